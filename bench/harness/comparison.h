@@ -1,0 +1,23 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace bench {
+
+using Measurement = std::function<void(benchmark::State&)>;
+
+/// A measurement that sets this counter is judged by it instead of by its wall time.
+inline constexpr char kBytesCounter[] = "bytes";
+
+/// Speed is only ever stated as the ratio of two measurements from one run. Define one at namespace scope:
+///
+///     const Comparison reading{"task file: 100,000 records against 1,000", readRecords(100'000), readRecords(1'000),
+///     150};
+struct Comparison {
+    Comparison(std::string name, Measurement subject, Measurement baseline, double highestRatio);
+};
+
+}  // namespace bench
