@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+/// The path of the next free "c00001.req" of a folder (the current one when empty). The folder's counter stays locked
+/// until unlockAName(): create the file first. Nothing when the counter cannot be had or all names are taken.
+[[nodiscard]] std::optional<std::string> makeAName(std::string_view folder);
+
+/// Releases the counter that this thread holds, if any; `keep` stores the number, else it is given up.
+/// A number that could not be stored does no harm, as makeAName() passes over the names that are taken.
+void unlockAName(bool keep);
+
+/// The path of a free temporary name, eight digits and the extension, in a folder (the current one when empty).
+[[nodiscard]] std::string makeUnicName(std::string_view folder, std::string_view extension = "tmp");
+
+}  // namespace core

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kernel/data/taskfile/cursor_list.h"
+#include "kernel/data/taskfile/simple_record.h"
+
+namespace core {
+
+/// The records of one section. See CursorList for walking, counting and deleting them.
+class SimpleSection : public CursorList<SimpleRecord> {
+public:
+    static constexpr std::size_t kMaxNameLength = 63;
+    static constexpr int kLastRecord = -2;
+
+    explicit SimpleSection(std::string_view name = {}) : name_(name.substr(0, kMaxNameLength)) {}
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+
+    // The new record becomes current.
+    SimpleRecord& add(SimpleRecord record = {});
+    SimpleRecord& addFirst(SimpleRecord record = {});
+
+    /// Hands the current record over to the end of another section, where it becomes current.
+    bool moveto(SimpleSection& other);
+
+    using CursorList::get;
+
+    /// The record at an index or kLastRecord, or null. The cursor does not move.
+    [[nodiscard]] SimpleRecord* get(int index) { return at(index == kLastRecord ? getCount() - 1 : index); }
+
+private:
+    std::string name_;
+};
+
+}  // namespace core
