@@ -1,3 +1,4 @@
+#include "platform/ui/application.h"
 #include "tests/support/folders.h"
 
 #include <QApplication>
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", false);
 
     const QApplication application(argc, argv);
+    ui::setUpApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,124 @@
+#include "platform/ui/application.h"
+#include "platform/ui/hot_keys.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_thread.h"
+#include "tests/support/qt/windows.h"
+
+#include <QBitmap>
+#include <QDir>
+#include <QMessageBox>
+#include <QShortcut>
+#include <thread>
+
+namespace ui {
+namespace {
+
+TEST(Text, InputComesBackFromADataFileUnchanged)
+{
+    const QString typed = "ООО «Ёлка» — счёт";
+    EXPECT_EQ(toQString(toDos(typed)), typed);
+    EXPECT_EQ(toDos(u"Счёт № 5"), "Счёт N 5"_dos);
+    EXPECT_EQ(toWin(u"a€ü😀", '\x7F').bytes(), "a\x88\x7F\x7F");
+    EXPECT_EQ(fromCp866("\xC9\xCD\x80"), "╔═А");
+}
+
+TEST(HotKeys, NameTheKeyWhateverItTypes)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers held;
+        quint32 scanCode;
+        int expected;
+    } cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, 0, kCtrl | 'S'},
+        {u'Ы', Qt::ControlModifier, 39, kCtrl | 'S'},
+        {u'С', Qt::AltModifier, 0, kAlt | 'C'},
+        {Qt::Key_Period, {}, 61, key::kSlash},  // that key under the Russian layout
+        {Qt::Key_Question, Qt::ShiftModifier, 0, kShift | key::kSlash},
+        {Qt::Key_F9, {}, 75, 120},
+        {Qt::Key_Delete, Qt::KeypadModifier, 91, 46},
+        {Qt::Key_Plus, Qt::KeypadModifier, 86, 107},
+        {Qt::Key_Control, Qt::ControlModifier, 37, 0},
+    };
+    for (const auto& [key, held, scanCode, expected] : cases)
+        EXPECT_EQ(hotKeyOf(QKeyEvent(QEvent::KeyPress, key, held, scanCode, 0, 0)), expected) << key;
+    EXPECT_EQ(toKeySequence(kCtrl | kShift | key::f(2)).toString(), "Ctrl+Shift+F2");
+}
+
+TEST(HotKeys, ComeBeforeTheFocusedControlAndShortcuts)
+{
+    QWidget window;
+    auto* edit = new QLineEdit("текст", &window);
+    int ours = 0;
+    new QShortcut(QKeySequence("Ctrl+A"), &window, [] { ADD_FAILURE(); });
+    addHotKey(window, kCtrl | 'A', [&] { ++ours; });
+    test::showActive(window);
+    edit->deselect();
+
+    test::pressKey(Qt::Key_A, Qt::ControlModifier);
+    test::pressKey(u'Ф', Qt::ControlModifier);
+    test::typeText(" Ёж");
+    EXPECT_EQ(ours, 2);
+    EXPECT_EQ(edit->text(), "текст Ёж");
+}
+
+TEST(Placement, AWindowOpensWhereItWasClosed)
+{
+    const auto reopened = [](Placement what, QRect moveTo) {
+        QWidget window;
+        window.resize(200, 100);
+        rememberPlacement(window, "form.sdm", what);
+        test::showActive(window);
+        const QRect opened = window.geometry();
+        window.setGeometry(moveTo);
+        window.close();
+        return opened;
+    };
+    const QRect moved(120, 90, 300, 250);
+    reopened(Placement::PositionAndSize, moved);
+    EXPECT_EQ(reopened(Placement::PositionAndSize, moved).size(), moved.size());
+    const QRect positioned = reopened(Placement::Position, moved);
+    EXPECT_EQ(positioned.size(), QSize(200, 100));
+    EXPECT_LT((positioned.topLeft() - moved.topLeft()).manhattanLength(), 10);
+}
+
+TEST(UiThread, CarriesResultsAndExceptionsBackToAWorker)
+{
+    QEventLoop loop;
+    std::jthread worker([&] {
+        EXPECT_FALSE(isUiThread());
+        EXPECT_TRUE(runOnUiThread(isUiThread));
+        EXPECT_THROW(runOnUiThread([] { throw std::runtime_error("failed"); }), std::runtime_error);
+        postToUiThread([&] { loop.quit(); });
+    });
+    loop.exec();
+}
+
+TEST(Application, QtsOwnButtonsSpeakRussian)
+{
+    test::ModalScript script;
+    script.answer("Продолжить?", "Нет");
+    EXPECT_EQ(QMessageBox::question(nullptr, "Вопрос", "Продолжить?"), QMessageBox::No);
+}
+
+TEST(Icons, EveryFileDrawsSomething)
+{
+    QWidget sheet;
+    auto* grid = new QGridLayout(&sheet);
+    for (QString name : QDir(":/icons").entryList()) {
+        name.chop(4);
+        const QPixmap picture = icon(name.toStdString()).pixmap(48);
+        EXPECT_FALSE(QRegion(picture.mask()).isEmpty()) << name;
+        auto* label = new QLabel;
+        label->setPixmap(picture);
+        grid->addWidget(label, grid->count() / 14, grid->count() % 14);
+    }
+    EXPECT_GT(grid->count(), 0);
+    EXPECT_TRUE(icon("no-such-icon").isNull());
+    test::saveScreenshot(sheet, "icons");
+}
+
+}  // namespace
+}  // namespace ui
