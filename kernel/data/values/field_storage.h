@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace core {
@@ -12,10 +13,10 @@ public:
     virtual ~FieldStorage() = default;
 
     /// The stored bytes, valid until the record changes. Nothing when the record holds no value for the field.
-    [[nodiscard]] virtual std::optional<std::string_view> getData(int number) const = 0;
+    [[nodiscard]] virtual std::optional<std::span<char>> getData(int number) const = 0;
 
-    /// A field that is not variable always gives exactly its size. The bytes never lie inside the record.
-    virtual void setData(std::string_view bytes, int number) = 0;
+    /// False when the record has no room for the bytes.
+    virtual bool setData(std::string_view bytes, int number) = 0;
 
     /// Removes a variable-length value; a fixed one stays.
     virtual void delData(int number) = 0;

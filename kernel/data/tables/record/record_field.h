@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernel/data/values/field_storage.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,19 +13,18 @@ class FTABLE;
 
 /// A place in a table's record buffer. This class is a fixed field; FFIELDvar is the tail of variable fields.
 /// `number` is the running number of the asking DField, by which the tail tells its items apart.
-class FFIELD {
+class FFIELD : public FieldStorage {
 public:
     static constexpr int kMaxLength = 4090;
 
     /// A length outside 0..kMaxLength becomes 0, which no record buffer accepts.
     FFIELD(std::int16_t type, int length, FTABLE& table);
-    virtual ~FFIELD() = default;
     FFIELD(const FFIELD&) = delete;
     FFIELD& operator=(const FFIELD&) = delete;
 
     [[nodiscard]] std::int16_t getType() const { return type_; }
     [[nodiscard]] int getLen() const { return length_; }
-    [[nodiscard]] int getOffset() const { return offset_; }
+    [[nodiscard]] int getOffset() const override { return offset_; }
     [[nodiscard]] FTABLE& getFT() const { return table_; }
     [[nodiscard]] virtual bool isVariable() const { return false; }
     [[nodiscard]] virtual int getMaxLen() const { return length_; }
@@ -32,15 +33,15 @@ public:
     [[nodiscard]] char* where() const;
 
     /// The stored bytes, valid until the record changes; nothing when the record holds no such value.
-    [[nodiscard]] virtual std::optional<std::span<char>> getData(int number) const;
+    [[nodiscard]] std::optional<std::span<char>> getData(int number) const override;
 
     /// The length of the stored value, 0 when there is none.
     [[nodiscard]] int getItemLen(int number) const;
 
     /// A fixed field cuts the bytes to its length or fills them up with zeros.
-    virtual bool setData(std::string_view bytes, int number);
+    bool setData(std::string_view bytes, int number) override;
 
-    virtual void delData(int /*number*/) {}
+    void delData(int /*number*/) override {}
 
 protected:
     void setLen(int length) { length_ = length; }
