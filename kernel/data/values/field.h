@@ -143,11 +143,14 @@ private:
     static constexpr int kNoElement = -1;
 
     [[nodiscard]] bool canRepeat() const;
-    [[nodiscard]] std::string_view storedValue() const;
+    [[nodiscard]] std::optional<std::string_view> recordValue() const;
+    void assignParsed(std::string_view text);
+    void assignStored(FieldTypeCode type, std::string_view stored);
     void assignInteger(std::int64_t value);
     void stage(std::string_view bytes);
     bool stageText(std::string_view text);
     void writeThrough();
+    void writeElement(int index);
 
     DFieldDef definition_;
     FieldStorage* storage_ = nullptr;

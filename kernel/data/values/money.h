@@ -63,6 +63,7 @@ public:
     Money& operator>>=(int places);
     Money& operator<<=(int places);
 
+    // These work on copies, so only the error handler learns of an overflow.
     friend Money operator-(const Money& amount);
     friend Money operator+(const Money& left, const Money& right);
     friend Money operator-(const Money& left, const Money& right);
