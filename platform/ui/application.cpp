@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStandardPaths>
+#include <QStyleOption>
 #include <QTranslator>
 
 namespace ui {
@@ -45,7 +47,40 @@ public:
     {
         if (hint == SH_DialogButtonLayout || hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_ComboBox_Popup)
             return 0;  // "OK" before "Отмена", no pictures on them, lists that drop down
+        if (hint == SH_GroupBox_TextLabelVerticalAlignment)
+            return Qt::AlignVCenter;
         return QProxyStyle::styleHint(hint, option, widget, result);
+    }
+
+    // A group's title sits on its frame line: document forms leave no room for one above it.
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        if (control == CC_GroupBox)
+            return QCommonStyle::subControlRect(control, option, part, widget);
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control == CC_GroupBox)
+            QCommonStyle::drawComplexControl(control, option, painter, widget);
+        else
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_FrameGroupBox)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(option->palette.window().color().darker(122));
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter->restore();
     }
 };
 
