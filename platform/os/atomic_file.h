@@ -19,17 +19,17 @@ public:
     void write(std::string_view bytes);
 
     /// Syncs and renames. False when any write failed, or the target is read-only or stays open elsewhere.
-    [[nodiscard]] bool commit();
+    [[nodiscard]] bool commit() { return finish(Overwrite::Yes); }
 
     /// The same for a target that must not exist yet.
-    [[nodiscard]] bool commitNew();
+    [[nodiscard]] bool commitNew() { return finish(Overwrite::No); }
 
 private:
     AtomicFile(File draft, std::string draftPath, std::string targetPath);
-    void flush();
-    bool finishDraft();
+    void writeThrough(std::string_view bytes);
+    bool finish(Overwrite overwrite);
 
-    File draft_;
+    std::optional<File> draft_;
     std::string draftPath_;
     std::string targetPath_;
     std::string pending_;

@@ -25,6 +25,8 @@ enum class Create {
 
 enum class Privacy { Normal, OwnerOnly };
 
+enum class Overwrite { No, Yes };
+
 /// Long enough to outlast another workstation's read or save of a small file.
 inline constexpr std::chrono::milliseconds kUsualPatience{100};
 

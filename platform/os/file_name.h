@@ -24,6 +24,9 @@ constexpr bool isAbsolutePath(std::string_view path)
 /// The one way to put a name from the bank or from a document into a folder. Nothing unless it is a plain file name.
 [[nodiscard]] std::optional<std::string> joinPlainName(std::string_view folder, std::string_view name);
 
+/// The capital of a small Latin or Russian letter, and the reverse. Any other character stays.
+[[nodiscard]] char otherCase(char character);
+
 /// The name with its Latin and Russian letters in lower case: names that fold alike mean the same file.
 [[nodiscard]] std::string foldedName(std::string_view name);
 

@@ -46,8 +46,6 @@ bool appendToFile(std::string_view path, std::string_view bytes);
 /// Fails with FileError::Busy while the file is open anywhere. Never removes a folder.
 bool removeFile(std::string_view path);
 
-enum class Overwrite { No, Yes };
-
 /// Moves a file, if need be to another disk, and syncs the move. Fails with FileError::Busy while either is open.
 [[nodiscard]] bool renameFile(std::string_view source, std::string_view target, Overwrite overwrite = Overwrite::Yes);
 

@@ -50,14 +50,14 @@ public:
 private:
     std::string_view peek() override;
     void skip(std::size_t count) override { position_ += static_cast<std::int64_t>(count); }
-    std::int64_t readDirectly(std::span<char> buffer);
-    void dropBuffer();
+    std::int64_t readAtPosition(std::span<char> buffer);
+    void dropBuffer() { bufferLength_ = 0; }
 
     std::optional<platform::File> file_;
     std::size_t bufferSize_;
     std::string buffer_;
     std::int64_t bufferOffset_ = 0;
-    std::size_t bufferLength_ = 0;
+    std::int64_t bufferLength_ = 0;
     std::int64_t position_ = 0;
     bool buffered_ = false;
     bool atEnd_ = false;

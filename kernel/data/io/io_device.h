@@ -67,6 +67,8 @@ protected:
 
     /// Moves past bytes that peek() has shown.
     virtual void skip(std::size_t count) = 0;
+
+    std::int64_t readThroughPeek(std::span<char> buffer);
 };
 
 // Signed 16-bit values, low byte first.

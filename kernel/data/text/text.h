@@ -2,7 +2,6 @@
 
 // Small operations on single-byte texts. Each returns its result and leaves its argument alone.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,8 +38,5 @@ namespace core {
 
 /// The text wrapped into lines of the width, joined by CR LF, in at most `maximum` characters.
 [[nodiscard]] std::string copyCRLF(std::string_view text, std::size_t width, std::size_t maximum = std::string::npos);
-
-/// The decimal number that starts the text, after any white space; 0 when there is none. Wraps at 32 bits.
-[[nodiscard]] std::int32_t leadingInteger(std::string_view text);
 
 }  // namespace core

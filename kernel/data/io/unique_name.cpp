@@ -1,0 +1,83 @@
+#include "kernel/data/io/unique_name.h"
+
+#include "kernel/data/io/paths.h"
+#include "kernel/data/io/share.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+
+#include <array>
+#include <bit>
+#include <ctime>
+#include <utility>
+
+namespace core {
+namespace {
+
+constexpr std::string_view kCounterName = "counter.dat";
+constexpr std::int64_t kLockOffset = 100;
+constexpr int kLockRetries = 50;
+constexpr std::uint32_t kRequestNumbers = 100'000;
+constexpr std::time_t kTemporaryNumbers = 100'000'000;
+
+using StoredNumber = std::array<char, sizeof(std::uint32_t)>;
+static_assert(std::endian::native == std::endian::little, "the counter is stored low byte first");
+
+struct HeldCounter {
+    platform::File file;
+    std::uint32_t number;
+};
+
+thread_local std::optional<HeldCounter> heldCounter;
+
+std::optional<HeldCounter> holdCounter(const std::string& folder)
+{
+    auto file = openShare(folder + std::string(kCounterName), platform::Access::ReadWrite, ShareType::Exclusive,
+                          platform::Create::IfMissing);
+    if (!file || !lockShare(*file, kLockOffset, 1, kLockRetries))
+        return std::nullopt;
+
+    StoredNumber stored{};
+    const auto count = file->readAt(0, stored);
+    if (!count)
+        return std::nullopt;
+    return HeldCounter{std::move(*file), *count == stored.size() ? std::bit_cast<std::uint32_t>(stored) : 0};
+}
+
+}  // namespace
+
+std::optional<std::string> makeAName(std::string_view folder)
+{
+    unlockAName(false);
+    const std::string prefix = checkPath(folder);
+    auto counter = holdCounter(prefix);
+    for (std::uint32_t tried = 0; counter && tried < kRequestNumbers; ++tried) {
+        counter->number = (counter->number + 1) % kRequestNumbers;
+        std::string path = prefix + formatText("c%05d.req", counter->number);
+        if (!platform::exists(path)) {
+            heldCounter = std::move(counter);
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+void unlockAName(bool keep)
+{
+    if (heldCounter && keep) {
+        const auto stored = std::bit_cast<StoredNumber>(heldCounter->number);
+        static_cast<void>(heldCounter->file.writeAt(0, {stored.data(), stored.size()}));
+    }
+    heldCounter.reset();
+}
+
+std::string makeUnicName(std::string_view folder, std::string_view extension)
+{
+    // Only a name that is seen to be taken is passed over: in a folder that we cannot read, none would ever be free.
+    for (std::time_t number = std::time(nullptr);; ++number) {
+        std::string path = checkPath(folder) + formatText("%08d.%s", number % kTemporaryNumbers, extension);
+        if (!platform::fileInfo(path))
+            return path;
+    }
+}
+
+}  // namespace core

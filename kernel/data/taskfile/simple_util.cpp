@@ -1,0 +1,199 @@
+#include "kernel/data/taskfile/simple_util.h"
+
+#include "kernel/data/taskfile/record_file_text.h"
+#include "kernel/data/taskfile/task_lines.h"
+#include "platform/os/file_system.h"
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+constexpr std::int64_t kLockOffset = 1'000'000;
+constexpr int kLockRetries = 100;
+
+/// Turns the file's bytes into others in place, because a rename would take the file from under the others' locks.
+bool overwrite(platform::File& file, std::string_view before, std::string after)
+{
+    const std::int64_t finalSize = std::ssize(after);
+    // Until the file is cut, its stale tail reads as empty lines.
+    after.resize(std::max(after.size(), before.size()), '\n');
+    const std::string_view bytes = after;
+
+    const auto [firstChange, ignored] = std::ranges::mismatch(before, bytes);
+    const auto from = static_cast<std::size_t>(firstChange - before.begin());
+    std::size_t to = before.size();
+    while (to > from && before[to - 1] == bytes[to - 1])
+        --to;
+
+    // What is new goes first, so that a full disk shows before any stored byte is touched.
+    const auto offset = static_cast<std::int64_t>(from);
+    if (file.writeAt(std::ssize(before), bytes.substr(before.size())) &&
+        file.writeAt(offset, bytes.substr(from, to - from)) && file.truncate(finalSize))
+        return true;
+
+    static_cast<void>(file.writeAt(offset, before.substr(from, to - from)));
+    static_cast<void>(file.truncate(std::ssize(before)));
+    return false;
+}
+
+/// The records first and their count last: readers go by the records.
+bool store(platform::File& file, std::string_view before, RecordFileText& text, std::int64_t count)
+{
+    const std::string withOldCount = text.joined();
+    if (!overwrite(file, before, withOldCount))
+        return false;
+    text.setCount(count);
+    if (overwrite(file, withOldCount, text.joined()) && file.sync())
+        return true;
+
+    if (const auto now = file.readAll())
+        overwrite(file, *now, std::string(before));
+    return false;
+}
+
+bool holdsRecord(const RecordFileText& text, int index)
+{
+    return index >= 0 && index < std::ssize(text.records);
+}
+
+}  // namespace
+
+void SimpleUtil::setName(std::string_view fileName)
+{
+    close();
+    fileName_ = fileName;
+}
+
+bool SimpleUtil::open(std::string_view sectionName)
+{
+    if (fileName_.empty())
+        return false;
+    if (device_.open(fileName_, FileMode::Shared))
+        return true;
+    if (sectionName.empty() || platform::lastError() != platform::FileError::NotFound)
+        return false;
+
+    // If another workstation is quicker, we open the file that it made.
+    static_cast<void>(platform::writeNewFile(fileName_, sectionLine(sectionName) + countLine(0)));
+    return device_.open(fileName_, FileMode::Shared);
+}
+
+bool SimpleUtil::close(std::int64_t length)
+{
+    const bool cut = length < 0 || !isOpen() || device_.getHandle()->truncate(length);
+    device_.close();
+    position_ = -1;
+    return cut;
+}
+
+bool SimpleUtil::lockFile()
+{
+    return device_.lock(kLockOffset, 1, kLockRetries);
+}
+
+bool SimpleUtil::unlockFile()
+{
+    return device_.unlock(kLockOffset, 1);
+}
+
+bool SimpleUtil::getFirst()
+{
+    position_ = -1;
+    device_.reset();
+    return getNext();
+}
+
+bool SimpleUtil::getNext()
+{
+    if (position_ >= 0)
+        device_.seek(position_);
+    while (const auto line = device_.readLine()) {
+        if (isNumber(*line)) {
+            position_ = device_.tell();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> SimpleUtil::getValue(std::string_view name)
+{
+    for (auto pair = getSValue(false); pair; pair = getSValue(true)) {
+        if (pair->name == name.substr(0, SimplePair::kMaxNameLength) || pair->name == name)
+            return std::move(pair->value);
+    }
+    return std::nullopt;
+}
+
+std::optional<SimplePair> SimpleUtil::getSValue(bool continuing)
+{
+    if (position_ < 0)
+        return std::nullopt;
+    if (!continuing)
+        device_.seek(position_);
+    const auto line = device_.readLine();
+    return line && !isNumber(*line) ? std::optional(parsePair(*line)) : std::nullopt;
+}
+
+SimpleRecord SimpleUtil::getRecord()
+{
+    SimpleRecord record;
+    for (auto pair = getSValue(false); pair; pair = getSValue(true)) {
+        if (!pair->name.empty())
+            record.add(pair->name, pair->value);
+    }
+    return record;
+}
+
+/// The edit gives the new count, or nothing to leave the file as it is.
+template <class Edit>
+bool SimpleUtil::change(std::string_view sectionName, Edit edit)
+{
+    bool changed = false;
+    if (const auto before = open(sectionName) && lockFile() ? device_.getHandle()->readAll() : std::nullopt) {
+        RecordFileText text(*before);
+        const std::optional<std::int64_t> count = edit(text);
+        changed = count && store(*device_.getHandle(), *before, text, *count);
+    }
+    close();
+    return changed;
+}
+
+bool SimpleUtil::insertRec(std::string_view sectionName, const SimpleRecord& record)
+{
+    return change(sectionName, [&](RecordFileText& text) -> std::optional<std::int64_t> {
+        const auto body = pairLines(record);
+        if (!body)
+            return std::nullopt;
+        if (!sectionName.empty() && text.head.empty() && text.records.empty())
+            text.head = sectionLine(sectionName);
+        text.append(text.count() + 1, *body);
+        return text.count() + 1;
+    });
+}
+
+bool SimpleUtil::updateRec(int index, const SimpleRecord& record)
+{
+    return change({}, [&](RecordFileText& text) -> std::optional<std::int64_t> {
+        const auto body = pairLines(record);
+        if (!body || !holdsRecord(text, index))
+            return std::nullopt;
+        text.records[index].body = *body;
+        return text.count();
+    });
+}
+
+bool SimpleUtil::deleteRec(int index)
+{
+    return change({}, [&](RecordFileText& text) -> std::optional<std::int64_t> {
+        if (!holdsRecord(text, index))
+            return std::nullopt;
+        text.records.erase(text.records.begin() + index);
+        for (int later = index; later < std::ssize(text.records); ++later)
+            text.records[later].numberLine = numberLine(later + 1);
+        return text.count() - 1;
+    });
+}
+
+}  // namespace core
