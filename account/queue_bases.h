@@ -67,7 +67,7 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base);
 [[nodiscard]] bool deleteTask(QueueBase base);
 
 /// Sets READ, DATE and TIME in the table's record buffer, and keeps a receipt for the bank when a received document
-/// leaves the flag "1". The caller updates the row.
-void makeReadFlag(core::DTable& table, std::string_view flag);
+/// leaves the flag "1". The caller updates the row. False, and READ as it was, when the receipt could not be kept.
+bool makeReadFlag(core::DTable& table, std::string_view flag);
 
 }  // namespace account

@@ -2,6 +2,9 @@
 
 // The currencies of DATA\curr.ini. Amounts are in the currency's smallest unit.
 
+#include "kernel/data/values/system_object.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +14,7 @@ class Money;
 
 namespace wxf {
 
-struct ValInfo {
+struct ValInfo : core::SystemObject {
     std::string CodeNum;
     std::string NAME;
     std::string HEAD;         ///< the stem of the main unit's name, one word or two
@@ -31,8 +34,8 @@ bool getValCode(std::string_view codeISO, ValInfo& info);
 /// The money picture for so many decimals; empty for "RUR", which takes the default picture.
 [[nodiscard]] std::string_view getVFormat(int decimals, std::string_view codeISO);
 
-/// An amount in the picture of its currency, without leading blanks. An empty code gives the default picture.
-[[nodiscard]] std::string formatAmount(const core::Money& amount, std::string_view codeISO);
+/// An amount in the picture of its currency, without leading blanks. Without a currency, in the default one.
+[[nodiscard]] std::string formatAmount(const core::Money& amount, std::optional<std::string_view> codeISO);
 
 // The names of the units in the form that the amount requires.
 [[nodiscard]] std::string makeValName(const ValInfo& info, const core::Money& amount);

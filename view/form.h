@@ -2,6 +2,8 @@
 
 // A loaded form as the form player describes it to the engine. All texts are in the DOS code page.
 
+#include "kernel/data/values/system_object.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ public:
 enum class ObjectKind { Other = 0, Data = 1 };
 
 /// One control, the form window itself, or the description of a template table.
-struct WXObject {
+struct WXObject : core::SystemObject {
     ObjectKind kind = ObjectKind::Other;  ///< for the form window: Data when it shows many records
     bool disableMode = false;
     std::string name;  ///< the field reference that it shows

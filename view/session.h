@@ -1,6 +1,7 @@
 #pragma once
 
-// The view that is on screen. With none open, every function here does nothing and gives 0, false or null.
+// The view that is on screen. With none open, every function here does nothing and gives 0, false or null,
+// except that wxfCommand and cancelWXF give 1.
 
 #include "kernel/data/binding/export.h"
 #include "platform/os/encoding.h"
@@ -26,7 +27,7 @@ inline constexpr int kExitCancelled = -1;
 [[nodiscard]] int getExitWXF();
 int setExitWXF(int code);
 
-/// The editing switch: while it is off, views open read-only. Closing a document's view turns it on again.
+/// The editing switch: while it is off, views open read-only. A view leaves it as it found it.
 void enableChange();
 void disableChange();
 
@@ -51,9 +52,6 @@ enum class SaveMode {
     StayOpen = 2,  ///< as it is, and the page stays open
     Unqueued = 3,  ///< as it is, without a queue row
 };
-
-/// Each of the save functions below sets its own mode.
-SaveMode setSaveMode(SaveMode mode);
 
 /// Moves to a record, from 0; past the last one, offers to add one.
 bool selectRecord(int index);
