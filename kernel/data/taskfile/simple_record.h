@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernel/data/values/system_object.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ struct SimplePair {
 };
 
 /// The name = value pairs of one record, in order. Names are case-sensitive and count by their first 31 characters.
-class SimpleRecord {
+class SimpleRecord : public SystemObject {
 public:
     SimpleRecord() = default;
 
@@ -70,7 +72,7 @@ public:
     [[nodiscard]] auto begin() const { return pairs_.begin(); }
     [[nodiscard]] auto end() const { return pairs_.end(); }
 
-    friend bool operator==(const SimpleRecord&, const SimpleRecord&) = default;
+    friend bool operator==(const SimpleRecord& left, const SimpleRecord& right) { return left.pairs_ == right.pairs_; }
 
 private:
     std::vector<SimplePair> pairs_;

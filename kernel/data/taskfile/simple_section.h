@@ -6,7 +6,7 @@
 namespace core {
 
 /// The records of one section. See CursorList for walking, counting and deleting them.
-class SimpleSection : public CursorList<SimpleRecord> {
+class SimpleSection : public SystemObject, public CursorList<SimpleRecord> {
 public:
     static constexpr std::size_t kMaxNameLength = 63;
     static constexpr int kLastRecord = -2;

@@ -16,14 +16,14 @@ class IO_DEVICE;
 ///         total += order.asMoney("SUM");
 ///
 /// Section names are case-sensitive. See CursorList for walking the sections.
-class SimpleTask : public CursorList<SimpleSection> {
+class SimpleTask : public SystemObject, public CursorList<SimpleSection> {
 public:
     SimpleTask() = default;
     SimpleTask(const SimpleTask&) = default;
     SimpleTask(SimpleTask&&) = default;
     SimpleTask& operator=(const SimpleTask&) = default;
     SimpleTask& operator=(SimpleTask&&) = default;
-    virtual ~SimpleTask() = default;
+    ~SimpleTask() override = default;
 
     [[nodiscard]] static SimpleTask fromText(std::string_view text);
 
