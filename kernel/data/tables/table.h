@@ -195,7 +195,7 @@ public:
     /// What getPos() is to answer while a copy of that record is lent to the table; kNoPosition ends that.
     void setRelPos(Position position) { relativePosition_ = position; }
 
-    /// Stops at a record whose field has exactly that text.
+    /// Walks on to a record whose field has exactly that text; a miss ends on the last record.
     virtual bool findFirstRec(std::string_view fieldName, std::string_view value);
     virtual bool findNextRec(std::string_view fieldName, std::string_view value);
 
@@ -303,10 +303,12 @@ private:
     };
     using Move = bool (DTable::*)();
 
+    bool newKnownField(const std::optional<DFieldDef>& known, bool variable);
     bool defineKeys(std::span<const KeyDescription> keys);
     bool layOutRecord(int tailSize);
     DField& appendField(const DFieldDef& definition);
-    DField& addLookedUp(const std::optional<DFieldDef>& known, DFieldDef fallback, bool intoTail);
+    DField& addLookedUp(std::string_view name, int number, bool intoTail);
+    DField& addUnlessPresent(DField* present, std::string_view name, int number);
     DField& counterpartOf(const DField& foreign);
     DField* getRealField(int index, FieldMask mask);
     DField* advance(FieldWalk& walk);
@@ -332,6 +334,7 @@ private:
     bool readOnlyMark_ = false;
 
     std::vector<std::unique_ptr<DField>> fields_;
+    int definedFieldCount_ = 0;  // those of newField() come first, and only they make up the record
     FieldWalk walk_;
     FieldWalk savedWalk_;
     std::string storedRecord_;

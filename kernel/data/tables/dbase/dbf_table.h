@@ -10,6 +10,7 @@ namespace core {
 
 class DbaseFile;
 class IndexFile;
+struct DbaseHeader;
 
 /// A table in a dBASE III file (docs/formats/dbase.md), which other objects and workstations may have open too.
 /// A change that returns true is on the disk. Positions are file offsets, or index positions under a key above 0.
@@ -99,17 +100,21 @@ private:
     bool openDefault(std::string_view name);
     bool openFile();
     bool finishOpening();
-    bool createUnlessPresent();
+    bool prepareFile(const DbaseHeader& header);
     void makeIndex();
 
     bool checkOpen();
     bool checkWritable();
-    bool checkCurrent();
-    bool changeCurrent(bool lock, const std::function<TableStatus()>& change);
+    [[nodiscard]] TableStatus currentRecordStatus();
+    bool changeCurrent(bool lock, const std::function<bool()>& write);
+    bool lockByte(std::int64_t offset, int retries);
 
     bool readLive(int number, int step);
+    bool refresh();
+    bool reportUnreadable(int number);
     bool readAt(Position offset);
     bool takeRecord(int number, std::string_view stored);
+    bool openIndex(int key);
     bool getIndexRec(Position indexPosition);
     bool findRec(FilterOperator relation);
 

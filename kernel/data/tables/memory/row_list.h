@@ -2,6 +2,7 @@
 
 #include "kernel/data/tables/table_flags.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,14 @@ public:
 
     /// -1 when no row has that position.
     [[nodiscard]] int indexOf(Position position);
+
+    /// The index of the first row that fails a test which all rows before it pass.
+    template <class Test>
+    [[nodiscard]] int partitionPoint(Test passes)
+    {
+        const auto found = std::ranges::partition_point(order_, [&](Row* row) { return passes(row->image); });
+        return static_cast<int>(found - order_.begin());
+    }
 
     void insert(int index, std::string image);
     void erase(int index);

@@ -7,7 +7,7 @@
 
 namespace core {
 
-FFIELD::FFIELD(std::int16_t type, int length, FTABLE& table)
+FFIELD::FFIELD(FieldTypeCode type, int length, FTABLE& table)
     : type_(type), length_(length < 0 || length > kMaxLength ? 0 : length), table_(table)
 {}
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kernel/data/values/field_storage.h"
+#include "kernel/data/values/field_type.h"
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,11 +18,11 @@ public:
     static constexpr int kMaxLength = 4090;
 
     /// A length outside 0..kMaxLength becomes 0, which no record buffer accepts.
-    FFIELD(std::int16_t type, int length, FTABLE& table);
+    FFIELD(FieldTypeCode type, int length, FTABLE& table);
     FFIELD(const FFIELD&) = delete;
     FFIELD& operator=(const FFIELD&) = delete;
 
-    [[nodiscard]] std::int16_t getType() const { return type_; }
+    [[nodiscard]] FieldTypeCode getType() const { return type_; }
     [[nodiscard]] int getLen() const { return length_; }
     [[nodiscard]] int getOffset() const override { return offset_; }
     [[nodiscard]] FTABLE& getFT() const { return table_; }
@@ -49,7 +49,7 @@ protected:
 private:
     friend class FTABLE;
 
-    std::int16_t type_;
+    FieldTypeCode type_;
     int length_;
     int offset_ = 0;
     FTABLE& table_;

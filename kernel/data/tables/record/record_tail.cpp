@@ -9,7 +9,7 @@
 namespace core {
 namespace {
 
-constexpr std::int16_t kTailType = 10;
+constexpr FieldTypeCode kTailType{10};
 constexpr int kWord = 2;
 constexpr int kItemHead = 2 * kWord;
 constexpr int kMaxLengthWord = 4096;

@@ -14,7 +14,7 @@ struct Record {
     Record(FieldTypeCode type, int size) : fixed(type, size), variable(type, size)
     {
         std::vector<std::unique_ptr<FFIELD>> places;
-        places.push_back(std::make_unique<FFIELD>(static_cast<std::int16_t>(type), fixed.getSize(), buffer));
+        places.push_back(std::make_unique<FFIELD>(type, fixed.getSize(), buffer));
         places.push_back(std::make_unique<FFIELDvar>(256, buffer));
         EXPECT_TRUE(buffer.insert(std::move(places)));
 
