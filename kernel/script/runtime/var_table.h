@@ -30,6 +30,10 @@ struct v_def {
 
     static constexpr std::int32_t kNoAddress = -1;
 
+    // These begin the names of the functions that run when a program is loaded and when it is closed.
+    static constexpr std::string_view kInitialPrefix = "$init$";
+    static constexpr std::string_view kFinalPrefix = "$fin$";
+
     // What a program file has room for.
     static constexpr std::size_t kMaxName = 65;
     static constexpr std::size_t kMaxParameters = 48;
@@ -59,7 +63,8 @@ public:
     /// A loaded program knows its functions already: libraries only bind them.
     enum class Mode { Declare, Bind };
 
-    explicit VarTable(Mode mode = Mode::Declare) : mode_(mode) {}
+    VarTable() = default;
+    explicit VarTable(Mode mode) : mode_(mode) {}
     VarTable(VarTable&&) = default;
     VarTable& operator=(VarTable&&) = default;
 
@@ -82,7 +87,7 @@ public:
     [[nodiscard]] const std::deque<v_def>& entries() const { return entries_; }
 
 private:
-    Mode mode_;
+    Mode mode_ = Mode::Declare;
     std::deque<v_def> entries_;
     std::unordered_map<int, std::unordered_map<std::string_view, v_def*>> levels_;
     std::unordered_map<QolType, std::string> typeNames_;
