@@ -2,8 +2,8 @@
 
 // What a library exports to serve a document type. The engine's own library serves every type that names none.
 //
-// `row` stands on the document's queue row. `exact` is the flag of the registry lookups: true for the user's own
-// documents, false for the bank's answers.
+// `row` stands on the document's queue row. `exact` is the flag of the registry lookups: when it is true, as it is for
+// received documents, a type without a record of its own does not borrow that of its request.
 
 #include "kernel/data/binding/export.h"
 #include "platform/os/encoding.h"
