@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,15 +15,19 @@
 namespace test {
 namespace {
 
-constexpr int kChildSocket = 3;
+constexpr int kLastInherited = 1023;
 
 [[noreturn]] void runChild(int socket, const std::function<bool(Peer&)>& body) noexcept
 {
-    // Inherited descriptors would keep the test's locks alive after the test has let them go.
-    dup2(socket, kChildSocket);
-    close_range(kChildSocket + 1, ~0U, 0);
+    // Inherited descriptors would keep the test's locks alive after the test has let them go. Their numbers stay
+    // taken, because the objects that own them may still close them.
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (int descriptor = STDERR_FILENO + 1; descriptor <= kLastInherited; ++descriptor) {
+        if (descriptor != socket && descriptor != nothing && fcntl(descriptor, F_GETFD) != -1)
+            dup3(nothing, descriptor, O_CLOEXEC);
+    }
 
-    Peer parent(kChildSocket);
+    Peer parent(socket);
     parent.signal();
     const bool passed = body(parent) && !testing::Test::HasFailure();
     std::fflush(nullptr);

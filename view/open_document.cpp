@@ -1,0 +1,114 @@
+#include "view/open_document.h"
+
+#include "account/query_table.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/io/unique_name.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "view/counters.h"
+#include "view/messages.h"
+
+namespace wxf {
+namespace {
+
+/// A list leaves the table on the row that the user opened. Anyone else's document is looked up.
+bool goToRowOf(account::QueryTable& queue, const std::string& fileName)
+{
+    const auto isIt = [&](const std::string& name) {
+        return platform::foldedName(name) == platform::foldedName(fileName);
+    };
+    const core::Position current = queue.DBFTable::getPos();
+    if (current != core::kNoPosition && (isIt(queue.row().source()) || isIt(queue.row().dest())))
+        return true;
+    if (queue.findSource(fileName))
+        return true;
+    if (current != core::kNoPosition)
+        queue.DBFTable::goToPos(current);
+    return false;
+}
+
+}  // namespace
+
+OpenDocument::OpenDocument(int type, std::string_view folder, std::string_view fileName)
+    : type_(type), folder_(core::checkPath(folder)), task_(fileName.empty() ? "" : folder_ + std::string(fileName))
+{}
+
+OpenDocument::~OpenDocument()
+{
+    task_.setModified(false);
+}
+
+bool OpenDocument::read()
+{
+    task_.clear();
+    return isNew() || task_.open();
+}
+
+bool OpenDocument::write()
+{
+    if (!isNew())
+        return task_.writeFile(task_.fileName());
+
+    const auto path = core::makeAName(folder_);
+    const bool written = path && task_.writeFile(*path);
+    core::unlockAName(written);
+    if (written)
+        task_.setFileName(*path);
+    return written;
+}
+
+/// Else the row would go on offering the signatures, or the coded copy, of a text that is no longer there.
+void OpenDocument::undoWrite(bool wasNew, const std::optional<std::string>& formerBytes)
+{
+    if (wasNew && platform::removeFile(task_.fileName()))
+        task_.setFileName({});
+    else if (!formerBytes || !platform::writeFile(task_.fileName(), *formerBytes))
+        keepDrawnNumbers();
+}
+
+bool OpenDocument::save(const std::optional<std::string>& rowComment)
+{
+    const bool wasNew = isNew();
+    const auto formerBytes = wasNew ? std::nullopt : platform::readFile(task_.fileName());
+    if (!write()) {
+        errMsg(ErrorText::SaveRequest);
+        return false;
+    }
+
+    const account::QueueBase queue = account::getCurQuery();
+    if (rowComment && !account::appendTask(task_.fileName(), type_, *rowComment, queue)) {
+        // A view that was started from the command line has no queue, and so no row to stay in step with.
+        if (queue == account::QueueBase::None)
+            keepDrawnNumbers();
+        else
+            undoWrite(wasNew, formerBytes);
+        errMsg(ErrorText::QueueRequest);
+        return false;
+    }
+    savedText_ = task_.toText();
+    return true;
+}
+
+void OpenDocument::writeLateChanges()
+{
+    if (task_.toText() != savedText_ && !write())
+        errMsg(ErrorText::SaveRequest);
+}
+
+bool OpenDocument::lockRow()
+{
+    account::QueryTable* queue = isNew() ? nullptr : account::openBase(account::getCurQuery());
+    if (!queue || !goToRowOf(*queue, core::getFileName(task_.fileName())))
+        return true;
+    return rowLocked_ = queue->lockRecord();
+}
+
+void OpenDocument::unlockRow()
+{
+    if (!std::exchange(rowLocked_, false))
+        return;
+    if (account::QueryTable* queue = account::openBase(account::getCurQuery()))
+        queue->unlockRecord();
+}
+
+}  // namespace wxf

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kernel/data/taskfile/task_ini.h"
+
+namespace wxf {
+
+/// A document's file and queue row while it is on screen. Private to the library.
+class OpenDocument {
+public:
+    /// With an empty file name the document is new, and gets a name in the folder when it is first saved.
+    OpenDocument(int type, std::string_view folder, std::string_view fileName);
+    ~OpenDocument();
+
+    [[nodiscard]] core::SimpleTask& task() { return task_; }
+    [[nodiscard]] bool isNew() const { return task_.fileName().empty(); }
+
+    /// Starts from the file, or from nothing when the document is new.
+    [[nodiscard]] bool read();
+
+    /// Writes the file, then, given a comment, its row in the current queue. A failure is shown to the user, and
+    /// leaves the two in step.
+    [[nodiscard]] bool save(const std::optional<std::string>& rowComment);
+
+    /// Writes what a script has changed since the save.
+    void writeLateChanges();
+
+    /// False only when another user holds the document's row.
+    [[nodiscard]] bool lockRow();
+    void unlockRow();
+
+private:
+    bool write();
+    void undoWrite(bool wasNew, const std::optional<std::string>& formerBytes);
+
+    int type_;
+    std::string folder_;
+    core::TaskINI task_;
+    std::optional<std::string> savedText_;
+    bool rowLocked_ = false;
+};
+
+}  // namespace wxf
