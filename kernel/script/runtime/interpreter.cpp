@@ -14,6 +14,11 @@ constexpr std::size_t kMaxReturnEntries = 16380;
 /// Runs nest through libraries, on the machine's own stack.
 constexpr int kMaxNesting = 64;
 
+bool isIntOrLong(const QolValue& value)
+{
+    return value.type() == qol::kInt || value.type() == qol::kLong;
+}
+
 ProgramStatus statusOf(RunError error)
 {
     switch (error) {
@@ -107,7 +112,7 @@ ProgramStatus Interpreter::takeStatus()
     return error ? statusOf(*error) : ProgramStatus::Ok;
 }
 
-// Flattening makes a script's calls and loops about twice as fast.
+// Flattened, because most of the helpers cost less than a call of them.
 [[gnu::flatten]] void Interpreter::run(int next)
 {
     const Step* const steps = code_.steps().data();
@@ -213,20 +218,14 @@ ProgramStatus Interpreter::takeStatus()
         case LAND:
         case LOR:
         case LXOR:
-            combineTop([&](QolValue& left, const QolValue& right) {
-                if (const auto error = calculate(left, step.number, right))
-                    stack_.execBreak(*error);
-            });
-            break;
         case EQ:
         case NE:
         case GE:
         case LE:
         case GR:
         case LS:
-            combineTop([&](QolValue& left, const QolValue& right) {
-                left = QolValue::ofNumber(qol::kInt, holds(left, step.number, right));
-            });
+            if (!applyToWholeNumbers(step.number))
+                applyOperator(step.number);
             break;
         case MINUS:
             negateTop();
@@ -381,17 +380,38 @@ void Interpreter::negateTop()
         stack_.elements_.back() = negated(stack_.elements_.back());
 }
 
-template <class Operation>
-void Interpreter::combineTop(Operation operation)
+void Interpreter::applyOperator(int operation)
 {
     const QolValue* left = stack_.peek(1);
     const QolValue* right = stack_.peek(0);
     if (!left || !right)
         return popElements(2);
     QolValue result = *left;
-    operation(result, *right);
+    if (const auto error = calculate(result, operation, *right))
+        return stack_.execBreak(*error);
     stack_.drop();
     stack_.replace(stack_.getCount() - 1, std::move(result));
+}
+
+/// A short cut for what counters and indexes do: signed numbers that are added, subtracted or compared.
+bool Interpreter::applyToWholeNumbers(int operation)
+{
+    if (!stack_.frameHolds(2))
+        return false;
+    const QolValue& left = stack_.elements_.end()[-2];
+    const QolValue& right = stack_.elements_.back();
+    if (!isIntOrLong(left) || !isIntOrLong(right))
+        return false;
+
+    const std::int64_t first = left.asLong();
+    const std::int64_t second = right.asLong();
+    if (operation == '+' || operation == '-')
+        stack_.foldNumbers(std::max(left.type(), right.type()), operation == '+' ? first + second : first - second);
+    else if (const auto truth = satisfies(first - second, operation))
+        stack_.foldNumbers(qol::kInt, *truth);
+    else
+        return false;
+    return true;
 }
 
 }  // namespace core

@@ -51,9 +51,8 @@ private:
     void swapTop();
     void convertTop(QolType type);
     void negateTop();
-
-    template <class Operation>
-    void combineTop(Operation operation);
+    void applyOperator(int operation);
+    bool applyToWholeNumbers(int operation);
 
     const VarTable& names_;
     const DecodedCode code_;

@@ -76,6 +76,11 @@ std::optional<RunError> calculateInFields(QolType type, QolValue& left, int oper
 
 std::optional<RunError> calculate(QolValue& left, int operation, const QolValue& right)
 {
+    if (const bool isComparison = satisfies(0, operation).has_value(); isComparison) {
+        left = QolValue::ofNumber(qol::kInt, *satisfies(left.compare(right), operation));
+        return std::nullopt;
+    }
+
     const auto type = getOperType(left.type(), operation, right.type());
     if (!type)
         return RunError::TypeMismatch;
@@ -87,25 +92,6 @@ std::optional<RunError> calculate(QolValue& left, int operation, const QolValue&
         return RunError::SystemFault;
     left = QolValue::ofNumber(*type, integerResult(operandAs(*type, left), operation, second));
     return std::nullopt;
-}
-
-bool holds(const QolValue& left, int comparison, const QolValue& right)
-{
-    const int order = left.compare(right);
-    switch (comparison) {
-    case qol::kEqual:
-        return order == 0;
-    case qol::kNotEqual:
-        return order != 0;
-    case qol::kGreaterOrEqual:
-        return order >= 0;
-    case qol::kLessOrEqual:
-        return order <= 0;
-    case '>':
-        return order > 0;
-    default:
-        return order < 0;
-    }
 }
 
 QolValue negated(const QolValue& value)

@@ -69,11 +69,12 @@ private:
     // The interpreter's side is in stack_access.h.
     [[nodiscard]] inline int indexOf(stackAddr address) const;
     [[nodiscard]] inline int follow(int index) const;
-    inline void push(QolValue value);
+    inline void push(const QolValue& value);
     [[nodiscard]] inline bool frameHolds(int count) const;
     [[nodiscard]] inline const QolValue* peek(int depth) const;
     inline void drop();
     inline void replace(int index, QolValue value);
+    inline void foldNumbers(QolType base, std::int64_t number);
     inline bool store(int index, const QolValue& value);
 
     std::vector<QolValue> elements_;

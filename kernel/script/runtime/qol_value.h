@@ -30,11 +30,17 @@ public:
     [[nodiscard]] static QolValue ofNumber(QolType base, std::int64_t number)
     {
         QolValue value;
-        value.type_ = base;
-        value.number_ = base == qol::kChar       ? static_cast<std::int8_t>(number)
-                        : base <= qol::kUnsigned ? static_cast<std::int16_t>(number)
-                                                 : static_cast<std::int32_t>(number);
+        value.setNumber(base, number);
         return value;
+    }
+
+    /// The same, in place of a value that holds a number.
+    void setNumber(QolType base, std::int64_t number)
+    {
+        type_ = base;
+        number_ = base == qol::kChar       ? static_cast<std::int8_t>(number)
+                  : base <= qol::kUnsigned ? static_cast<std::int16_t>(number)
+                                           : static_cast<std::int32_t>(number);
     }
 
     /// The empty text gives the type's empty value.

@@ -4,26 +4,25 @@
 
 #include "kernel/script/runtime/program_stack.h"
 
+#include <array>
+
 namespace core {
 
 /// Scripts are written against a stack of this size, in which an element takes a type byte and its stored form.
 inline constexpr int kStackBytes = 64512;
 
-constexpr int elementBytes(QolType base)
+inline int elementBytes(QolType base)
 {
-    switch (base) {
-    case qol::kChar:
-        return 1 + 1;
-    case qol::kInt:
-    case qol::kUnsigned:
-        return 1 + 2;
-    case qol::kFloat:
-        return 1 + sizeof(WideMoneyBuf);
-    case qol::kMoney:
-        return 1 + sizeof(MoneyBuf);
-    default:
-        return 1 + 4;
-    }
+    static constexpr auto kBytes = [] {
+        std::array<std::uint8_t, qol::baseOf(0xFF) + 1> bytes{};
+        bytes.fill(1 + sizeof(std::int32_t));
+        bytes[qol::kChar] = 1 + sizeof(char);
+        bytes[qol::kInt] = bytes[qol::kUnsigned] = 1 + sizeof(std::int16_t);
+        bytes[qol::kFloat] = 1 + sizeof(WideMoneyBuf);
+        bytes[qol::kMoney] = 1 + sizeof(MoneyBuf);
+        return bytes;
+    }();
+    return kBytes[base];
 }
 
 /// kNoElement when the address lies outside the stack.
@@ -47,13 +46,13 @@ inline int ProgramStack::follow(int index) const
     return target >= 0 && target < getCount() && elements_[target].type() != qol::kPtr ? target : kNoElement;
 }
 
-inline void ProgramStack::push(QolValue value)
+inline void ProgramStack::push(const QolValue& value)
 {
     const int used = usedBytes_ + elementBytes(value.type());
     if (used > kStackBytes)
         return execBreak(RunError::StackOverflow);
     usedBytes_ = used;
-    elements_.push_back(std::move(value));
+    elements_.push_back(value);
 }
 
 /// Whatever fails in a function, it cannot pop what belongs to its callers.
@@ -84,6 +83,15 @@ inline void ProgramStack::replace(int index, QolValue value)
     elements_[index] = std::move(value);
     if (usedBytes_ > kStackBytes)
         execBreak(RunError::StackOverflow);
+}
+
+/// Replaces the two top elements, which must hold numbers, by another number.
+inline void ProgramStack::foldNumbers(QolType base, std::int64_t number)
+{
+    drop();
+    QolValue& top = elements_.back();
+    usedBytes_ += elementBytes(base) - elementBytes(top.type());
+    top.setNumber(base, number);
 }
 
 /// Assigns, through a reference too, and keeps the type.
