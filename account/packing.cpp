@@ -44,8 +44,6 @@ void pack(QueueBase number)
 
     const std::string draftPath = getUserPath() + std::string(kDraftName);
     platform::removeFile(draftPath);
-    // Someone may have added a row between the opening and the denial.
-    static_cast<void>(base.getRecNum());
     if (!writeDraft(base) || !base.getHandle()->replaceWith(draftPath))
         platform::removeFile(draftPath);
 }

@@ -79,6 +79,8 @@ bool Page::run()
     }
 
     dialog_.task = nullptr;
+    dialog_.section = nullptr;
+    dialog_.record = nullptr;
     dialog_.owner->currentDialog = outerDialog;
     engine().page = outer_;
     return opened;
@@ -358,8 +360,6 @@ void Page::close()
         document->unlockRow();
     }
     state_ = State::Closed;
-    dialog_.section = nullptr;
-    dialog_.record = nullptr;
 }
 
 void Page::keepingPlace(const std::function<void()>& action)
@@ -368,7 +368,7 @@ void Page::keepingPlace(const std::function<void()>& action)
     if (index)
         makeCurrent(*index);
     action();
-    if (index && dialog_.section)
+    if (index)
         makeCurrent(*index);
     else
         setWXF_Task(&view_.task, nullptr, nullptr);

@@ -35,8 +35,8 @@ public:
     [[nodiscard]] WXDialog& dialog() const { return dialog_; }
     [[nodiscard]] View& view() const { return view_; }
 
-    /// False during the on-open command. What follows, down to cancel(), needs a record.
-    [[nodiscard]] bool hasRecord() const { return dialog_.record != nullptr; }
+    /// False during the on-open command and after closing. What follows, down to cancel(), needs a record.
+    [[nodiscard]] bool hasRecord() const { return dialog_.record && state_ != State::Closed; }
     [[nodiscard]] int recordIndex() const;
 
     enum class Checks { Off, On };

@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "kernel/data/tables/memory/memory_table.h"
 #include "platform/os/format_text.h"
+#include "platform/os/process.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
@@ -86,6 +87,21 @@ TEST_F(Queue, FirstOpeningMakesTheFileAndItsEmptyAncestors)
 
     EXPECT_EQ(openBase(QueueBase{8}), nullptr);
     EXPECT_EQ(openBase(QueueBase::None), nullptr);
+}
+
+TEST_F(Queue, AnotherToolReadsTheFile)
+{
+    constexpr char kReader[] = R"(
+import dbfread, sys
+for row in dbfread.DBF(sys.argv[1], raw=True):
+    text = lambda name: row[name].decode('cp866').strip()
+    line = [text(name) for name in ('ID', 'TYPE', 'STAT', 'LENSRS', 'SOURCE', 'COMMENT')] + [str(len(row['CODE']))]
+    sys.stdout.buffer.write('|'.join(line).encode())
+)";
+    queueDocument(kPaymentType, "12345", "Аренда"_dos);
+    const auto read = platform::runProcess({"/usr/bin/python3", {"-c", kReader, folder.path(outgoingFile)}});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->output, "1|16|12|5|c00001.req|Аренда|10");
 }
 
 TEST_F(Queue, ConvertsTheOldestLayout)
