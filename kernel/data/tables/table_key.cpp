@@ -1,7 +1,7 @@
 #include "kernel/data/tables/table_key.h"
 
-#include "kernel/data/tables/little_endian.h"
 #include "kernel/data/values/field.h"
+#include "kernel/data/values/little_endian.h"
 
 namespace core {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "kernel/data/values/characters.h"
 #include "kernel/data/values/date.h"
+#include "kernel/data/values/little_endian.h"
 #include "kernel/data/values/money.h"
 #include "kernel/data/values/time_of_day.h"
 
@@ -21,14 +22,6 @@ std::string blankPadded(std::string_view text, std::size_t size)
     std::string padded(text);
     padded.resize(size, ' ');
     return padded;
-}
-
-std::string littleEndian(std::int32_t number, int size)
-{
-    std::string bytes;
-    for (; size > 0; --size, number >>= 8)
-        bytes += static_cast<char>(number);
-    return bytes;
 }
 
 std::string wideMoneyText(std::string_view stored)

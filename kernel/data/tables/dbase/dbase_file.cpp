@@ -1,6 +1,6 @@
 #include "kernel/data/tables/dbase/dbase_file.h"
 
-#include "kernel/data/tables/little_endian.h"
+#include "kernel/data/values/little_endian.h"
 
 #include <algorithm>
 #include <atomic>

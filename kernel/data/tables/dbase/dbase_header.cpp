@@ -1,8 +1,8 @@
 #include "kernel/data/tables/dbase/dbase_header.h"
 
-#include "kernel/data/tables/little_endian.h"
 #include "kernel/data/values/characters.h"
 #include "kernel/data/values/date.h"
+#include "kernel/data/values/little_endian.h"
 
 #include <algorithm>
 

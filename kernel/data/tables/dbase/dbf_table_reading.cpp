@@ -155,7 +155,7 @@ bool DBFTable::reportUnreadable(int number)
 
 bool DBFTable::takeRecord(int number, std::string_view stored)
 {
-    std::ranges::copy(DbaseFile::fieldsOf(stored), getBufRec().begin());
+    DbaseFile::fieldsOf(stored).copy(getBufRec().data(), getLenRec());
     number_ = number;
     current_ = Current::Read;
     setReadLength(getLenRec());

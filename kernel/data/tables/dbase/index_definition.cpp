@@ -1,7 +1,7 @@
 #include "kernel/data/tables/dbase/index_definition.h"
 
 #include "kernel/data/io/file_device.h"
-#include "kernel/data/tables/little_endian.h"
+#include "kernel/data/values/little_endian.h"
 #include "platform/os/file_system.h"
 
 namespace core {

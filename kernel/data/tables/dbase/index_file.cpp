@@ -1,7 +1,7 @@
 #include "kernel/data/tables/dbase/index_file.h"
 
 #include "kernel/data/tables/dbase/index_definition.h"
-#include "kernel/data/tables/little_endian.h"
+#include "kernel/data/values/little_endian.h"
 
 #include <algorithm>
 #include <limits>

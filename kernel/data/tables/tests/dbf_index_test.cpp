@@ -1,6 +1,6 @@
 #include "kernel/data/tables/dbase/index_definition.h"
-#include "kernel/data/tables/little_endian.h"
 #include "kernel/data/tables/tests/sample_tables.h"
+#include "kernel/data/values/little_endian.h"
 #include "platform/os/encoding.h"
 
 namespace core {

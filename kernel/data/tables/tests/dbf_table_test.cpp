@@ -1,5 +1,6 @@
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/tests/sample_tables.h"
+#include "platform/os/encoding.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
 
@@ -50,25 +51,50 @@ TEST_F(DbfTable, WritesTheFormatByteForByte)
 
 TEST_F(DbfTable, ReadsTheLayoutThatAnotherProgramWrote)
 {
-    // No field offsets, no zero after 0x0D but room for a descriptor's worth of other data, and a logical field.
-    const auto descriptor = [](std::string name, char letter, char length) {
-        name.resize(11);
-        return name + letter + std::string(4, '\0') + length + std::string(15, '\0');
-    };
-    folder.write("MFO.DAT", "\3\x63\1\1\2\0\0\0\xC1\0\x13\0"s + std::string(20, '\0') + descriptor("NAME ", 'C', 4) +
-                                descriptor("SUM", 'N', 5) + descriptor("DAY", 'D', 8) + descriptor("OK", 'L', 1) +
-                                "\x0D" + std::string(32, '\0') + "*gone    119990101F" + " bank   4220061231T\x1A");
-
-    DBFTable table("__MFO__", OpenFlags::ReadOnly, "mfo.dat", folder.path(), false);
+    // Written by Python's "dbf" package: no zero after 0x0D, a logical field, and a deleted first row.
+    DBFTable table("__MFO__", OpenFlags::ReadOnly, "BANKS.DBF", test::sourcePath("kernel/data/tables/tests"), false);
     ASSERT_TRUE(table.close());
     ASSERT_TRUE(table.resumeOpen());
     ASSERT_TRUE(table.getFirst());
     std::vector<std::string> seen;
     for (const DField* field : table.fields())
         seen.push_back(std::to_string(field->sysID()) + field->getName() + "=" + field->asString());
-    EXPECT_THAT(seen, ElementsAre("1NAME=bank", "2SUM=42", "3DAY=31.12.2006", "4OK=T"));
+    EXPECT_THAT(seen, ElementsAre(std::string("1NAME=Учебный банк"_dos), "2SUM=1234.50", "3DAY=31.12.2006", "4OK=T"));
     EXPECT_EQ(table.getRecNum(), 2);
     EXPECT_EQ(table.getKeyCount(), 0);
+}
+
+TEST_F(DbfTable, AnotherProgramReadsWhatIsWritten)
+{
+    DBFTable table(false);
+    table.newField(table.makeDef("COMMENT", FT_DBF_CHAR, 80));
+    table.newField(table.makeDef("CODE", FT_DBF_CHAR, 4));
+    table.newField(table.makeDef("SUM", FT_DBF_NUMERIC, 8));
+    table.newField(table.makeDef("DAY", FT_DBF_DATE));
+    ASSERT_TRUE(table.createStruct("QUEUE", OpenFlags::Usual, "queue.dbf", folder.path()));
+    table.field("COMMENT") = "Аренда за май"_dos;
+    table.field("CODE").setData("\x1A\0*\xFF"s);
+    table.field("SUM") = 40000;
+    table.field("DAY") = "31.12.2006";
+    ASSERT_TRUE(table.insertRecord() && table.deleteRecord() && table.insertRecord());
+
+    folder.write("check.py", R"(
+import dbfread
+table = dbfread.DBF('queue.dbf', encoding='cp866')
+[row], [raw] = table, dbfread.DBF('queue.dbf', raw=True)
+print(row['COMMENT'], row['SUM'], row['DAY'], raw['CODE'].hex(), len(table.deleted))
+)");
+    // "command -p" finds the system's own Python, which has the system's packages.
+    ASSERT_EQ(std::system(("cd '" + folder.path() + "' && command -p python3 -X utf8 check.py > seen").c_str()), 0);
+    EXPECT_EQ(folder.read("seen"), "Аренда за май 40000 2006-12-31 1a002aff 1\n");
+}
+
+TEST_F(DbfTable, FieldsEndAtTheMarkHoweverLongTheHeader)
+{
+    fill(2);
+    folder.write("rows.dbf", bytes().insert(98, 64, 'x'));
+    patch(8, "\xA2");
+    EXPECT_THAT(idsOf(Rows(folder)), ElementsAre(1, 2));
 }
 
 TEST_F(DbfTable, RefusesAFileOfAnotherOrNoLayout)
