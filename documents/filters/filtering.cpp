@@ -1,0 +1,103 @@
+#include "documents/filters/filtering.h"
+
+#include "account/document_types.h"
+#include "account/ext_dbf_table.h"
+#include "account/user.h"
+#include "documents/filters/filter_task.h"
+#include "documents/lists/document_files.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/tables/memory/memory_table.h"
+#include "platform/os/format_text.h"
+#include "view/document_hooks.h"
+
+namespace docdesk {
+namespace {
+
+constexpr std::string_view kRunTrace = "stb_flt";
+constexpr std::string_view kDocumentTrace = "std_cdf";
+constexpr int kLongestSortText = 255;
+
+core::DFieldDef sortField(const core::DTable& table, const core::SimpleRecord& sort)
+{
+    const std::string name = sort.asString("Field");
+    switch (sort.asString("Type")[0]) {
+    case core::LogAtom::kDate:
+        return table.makeDef(name, core::FT_DATE);
+    case core::LogAtom::kMoney:
+        return table.makeDef(name, core::FT_MONEY);
+    case core::LogAtom::kNumber:
+        return table.makeDef(name, core::FT_LONG);
+    default:
+        return table.makeDef(name, core::FT_STRING, std::clamp(sort.asInt("Size"), 1, kLongestSortText));
+    }
+}
+
+std::unique_ptr<core::MemoryTable> makeExtTable(const FilterTask& filter)
+{
+    auto table = std::make_unique<core::MemoryTable>();
+    table->newField(table->makeDef(account::kPositionField, core::FT_LONG));
+
+    for (const core::SimpleRecord& sort : filter.sorting) {
+        const std::string name = sort.asString("Field").substr(0, core::DFieldDef::kMaxName);
+        if (name.empty() || table->hasField(name) || !table->newField(sortField(*table, sort)))
+            continue;
+        if (table->getKeyCount() == 0)
+            table->newKey(core::KeyFlags::Duplicates);
+        table->newSegment(table->field(name));
+    }
+    return table->createStruct("__FILTER__") ? std::move(table) : nullptr;
+}
+
+/// An answer is judged by the conditions of the request that it answers.
+core::LogFilter* conditionsFor(const FilterTask& filter, int type)
+{
+    if (core::LogFilter* own = filter.hasType(type))
+        return own;
+    const int request = account::getTypeByID(account::isAnswer(type));
+    account::zbr_log(kDocumentTrace, formatText("3 type = %d", type));
+    account::zbr_log(kDocumentTrace, formatText("4 type = %d", request));
+    return filter.hasType(request);
+}
+
+/// The type's library also fills the sort fields of `extra`.
+bool checkDocFilter(const FilterTask& filter, core::DTable& queue, std::string_view folder, account::QueueBase base,
+                    core::DTable& extra)
+{
+    const account::QueueRow row(queue);
+    core::LogFilter* conditions = conditionsFor(filter, row.type());
+    const auto path = conditions ? readableFile(row, folder, base) : std::nullopt;
+    if (!path)
+        return false;
+    if (conditions->empty())
+        return true;
+
+    const bool received = isReadFromDest(base);
+    auto* check = core::getFunction(wxf::servingLibrary(conditions->documentType(), received), wxf::kCheckFilterDoc);
+    return !check || check(*conditions, queue, *path, received, &extra);
+}
+
+}  // namespace
+
+std::unique_ptr<core::DTable> selectDocuments(const FilterTask& filter, core::DTable& queue, std::string_view folder,
+                                              account::QueueBase base)
+{
+    account::zbr_log(kRunTrace, "1");
+    auto extra = makeExtTable(filter);
+    if (!extra)
+        return nullptr;
+
+    account::zbr_log(kRunTrace, "2");
+    for (bool found = queue.getFirstFilter(); found; found = queue.getNextFilter()) {
+        account::zbr_log(kRunTrace, "clear");
+        extra->clear();
+        if (!checkDocFilter(filter, queue, folder, base, *extra))
+            continue;
+        account::zbr_log(kRunTrace, "find");
+        extra->field(account::kPositionField) = queue.getPos();
+        extra->insertRecord();
+    }
+    account::zbr_log(kRunTrace, "3");
+    return extra;
+}
+
+}  // namespace docdesk

@@ -1,0 +1,59 @@
+#include "documents/lists/print_run.h"
+
+#include "account/user.h"
+#include "documents/lists/opening.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/io/unique_name.h"
+#include "kernel/data/tables/table.h"
+#include "platform/os/file_system.h"
+#include "view/messages.h"
+#include "view/rights_check.h"
+
+namespace docdesk {
+namespace {
+
+enum class Cancellation { None, Asked, Confirmed };
+Cancellation cancellation = Cancellation::None;
+
+}  // namespace
+
+bool _PRINT_CANCEL()
+{
+    if (cancellation == Cancellation::Asked)
+        cancellation = wxf::wxfAnswerMessage("Прервать печать?"_dos) ? Cancellation::Confirmed : Cancellation::None;
+    return cancellation == Cancellation::Confirmed;
+}
+CHECK_EXPORT(contracts::kPrintCancel, _PRINT_CANCEL);
+
+bool printRecords(contracts::DocumentList& list, std::string_view folder, account::QueueBase base)
+{
+    if (!wxf::checkRights(wxf::Right::Print, wxf::Refusal::Show))
+        return false;
+
+    const auto output = core::makeAName(account::getUserPath());
+    core::unlockAName(true);
+    if (!output) {
+        wxf::errMsg(wxf::ErrorText::WriteDisk);
+        return false;
+    }
+
+    auto* _START_GENERATE = core::getFunction(account::kDocumentsLibrary, contracts::kStartGenerate);
+    auto* _STOP_GENERATE = core::getFunction(account::kDocumentsLibrary, contracts::kStopGenerate);
+    auto* _ADD_GEN_FILE = core::getFunction(account::kDocumentsLibrary, contracts::kAddGenFile);
+    cancellation = Cancellation::None;
+    if (!_START_GENERATE || !_START_GENERATE([] { cancellation = Cancellation::Asked; }))
+        return false;
+
+    for (bool found = list.getFirstSelected(); found; found = list.getNextSelected()) {
+        printDocument(list.getTable(), folder, base, *output, _ADD_GEN_FILE, _PRINT_CANCEL);
+        if (_PRINT_CANCEL())
+            break;
+    }
+    list.curTable(contracts::Anchor::Bottom);
+
+    // It may hold a decrypted letter.
+    platform::removeFile(*output);
+    return _STOP_GENERATE();
+}
+
+}  // namespace docdesk

@@ -1,0 +1,134 @@
+#include "documents/lists/screen.h"
+
+#include "account/user.h"
+#include "contracts/shell_services.h"
+#include "documents/lists/print_run.h"
+#include "documents/services/export_plugins.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/values/characters.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
+#include "platform/ui/desktop.h"
+#include "view/host.h"
+#include "view/messages.h"
+
+#include <QUrl>
+
+namespace docdesk {
+
+using contracts::Command;
+using contracts::Transfer;
+
+namespace {
+
+void showDocumentInfo(core::DTable& table)
+{
+    if (auto* show = core::getFunction(wxf::getMainModule(), contracts::kShowDocInfo))
+        show(table);
+    else
+        wxf::wxfErrorMessage(core::getDLLError());
+}
+
+/// The help file comes with the bank's installation; the desktop knows its viewer.
+void showHelp(std::string_view topic)
+{
+    const std::string path = platform::absolutePath(account::remakePath("zbr500.hlp"));
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::resolvePath(path)));
+    if (!topic.empty())
+        url.setFragment(QString::number(core::leadingNumber(topic)));
+    if (!platform::isFile(path) || !ui::openWithDesktop(url.toString()))
+        wxf::wxfErrorMessage("Не удалось открыть файл справки "_dos + path);
+}
+
+}  // namespace
+
+Screen::Screen(contracts::RegistrationTable& shell, TDlgListBox& list, contracts::ListDescription description,
+               contracts::StdEntryTable& entries)
+    : QObject(&list), shell_(shell), entries_(entries), list_(list), side_(description.side),
+      menu_(shell, std::move(description.menuName))
+{
+    list.onBeginDrag = std::move(description.beginDrag);
+    list.onDrop = std::move(description.drop);
+    list.onPopup = [this](contracts::ScreenPoint point) {
+        entries_.setCurrentStd(*this);
+        menu_.popUp(point);
+    };
+}
+
+void Screen::onCommand(contracts::ModuleEvent& event)
+{
+    if (event.code != Command::None && list_.refreshFocused() && runCommand(event))
+        event.code = Command::None;
+}
+
+bool Screen::runCommand(const contracts::ModuleEvent& event)
+{
+    switch (event.code) {
+    case Command::Help:
+        showHelp(event.text);
+        return true;
+    case Command::Print:
+        printRecords(list_, folder(), base());
+        return true;
+    case Command::ShowAnswer:
+    case Command::ShowOutgoing:
+        list_.showRelated();
+        return true;
+    case Command::Filter:
+        list_.setFilter();
+        return true;
+    case Command::Export:
+        runExport(*this, shell_, event.text);
+        return true;
+    case Command::DocumentInfo:
+    case Command::CopyToPreparation:
+    case Command::MoveToPreparation:
+    case Command::MoveToArchive:
+    case Command::View:
+    case Command::Edit:
+    case Command::Delete:
+        if (list_.getRange() > 0)
+            runRowCommand(event.code);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Screen::runRowCommand(Command code)
+{
+    switch (code) {
+    case Command::DocumentInfo:
+        return showDocumentInfo(table());
+    case Command::CopyToPreparation:
+        return transferTo(contracts::kPreparationEntry, Transfer::Copy);
+    case Command::MoveToPreparation:
+        return transferTo(contracts::kPreparationEntry, Transfer::Move);
+    case Command::MoveToArchive:
+        return moveToArchive();
+    case Command::Delete:
+        return list_.DeleteRecords();
+    default:
+        list_.setEditing(code == Command::Edit);
+        return list_.showDialog(TDlgListBox::kFocusedDocument);
+    }
+}
+
+void Screen::moveToArchive()
+{
+    if (side_ == contracts::Origin::Outgoing)
+        transferTo(contracts::kOutgoingArchiveEntry, Transfer::Move);
+    else if (side_ == contracts::Origin::Incoming)
+        transferTo(contracts::kIncomingArchiveEntry, Transfer::Move);
+}
+
+void Screen::transferTo(std::string_view entry, Transfer transfer)
+{
+    if (!shell_.QueryEntry(entry, side_))
+        return;
+    entries_.setCurrentStd(*this);
+    shell_.CallEntry(entry, side_, transfer, entries_.selection());
+    list_.curTable(contracts::Anchor::Focused);
+}
+
+}  // namespace docdesk

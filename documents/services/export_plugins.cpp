@@ -1,0 +1,129 @@
+#include "documents/services/export_plugins.h"
+
+#include "account/user.h"
+#include "documents/lists/document_files.h"
+#include "documents/services/user_menu.h"
+#include "kernel/data/tables/table.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "kernel/data/values/var_list.h"
+#include "kernel/script/script_engine.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "view/messages.h"
+#include "view/rights_check.h"
+#include "view/session.h"
+#include "view/views.h"
+
+namespace docdesk {
+namespace {
+
+constexpr std::string_view kSection = "Export";
+constexpr int kDeletesRows = 1;
+constexpr int kAppends = 2;
+
+std::optional<int> indexOfId(const core::SimpleSection& exports, std::string_view id)
+{
+    for (int index = 0; index < exports.getCount(); ++index) {
+        if (exports.at(index)->asString("ID") == id)
+            return index;
+    }
+    return std::nullopt;
+}
+
+bool confirmSettings(core::TaskINI& plugins, int index)
+{
+    core::SimpleSection& exports = *plugins.get(kSection);
+    exports.goTo(index);
+    const core::SimpleRecord& settings = *exports.get();
+
+    wxf::enableChange();
+    const wxf::ShowResult shown = wxf::viewDialog(plugins, kSection, account::remakePath(settings.asString("ViewCfg")),
+                                                  settings.asString("ViewProg"));
+    wxf::disableChange();
+    return shown != wxf::ShowResult::Failed && wxf::getExitWXF() >= wxf::kExitSaved;
+}
+
+bool exportDocument(contracts::std_control& screen, core::QOL_Program& program, core::SimpleRecord& settings,
+                    std::string_view output)
+{
+    const account::QueueRow row(screen.table());
+    const bool received = static_cast<int>(screen.base()) % 2 != 0;
+    const auto path = platform::joinPlainName(screen.folder(), received ? row.dest() : row.source());
+    if (!path) {
+        wxf::wxfErrorMessage("Документ не найден"_dos);
+        return false;
+    }
+
+    core::VarList arguments;
+    arguments.add(&settings);
+    arguments.add(*path);
+    arguments.add(output);
+    arguments.add(row.type());
+    const core::DField& message = arguments.add(std::string_view());
+    core::DField result(core::FT_SHORT);
+    const bool ran = core::_runProgram(&program, "main", &result, &arguments);
+    if (ran && result.asInt() == 1)
+        return true;
+    wxf::wxfErrorMessage(ran ? message.asString() : core::_getRunError(&program));
+    return false;
+}
+
+}  // namespace
+
+void exportDocuments(contracts::std_control& screen, core::SimpleRecord& settings)
+{
+    const std::string module = settings.asString("Module");
+    if (module.empty())
+        return wxf::wxfErrorMessage("Не указан модуль экспорта"_dos);
+    core::ProgramHandle program = core::_loadProgram(account::remakePath(module));
+    if (!program)
+        return wxf::wxfErrorMessage(formatText("Ошибка загрузки модуля '%s'"_dos, module));
+
+    const int flags = settings.asInt("Flags");
+    const std::string fileName = settings.asString("FileName");
+    const std::string output = account::remakePath(fileName);
+    if (!(flags & kAppends) && !fileName.empty())
+        platform::removeFile(output);
+
+    bool exported = false;
+    contracts::DocumentList& list = screen.list();
+    core::DTable& table = screen.table();
+    for (bool found = list.getFirstSelected(); found; found = list.getNextSelected()) {
+        const core::Position position = table.getPos();
+        if (!exportDocument(screen, *program, settings, output))
+            continue;
+        exported = true;
+        if ((flags & kDeletesRows) && !(table.goToPos(position) && deleteRow(table, screen.base())))
+            wxf::baseMsg(table.status());
+    }
+    program.reset();
+    list.curTable(contracts::Anchor::Focused);
+    if (exported)
+        wxf::wxfShowMessage("Экспорт завершен"_dos);
+}
+
+bool runExport(contracts::std_control& screen, contracts::RegistrationTable& shell, std::string_view id)
+{
+    core::TaskINI plugins(account::getUserPath() + "plugin.ini");
+    if (!wxf::checkRights(wxf::Right::Export, wxf::Refusal::Show) || !plugins.open())
+        return false;
+
+    const core::SimpleSection& exports = plugins.section(kSection);
+    const auto index = id.empty() ? chooseRecord(shell, exports, shell.popupPoint()) : indexOfId(exports, id);
+    if (!index || !confirmSettings(plugins, *index))
+        return false;
+
+    const bool wanted = wxf::getExitWXF() > wxf::kExitSaved;
+    plugins.setModified();
+    if (!plugins.save())
+        wxf::errMsg(wxf::ErrorText::WriteDisk);
+    plugins.setModified(false);
+
+    core::SimpleSection* saved = plugins.get(kSection);
+    if (core::SimpleRecord* settings = saved ? saved->at(*index) : nullptr; settings && wanted)
+        exportDocuments(screen, *settings);
+    return true;
+}
+
+}  // namespace docdesk
