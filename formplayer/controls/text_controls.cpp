@@ -87,6 +87,9 @@ CMemo::CMemo(const Component& component, QWidget& parent) : DataWrapper(componen
     setLineWrapMode(isSwitchedOff(design, "WordWrap") ? NoWrap : WidgetWidth);
     if (design["BorderStyle"].identifier() == "bsNone")
         setFrameShape(NoFrame);
+    QTextOption layout = document()->defaultTextOption();
+    layout.setAlignment(alignmentOf(design));
+    document()->setDefaultTextOption(layout);
     document()->setDocumentMargin(3);
     setPlainText(shownLines("Lines.Strings").join('\n'));
     connect(this, &QPlainTextEdit::textChanged, this, [this] { onChange(); });

@@ -90,7 +90,6 @@ TEST_F(FormWindow, AHotKeyDoesNotSaveAHalfTypedDate)
         typeText("3102");
         pressSave();
         EXPECT_FALSE(folder.exists(kSend + kFirstFile));
-        pressKey(Qt::Key_Home);
         typeText("28.02.2026");
         pressSave();
     });

@@ -85,6 +85,8 @@ bool TInputFormat::validate()
     box.setTextFormat(Qt::PlainText);
     box.exec();
     focusUnchecked(*this);
+    editor_.selectAll();
+    showSelection();
     return false;
 }
 
