@@ -2,6 +2,7 @@
 
 // What the main program exports, and what it binds in the modules. Bind its exports in wxf::getMainModule().
 
+#include "contracts/queue_services.h"
 #include "contracts/screen_module.h"
 #include "view/outer_services.h"
 
@@ -68,20 +69,13 @@ inline constexpr MenuCommandExport kRelogin{"_RELOGIN"};
 inline constexpr MenuCommandExport kRights{"_RIGHTS"};
 inline constexpr MenuCommandExport kViewDbf{"_VIEW_DBF"};
 
-// What the shell binds.
+// What the shell binds, beside queuedesk's services.
 
-inline constexpr char kQueueLibrary[] = "queuedesk.dll";
 inline constexpr char kSessionLibrary[] = "linkdesk.dll";
 inline constexpr char kSettingsLibrary[] = "TUNEDESK.DLL";
 
-/// The row filters behind the reminders at exit: true for a row that waits to be sent, processed or read.
-using RowFilterExport = core::Export<bool(core::DTable&)>;
-inline constexpr RowFilterExport kFilterModem{"_filterModem"};    // linkdesk
-inline constexpr RowFilterExport kFilterDecode{"_filterDecode"};  // queuedesk
-inline constexpr RowFilterExport kMyUnReadSend{"_myUnReadSend"};  // queuedesk
-
-/// queuedesk loads the configured crypto module; false when it cannot.
-inline constexpr core::Export<bool()> kLoadCryptoDll{"_LOAD_CRYPTO_DLL"};
+/// linkdesk's row filter behind the reminder at exit: true for a row that waits to be sent.
+inline constexpr RowFilterExport kFilterModem{"_filterModem"};
 
 /// linkdesk runs one exchange without asking anything, and gives 0 when it succeeded.
 inline constexpr core::Export<int(std::string_view keyName, std::string_view password)> kCallMakeSeance{
