@@ -32,12 +32,21 @@ void CListBox::attach(wxf::WXObject& description)
     clear();
     setContentsMargins({});
     rows_.emplace(description.params);
-    box_ = &entryTable()->controls().createTableBox(*this, rows_->table(), {.onSelection = [this] { onChange(); }});
+    box_ =
+        &entryTable()->controls().createTableBox(*this, rows_->table(), {.onSelection = [this] { noteSelection(); }});
     // The grid would head a column that has no title with its field's name.
     for (const auto& [field, width, title] : rows_->columns())
         box_->insertFieldCol(*field, width, title.empty() ? " " : title);
     box_->newTable();
     setFocusProxy(&box_->widget());
+}
+
+// The grid also reports its row when it is merely shown or resized, which must not mark the document as changed.
+void CListBox::noteSelection()
+{
+    const core::Position position = rows_->table().getPos();
+    if (std::exchange(selected_, position) != position)
+        onChange();
 }
 
 QList<QWidget*> CListBox::tabStops()

@@ -24,8 +24,11 @@ public:
     WinText getView(wxf::ListRow row) override;
 
 private:
+    void noteSelection();
+
     std::optional<ListRows> rows_;
     contracts::TableBox* box_ = nullptr;
+    core::Position selected_ = core::kNoPosition;
 };
 
 }  // namespace formdesk

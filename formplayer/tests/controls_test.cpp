@@ -142,6 +142,49 @@ TEST_F(FormControls, AComboBoxReadsItsListFileOrSaysThatItCannot)
     EXPECT_EQ(entriesOf("A"), "Срочно|Почтой");
 }
 
+TEST_F(FormControls, AListBoxChangesTheRowThatTheUserChose)
+{
+    writeForm(R"(object CListBox Left = 8 Top = 8 Width = 300 Height = 150 WorkName = '~list' ChangeEvent = 'a'
+        Params = <item Param = 'NAME,s6,Имя' end item Param = 'DATE,d10' end> end)");
+    open("", [&](QWidget& window) {
+        wxf::WXObject& list = object("~list");
+        for (const std::string_view row : {"+Ноль"_dos, "#"_dos, "+Первый01.02.2003"_dos, "+Второй"_dos, "+Третий"_dos})
+            wxfSetView(list, row);
+        EXPECT_TRUE(commands.empty());
+        test::saveScreenshot(window, "form-list");
+
+        pressKey(Qt::Key_Up);
+        EXPECT_THAT(commands, ElementsAre("a7"));
+        EXPECT_EQ(wxfGetView(list, wxf::ListRow::First), "Первый01.02.2003"_dos);
+        wxfSetView(list, "-");
+        wxfSetView(list, "*Другой31.12.2026"_dos);
+        EXPECT_EQ(wxfGetView(list, wxf::ListRow::Next), "Другой31.12.2026"_dos);
+        EXPECT_EQ(wxfGetView(list, wxf::ListRow::Next), "");
+        pressKey(Qt::Key_Escape);
+    });
+}
+
+TEST_F(FormControls, AComboBoxAsksItsScriptAtEveryDropDown)
+{
+    writeForm("object CComboBox WorkName = 'KIND' LoadListEvent = 'kinds' end");
+    writeScript(kData + "payment.qlx", R"(#use_dll "asking_library.zbl"
+        int kinds(pointer o, int number, string& name, string& value)
+        {
+            name = "Срочно";
+            value = "1";
+            return ask(number);
+        })");
+    boxes.answers = {1, 0, 1, 1, 0};
+    open(queueDocument(kPaymentType, "[PAYMENT]\nKIND = 1\n"), [&](QWidget& window) {
+        auto& combo = dynamic_cast<QComboBox&>(widget("KIND"));
+        EXPECT_EQ(combo.currentText(), "Срочно");
+        combo.showPopup();
+        combo.hidePopup();
+        EXPECT_EQ(entriesOf("KIND"), "Срочно|Срочно");
+        window.close();
+    });
+}
+
 TEST_F(FormControls, KeepTheirDesignedPlacesOrDockToTheEdges)
 {
     writeForm(R"(
