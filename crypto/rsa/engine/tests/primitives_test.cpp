@@ -59,6 +59,12 @@ TEST(Numbers, SecretOperationTakesThePrimesInEitherOrder)
     EXPECT_TRUE(rsaSecret(2790, {.d = 413, .p = 61, .q = 53, .u = 20}) == 65);
 }
 
+TEST(Numbers, SecretOperationSurvivesFactorsThatAreNoPrimes)
+{
+    for (const auto& [p, q] : {std::pair{2UL, 2UL}, {7UL, 7UL}, {4UL, 6UL}, {2UL, 9UL}})
+        EXPECT_TRUE(rsaSecret(0, {.d = 5, .p = p, .q = q, .u = 0}) < p * q) << p << ' ' << q;
+}
+
 TEST(RsaBlock, ReadsBothLayoutsButOnlyOfTheExpectedType)
 {
     using enum BlockType;

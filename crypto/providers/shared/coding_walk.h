@@ -1,0 +1,38 @@
+#pragma once
+
+#include "crypto/providers/shared/signer.h"
+
+namespace providers {
+
+/// A module's own part of a coding run, with the signer's key at hand. A step that fails has told the user why.
+/// An output appears whole or not at all, and may be the input.
+class CodingEngine {
+public:
+    virtual ~CodingEngine() = default;
+
+    /// The part of an acceptance document that is signed and goes back to the bank.
+    [[nodiscard]] virtual std::string_view acceptancePart(std::string_view document) = 0;
+
+    /// The input is a document, or what an earlier signer made of one.
+    [[nodiscard]] virtual bool sign(const std::string& input, const std::string& output) = 0;
+
+    /// How payment orders name the key that has just signed; nothing to leave them as they are.
+    [[nodiscard]] virtual std::optional<std::string> keyId() = 0;
+
+    /// Whatever the document's type asks for between the last signature and encryption, done in place.
+    [[nodiscard]] virtual bool complete(const std::string& signedFile, int type) = 0;
+
+    [[nodiscard]] virtual bool encrypt(const std::string& input, const std::string& output) = 0;
+};
+
+struct CodingRules {
+    Signer signer;
+    bool withSendNumber = true;  ///< a document is signed behind the line "SendNumber=1"
+    Attendance attendance = Attendance::Interactive;
+};
+
+/// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.
+/// The first failure ends the walk, and leaves that row and its files as they were.
+void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const CodingRules& rules);
+
+}  // namespace providers

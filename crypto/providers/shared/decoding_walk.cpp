@@ -1,0 +1,123 @@
+#include "crypto/providers/shared/decoding_walk.h"
+
+#include "account/document_types.h"
+#include "crypto/providers/shared/row_files.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "view/messages.h"
+
+namespace providers {
+namespace {
+
+constexpr std::string_view kMissingSignatureNotice =
+    "\r\n\r\n"
+    "  ******************** Информация системы Финдеск *******************\r\n"
+    "  ***                                                                 ***\r\n"
+    "  ***         На данном документе отсутствовала подпись банка         ***\r\n"
+    "  ***                                                                 ***\r\n"
+    "  ***********************************************************************\r\n"_dos;
+
+enum class Outcome { GoOn, Stop, Undecodable };
+
+class DecodingWalk {
+public:
+    DecodingWalk(contracts::CryptoTask& task, DecodingEngine& engine, Attendance attendance)
+        : task_(task), row_(*task.docs), engine_(engine), attendance_(attendance)
+    {}
+
+    bool run()
+    {
+        Outcome outcome = Outcome::GoOn;
+        for (bool found = task_.firstDoc(); found; found = outcome == Outcome::GoOn && task_.nextDoc()) {
+            showWait();
+            if (row_.dest().empty())
+                outcome = decodeRow();
+        }
+        if (outcome == Outcome::Undecodable)
+            fail(formatText("Ошибка при раскодировании документа %s"_dos, row_.comment()));
+        return outcome != Outcome::Undecodable;
+    }
+
+private:
+    Outcome decodeRow()
+    {
+        const auto files = filesOf(row_, task_.workDir);
+        ScratchFile draft(task_.workDir);
+        const Verdict verdict = files ? engine_.decode(files->sourcePath, draft.path()) : Verdict::Failed;
+        if (verdict == Verdict::Failed || !platform::isFile(draft.path()))
+            return Outcome::Undecodable;
+
+        // Automatic processing follows a silent run, and would act on whatever that completes.
+        const bool doubtful = verdict == Verdict::NotSignedByBank;
+        if (doubtful && attendance_ == Attendance::Silent) {
+            platform::removeFile(files->destPath);
+            return Outcome::GoOn;
+        }
+
+        const bool accepted = !doubtful || userAccepts();
+        if ((accepted && !annotate(draft.path(), doubtful)) || !platform::renameFile(draft.path(), files->destPath)) {
+            fail(kCannotCreateFile);
+            return Outcome::Stop;
+        }
+        return accepted && completeRow(*files) ? Outcome::GoOn : Outcome::Stop;
+    }
+
+    bool userAccepts()
+    {
+        wait_.reset();
+        if (!wxf::wxfAnswerMessage(formatText("Документ '%s' подписан не банком\nПродолжать ?"_dos, row_.comment())))
+            return false;
+        showWait();
+        return true;
+    }
+
+    bool annotate(const std::string& path, bool doubtful)
+    {
+        const bool acceptance = account::getACPTFlag(row_.type()) > 0;
+        if (!acceptance && !doubtful)
+            return true;
+        auto document = platform::readFile(path);
+        if (!document)
+            return false;
+        if (acceptance)
+            document->insert(0, engine_.signerListHeader(*document));
+        if (doubtful)
+            *document += kMissingSignatureNotice;
+        return platform::writeFile(path, *document);
+    }
+
+    bool completeRow(const RowFiles& files)
+    {
+        return updateRow(row_.table(), attendance_, [&] {
+            row_.setDest(files.destName);
+            row_.setDestLength(sizeOfFile(files.destPath));
+        });
+    }
+
+    void showWait()
+    {
+        if (!wait_)
+            wait_.emplace(kPleaseWait);
+    }
+
+    void fail(std::string_view text)
+    {
+        wait_.reset();
+        report(attendance_, text);
+    }
+
+    contracts::CryptoTask& task_;
+    const account::QueueRow row_;
+    DecodingEngine& engine_;
+    const Attendance attendance_;
+    std::optional<wxf::WaitMessage> wait_;
+};
+
+}  // namespace
+
+bool decodeDocuments(contracts::CryptoTask& task, DecodingEngine& engine, Attendance attendance)
+{
+    return DecodingWalk(task, engine, attendance).run();
+}
+
+}  // namespace providers

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the coding and the decoding walk both do with a row and its files.
+
+#include "account/queue_row.h"
+#include "crypto/providers/shared/signer.h"
+
+namespace providers {
+
+struct RowFiles {
+    std::string sourcePath;
+    std::string destName;
+    std::string destPath;
+};
+
+/// A row without a DEST gets "_" and its SOURCE; when the field is too narrow for that, a free name that fits.
+/// Nothing when a name, which may have come from the bank, would lead out of the folder.
+[[nodiscard]] std::optional<RowFiles> filesOf(const account::QueueRow& row, std::string_view folder);
+
+/// A free name in a folder. Whatever is put under it is removed with this object.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string_view folder) : folder_(folder) {}
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile();
+
+    [[nodiscard]] const std::string& path();
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+/// 0 when the file is missing.
+[[nodiscard]] std::int64_t sizeOfFile(std::string_view path);
+
+/// Changes the fields of the current row and writes it. After a failure, which is reported, the record buffer is as
+/// it was too: hosts read the outcome from there.
+[[nodiscard]] bool updateRow(core::DTable& table, Attendance attendance, const std::function<void()>& change);
+
+}  // namespace providers

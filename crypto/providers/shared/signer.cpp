@@ -1,0 +1,19 @@
+#include "crypto/providers/shared/signer.h"
+
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/format_text.h"
+
+namespace providers {
+
+std::optional<Signer> findSigner(const core::SimpleTask& settings, std::string_view keySection, std::string_view name,
+                                 Attendance attendance)
+{
+    for (const core::SimpleRecord& record : settings.section(keySection)) {
+        if (record.asString(contracts::kSignatureName) == name)
+            return Signer{std::string(name), contracts::SignerRole{record.asInt(contracts::kSignatureRole)}};
+    }
+    report(attendance, formatText("Имя %s не найдено в списке ключей"_dos, name));
+    return std::nullopt;
+}
+
+}  // namespace providers

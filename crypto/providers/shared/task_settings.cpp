@@ -1,0 +1,67 @@
+#include "crypto/providers/shared/task_settings.h"
+
+#include "account/user.h"
+#include "account/user_lock.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/os/file_system.h"
+#include "view/messages.h"
+
+namespace providers {
+
+TaskRecord getTaskRec(std::string_view sectionName)
+{
+    core::TaskINI* const settings = account::getZBR_INIT();
+    if (!settings) {
+        wxf::wxfErrorMessage("Ошибка чтения настроек"_dos);
+        return {};
+    }
+    const bool existed = !settings->section(sectionName).empty();
+    return {&settings->setRec(sectionName), existed};
+}
+
+core::SimpleSection* getSection(std::string_view name)
+{
+    core::TaskINI* const settings = account::getZBR_INIT();
+    return settings ? &settings->add(name) : nullptr;
+}
+
+void copySection(const core::SimpleSection* from, core::SimpleSection* to, CopyOptions options)
+{
+    if (!from || !to || from == to)
+        return;
+    if (!options.keep)
+        clearSection(*to);
+    for (const core::SimpleRecord& record : *from)
+        to->add().set(record);
+    if (to->empty() && options.addEmpty)
+        to->add();
+}
+
+void clearSection(core::SimpleSection& section)
+{
+    section.clear();
+}
+
+bool saveTask()
+{
+    core::TaskINI* const settings = account::getZBR_INIT();
+    if (!settings)
+        return false;
+    settings->setModified();
+    const bool saved = settings->save();
+    settings->setModified(false);
+    return saved;
+}
+
+void unlockTaskMode()
+{
+    account::unlockUserMode(account::LockSlot::CryptoSettings);
+}
+
+bool addSendNumber(std::string_view source, std::string_view target)
+{
+    const auto document = platform::readFile(source);
+    return document && platform::writeFile(target, "SendNumber=1\r\n" + *document);
+}
+
+}  // namespace providers

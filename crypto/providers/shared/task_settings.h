@@ -1,0 +1,45 @@
+#pragma once
+
+// How settings dialogs reach the current user's zbr.ini: they edit copies of its sections, and write them back.
+
+#include "kernel/data/taskfile/simple_section.h"
+#include "platform/os/encoding.h"
+
+namespace providers {
+
+struct TaskRecord {
+    core::SimpleRecord* record = nullptr;
+    bool existed = false;
+};
+
+/// The first record of the section, created when missing. Without a user there is none, and the user is told.
+[[nodiscard]] TaskRecord getTaskRec(std::string_view sectionName);
+
+/// Created when missing; null without a user.
+[[nodiscard]] core::SimpleSection* getSection(std::string_view name);
+
+struct CopyOptions {
+    bool keep = false;      ///< append to the target's records instead of replacing them
+    bool addEmpty = false;  ///< never leave the target without a record
+};
+
+/// Does nothing when either section is null.
+void copySection(const core::SimpleSection* from, core::SimpleSection* to, CopyOptions options = {});
+
+void clearSection(core::SimpleSection& section);
+
+/// Writes the settings at once. False without a user, or when they could not be written.
+[[nodiscard]] bool saveTask();
+
+/// Releases the lock slot that a settings dialog has taken.
+void unlockTaskMode();
+
+[[nodiscard]] inline WinText toWinText(std::string_view dosText)
+{
+    return DOS2WIN(dosText);
+}
+
+/// Copies a document behind the line "SendNumber=1". On failure the target is as it was.
+[[nodiscard]] bool addSendNumber(std::string_view source, std::string_view target);
+
+}  // namespace providers

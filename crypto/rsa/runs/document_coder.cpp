@@ -1,0 +1,103 @@
+#include "crypto/rsa/runs/document_coder.h"
+
+#include "account/document_types.h"
+#include "account/user.h"
+#include "crypto/providers/shared/row_files.h"
+#include "platform/os/file_system.h"
+#include "view/files.h"
+#include "view/messages.h"
+
+#include <algorithm>
+
+namespace sealomega {
+namespace {
+
+using rsa::EngineExitCode;
+using wxf::PifResult;
+
+constexpr std::string_view kPifEnd = "\n[*END*]\n";
+
+/// Puts a readable copy of the signed document, from the section of its type on, in front of the file.
+PifResult buildPif(const std::string& path, const std::string& typeName)
+{
+    const auto message = platform::readFile(path);
+    if (!message)
+        return PifResult::CannotRead;
+    const std::size_t section = message->find('[' + typeName);
+    if (section == std::string::npos)
+        return PifResult::NoRecord;
+    const std::string pif = message->substr(section).append(kPifEnd).append(*message);
+    return platform::writeFile(path, pif) ? PifResult::Done : PifResult::CannotWrite;
+}
+
+}  // namespace
+
+// All but the first line; a document of one unfinished line is taken whole.
+std::string_view DocumentCoder::acceptancePart(std::string_view document)
+{
+    return document.substr(document.find('\n') + 1);
+}
+
+bool DocumentCoder::sign(const std::string& input, const std::string& output)
+{
+    return judge(engine_.sign(input, output, signer_.ident, signer_.password),
+                 "Ошибка %d при подписывании файла!\nОбратитесь к администратору системы!"_dos);
+}
+
+std::optional<std::string> DocumentCoder::keyId()
+{
+    return engine_.signerList().at(0);
+}
+
+bool DocumentCoder::complete(const std::string& signedFile, int type)
+{
+    if (account::getPIFFlag(type) <= 0)
+        return true;
+    const std::string typeName = account::getNameByType(type);
+    if (const PifResult result = buildPif(signedFile, typeName); result != PifResult::Done) {
+        wxf::wxfWinErrorMessage(
+            formatText("Ошибка формирования PIF-документа [%d]{%s}"_win, result, DOS2WIN(typeName)));
+        return false;
+    }
+    return sign(signedFile, signedFile);
+}
+
+bool DocumentCoder::encrypt(const std::string& input, const std::string& output)
+{
+    return judge(engine_.code(input, output, {&bankKey_, 1}),
+                 "Ошибка %d при кодировании файла\nОбратитесь к администратору системы!"_dos);
+}
+
+providers::Verdict DocumentCoder::decode(const std::string& input, const std::string& output)
+{
+    if (engine_.decode(input, output, signer_.password) != EngineExitCode::Success)
+        return providers::Verdict::Failed;
+    return std::ranges::count(engine_.signerList(), bankKey_) > 0 ? providers::Verdict::SignedByBank
+                                                                  : providers::Verdict::NotSignedByBank;
+}
+
+std::string DocumentCoder::signerListHeader(std::string_view document)
+{
+    providers::ScratchFile part(account::getUserPath());
+    providers::ScratchFile content(account::getUserPath());
+    if (!platform::writeFile(part.path(), acceptancePart(document)) ||
+        engine_.decode(part.path(), content.path(), signer_.password) != EngineExitCode::Success ||
+        engine_.signerList().empty())
+        return {};
+
+    std::string header = "*";
+    for (const std::string& signer : engine_.signerList())
+        header += signer + '|';
+    return header;
+}
+
+bool DocumentCoder::judge(EngineExitCode code, std::string_view failure)
+{
+    if (code == EngineExitCode::Success)
+        return true;
+    needsProtocol_ = code != EngineExitCode::SigningFailed;
+    wxf::wxfErrorMessage(needsProtocol_ ? formatText(failure, code) : "Неверный пароль"_dos);
+    return false;
+}
+
+}  // namespace sealomega
