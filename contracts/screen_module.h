@@ -69,7 +69,7 @@ struct ModuleEntry {
     std::string picture;          ///< A name for ui::icon.
     std::string selectedPicture;  ///< When empty, the picture stays.
     std::string parent;           ///< The parent's name; empty for a top-level entry.
-    bool shareButtons = false;    ///< Shows the toolbar of the top-level entry registered last before it.
+    bool shareButtons = false;    ///< Shows the toolbar of the top-level entry above it.
     int helpContext = 0;
 
     /// False keeps the entry's buttons hidden; the selection moves all the same.

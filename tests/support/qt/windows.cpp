@@ -25,6 +25,10 @@ QWidget* keyReceiver()
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && !QApplication::activePopupWidget() && QApplication::activeWindow() != modal)
         showActive(*modal);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!QApplication::activeWindow() && window->isVisible() && window->inherits("QMainWindow"))
+            showActive(*window);
+    }
     for (QWidget* widget :
          {QApplication::activePopupWidget(), QApplication::focusWidget(), QApplication::activeWindow()}) {
         if (widget)

@@ -83,6 +83,9 @@ public:
     /// Reads the first live record whose number in the file, from 0, is not below the given one.
     bool getFirstFrom(int number);
 
+    /// Reads the record of that number into the buffer even when it is deleted. No record is current afterwards.
+    bool peekRecord(int number);
+
     /// Makes the record at that file offset current without reading it; updating then revives a deleted one.
     void setPos(Position offset);
 

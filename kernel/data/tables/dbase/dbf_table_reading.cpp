@@ -65,6 +65,18 @@ bool DBFTable::getFirstFrom(int number)
     return refresh() && readLive(std::max(number, 0), kForward);
 }
 
+bool DBFTable::peekRecord(int number)
+{
+    if (!refresh())
+        return false;
+    if (number < 0 || number >= file_->count())
+        return report(TableStatus::EndOfTable);
+    const std::string_view stored = file_->read(number, kInPlace);
+    const bool read = stored.empty() ? reportUnreadable(number) : takeRecord(number, stored);
+    current_ = Current::None;
+    return read;
+}
+
 Position DBFTable::getPos()
 {
     if (current_ == Current::None)

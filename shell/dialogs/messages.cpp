@@ -1,0 +1,102 @@
+#include "shell/dialogs/messages.h"
+
+#include "contracts/document_lists.h"
+#include "kernel/data/binding/binding.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_thread.h"
+#include "view/messages.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace shell {
+namespace {
+
+int runBox(QMessageBox::Icon icon, const char* title, std::string_view text, QMessageBox::StandardButtons buttons)
+{
+    return ui::runOnUiThread([&] {
+        QMessageBox box(icon, title, {}, buttons, ui::dialogParent());
+        box.setTextFormat(Qt::PlainText);  // Some of these texts come from the bank.
+        box.setText(ui::toQString(text));
+        return box.exec();
+    });
+}
+
+void errorBox(std::string_view text)
+{
+    runBox(QMessageBox::Critical, "Ошибка", text, QMessageBox::Ok);
+}
+
+int answerBox(std::string_view text)
+{
+    return runBox(QMessageBox::Question, "Подтверждение", text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void messageBox(std::string_view text)
+{
+    runBox(QMessageBox::Information, "Сообщение", text, QMessageBox::Ok);
+}
+
+void viewFile(std::string_view path)
+{
+    ui::runOnUiThread([&] {
+        if (auto* view = core::getFunction(contracts::kDocumentsLibrary, contracts::kSystemViewFile))
+            view(path);
+    });
+}
+
+class TWaitMsg : public QWidget {
+public:
+    TWaitMsg() : QWidget(ui::dialogParent(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName("WaitMsg");
+        setWindowTitle(" ");
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setMinimumSize(353, 94);
+
+        QFont large = font();
+        large.setPointSize(13);
+        large.setBold(true);
+        label_->setFont(large);
+        label_->setTextFormat(Qt::PlainText);
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setWordWrap(true);
+        (new QVBoxLayout(this))->addWidget(label_);
+    }
+
+    void setText(const QString& text) { label_->setText(text); }
+
+private:
+    QLabel* label_ = new QLabel;
+};
+
+/// It also goes when the window over which it opened does.
+QPointer<TWaitMsg> waitWindow;
+
+}  // namespace
+
+void installMessageBoxes()
+{
+    wxf::wxfSetMSGFunctions({errorBox, answerBox, messageBox, viewFile, openWaitWindow, closeWaitWindow});
+}
+
+void openWaitWindow(std::string_view text)
+{
+    ui::runOnUiThread([&] {
+        if (!waitWindow)
+            waitWindow = new TWaitMsg;
+        waitWindow->setText(ui::toQString(text));
+        waitWindow->show();
+        ui::repaintWindows();
+    });
+}
+
+void closeWaitWindow()
+{
+    ui::runOnUiThread([] { delete waitWindow; });
+}
+
+}  // namespace shell

@@ -1,0 +1,15 @@
+#pragma once
+
+// The boxes behind the engine's message functions. Any thread may call them.
+
+#include <string_view>
+
+namespace shell {
+
+void installMessageBoxes();
+
+/// Shows the wait window, or changes the text of the open one.
+void openWaitWindow(std::string_view text);
+void closeWaitWindow();
+
+}  // namespace shell

@@ -1,0 +1,105 @@
+#include "shell/dialogs/version_info.h"
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/text.h"
+#include "shell/dialogs/buttons.h"
+#include "shell/user_files.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace shell {
+namespace {
+
+class TVersionInfo : public QDialog {
+public:
+    TVersionInfo() : QDialog(ui::dialogParent())
+    {
+        setWindowTitle("Информация о системе");
+        resize(460, 380);
+        list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list_->setSelectionMode(QAbstractItemView::NoSelection);
+        list_->verticalHeader()->hide();
+        list_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list_->horizontalHeader()->setMinimumSectionSize(115);
+        list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+
+        auto* buttons = new QHBoxLayout;
+        QPushButton* modules = addView(*buttons, "Модули", &TVersionInfo::showModules);
+        addView(*buttons, "Патчи", &TVersionInfo::showPatches);
+        buttons->addStretch();
+        addButton(*buttons, "Отменить", [this] { reject(); });
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(list_);
+        layout->addLayout(buttons);
+        modules->click();
+    }
+
+private:
+    QPushButton* addView(QBoxLayout& buttons, const QString& caption, void (TVersionInfo::*fill)())
+    {
+        auto* button = addButton(buttons, caption, [this, fill] { (this->*fill)(); });
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        return button;
+    }
+
+    void showModules()
+    {
+        reset("Версия");
+        for (const core::SimpleSection& group : readInstallationFile(kVersionFile)) {
+            if (group.empty())
+                continue;
+            if (list_->rowCount() > 0)
+                addRow({}, {});
+            QFont bold = font();
+            bold.setBold(true);
+            addRow(group.at(0)->asString("Name"), {})->setFont(bold);
+            for (const auto& [component, version] : *group.at(0)) {
+                if (component != "Name")
+                    addRow(component, version);
+            }
+        }
+        list_->setRowCount(qMax(list_->rowCount(), 1));
+    }
+
+    void showPatches()
+    {
+        reset("ID");
+        const core::SimpleTask patches = readInstallationFile("DATA\\cv_pch.dat");
+        for (const auto& [id, title] : patches.record("Patches"))
+            addRow(title, id);
+        list_->setRowCount(qMax(list_->rowCount(), 1));
+    }
+
+    void reset(const QString& secondTitle)
+    {
+        list_->setRowCount(0);
+        list_->setHorizontalHeaderLabels({"Название", secondTitle});
+    }
+
+    QTableWidgetItem* addRow(std::string_view first, std::string_view second)
+    {
+        const int row = list_->rowCount();
+        list_->insertRow(row);
+        list_->setItem(row, 0, new QTableWidgetItem(ui::toQString(first)));
+        list_->setItem(row, 1, new QTableWidgetItem(ui::toQString(second)));
+        return list_->item(row, 0);
+    }
+
+    QTableWidget* list_ = new QTableWidget(0, 2);
+};
+
+}  // namespace
+
+void showVersionInfo()
+{
+    TVersionInfo().exec();
+}
+
+}  // namespace shell

@@ -1,0 +1,185 @@
+#include "shell/startup/program.h"
+
+#include "account/queue_bases.h"
+#include "account/user.h"
+#include "contracts/document_lists.h"
+#include "contracts/form_player.h"
+#include "contracts/shell_services.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/tables/database/database.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
+#include "platform/os/restart.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ui_thread.h"
+#include "shell/commands/command_runner.h"
+#include "shell/dialogs/brand_picture.h"
+#include "shell/dialogs/messages.h"
+#include "shell/login/login.h"
+#include "shell/login/user_choice.h"
+#include "shell/process_state.h"
+#include "shell/startup/instance_guard.h"
+#include "shell/startup/unattended.h"
+#include "shell/user_files.h"
+#include "shell/window/main_window.h"
+#include "view/host.h"
+#include "view/messages.h"
+
+#include <QApplication>
+#include <tuple>
+
+namespace shell {
+namespace {
+
+constexpr char kGuardName[] = "ZBR500";
+constexpr std::string_view kDataVersion = "\xF4\x01";  // 500, low byte first
+
+ExitCode failAloud(std::string_view reason)
+{
+    const ExitCode code = fail(ExitCode::Failed, reason);
+    wxf::wxfErrorMessage(reason);
+    return code;
+}
+
+bool hasRightDataVersion()
+{
+    return platform::readFile(account::remakePath("DATA\\version.dat")).value_or("").starts_with(kDataVersion);
+}
+
+void updateAutomatically()
+{
+    const core::SimpleRecord& settings = userSettings().record(kInterfaceSection);
+    if (!userSettings().has(kInterfaceSection) ||
+        (!settings.asString("autoUpdate").empty() && settings.asInt("autoUpdate") == 0))
+        return;
+    runCommand({"Обновление системы"_dos, contracts::kSettingsLibrary, std::string(contracts::kSilentUpdate.name)});
+}
+
+ExitCode runMainWindow(QWidget& splash)
+{
+    TForm1 window;
+    splash.hide();
+    if (!window.isReady())
+        return fail(ExitCode::Failed, "Невозможно прочитать список модулей"_dos);
+    window.run();
+    return ExitCode::Ok;
+}
+
+Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& settings)
+{
+    TFirstWindow splash;
+    splash.show();
+    ui::repaintWindows();
+
+    std::optional<std::string> profile = options.profile;
+    if (!profile)
+        profile = settings.asInt("SelectUser") ? chooseUser() : kDefaultProfile;
+    if (!profile)
+        return {fail(ExitCode::LoginFailed, "Пользователь не выбран"_dos)};
+    if (!hasRightDataVersion())
+        return {fail(ExitCode::WrongDataVersion, "Файл DATA\\version.dat не найден или содержит другую версию"_dos)};
+    const std::optional<Credentials> person = logIn(*profile, options.person);
+    if (!person)
+        return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
+
+    updateAutomatically();
+    ui::repaintWindows();
+
+    Outcome outcome;
+    if (options.job.mode == StartMode::Interactive) {
+        outcome.code = runMainWindow(splash);
+    } else {
+        splash.hide();
+        outcome.code = runUnattended(options.job);
+    }
+    if (const std::optional<std::string> next = std::exchange(processState().relogin, std::nullopt))
+        outcome.restart = {options.installation, next, settings.asInt("UseName") ? *person : Credentials()};
+    return outcome;
+}
+
+/// The name and the password go over a pipe, with a zero byte between them: a command line is there for all to read.
+void restart(const StartOptions& options)
+{
+    std::vector<std::string> arguments{platform::toUtf8(options.profile.value_or(kDefaultProfile))};
+    if (!options.installation.empty())
+        arguments.push_back('-' + platform::resolvePath(options.installation).string());
+    platform::restartProgram(arguments, options.person.name + '\0' + options.person.password);
+}
+
+void takeHandedOverPerson(StartOptions& options)
+{
+    const std::string secret = platform::takeRestartSecret().value_or("");
+    if (const std::size_t border = secret.find('\0'); border != secret.npos)
+        options.person = {secret.substr(0, border), secret.substr(border + 1)};
+}
+
+Outcome runWithApplication(char* programName, const StartOptions& options)
+{
+    // Qt does not get to see the arguments: it would take "-path" for an option of its own.
+    int count = 1;
+    char* arguments[] = {programName, nullptr};
+    const QApplication application(count, arguments);
+    ui::setUpApplication();
+    return runProgram(options);
+}
+
+}  // namespace
+
+bool bindLibraries()
+{
+    installMessageBoxes();
+    wxf::setMainModule("frontdesk.dll");
+
+    // The form player hands the engine its callbacks as it loads. Without it, only forms fail to open.
+    std::ignore = core::getModule(contracts::kFormPlayerLibrary);
+
+    auto* getEntry = core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry);
+    contracts::StdEntryTable* lists = getEntry ? getEntry() : nullptr;
+    processState().controls = lists ? &lists->controls() : nullptr;
+    return lists != nullptr;
+}
+
+void closeData()
+{
+    closeWaitWindow();
+    account::closeUser();
+    account::closeAllBase();
+    core::closeDataBase();
+}
+
+Outcome runProgram(const StartOptions& options)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    account::setDefaultPath(options.installation);
+    const core::SimpleRecord settings = installationSettings();
+
+    std::optional<InstanceGuard> guard;
+    if (!settings.asInt("MultiRun") &&
+        guard.emplace(options.job.mode == StartMode::Session ? options.job.file : kGuardName).isTakenByAnother())
+        return {fail(ExitCode::AlreadyRunning, "Программа уже запущена"_dos)};
+    if (!bindLibraries())
+        return {failAloud(core::getDLLError())};
+
+    Outcome outcome;
+    try {
+        outcome = logInAndWork(options, settings);
+    } catch (const std::exception& error) {
+        outcome = {failAloud(platform::dosFromUtf8(error.what()))};
+    }
+    closeData();
+    return outcome;
+}
+
+int programMain(int argc, char** argv)
+{
+    StartOptions options = takeCommandLine({argv + 1, argv + argc});
+    takeHandedOverPerson(options);
+
+    const Outcome outcome = runWithApplication(argv[0], options);
+    if (!outcome.restart)
+        return static_cast<int>(outcome.code);
+    restart(*outcome.restart);
+    return static_cast<int>(fail(ExitCode::Failed, "Невозможно запустить программу заново"_dos));
+}
+
+}  // namespace shell

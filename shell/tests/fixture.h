@@ -1,0 +1,40 @@
+#pragma once
+
+#include "kernel/data/binding/binding.h"
+#include "shell/tests/probe/probe.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/shell/practice.h"
+
+#include <gmock/gmock.h>
+
+namespace shell {
+
+/// An installation whose only screen module is the probe.
+class ShellTest : public testing::Test {
+protected:
+    ShellTest()
+    {
+        probeState() = {};
+        practice.writeUserFile("mod_plug.ini", "[MODULE]\nFile = nowhere.dll\nFunc = _START\n"
+                                               "[MODULE]\nFile = probedesk.dll\nFunc = _START\n");
+        practice.configure("Interface", "autoUpdate", "0");
+        for (const char* reminder : {"RemindNoSendDoc", "RemindNoWorkDoc", "RemindNoReadDoc"})
+            practice.configure("Interface", reminder, "1");
+    }
+
+    static probe::State& probeState() { return core::getFunction(probe::kLibrary, probe::kState)(); }
+
+    /// What the probe saw since it was last asked.
+    static std::vector<std::string> trace() { return std::exchange(probeState().trace, {}); }
+
+    /// One of the shell's exports, bound as a module binds it.
+    template <class Signature>
+    static Signature& service(core::Export<Signature> contract)
+    {
+        return *core::getFunction("frontdesk.dll", contract);
+    }
+
+    test::Practice practice;
+};
+
+}  // namespace shell

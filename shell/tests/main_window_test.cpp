@@ -1,0 +1,287 @@
+#include "account/query_table.h"
+#include "account/queue_bases.h"
+#include "account/queue_row.h"
+#include "contracts/shell_services.h"
+#include "shell/process_state.h"
+#include "shell/tests/fixture.h"
+#include "shell/window/entry_tree.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+namespace shell {
+namespace {
+
+using contracts::Command;
+using test::pressKey;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class MainWindow : public ShellTest {
+protected:
+    static QStringList visibleButtons(TForm1& window)
+    {
+        QStringList captions;
+        for (const QAction* action : window.toolbar->actions()) {
+            if (action->isVisible())
+                captions << action->text();
+        }
+        return captions;
+    }
+
+    static QPoint placeOf(TForm1& window, const QString& caption)
+    {
+        return window.tree->visualItemRect(window.tree->findItems(caption, Qt::MatchRecursive).at(0)).center();
+    }
+
+    static void click(TForm1& window, const QString& caption)
+    {
+        QTest::mouseClick(window.tree->viewport(), Qt::LeftButton, {}, placeOf(window, caption));
+    }
+
+    /// Runs the window to its end, doing the work once it is up.
+    void runWindow(const std::function<void(TForm1&)>& work)
+    {
+        const test::LoggedIn session(practice);
+        TForm1 window;
+        QTimer::singleShot(0, &window, [&] {
+            test::showActive(window);
+            work(window);
+        });
+        window.run();
+    }
+
+    void useTracedSections() const
+    {
+        std::string menu;
+        for (const std::string section : {"START", "STOP", "FINAL"})
+            menu += "[" + section + "]\nName = " + section + "\nFile = probedesk.dll\nFunc = _NOTE\n";
+        practice.writeUserFile("xtm.ini", menu);
+    }
+
+    test::ModalScript script;
+};
+
+TEST_F(MainWindow, OpensOnTheFirstEntryAndFillsItsCaptionAndStatusBar)
+{
+    test::RunningShell shell(practice);
+    TForm1& window = shell.window();
+    EXPECT_THAT(shell.entries(), ElementsAre("WORK", "WORK@1", "CODE", "SHY"));
+    EXPECT_EQ(service(contracts::kGetCurNodeId)(), "WORK");
+    EXPECT_EQ(service(contracts::kGetCurNodeTag)(), 7);
+    EXPECT_EQ(service(contracts::kGetMainApplication)(), &window);
+    EXPECT_EQ(window.windowTitle(), "Финдеск, версия 5.00. ООО \"Северный ветер\"");
+
+    shell.table()._SetSelected(3);
+    shell.table()._SetSumCount("1500=50", 2);
+    EXPECT_EQ(window.markedCount->text(), "Отмечено: 3");
+    EXPECT_EQ(window.sum->text(), "ПлП 2. Сумма: 1500=50");
+    test::saveScreenshot(window, "shell-main");
+
+    shell.table()._SetSelected(0);
+    shell.table()._SetSumCount("      0=00", 0);
+    EXPECT_EQ(window.markedCount->text() + window.sum->text(), "");
+
+    EXPECT_FALSE(shell.table()._RegisterEntry({.name = "ORPHAN", .parent = "NOBODY"}));
+    EXPECT_FALSE(shell.table()._RenameEntry("NOBODY", "Никто"_win));
+    EXPECT_TRUE(shell.table()._RenameEntry("CODE", "Почта"_win));
+    click(window, "Почта");
+    EXPECT_EQ(shell.selected(), "CODE");
+}
+
+TEST_F(MainWindow, ButtonsFollowTheSelection)
+{
+    test::RunningShell shell(practice);
+    EXPECT_THAT(trace(), ElementsAre("activate WORK after -"));
+
+    click(shell.window(), "Только платежи");
+    EXPECT_THAT(trace(), ElementsAre("deactivate WORK for WORK@1", "activate WORK@1 after WORK"));
+    EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Создать", "Удалить"));
+
+    shell.table()._EnableCmd(Command::Delete, false);
+    test::clickButton(shell.window(), "Удалить");
+    test::clickButton(shell.window(), "Создать");
+    EXPECT_THAT(trace(), ElementsAre("WORK@1 got 163 ''"));
+
+    shell.window().tree->setFocus();
+    pressKey(Qt::Key_Down);
+    EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Обработать"));
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(shell.selected(), "SHY");
+    EXPECT_THAT(visibleButtons(shell.window()), IsEmpty());
+}
+
+TEST_F(MainWindow, KeysBecomeEvents)
+{
+    test::RunningShell shell(practice);
+    shell.select("WORK@1");
+    trace();
+
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {Qt::Key_C, Qt::AltModifier, {"WORK@1 got 163 ''"}},
+        {u'С', Qt::AltModifier, {"WORK@1 got 163 ''"}},  // the same key under the Russian layout
+        {Qt::Key_C, {}, {}},
+        {Qt::Key_D, Qt::AltModifier, {"WORK@1 got 154 ''"}},
+        {Qt::Key_Delete, {}, {"WORK@1 got 154 ''"}},
+        {Qt::Key_Return, {}, {"WORK@1 got 172 ''"}},
+        {Qt::Key_Slash, {}, {"WORK@1 got 100 ''"}},
+        {Qt::Key_F9, {}, {}},  // another screen's
+    };
+    for (const auto& [key, modifiers, expected] : cases) {
+        pressKey(key, modifiers);
+        EXPECT_EQ(trace(), expected) << key;
+    }
+    test::typeText("О?");
+    EXPECT_THAT(trace(), ElementsAre("WORK@1 got 100 ''"));
+}
+
+TEST_F(MainWindow, AnEntryDeletesItselfFromItsContextMenu)
+{
+    test::RunningShell shell(practice);
+    shell.select("WORK@1");
+    trace();
+
+    QTimer::singleShot(0, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {}, {50, 50});
+    QApplication::sendEvent(shell.window().tree->viewport(), &event);
+
+    EXPECT_THAT(trace(), ElementsAre("deactivate WORK@1 for WORK", "activate WORK after WORK@1", "destroy WORK@1",
+                                     "WORK@1 got 7002 ''"));
+    shell.send(Command::DeleteFilter);
+    EXPECT_THAT(shell.entries(), ElementsAre("CODE", "SHY"));
+    EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Обработать"));
+}
+
+TEST_F(MainWindow, TheAnswersScreenIsNotLeftWhileAnAnswerIsEncrypted)
+{
+    test::RunningShell shell(practice);
+    shell.select("CODE");
+    core::DTable& answers = *account::openBase(account::QueueBase::Incoming);
+    account::QueueRow(answers).clear();
+    ASSERT_TRUE(answers.insertRecord());
+
+    script.answer("Расшифруйте принятые ответы");
+    click(shell.window(), "Подготовка документов");
+    EXPECT_EQ(shell.selected(), "CODE");
+    EXPECT_THAT(shell.window().tree->selectedItems(), ElementsAre(shell.window().tree->topLevelItem(1)));
+    EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Обработать"));
+
+    ASSERT_TRUE(answers.resumeOpen() && answers.getFirst());
+    account::QueueRow(answers).setDest("_answer");
+    ASSERT_TRUE(answers.updateRecord());
+    click(shell.window(), "Подготовка документов");
+    EXPECT_EQ(shell.selected(), "WORK");
+}
+
+TEST_F(MainWindow, OnlyAnotherEntryThatAgreesBecomesTheDropTarget)
+{
+    test::RunningShell shell(practice);
+    QMimeData documents;
+    documents.setData(contracts::kDocumentDragFormat, {});
+    const auto targetOf = [&](contracts::Origin origin) {
+        shell.table().SetDragData(origin);
+        const QPoint point = placeOf(shell.window(), "Подготовка документов");
+        QDragEnterEvent enter(point, Qt::CopyAction, &documents, Qt::LeftButton, {});
+        QDropEvent drop(point, Qt::CopyAction, &documents, Qt::LeftButton, {});
+        QApplication::sendEvent(shell.window().tree->viewport(), &enter);
+        QApplication::sendEvent(shell.window().tree->viewport(), &drop);
+        return shell.table().GetDropTarget();
+    };
+
+    EXPECT_EQ(targetOf(contracts::Origin::Incoming), "");
+    shell.select("CODE");
+    EXPECT_EQ(targetOf(contracts::Origin::Incoming), "WORK");
+    EXPECT_EQ(targetOf(contracts::Origin::Outgoing), "");
+}
+
+TEST_F(MainWindow, OnlyTheFirstAutomaticCommandCounts)
+{
+    practice.write("DATA/automate.ini", "[AUTO]\nName = CODE\nCommand = 157\n[AUTO]\nName = WORK\nCommand = 155\n");
+    test::RunningShell shell(practice);
+    shell.select("CODE");
+    EXPECT_THAT(trace(), ElementsAre("activate WORK after -", "deactivate WORK for CODE", "activate CODE after WORK",
+                                     "CODE got 157 ''"));
+}
+
+TEST_F(MainWindow, EscapeAsksThenChecksThenStops)
+{
+    useTracedSections();
+    runWindow([&](TForm1&) {
+        EXPECT_THAT(trace(), ElementsAre("START()", "activate WORK after -"));
+
+        script.answer("Вы хотите завершить работу?", "Нет");
+        pressKey(Qt::Key_Escape);
+        EXPECT_THAT(trace(), ElementsAre("WORK got 164 ''"));
+
+        probeState().canClose = false;
+        script.answer("Вы хотите завершить работу?", "Да");
+        pressKey(Qt::Key_Escape);
+        EXPECT_THAT(trace(),
+                    ElementsAre("WORK got 164 ''", "deactivate WORK for -", "can close?", "activate WORK after -"));
+
+        probeState().canClose = true;
+        script.answer("Вы хотите завершить работу?", "Да");
+        pressKey(Qt::Key_Escape);
+    });
+    EXPECT_THAT(trace(), ElementsAre("WORK got 164 ''", "deactivate WORK for -", "can close?", "STOP()", "FINAL()",
+                                     "destroy WORK@1", "destroy WORK", "destroy CODE", "destroy SHY"));
+}
+
+TEST_F(MainWindow, TheCloseBoxRunsOnlyTheFinalCommandsAndTheStateComesBack)
+{
+    useTracedSections();
+    runWindow([&](TForm1& window) {
+        window.setGeometry(30, 40, 760, 500);
+        trace();
+        window.close();
+    });
+    EXPECT_THAT(trace(), ElementsAre("FINAL()", "deactivate WORK for -", "destroy WORK@1", "destroy WORK",
+                                     "destroy CODE", "destroy SHY"));
+
+    runWindow([](TForm1& window) {
+        EXPECT_EQ(window.size(), QSize(760, 500));
+        service(contracts::kGetLocalConfig)("State").add("Width1", 311);
+        service(contracts::kSaveLocalConfig)();
+        window.loadState();
+        EXPECT_EQ(window.tree->width(), 311);
+        window.close();
+    });
+}
+
+TEST_F(MainWindow, ARefusedReloginStaysPendingAndNeedsNoQuestion)
+{
+    runWindow([&](TForm1&) {
+        probeState().canClose = false;
+        service(contracts::kRelogin)({}, "OTHER");
+        probeState().canClose = true;
+        EXPECT_EQ(processState().relogin, "OTHER");
+        pressKey(Qt::Key_Escape);
+    });
+}
+
+TEST_F(MainWindow, IsNotReadyWithoutAListOfModules)
+{
+    practice.writeUserFile("mod_plug.ini", "[SEANS]\nName = x\n");
+    practice.configure("Interface", "useButton", "");
+    const test::LoggedIn session(practice);
+    script.answer("Невозможно прочитать список модулей");
+    const TForm1 window;
+    EXPECT_FALSE(window.isReady());
+    EXPECT_TRUE(window.toolbar->isHidden());
+}
+
+}  // namespace
+}  // namespace shell

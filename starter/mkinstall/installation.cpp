@@ -1,0 +1,95 @@
+#include "starter/mkinstall/installation.h"
+
+#include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/file_system.h"
+#include "platform/os/library.h"
+#include "shell/rights/rights_base.h"
+#include "starter/keys/key_maker.h"
+#include "starter/mkinstall/sources.h"
+
+namespace starter {
+namespace {
+
+using platform::Privacy;
+
+constexpr const char* kTopFolders[] = {"DATA\\", "BANK\\"};
+constexpr char kUserFolder[] = "DATA\\USERS\\DEFAULT\\";
+constexpr char kBankFolder[] = "BANK\\";
+constexpr std::string_view kDataVersion = "\xF4\x01";
+
+core::SimpleTask readSettings(const std::string& path)
+{
+    core::SimpleTask task;
+    require(task.readFile(path), "read", path);
+    return task;
+}
+
+/// Makes the keys that the settings name: one for each signature, and the bank's. Both sides know all public keys.
+void makeKeys(const std::string& root, const core::SimpleTask& settings, std::string_view passPhrase)
+{
+    const core::SimpleRecord& rings = settings.record("SetRSA");
+    const NamedKey bankKey = makeKey(rings.asString("KeyBank"));
+    std::string publicRing = publicRecord(bankKey);
+    std::string secretRing;
+    for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
+        const NamedKey key = makeKey(signature.asString("IdentRSA"));
+        publicRing += publicRecord(key);
+        secretRing += secretRecord(key, passPhrase);
+    }
+    installFile(root + rings.asString("FileOpenKey"), publicRing);
+    installFile(root + rings.asString("FileCloseKey"), secretRing, Privacy::OwnerOnly);
+
+    // The practice bank starts unattended, so its key has no pass phrase.
+    const core::SimpleRecord bank = readSettings(root + kBankFolder + "bank.ini").record("Bank");
+    installFile(root + kBankFolder + bank.asString("PublicKeys"), publicRing);
+    installFile(root + kBankFolder + bank.asString("SecretKeys"), secretRecord(bankKey, {}), Privacy::OwnerOnly);
+}
+
+void fill(const std::string& root, const InstallOptions& options)
+{
+    installSources(options.sources.empty() ? platform::programFolder() + "installation" : options.sources, root,
+                   options);
+
+    const core::SimpleTask settings = readSettings(root + kUserFolder + "zbr.ini");
+    for (const auto& [section, key] : {std::pair{"SetMod", "Send"}, {"SetMod", "Receive"}, {"SetRSA", "TmpDir"}}) {
+        const std::string folder = root + settings.record(section).asString(key);
+        require(platform::createFolders(folder), "create", folder);
+    }
+    makeKeys(root, settings, options.passPhrase);
+    require(shell::ZBR_Rights(root + kUserFolder).create() == shell::RightsResult::Ok, "create the rights base in",
+            root + kUserFolder);
+
+    // Last, for the program does not start without it.
+    installFile(root + "DATA\\version.dat", kDataVersion);
+}
+
+void removeTree(const std::string& folder)
+{
+    for (const platform::FileInfo& item : platform::listFolder(folder)) {
+        if (item.isFolder)
+            removeTree(folder + item.name + '\\');
+        else
+            platform::removeFile(folder + item.name);
+    }
+    platform::removeFolder(folder);
+}
+
+}  // namespace
+
+void makeInstallation(const InstallOptions& options)
+{
+    const std::string root = core::checkPath(platform::absolutePath(options.folder));
+    for (const char* top : kTopFolders)
+        require(!platform::exists(root + top), "replace the installation in", root);
+
+    try {
+        fill(root, options);
+    } catch (...) {
+        for (const char* top : kTopFolders)
+            removeTree(root + top);
+        throw;
+    }
+}
+
+}  // namespace starter

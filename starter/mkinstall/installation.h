@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace starter {
+
+struct InstallOptions {
+    std::string folder;      ///< A stored path.
+    std::string passPhrase;  ///< Of both signatures; cp866.
+    std::string bankHost = "127.0.0.1";
+    int bankPort = 18500;
+
+    /// The text to make it from; by default the copy of starter/installation beside the programs.
+    std::string sources;
+};
+
+/// Its text is UTF-8.
+struct InstallError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Makes DATA and BANK in the folder, with fresh keys. Throws InstallError, and leaves the folder as it was, when
+/// either is there already or a step fails.
+void makeInstallation(const InstallOptions& options);
+
+}  // namespace starter

@@ -1,0 +1,64 @@
+#include "platform/os/encoding.h"
+#include "platform/os/path_resolver.h"
+#include "starter/mkinstall/installation.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+bool readBank(std::string_view address, starter::InstallOptions& options)
+{
+    const std::size_t colon = address.rfind(':');
+    if (colon == 0 || colon == address.npos)
+        return false;
+    std::uint16_t port = 0;
+    const char* const end = address.data() + address.size();
+    const char* const stop = std::from_chars(address.data() + colon + 1, end, port).ptr;
+    options.bankHost = address.substr(0, colon);
+    options.bankPort = port;
+    return stop == end && port != 0;
+}
+
+std::optional<starter::InstallOptions> readArguments(const std::vector<std::string_view>& words)
+{
+    starter::InstallOptions options;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool hasValue = i + 1 < words.size();
+        if (words[i] == "--passphrase" && hasValue) {
+            options.passPhrase = WIN2DOS(platform::winFromUtf8(words[++i]));
+        } else if (words[i] == "--bank" && hasValue) {
+            if (!readBank(words[++i], options))
+                return std::nullopt;
+        } else if (options.folder.empty() && !words[i].starts_with("--")) {
+            options.folder = platform::storedPath(words[i]);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options.folder.empty() || options.passPhrase.empty() ? std::nullopt : std::optional(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<starter::InstallOptions> options = readArguments({argv + 1, argv + argc});
+    if (!options) {
+        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT]\n", stderr);
+        return kBadUsage;
+    }
+    try {
+        starter::makeInstallation(*options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "mkinstall: %s\n", error.what());
+        return kFailed;
+    }
+    return 0;
+}
