@@ -35,6 +35,8 @@ private:
 
 [[nodiscard]] std::string bigEndian(std::uint64_t value, std::size_t size);
 
+inline constexpr std::size_t kChecksumSize = 2;
+
 /// The sum of the bytes, overflow dropped.
 [[nodiscard]] std::uint16_t checksum(std::string_view bytes);
 

@@ -12,7 +12,6 @@
 namespace rsa {
 namespace {
 
-constexpr std::size_t kChecksumSize = 2;
 constexpr std::size_t kKeyBlockSize = 1 + kCipherKeySize + kChecksumSize;
 constexpr std::size_t kLongestSessionKeyPacket = 255;
 

@@ -10,7 +10,6 @@ namespace {
 constexpr char kUnprotected = 0;
 constexpr std::size_t kValiditySize = 2;
 constexpr std::size_t kBitCountSize = 2;
-constexpr std::size_t kChecksumSize = 2;
 constexpr std::size_t kShownIdBytes = 3;
 
 constexpr Number SecretNumbers::*kStoredOrder[] = {&SecretNumbers::d, &SecretNumbers::p, &SecretNumbers::q,
