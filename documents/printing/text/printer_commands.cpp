@@ -1,0 +1,62 @@
+#include "documents/printing/text/printer_commands.h"
+
+#include "account/user.h"
+#include "kernel/data/text/line_param.h"
+#include "kernel/data/values/characters.h"
+
+namespace docdesk {
+namespace {
+
+constexpr int kMostNestedCommands = 64;
+
+std::string valueOf(const core::SimplePair& key, std::string_view arguments)
+{
+    const std::string_view value = key.value;
+    if (value.size() < 2 || value[0] != '#' || !core::is_digit(value[1]))
+        return key.value;
+    const int number = core::leadingNumber(value.substr(1));
+    return number > 0 ? core::getLineParam(arguments, number - 1, ",") : std::string();
+}
+
+struct Resolver {
+    const core::SimpleTask& sections;
+    std::vector<core::SimplePair> keys;
+    int commandsLeft = kMostNestedCommands;
+
+    void resolve(std::string_view command)
+    {
+        if (command.empty() || --commandsLeft < 0)
+            return;
+        if (command.starts_with('@')) {
+            keys.push_back({std::string(command), {}});
+            return;
+        }
+        const std::string_view name = command.substr(0, command.find(','));
+        for (const core::SimplePair& key : sections.record(name)) {
+            const std::string value = valueOf(key, command.substr(name.size()));
+            const bool isCommand = key.name.starts_with("Command");
+            if (!isCommand)
+                keys.push_back({key.name, value});
+            if (isCommand || key.name == "Font" || key.name == "Draw" || key.name == "Page")
+                resolve(value);
+        }
+    }
+};
+
+}  // namespace
+
+PrinterCommands PrinterCommands::ofUser()
+{
+    core::SimpleTask sections;
+    return PrinterCommands(sections.readFile(account::getUserPath() + "printer.ini") ? std::move(sections)
+                                                                                     : core::SimpleTask());
+}
+
+std::vector<core::SimplePair> PrinterCommands::keysOf(std::string_view command) const
+{
+    Resolver resolver{sections_};
+    resolver.resolve(command);
+    return std::move(resolver.keys);
+}
+
+}  // namespace docdesk

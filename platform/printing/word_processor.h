@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/printing/paper.h"
+
+#include <QString>
+
+namespace printing {
+
+enum class HandOver { Done, CannotWrite, NoProgram };
+
+/// Makes an RTF document of the text, in Courier New 9 with a paragraph for each '\n', and opens it in the desktop's
+/// word processor. The file is the user's alone, and stays in their runtime folder until they log out.
+[[nodiscard]] HandOver openInWordProcessor(const QString& text, Orientation orientation);
+
+}  // namespace printing
