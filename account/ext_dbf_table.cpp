@@ -24,22 +24,22 @@ int ExtDBFTable::getRecNum()
 
 bool ExtDBFTable::getFirst()
 {
-    return extra_ ? follow(extra_->getFirst()) : DBFTable::getFirst();
+    return extra_ ? followLive(extra_->getFirst(), &DTable::getNext) : DBFTable::getFirst();
 }
 
 bool ExtDBFTable::getLast()
 {
-    return extra_ ? follow(extra_->getLast()) : DBFTable::getLast();
+    return extra_ ? followLive(extra_->getLast(), &DTable::getPrev) : DBFTable::getLast();
 }
 
 bool ExtDBFTable::getPrev()
 {
-    return extra_ ? follow(extra_->getPrev()) : DBFTable::getPrev();
+    return extra_ ? followLive(extra_->getPrev(), &DTable::getPrev) : DBFTable::getPrev();
 }
 
 bool ExtDBFTable::getNext()
 {
-    return extra_ ? follow(extra_->getNext()) : DBFTable::getNext();
+    return extra_ ? followLive(extra_->getNext(), &DTable::getNext) : DBFTable::getNext();
 }
 
 core::Position ExtDBFTable::getPos()
@@ -70,6 +70,17 @@ bool ExtDBFTable::close()
 bool ExtDBFTable::follow(bool extraMoved)
 {
     return extraMoved ? DBFTable::goToPos(extra_->field(kPositionField).asLong()) : report(extra_->status());
+}
+
+/// Passes over the rows that others have deleted since the extra table was made.
+bool ExtDBFTable::followLive(bool extraMoved, bool (DTable::*onward)())
+{
+    while (!follow(extraMoved)) {
+        if (!extraMoved || status() != core::TableStatus::NoCurrentRecord)
+            return false;
+        extraMoved = (*extra_.*onward)();
+    }
+    return true;
 }
 
 void setExtTable(ExtDBFTable& table, std::unique_ptr<core::DTable> extra)

@@ -48,6 +48,7 @@ private:
     friend void setExtTable(ExtDBFTable& table, std::unique_ptr<core::DTable> extra);
 
     bool follow(bool extraMoved);
+    bool followLive(bool extraMoved, bool (DTable::*onward)());
 
     std::unique_ptr<core::DTable> extra_;
 };

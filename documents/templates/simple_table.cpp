@@ -68,12 +68,14 @@ bool SimpleTable::add(const core::SimpleRecord& values)
 
 bool SimpleTable::replaceCurrent(const core::SimpleRecord& values)
 {
-    return reload(current() ? store_.updateRec(*current(), values) : TableStatus::BadPosition, currentIndex());
+    const int index = currentIndex();
+    return reload(current() ? store_.updateRec(*current(), values, index) : TableStatus::BadPosition, index);
 }
 
 bool SimpleTable::removeCurrent()
 {
-    return reload(current() ? store_.deleteRec(*current()) : TableStatus::BadPosition, currentIndex());
+    const int index = currentIndex();
+    return reload(current() ? store_.deleteRec(*current(), index) : TableStatus::BadPosition, index);
 }
 
 bool SimpleTable::search(std::string_view fieldName, std::string_view text, From from)

@@ -20,7 +20,7 @@ std::vector<SimpleRecord> recordsOf(core::SimpleUtil& file)
 }
 
 template <class Change>
-TableStatus changeRecord(std::string_view path, const SimpleRecord& read, Change change)
+TableStatus changeRecord(std::string_view path, const SimpleRecord& read, int oldIndex, Change change)
 {
     core::SimpleUtil file(path);
     if (!file.open())
@@ -29,7 +29,8 @@ TableStatus changeRecord(std::string_view path, const SimpleRecord& read, Change
         return TableStatus::RecordLocked;
 
     const std::vector<SimpleRecord> records = recordsOf(file);
-    const auto found = std::ranges::find(records, read);
+    const bool inPlace = oldIndex < std::ssize(records) && records[oldIndex] == read;
+    const auto found = inPlace ? records.begin() + oldIndex : std::ranges::find(records, read);
     if (found == records.end())
         return TableStatus::BadPosition;
     return change(file, static_cast<int>(found - records.begin())) ? TableStatus::Ok : TableStatus::IoError;
@@ -62,14 +63,15 @@ TableStatus TemplateStore::insertRec(const SimpleRecord& values) const
     return core::SimpleUtil(path_).insertRec(section_, values) ? TableStatus::Ok : TableStatus::IoError;
 }
 
-TableStatus TemplateStore::updateRec(const SimpleRecord& read, const SimpleRecord& values) const
+TableStatus TemplateStore::updateRec(const SimpleRecord& read, const SimpleRecord& values, int oldIndex) const
 {
-    return changeRecord(path_, read, [&](core::SimpleUtil& file, int index) { return file.updateRec(index, values); });
+    return changeRecord(path_, read, oldIndex,
+                        [&](core::SimpleUtil& file, int index) { return file.updateRec(index, values); });
 }
 
-TableStatus TemplateStore::deleteRec(const SimpleRecord& read) const
+TableStatus TemplateStore::deleteRec(const SimpleRecord& read, int oldIndex) const
 {
-    return changeRecord(path_, read, [](core::SimpleUtil& file, int index) { return file.deleteRec(index); });
+    return changeRecord(path_, read, oldIndex, [](core::SimpleUtil& file, int index) { return file.deleteRec(index); });
 }
 
 }  // namespace docdesk

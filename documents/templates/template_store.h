@@ -21,9 +21,10 @@ public:
 
     [[nodiscard]] core::TableStatus insertRec(const core::SimpleRecord& values) const;
 
-    // BadPosition when the template is no longer there as it was read.
-    [[nodiscard]] core::TableStatus updateRec(const core::SimpleRecord& read, const core::SimpleRecord& values) const;
-    [[nodiscard]] core::TableStatus deleteRec(const core::SimpleRecord& read) const;
+    // BadPosition when the template is no longer there as it was read. Of equal ones, that at its old index is meant.
+    [[nodiscard]] core::TableStatus updateRec(const core::SimpleRecord& read, const core::SimpleRecord& values,
+                                              int oldIndex = 0) const;
+    [[nodiscard]] core::TableStatus deleteRec(const core::SimpleRecord& read, int oldIndex) const;
 
 private:
     std::string path_;

@@ -1,0 +1,97 @@
+#include "documents/services/form_services.h"
+#include "documents/tests/list_fixture.h"
+#include "kernel/script/script_engine.h"
+#include "view/session.h"
+
+namespace docdesk {
+namespace {
+
+class Exporting : public ListFixture {
+protected:
+    Exporting()
+    {
+        addType({{"TYPE", "2"}, {"MENU", "2"}});
+        addOrder("order");
+        queueDocument(2, "text", "letter");
+        folder.write("out.txt", "earlier");
+        writeScript("export.qlx", R"(
+            int main(pointer record, string document, string output, int kind, string& message)
+            {
+                message = "not an order";
+                return kind == 16;
+            })");
+        show();
+        markFromTop(2);
+        formSection = "Export";
+    }
+
+    /// The second export of plugin.ini has those lines; its dialog changes Note and ends with the code.
+    void run(std::string_view lines, int exitCode)
+    {
+        writeText(kUser + "plugin.ini",
+                  "[Export]\nID = other\n[Export]\nID = text\nFileName = out.txt\n" + std::string(lines));
+        onForm = [exitCode](wxf::WXDialog& page) {
+            page.record->add("Note", page.record->asString("ID"));
+            wxf::WXObject button;
+            button.params = {std::to_string(exitCode)};
+            wxf::exitFunc(&button);
+        };
+        send(Command::Export, "text");
+    }
+};
+
+TEST_F(Exporting, RemovesOnlyTheRowsThatTheScriptTook)
+{
+    run("Module = export.qlx\nFlags = 3\n", 1);
+    EXPECT_THAT(shownRows(list()), ElementsAre("letter"));
+    EXPECT_THAT(boxes.errors, ElementsAre("not an order"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Экспорт завершен"));
+    EXPECT_TRUE(folder.exists("out.txt") && folder.exists(kSend + "c00001.req"));
+}
+
+TEST_F(Exporting, ExitCodeZeroOnlySavesTheSettings)
+{
+    run("Module = export.qlx\nFlags = 1\n", 0);
+    EXPECT_THAT(readText(kUser + "plugin.ini"), testing::HasSubstr("Note = text"));
+    EXPECT_THAT(markedRows(list()), ElementsAre("order", "letter"));
+    EXPECT_TRUE(folder.exists("out.txt"));
+}
+
+TEST_F(Exporting, TheOldOutputGoesOnlyWhenTheRunStarts)
+{
+    run("Module = none.qlx\n", 1);
+    setRights(account::Right::View);
+    run("Module = export.qlx\n", 1);
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка загрузки модуля 'none.qlx'", "Действие запрещено"));
+    EXPECT_TRUE(folder.exists("out.txt"));
+
+    setRights(account::Right::Export);
+    run("Module = export.qlx\n", 1);
+    EXPECT_FALSE(folder.exists("out.txt"));
+    EXPECT_THAT(shownRows(list()), ElementsAre("order", "letter"));
+}
+
+TEST(FormServices, AScriptFillsAList)
+{
+    const test::UserFolder user;
+    user.writeScript("list.qlx", R"(
+        int days(pointer list, int counter, string& name, string& value)
+        {
+            name = name + "д";
+            value = "v";
+            return counter < 2;
+        })");
+    wxf::WXObject list;
+    std::vector<WinText> lines;
+    EXPECT_TRUE(_makeWXFList(list, "days", *core::_loadProgram(user.folder.path("list.qlx")), lines));
+    EXPECT_THAT(lines, ElementsAre("д=v"_win, "дд=v"_win));
+}
+
+TEST(FormServices, FileFiltersBecomeQts)
+{
+    const std::vector<std::string> parts = {"Тексты (*.txt)|*.txt;*.doc"_dos, "All", "*.*"};
+    EXPECT_EQ(nameFilters(parts), QStringList({"Тексты (*.txt *.doc)", "All (*)"}));
+}
+
+}  // namespace
+}  // namespace docdesk
