@@ -1,12 +1,10 @@
 #include "documents/services/tool_window.h"
 
 #include "account/user.h"
-#include "contracts/shell_services.h"
 #include "documents/services/user_menu.h"
-#include "kernel/data/binding/binding.h"
+#include "documents/services/window_state.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/ui/text.h"
-#include "view/host.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -15,14 +13,10 @@
 namespace docdesk {
 namespace {
 
+constexpr std::string_view kStateName = "Tools";
+
 constexpr int kWidestRow = 480;
 constexpr int kButtonPadding = 12;
-
-core::SimpleRecord* storedPlace()
-{
-    auto* localConfig = core::getFunction(wxf::getMainModule(), contracts::kGetLocalConfig);
-    return localConfig ? &localConfig("Tools") : nullptr;
-}
 
 bool isSwitchedOff()
 {
@@ -74,7 +68,7 @@ TFormTool* TFormTool::open(const UserMenu& menu, QWidget& mainWindow)
         return nullptr;
 
     auto* window = new TFormTool(menu, mainWindow);
-    if (const core::SimpleRecord* place = storedPlace(); place && place->has("Top")) {
+    if (const core::SimpleRecord* place = windowState(kStateName); place && place->has("Top")) {
         if (const QPoint point(place->asInt("Left"), place->asInt("Top")); QGuiApplication::screenAt(point))
             window->move(point);
     }
@@ -84,7 +78,7 @@ TFormTool* TFormTool::open(const UserMenu& menu, QWidget& mainWindow)
 
 void TFormTool::dismiss()
 {
-    if (core::SimpleRecord* place = storedPlace()) {
+    if (core::SimpleRecord* place = windowState(kStateName)) {
         place->add("Top", y());
         place->add("Left", x());
     }

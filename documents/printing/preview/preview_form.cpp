@@ -1,16 +1,14 @@
 #include "documents/printing/preview/preview_form.h"
 
-#include "contracts/shell_services.h"
 #include "documents/printing/engine/guarded.h"
 #include "documents/printing/engine/replay.h"
 #include "documents/printing/preview/text_export.h"
-#include "kernel/data/binding/binding.h"
+#include "documents/services/window_state.h"
 #include "kernel/data/taskfile/simple_record.h"
 #include "platform/os/path_resolver.h"
 #include "platform/printing/surface.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
-#include "view/host.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -27,6 +25,8 @@
 
 namespace docdesk {
 namespace {
+
+constexpr std::string_view kStateName = "Preview";
 
 struct Zoom {
     const char* caption;
@@ -222,16 +222,9 @@ void TPreviewForm::saveText()
                  forWindows ? platform::CodePage::Windows1251 : platform::CodePage::Dos866);
 }
 
-/// Null in a program that keeps no window states.
-core::SimpleRecord* placementRecord()
-{
-    auto* localConfig = core::getFunction(wxf::getMainModule(), contracts::kGetLocalConfig);
-    return localConfig ? &localConfig("Preview") : nullptr;
-}
-
 void loadPlacement(QWidget& window)
 {
-    const core::SimpleRecord* record = placementRecord();
+    const core::SimpleRecord* record = windowState(kStateName);
     const bool stored = record && !record->asString("Maximized").empty();
     if (stored)
         window.setGeometry(record->asInt("Left"), record->asInt("Top"), record->asInt("Width"),
@@ -242,7 +235,7 @@ void loadPlacement(QWidget& window)
 
 void storePlacement(const QWidget& window)
 {
-    core::SimpleRecord* record = placementRecord();
+    core::SimpleRecord* record = windowState(kStateName);
     if (!record)
         return;
     const QRect place = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();

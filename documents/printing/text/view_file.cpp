@@ -1,11 +1,10 @@
 #include "documents/printing/text/view_file.h"
 
+#include "documents/printing/leading_real.h"
 #include "kernel/data/values/characters.h"
 #include "platform/ui/text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace docdesk {
 namespace {
@@ -17,14 +16,6 @@ bool isFrame(char character)
 {
     const auto code = static_cast<unsigned char>(character);
     return code >= 0xB0 && code <= 0xDF;
-}
-
-/// Whatever the locale, the fraction follows a point.
-double inchesOf(std::string_view centimetres)
-{
-    double value = 0;
-    std::from_chars(centimetres.data(), centimetres.data() + centimetres.size(), value, std::chars_format::fixed);
-    return std::isfinite(value) ? value * kInchesPerCentimetre : 0;
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ void ViewFile::applyCommand(std::string_view command)
 
 void ViewFile::applyKey(std::string_view key, std::string_view value)
 {
-    if (applyFontKey(key, value) || applyPageKey(key, inchesOf(value)))
+    if (applyFontKey(key, value) || applyPageKey(key, leadingReal(value) * kInchesPerCentimetre))
         return;
 
     const int number = core::leadingNumber(value);

@@ -1,11 +1,11 @@
 #include "documents/printing/zovuzovo/translator.h"
 
+#include "documents/printing/leading_real.h"
 #include "kernel/data/values/characters.h"
 #include "kernel/script/compiler/lexic.h"
 #include "platform/os/file_name.h"
 #include "platform/os/format_text.h"
 
-#include <charconv>
 #include <set>
 
 namespace docdesk {
@@ -41,14 +41,6 @@ std::string_view messageOf(core::LexError error)
     default:
         return "Неправильный символ"_dos;
     }
-}
-
-/// Whatever the locale, the fraction follows a point.
-double realOf(std::string_view digits)
-{
-    float value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    return value;
 }
 
 struct Failure {
@@ -274,7 +266,7 @@ private:
         if (token_.isSymbol('-') || token_.isSymbol('+'))
             advance();
         if (token_.kind == LexKind::Number)
-            return {FormMeasure::FromRegion, sign * realOf(advance())};
+            return {FormMeasure::FromRegion, sign * leadingReal(advance())};
 
         // To the scanner "a10.5" is a name, a point and a number.
         expect(LexKind::Name, kSyntaxError);
@@ -288,7 +280,7 @@ private:
             number += advance();
             number += digits();
         }
-        return {flags, sign * realOf(number)};
+        return {flags, sign * leadingReal(number)};
     }
 
     std::vector<FormMeasure> measures(std::size_t count)
