@@ -13,7 +13,6 @@
 namespace docdesk {
 namespace {
 
-constexpr std::string_view kRunTrace = "stb_flt";
 constexpr std::string_view kDocumentTrace = "std_cdf";
 constexpr int kLongestSortText = 255;
 
@@ -51,7 +50,10 @@ std::unique_ptr<core::MemoryTable> makeExtTable(const FilterTask& filter)
 /// An answer is judged by the conditions of the request that it answers.
 core::LogFilter* conditionsFor(const FilterTask& filter, int type)
 {
-    if (core::LogFilter* own = filter.hasType(type))
+    account::zbr_log(kDocumentTrace, "1");
+    core::LogFilter* own = filter.hasType(type);
+    account::zbr_log(kDocumentTrace, "2");
+    if (own)
         return own;
     const int request = account::getTypeByID(account::isAnswer(type));
     account::zbr_log(kDocumentTrace, formatText("3 type = %d", type));
@@ -81,22 +83,21 @@ bool checkDocFilter(const FilterTask& filter, core::DTable& queue, std::string_v
 std::unique_ptr<core::DTable> selectDocuments(const FilterTask& filter, core::DTable& queue, std::string_view folder,
                                               account::QueueBase base)
 {
-    account::zbr_log(kRunTrace, "1");
+    account::zbr_log(kFilterTrace, "1");
     auto extra = makeExtTable(filter);
     if (!extra)
         return nullptr;
 
-    account::zbr_log(kRunTrace, "2");
+    account::zbr_log(kFilterTrace, "2");
     for (bool found = queue.getFirstFilter(); found; found = queue.getNextFilter()) {
-        account::zbr_log(kRunTrace, "clear");
+        account::zbr_log(kFilterTrace, "clear");
         extra->clear();
         if (!checkDocFilter(filter, queue, folder, base, *extra))
             continue;
-        account::zbr_log(kRunTrace, "find");
+        account::zbr_log(kFilterTrace, "find");
         extra->field(account::kPositionField) = queue.getPos();
         extra->insertRecord();
     }
-    account::zbr_log(kRunTrace, "3");
     return extra;
 }
 

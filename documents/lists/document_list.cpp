@@ -229,8 +229,11 @@ void TDlgListBox::applyFilter()
 {
     attachFilter(nullptr);
     attachFilter(selectDocuments(filter_, queue_, folder_, base_));
+    account::zbr_log(kFilterTrace, "3");
     newTable();
+    account::zbr_log(kFilterTrace, "4");
     shell_._SetInformation(filtered_ ? "Установлен фильтр"_win : WinText());
+    account::zbr_log(kFilterTrace, "5");
 }
 
 void TDlgListBox::removeFilter()

@@ -2,7 +2,7 @@
 
 #include "account/user.h"
 #include "documents/lists/opening.h"
-#include "kernel/data/binding/binding.h"
+#include "documents/printing/exports.h"
 #include "kernel/data/io/unique_name.h"
 #include "kernel/data/tables/table.h"
 #include "platform/os/file_system.h"
@@ -37,11 +37,8 @@ bool printRecords(contracts::DocumentList& list, std::string_view folder, accoun
         return false;
     }
 
-    auto* _START_GENERATE = core::getFunction(account::kDocumentsLibrary, contracts::kStartGenerate);
-    auto* _STOP_GENERATE = core::getFunction(account::kDocumentsLibrary, contracts::kStopGenerate);
-    auto* _ADD_GEN_FILE = core::getFunction(account::kDocumentsLibrary, contracts::kAddGenFile);
     cancellation = Cancellation::None;
-    if (!_START_GENERATE || !_START_GENERATE([] { cancellation = Cancellation::Asked; }))
+    if (!_START_GENERATE([] { cancellation = Cancellation::Asked; }))
         return false;
 
     for (bool found = list.getFirstSelected(); found; found = list.getNextSelected()) {
