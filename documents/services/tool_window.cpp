@@ -68,7 +68,7 @@ TFormTool* TFormTool::open(const UserMenu& menu, QWidget& mainWindow)
         return nullptr;
 
     auto* window = new TFormTool(menu, mainWindow);
-    if (const core::SimpleRecord* place = windowState(kStateName); place && place->has("Top")) {
+    if (const core::SimpleRecord* place = storedWindowState(kStateName); place && place->has("Top")) {
         if (const QPoint point(place->asInt("Left"), place->asInt("Top")); QGuiApplication::screenAt(point))
             window->move(point);
     }
@@ -78,7 +78,7 @@ TFormTool* TFormTool::open(const UserMenu& menu, QWidget& mainWindow)
 
 void TFormTool::dismiss()
 {
-    if (core::SimpleRecord* place = windowState(kStateName)) {
+    if (core::SimpleRecord* place = storedWindowState(kStateName)) {
         place->add("Top", y());
         place->add("Left", x());
     }

@@ -7,7 +7,7 @@
 namespace docdesk {
 
 /// This person's record for a window; null in a program that keeps no window states.
-[[nodiscard]] inline core::SimpleRecord* windowState(std::string_view window)
+[[nodiscard]] inline core::SimpleRecord* storedWindowState(std::string_view window)
 {
     auto* localConfig = core::getFunction(wxf::getMainModule(), contracts::kGetLocalConfig);
     return localConfig ? &localConfig(window) : nullptr;

@@ -224,7 +224,7 @@ void TPreviewForm::saveText()
 
 void loadPlacement(QWidget& window)
 {
-    const core::SimpleRecord* record = windowState(kStateName);
+    const core::SimpleRecord* record = storedWindowState(kStateName);
     const bool stored = record && !record->asString("Maximized").empty();
     if (stored)
         window.setGeometry(record->asInt("Left"), record->asInt("Top"), record->asInt("Width"),
@@ -235,7 +235,7 @@ void loadPlacement(QWidget& window)
 
 void storePlacement(const QWidget& window)
 {
-    core::SimpleRecord* record = windowState(kStateName);
+    core::SimpleRecord* record = storedWindowState(kStateName);
     if (!record)
         return;
     const QRect place = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
