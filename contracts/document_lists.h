@@ -6,6 +6,7 @@
 #include "account/queue_bases.h"
 #include "contracts/screen_module.h"
 #include "contracts/table_box.h"
+#include "kernel/data/values/system_object.h"
 #include "view/outer_services.h"
 
 namespace contracts {
@@ -13,7 +14,7 @@ namespace contracts {
 using account::kDocumentsLibrary;
 
 /// The list of one screen: a table box whose rows are the documents of a queue or an archive.
-class DocumentList : public virtual TableBox {
+class DocumentList : public virtual TableBox, public core::SystemObject {
 public:
     /// A list that is shown starts on its newest document.
     virtual void showList() = 0;
@@ -38,7 +39,7 @@ public:
     virtual void packQuery() = 0;
 
 protected:
-    ~DocumentList() = default;
+    ~DocumentList() override = default;
 };
 
 /// A screen's list with all that goes with it. docdesk owns it; it lasts as long as the shell's table panel.

@@ -23,6 +23,7 @@
 //     ConstAnyOut&                          const any&, written back all the same
 //     Object*, for a SystemObject           pointer, or the type added for it; null for a dead or forged handle
 //     Object&                               the same; without an object the call is skipped and its result is empty
+//     Object*&                              a variable of that type, written back after the call
 //     VarArgs, last                         var_list
 
 #include "kernel/data/binding/handles.h"
@@ -135,20 +136,26 @@ struct Argument {
 
 template <HostObject Parameter>
 struct Argument<Parameter> {
-    static constexpr QolType kMarks = 0;
+    static constexpr bool kWritten = std::is_same_v<Parameter, Pointee<Parameter>*&>;
+    static constexpr bool kOptional = kWritten || std::is_pointer_v<Parameter>;
+    static constexpr QolType kMarks = kWritten ? qol::kReference : 0;
 
     Argument(const ProgramStack& stack, int index)
         : object(fromHandle<Pointee<Parameter>>(stack.getParam(index).asLong()))
     {}
-    bool present() const { return std::is_pointer_v<Parameter> || object; }
+    bool present() const { return kOptional || object; }
     Parameter get()
     {
-        if constexpr (std::is_pointer_v<Parameter>)
+        if constexpr (kOptional)
             return object;
         else
             return *object;
     }
-    void writeBack(ProgramStack&, int) const {}
+    void writeBack(ProgramStack& stack, int index) const
+    {
+        if constexpr (kWritten)
+            stack.setParam(index, toHandle(object));
+    }
 
     Pointee<Parameter>* object;
 };

@@ -1,5 +1,6 @@
 #include "shell/startup/program.h"
 
+#include "account/data_version.h"
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "contracts/document_lists.h"
@@ -32,18 +33,12 @@ namespace shell {
 namespace {
 
 constexpr char kGuardName[] = "ZBR500";
-constexpr std::string_view kDataVersion = "\xF4\x01";  // 500, low byte first
 
 ExitCode failAloud(std::string_view reason)
 {
     const ExitCode code = fail(ExitCode::Failed, reason);
     wxf::wxfErrorMessage(reason);
     return code;
-}
-
-bool hasRightDataVersion()
-{
-    return platform::readFile(account::remakePath("DATA\\version.dat")).value_or("").starts_with(kDataVersion);
 }
 
 void updateAutomatically()
@@ -76,7 +71,7 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
         profile = settings.asInt("SelectUser") ? chooseUser() : kDefaultProfile;
     if (!profile)
         return {fail(ExitCode::LoginFailed, "Пользователь не выбран"_dos)};
-    if (!hasRightDataVersion())
+    if (account::checkDataVersion() != account::DataVersion::Current)
         return {fail(ExitCode::WrongDataVersion, "Файл DATA\\version.dat не найден или содержит другую версию"_dos)};
     const std::optional<Credentials> person = logIn(*profile, options.person);
     if (!person)

@@ -1,5 +1,6 @@
 #include "starter/mkinstall/installation.h"
 
+#include "account/data_version.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
@@ -16,7 +17,6 @@ using platform::Privacy;
 constexpr const char* kTopFolders[] = {"DATA\\", "BANK\\"};
 constexpr char kUserFolder[] = "DATA\\USERS\\DEFAULT\\";
 constexpr char kBankFolder[] = "BANK\\";
-constexpr std::string_view kDataVersion = "\xF4\x01";
 
 core::SimpleTask readSettings(const std::string& path)
 {
@@ -61,7 +61,7 @@ void fill(const std::string& root, const InstallOptions& options)
             root + kUserFolder);
 
     // Last, for the program does not start without it.
-    installFile(root + "DATA\\version.dat", kDataVersion);
+    installFile(root + "DATA\\version.dat", account::kDataVersion);
 }
 
 void removeTree(const std::string& folder)
