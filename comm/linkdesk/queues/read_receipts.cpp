@@ -1,0 +1,81 @@
+#include "comm/linkdesk/queues/read_receipts.h"
+
+#include "account/auxiliary_bases.h"
+#include "account/query_table.h"
+#include "account/user.h"
+#include "comm/linkdesk/queues/counted_file.h"
+#include "comm/linkdesk/queues/outgoing_queue.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/file_system.h"
+
+namespace linkdesk {
+namespace {
+
+using account::QueueBase;
+using account::QueueRow;
+namespace column = account::column;
+
+struct Receipts {
+    core::SimpleTask document;
+    std::vector<core::Position> rows;
+};
+
+Receipts gatherUnsent(account::RIBase& table)
+{
+    Receipts receipts;
+    const QueueRow row(table);
+    for (bool found = table.getFirst(); found; found = table.getNext()) {
+        if (row.number("SEND") != 0)
+            continue;
+        core::SimpleRecord& record = receipts.document.add("SINFO").add();
+        for (const auto name : {column::kDate, column::kTime, column::kType, column::kBankId, column::kGuid})
+            record.add(name, row.text(name));
+        receipts.rows.push_back(table.getPos());
+    }
+    return receipts;
+}
+
+bool queueCoded(const std::string& path, const std::function<void(core::DTable&)>& code)
+{
+    if (!account::appendTask(path, contracts::kReadReceiptsType, "ReadInfo", QueueBase::Outgoing)) {
+        platform::removeFile(path);
+        return false;
+    }
+
+    // Not the cached base, which the session's list may have sorted or filtered.
+    account::QueryTable outgoing(QueueBase::Outgoing);
+    const std::string name = core::getFileName(path);
+    if (!outgoing.findSource(name))
+        return false;
+    code(outgoing);
+    if (!outgoing.findSource(name))
+        return false;
+    if (outgoing.row().status() == account::QueueStatus::Ready && !outgoing.row().dest().empty())
+        return true;
+    discardOutgoing(outgoing);
+    return false;
+}
+
+}  // namespace
+
+void queueReadReceipts(const std::function<void(core::DTable& outgoing)>& code)
+{
+    account::RIBase* table = account::openRiBase();
+    if (!table)
+        return;
+    const Receipts receipts = gatherUnsent(*table);
+    if (receipts.rows.empty())
+        return;
+
+    const auto path = makeCountedFile(account::getSendPath(),
+                                      [&](const std::string& name) { return receipts.document.writeFile(name); });
+    if (!path || !queueCoded(*path, code))
+        return;
+    for (const core::Position row : receipts.rows) {
+        if (table->goToPos(row))
+            table->deleteRecord();
+    }
+}
+
+}  // namespace linkdesk

@@ -1,0 +1,82 @@
+#include "comm/linkdesk/queues/received_archives.h"
+
+#include "account/queue_row.h"
+#include "account/user.h"
+#include "comm/linkdesk/queues/counted_file.h"
+#include "kernel/data/tables/table.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "platform/zip/zip_archive.h"
+
+#include <algorithm>
+
+namespace linkdesk {
+namespace {
+
+using account::QueueRow;
+using account::QueueStatus;
+
+// The auxiliary queue gives STAT meanings of its own.
+constexpr QueueStatus kCompanionWaiting{1}, kArchiveWaiting{2}, kFailed{3}, kDone{4};
+
+/// All of the files or none.
+bool unpack(std::string_view name)
+{
+    const auto path = platform::joinPlainName(account::getRecievePath(), name);
+    const auto archive = path ? platform::ZipArchive::open(*path) : nullptr;
+    if (!archive)
+        return false;
+
+    std::vector<std::string> written;
+    for (const auto entry : archive->regularEntries()) {
+        const auto file = makeCountedFile(account::getRecievePath(), [&](const std::string& target) {
+            auto draft = platform::AtomicFile::create(target);
+            return draft && archive->extract(entry, *draft) && draft->commitNew();
+        });
+        if (!file) {
+            std::ranges::for_each(written, platform::removeFile);
+            return false;
+        }
+        written.push_back(*file);
+    }
+    return true;
+}
+
+bool goToCompanion(const QueueRow& row, const std::string& pairingKey)
+{
+    core::DTable& table = row.table();
+    bool found = !pairingKey.empty() && table.getFirst();
+    while (found && (row.status() != kCompanionWaiting || row.dest() != pairingKey))
+        found = table.getNext();
+    return found;
+}
+
+void settle(const QueueRow& row, bool succeeded)
+{
+    row.setStatus(succeeded ? kDone : kFailed);
+    row.table().updateRecord();
+}
+
+}  // namespace
+
+void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode)
+{
+    const QueueRow row(auxiliary);
+    for (bool found = auxiliary.getFirst(); found; found = auxiliary.getNext()) {
+        if (row.status() != kArchiveWaiting)
+            continue;
+
+        const core::Position archive = auxiliary.getPos();
+        const bool isPaired = goToCompanion(row, row.dest());
+        const bool isVouchedFor = isPaired && decode(row.source());
+        if (isPaired)
+            settle(row, isVouchedFor);
+        if (!auxiliary.goToPos(archive))
+            return;
+        if (isPaired)
+            settle(row, isVouchedFor && unpack(row.source()));
+    }
+}
+
+}  // namespace linkdesk

@@ -1,0 +1,187 @@
+#include "comm/linkdesk/windows/session_window.h"
+
+#include "account/user.h"
+#include "comm/linkdesk/terminal/ansi_interpreter.h"
+#include "comm/linkdesk/windows/terminal_view.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/hot_keys.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/ui_thread.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <atomic>
+#include <thread>
+
+namespace linkdesk {
+namespace {
+
+using contracts::ChannelState;
+using contracts::RunResult;
+
+/// What outlasts a window: the colours carry over from one session to the next.
+struct Terminal {
+    TerminalScreen screen;
+    AnsiInterpreter interpreter{screen};
+    SessionWindow* window = nullptr;
+    std::atomic<ChannelState> state = ChannelState::Ending;
+};
+
+Terminal& terminal()
+{
+    static Terminal instance;
+    return instance;
+}
+
+}  // namespace
+
+SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunction* stop)
+    : QDialog(ui::dialogParent()), run_(run), stop_(stop), message_(new QLabel),
+      exit_(new QPushButton(ui::icon("stop"), "Прервать сеанс")), skip_(new QPushButton("Пропустить файл")),
+      next_(new QPushButton(ui::icon("next"), {}))
+{
+    setWindowTitle("Сеанс связи");
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+
+    QFont bold = font();
+    bold.setBold(true);
+    message_->setFont(bold);
+    message_->setMinimumHeight(2 * message_->fontMetrics().lineSpacing());
+    exit_->setDefault(true);
+    skip_->setEnabled(false);
+    next_->setObjectName("tnext");
+    next_->setToolTip("Использовать следующий канал связи");
+    next_->setAccessibleName(next_->toolTip());
+
+    auto* panel = new QHBoxLayout;
+    panel->addWidget(message_, 1);
+    for (QPushButton* button : {next_, skip_, exit_})
+        panel->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new TAnsiEmu(terminal().screen, this));
+    layout->addLayout(panel);
+    exit_->setFocus();
+
+    connect(exit_, &QPushButton::clicked, this, &SessionWindow::exit);
+    connect(skip_, &QPushButton::clicked, this, [this] { skipRequested_ = true; });
+    connect(next_, &QPushButton::clicked, this,
+            [this] { interrupt(ChannelState::NextChannel, "Переключение канала ..."); });
+    ui::addHotKey(*this, ui::key::kEscape, [this] { exit_->click(); });
+
+    terminal().window = this;
+    terminal().interpreter.reset();
+    setChannelState(ChannelState::Working);
+}
+
+SessionWindow::~SessionWindow()
+{
+    terminal().window = nullptr;
+}
+
+RunResult SessionWindow::runSession()
+{
+    // Whatever the thread asks of this one waits for the dialog's event loop.
+    std::thread worker(&SessionWindow::runToEnd, this);
+    exec();
+
+    // _ANSI_STOP, or the end of the program, closes the window under a transport that still needs this thread.
+    setChannelState(ChannelState::Ending);
+    while (!result_)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    worker.join();
+    return *result_;
+}
+
+void SessionWindow::runToEnd()
+{
+    const RunResult result = run_ ? run_() : RunResult::Failed;
+    ui::runOnUiThread([&] {
+        result_ = result;
+        enterEndedState();
+    });
+}
+
+ChannelState SessionWindow::channelState()
+{
+    return terminal().state;
+}
+
+void SessionWindow::withOpen(const std::function<void(SessionWindow&)>& work)
+{
+    ui::runOnUiThread([&] {
+        if (terminal().window)
+            work(*terminal().window);
+    });
+}
+
+void SessionWindow::print(std::string_view text)
+{
+    if (text == contracts::kAttemptMarker)
+        beginAttempt();
+    else
+        terminal().interpreter.print(text);
+}
+
+bool SessionWindow::takeSkip()
+{
+    skip_->setEnabled(channelState() == ChannelState::Working);
+    return std::exchange(skipRequested_, false);
+}
+
+void SessionWindow::enterEndedState()
+{
+    ended_ = true;
+    setChannelState(ChannelState::Ending);
+    message_->clear();
+    skip_->setEnabled(false);
+    exit_->setText("Выход");
+    exit_->setIcon(ui::icon("exit"));
+    exit_->setEnabled(true);
+    exit_->setFocus();
+    if (result_ == RunResult::Abandoned || account::settingNumber("Interface", "AutoSeans") != 0)
+        exit();
+}
+
+void SessionWindow::done(int result)
+{
+    setChannelState(ChannelState::Ending);
+    if (ended_)
+        QDialog::done(result);
+}
+
+void SessionWindow::exit()
+{
+    interrupt(ChannelState::Ending, "Завершение сеанса связи \n(это может занять некоторое время)...");
+    reject();
+}
+
+void SessionWindow::interrupt(ChannelState state, const QString& message)
+{
+    message_->setText(message);
+    setChannelState(state);
+    for (QPushButton* button : {next_, skip_, exit_})
+        button->setEnabled(false);
+    if (stop_)
+        stop_();
+}
+
+void SessionWindow::beginAttempt()
+{
+    if (channelState() == ChannelState::Ending)
+        return;
+    setChannelState(ChannelState::Working);
+    message_->clear();
+    exit_->setEnabled(true);
+    skip_->setEnabled(false);
+}
+
+void SessionWindow::setChannelState(ChannelState state)
+{
+    terminal().state = state;
+    next_->setEnabled(state != ChannelState::Ending);
+}
+
+}  // namespace linkdesk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "contracts/transport.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace linkdesk {
+
+/// Shows what a transport prints while it runs on the worker thread, and passes it the user's wishes.
+/// There is at most one. It does not close before the run has ended.
+class SessionWindow : public QDialog {
+public:
+    /// Either function may be null.
+    SessionWindow(contracts::RunFunction* run, contracts::StopFunction* stop);
+    ~SessionWindow() override;
+
+    /// Returns when the window has closed and the thread is gone.
+    contracts::RunResult runSession();
+
+    // For any thread.
+    [[nodiscard]] static contracts::ChannelState channelState();
+
+    /// Does the work on the interface thread and waits for it; nothing without a window.
+    static void withOpen(const std::function<void(SessionWindow&)>& work);
+
+    void print(std::string_view text);
+    [[nodiscard]] bool takeSkip();
+    void enterEndedState();
+
+    /// Every way of closing ends here. During the run it only asks the transport to end.
+    void done(int result) override;
+
+private:
+    void runToEnd();
+    void exit();
+    void interrupt(contracts::ChannelState state, const QString& message);
+    void beginAttempt();
+    void setChannelState(contracts::ChannelState state);
+
+    contracts::RunFunction* run_;
+    contracts::StopFunction* stop_;
+    std::optional<contracts::RunResult> result_;  // set once the run function has returned
+    bool ended_ = false;
+    bool skipRequested_ = false;
+
+    QLabel* message_;
+    QPushButton* exit_;
+    QPushButton* skip_;
+    QPushButton* next_;
+};
+
+}  // namespace linkdesk
