@@ -106,7 +106,7 @@ bool makeReadFlag(core::DTable& table, std::string_view flag)
     row.setDate(core::OdbDate()._dtos());
     row.setTime(core::OdbTime()._ttos());
     const bool isOwn = row.guid().starts_with('{');
-    if (!isOwn && row.isRead() && !flag.starts_with('1') && !keepReceipt(row, flag))
+    if (!isOwn && row.isUnread() && !flag.starts_with('1') && !keepReceipt(row, flag))
         return false;
     row.setReadFlag(flag);
     return true;

@@ -97,7 +97,7 @@ public:
     [[nodiscard]] std::string date() const { return text(column::kDate); }
     [[nodiscard]] std::string time() const { return text(column::kTime); }
     [[nodiscard]] std::string readFlag() const { return text(column::kRead); }
-    [[nodiscard]] bool isRead() const { return readFlag().starts_with('1'); }
+    [[nodiscard]] bool isUnread() const { return readFlag().starts_with('1'); }
 
     void setId(int id) const { setNumber(column::kId, id); }
     void setBankId(std::string_view id) const { setText(column::kBankId, id); }

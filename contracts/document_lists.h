@@ -23,6 +23,10 @@ public:
     /// Gives the index of the picture for a column that has images, or -1, while the table shows that row.
     virtual void setBitmapFunc(std::function<int(int column, int row)> imageIndex) = 0;
 
+    /// Puts the table back on the focused row, read afresh. False, after reading the page again, when that row has
+    /// left the list meanwhile: a command must not fall on its neighbour.
+    [[nodiscard]] virtual bool refreshFocused() = 0;
+
     /// Put the table on each marked document in turn, locked, and take its mark away; without marks, on the focused
     /// one. False at the end.
     virtual bool getFirstSelected() = 0;
@@ -69,6 +73,9 @@ struct ListDescription {
 
     std::function<bool()> beginDrag;  ///< True allows the drag; when empty, rows cannot be dragged.
     std::function<void()> drop;       ///< The drag ended on another control.
+
+    /// The document on which the table stands has been shown or printed.
+    std::function<void()> presented;
 };
 
 /// A document on which a table stands, or the place that documents are copied to.

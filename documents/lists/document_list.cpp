@@ -161,7 +161,9 @@ void TDlgListBox::viewKeepingMark(const DocumentToView& document, bool mayChange
     const bool wasFiltered = filtered_;
     marker_.removeMark(viewed);
 
-    viewDocument(document, queue_, mayChange ? WriteBack::Comment : WriteBack::Never);
+    const auto result = viewDocument(document, queue_, mayChange ? WriteBack::Comment : WriteBack::Never);
+    if (result != wxf::ShowResult::Failed && onPresented && !document.fileName.empty() && queue_.getPos() == viewed)
+        onPresented();
 
     dropMarksOfLostFilter();
     if (!wasMarked || filtered_ != wasFiltered)

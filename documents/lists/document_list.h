@@ -35,9 +35,7 @@ public:
     bool getFirstSelected() override;
     bool getNextSelected() override;
 
-    /// Reads the focused document again. When it is gone or no longer belongs here, the list shows that instead, and
-    /// the result is false. An empty list is never out of date.
-    bool refreshFocused();
+    [[nodiscard]] bool refreshFocused() override;
 
     /// Whether showDialog opens the focused document for editing.
     void setEditing(bool editing) { editing_ = editing; }
@@ -59,6 +57,7 @@ public:
 
     std::function<bool()> onBeginDrag;
     std::function<void()> onDrop;
+    std::function<void()> onPresented;
     std::function<void(contracts::ScreenPoint)> onPopup;
 
 protected:

@@ -83,24 +83,25 @@ wxf::ShowResult viewDocument(const DocumentToView& document, core::DTable& table
     return wxf::createView(document.type, document.fileName, document.folder, document.comment, true);
 }
 
-void printDocument(core::DTable& table, std::string_view folder, account::QueueBase base, std::string_view outputPath,
+bool printDocument(core::DTable& table, std::string_view folder, account::QueueBase base, std::string_view outputPath,
                    const wxf::AddFile& addFile, const wxf::IsCancelled& isCancelled)
 {
     const account::QueueRow row(table);
     const auto path = readableFile(row, folder, base);
     if (!path)
-        return;
+        return false;
 
     if (const auto script = specialScript(row.type(), "SPRINT")) {
         const auto answer =
             script->empty() ? std::nullopt : runSpecialScript(*script, table, row.type(), *path, outputPath);
-        if (answer && answer->result == 1)
-            addFile(outputPath);
-        return;
+        if (!answer || answer->result != 1)
+            return false;
+        addFile(outputPath);
+        return true;
     }
     const bool received = isReadFromDest(base);
-    if (auto* print = core::getFunction(wxf::servingLibrary(row.type(), received), wxf::kPrintDoc))
-        print(table, *path, outputPath, received, addFile, isCancelled);
+    auto* print = core::getFunction(wxf::servingLibrary(row.type(), received), wxf::kPrintDoc);
+    return print && print(table, *path, outputPath, received, addFile, isCancelled);
 }
 
 }  // namespace docdesk

@@ -25,8 +25,8 @@ enum class WriteBack { Never, Comment };
 /// Editing is as the caller has set it. `table` is what a special view gets.
 wxf::ShowResult viewDocument(const DocumentToView& document, core::DTable& table, WriteBack writeBack);
 
-/// Adds the row's document to the open batch. What has no file, library or script is passed over in silence.
-void printDocument(core::DTable& table, std::string_view folder, account::QueueBase base, std::string_view outputPath,
+/// Adds the row's document to the open batch. False, in silence, for one that has no file, library or script.
+bool printDocument(core::DTable& table, std::string_view folder, account::QueueBase base, std::string_view outputPath,
                    const wxf::AddFile& addFile, const wxf::IsCancelled& isCancelled);
 
 }  // namespace docdesk

@@ -25,7 +25,8 @@ bool _PRINT_CANCEL()
 }
 CHECK_EXPORT(contracts::kPrintCancel, _PRINT_CANCEL);
 
-bool printRecords(contracts::DocumentList& list, std::string_view folder, account::QueueBase base)
+bool printRecords(contracts::DocumentList& list, std::string_view folder, account::QueueBase base,
+                  const std::function<void()>& onPrinted)
 {
     if (!wxf::checkRights(wxf::Right::Print, wxf::Refusal::Show))
         return false;
@@ -42,7 +43,8 @@ bool printRecords(contracts::DocumentList& list, std::string_view folder, accoun
         return false;
 
     for (bool found = list.getFirstSelected(); found; found = list.getNextSelected()) {
-        printDocument(list.getTable(), folder, base, *output, _ADD_GEN_FILE, _PRINT_CANCEL);
+        if (printDocument(list.getTable(), folder, base, *output, _ADD_GEN_FILE, _PRINT_CANCEL) && onPrinted)
+            onPrinted();
         if (_PRINT_CANCEL())
             break;
     }

@@ -49,6 +49,7 @@ Screen::Screen(contracts::RegistrationTable& shell, TDlgListBox& list, contracts
 {
     list.onBeginDrag = std::move(description.beginDrag);
     list.onDrop = std::move(description.drop);
+    list.onPresented = std::move(description.presented);
     list.onPopup = [this](contracts::ScreenPoint point) {
         entries_.setCurrentStd(*this);
         menu_.popUp(point);
@@ -68,7 +69,7 @@ bool Screen::runCommand(const contracts::ModuleEvent& event)
         showHelp(event.text);
         return true;
     case Command::Print:
-        printRecords(list_, folder(), base());
+        printRecords(list_, folder(), base(), list_.onPresented);
         return true;
     case Command::ShowAnswer:
     case Command::ShowOutgoing:

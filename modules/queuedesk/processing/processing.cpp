@@ -1,0 +1,195 @@
+#include "modules/queuedesk/processing/processing.h"
+
+#include "account/document_types.h"
+#include "account/query_table.h"
+#include "account/user_lock.h"
+#include "contracts/document_lists.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "modules/queuedesk/processing/document_handler.h"
+#include "modules/queuedesk/table_errors.h"
+#include "modules/queuedesk/texts.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "view/rights_check.h"
+
+#include <set>
+
+namespace queuedesk {
+namespace {
+
+using account::QueueBase;
+using account::QueueRow;
+using contracts::ProcessResult;
+
+/// A table of our own, as an archive screen may have pointed the shared one at another folder. Closing it releases
+/// its write lock.
+std::shared_ptr<account::QueryTable> openWorkingArchive()
+{
+    return account::openArch(QueueBase::IncomingArchive, account::getUserPath());
+}
+
+/// Whether the type is known and has 0 under this key.
+bool typeLacks(int type, std::string_view key)
+{
+    const core::SimpleRecord* record = account::getInfoByNum(account::getIDByType(type, false));
+    return record && record->asInt(key) == 0;
+}
+
+class Processor {
+public:
+    Processor(core::DTable& answers, core::DTable& archive) : answers_(answers), archive_(archive) {}
+
+    /// False after a failure of one of the bases, which the next row would meet too.
+    [[nodiscard]] bool processCurrentRow()
+    {
+        const core::Position position = answers_.getPos();
+        const ProcessResult result = runHandler(answers_);
+
+        // The table is shared: a handler may have moved or closed it.
+        if (answers_.getPos() != position && !answers_.resumeOpen())
+            return orShowError(false, answers_);
+        if (answers_.getPos() != position && !answers_.goToPos(position))
+            return true;
+
+        if (result == ProcessResult::Keep)
+            return true;
+        return result == ProcessResult::Consumed ? consume() : moveToArchive();
+    }
+
+    [[nodiscard]] bool archivedAny() const { return archivedAny_; }
+
+private:
+    bool consume()
+    {
+        const QueueRow row(answers_);
+        const std::string names[] = {row.source(), row.dest()};
+        if (!deleteRow())
+            return false;
+        for (const std::string& name : names) {
+            if (const auto path = platform::joinPlainName(account::getRecievePath(), name))
+                platform::removeFile(*path);
+        }
+        return true;
+    }
+
+    /// The working archive shares the receive folder, so only the row moves.
+    bool moveToArchive()
+    {
+        QueueRow(archive_).clear();
+        archive_.assignByName(answers_);
+        if (!orShowError(archive_.insertRecord(), archive_))
+            return false;
+        if (!deleteRow()) {
+            orShowError(archive_.deleteRecord(), archive_);
+            return false;
+        }
+        archivedAny_ = true;
+        return true;
+    }
+
+    bool deleteRow()
+    {
+        account::packQuery(QueueBase::Incoming);
+        return orShowError(answers_.deleteRecord(), answers_);
+    }
+
+    core::DTable& answers_;
+    core::DTable& archive_;
+    bool archivedAny_ = false;
+};
+
+bool checkProcessable(const QueueRow& row)
+{
+    if (row.dest().empty())
+        wxf::wxfErrorMessage(localised("NO_DECODE", "Документ не раскодирован!"_dos));
+    else if (typeLacks(row.type(), "MENU") && typeLacks(row.type(), "PROC"))
+        wxf::wxfErrorMessage(localised("PROC_SPEC", "Документ может быть обработан только спец. модулем"_dos));
+    else
+        return true;
+    return false;
+}
+
+/// True when a document went to the archive.
+bool processSelection(contracts::DocumentList& list)
+{
+    const auto archive = openWorkingArchive();
+    if (!archive) {
+        wxf::errMsg(wxf::ErrorText::OpenQueue);
+        return false;
+    }
+    if (!archive->lockWrite()) {
+        wxf::wxfErrorMessage(localised("LOCK_ARH", "Архив занят другим пользователем"_dos));
+        return false;
+    }
+
+    Processor processor(list.getTable(), *archive);
+    for (bool found = list.getFirstSelected(); found; found = list.getNextSelected()) {
+        if (checkProcessable(QueueRow(list.getTable())) && !processor.processCurrentRow())
+            break;
+    }
+    return processor.archivedAny();
+}
+
+std::set<int> automaticTypes()
+{
+    std::set<int> types;
+    if (core::SimpleTask file; file.readFile(account::getUserPath() + "autoproc.ini")) {
+        for (const core::SimpleRecord& record : file.section("AutoProc"))
+            types.insert(record.asInt("Type"));
+    }
+    return types;
+}
+
+void processRowsOfTypes(const std::set<int>& types, core::DTable& answers, core::DTable& archive)
+{
+    const wxf::WaitMessage wait(localised("PROC_AUTO", "Автоматическая обработка"_dos));
+    const QueueRow row(answers);
+    Processor processor(answers, archive);
+    for (bool found = answers.getFirst(); found; found = answers.getNext()) {
+        if (row.dest().empty() || typeLacks(row.type(), "MENU") || !types.contains(row.type()) || !answers.lockRecord())
+            continue;
+
+        // Only under the lock is it certain that nobody has taken the document away meanwhile.
+        if (answers.goToPos(answers.getPos()) && !processor.processCurrentRow())
+            return;
+        answers.unlockRecord();
+    }
+}
+
+}  // namespace
+
+void processSelected(contracts::DocumentList& list)
+{
+    if (!wxf::checkRights(wxf::Right::Process, wxf::Refusal::Show))
+        return;
+
+    bool archived = false;
+    if (const account::UserLock lock(account::LockSlot::Processing); lock) {
+        archived = processSelection(list);
+    } else {
+        wxf::wxfErrorMessage(
+            localised("LOCKDOC", "Извините, но в данный момент документы обрабатываются другим пользователем"_dos));
+    }
+    list.curTable(contracts::Anchor::Focused);
+    if (archived) {
+        wxf::wxfShowMessage(
+            localised("PROC_WORK", "Обработанные документы перенесены в архив или возвращены на подпись"_dos));
+    }
+}
+
+void processAutomatically()
+{
+    if (!wxf::checkRights(wxf::Right::Process, wxf::Refusal::Show))
+        return;
+    const account::UserLock lock(account::LockSlot::Processing);
+    const std::set<int> types = automaticTypes();
+    if (!lock || types.empty())
+        return;
+
+    core::DTable* answers = account::openBase(QueueBase::Incoming);
+    if (const auto archive = openWorkingArchive(); answers && archive && archive->lockWrite())
+        processRowsOfTypes(types, *answers, *archive);
+    account::closeBase(QueueBase::Incoming);
+}
+
+}  // namespace queuedesk

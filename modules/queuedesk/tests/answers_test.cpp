@@ -1,0 +1,255 @@
+#include "account/auxiliary_bases.h"
+#include "account/user_lock.h"
+#include "modules/queuedesk/coding/key_choice.h"
+#include "modules/queuedesk/tests/screens_fixture.h"
+#include "platform/os/format_text.h"
+#include "platform/printing/pdf_capture.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/second_process.h"
+
+#include <filesystem>
+
+namespace queuedesk {
+namespace {
+
+using account::Right;
+using testing::HasSubstr;
+
+constexpr int kLibraryType = 21;
+constexpr int kScriptType = 23;
+
+class Answers : public Screens {
+protected:
+    Answers()
+    {
+        addType({{"TYPE", "21"}, {"TNAME", "BY_LIBRARY"}, {"MENU", "50"}, {"PDLL", "processing_library.dll"}});
+        addType({{"TYPE", "23"}, {"TNAME", "BY_SCRIPT"}, {"MENU", "50"}, {"PROC", "4"}});
+    }
+
+    static test::Texts waiting(std::string_view column = "SOURCE") { return columnOf(column, QueueBase::Incoming); }
+    static test::Texts archived() { return columnOf("SOURCE", QueueBase::IncomingArchive); }
+    static int receipts() { return account::openRiBase()->getRecNum(); }
+
+    void processAll()
+    {
+        select("CODE");
+        markAll();
+        send(Command::Process);
+    }
+};
+
+TEST_F(Answers, ViewingDecodesShowsAndMarksRead)
+{
+    receiveAnswer("a.ans", fromBank("accepted"));
+    select("DECODE_UN");
+    test::ModalScript script;
+    script.then([](QWidget&) { test::pressKey(Qt::Key_Escape); }).then(signer("Бухгалтер"));
+
+    send(Command::Open);
+    EXPECT_THAT(boxes.errors, ElementsAre("Документ не раскодирован"));
+    EXPECT_THAT(shown("READ"), ElementsAre("1"));
+
+    send(Command::View);
+    EXPECT_THAT(boxes.viewedFiles, ElementsAre("accepted"));
+    EXPECT_THAT(waiting("READ"), ElementsAre("2"));
+    EXPECT_THAT(shown(), IsEmpty());
+    EXPECT_EQ(receipts(), 1);
+}
+
+TEST_F(Answers, OnlyWhatWasShownOrPrintedIsRead)
+{
+    const printing::PdfCapture capture(folder.path("out.pdf"));
+    receiveDecoded("a.ans", kPaymentAnswerType);
+    receiveDecoded("b.ans", kPaymentAnswerType);
+    select("CODE");
+    setRights(Right::Sign);
+    send(Command::View);
+    send(Command::Print);
+
+    setRights(Right::Administrator);
+    std::filesystem::remove(folder.path(kReceive + "_b.ans"));
+    send(Command::View);
+    receiveAnswer("c.ans", "sealed");
+    select("CODE");
+    send(Command::Print);
+    EXPECT_THAT(waiting("READ"), ElementsAre("1", "1", "1"));
+    EXPECT_EQ(receipts(), 0);
+
+    markAll();
+    send(Command::Print);
+    EXPECT_THAT(waiting("READ"), ElementsAre("2", "1", "1"));
+    EXPECT_EQ(receipts(), 1);
+}
+
+TEST_F(Answers, RememberedKeyDecodesEverythingOnEntryWhenAskedTo)
+{
+    receiveAnswer("a.ans", fromBank("one"));
+    receiveAnswer("b.ans", fromBank("two"));
+    setSetting("AUTO_CODE", "AUTO_UNPACK", "1");
+    select("CODE");
+    leave();
+
+    keyMemory().remembered = {kDirector, kPassword};
+    setSetting("AUTO_CODE", "AUTO_UNPACK", "0");
+    select("CODE");
+    leave();
+    EXPECT_THAT(waiting("DEST"), ElementsAre("", ""));
+
+    setSetting("AUTO_CODE", "AUTO_UNPACK", "1");
+    select("CODE");
+    EXPECT_THAT(shown("DEST"), ElementsAre("_a.ans", "_b.ans"));
+    EXPECT_EQ(folder.read(kReceive + "_b.ans"), "two");
+}
+
+TEST_F(Answers, ResultOfTheHandlerDecidesTheFateOfRowAndFiles)
+{
+    enum Fate { Kept, Archived, Consumed };
+    const struct {
+        int type;
+        int result;
+        Fate fate;
+    } cases[] = {
+        {kLibraryType, 0, Archived}, {kLibraryType, 1, Consumed},
+        {kLibraryType, 2, Kept},     {kLibraryType, 7, Archived},
+        {kScriptType, 0, Kept},      {kScriptType, 1, Consumed},
+        {kScriptType, 2, Archived},  {kPaymentAnswerType, 0, Archived},
+        {99, 0, Archived},
+    };
+    writeScript(kData + "PROC4.APR", R"(
+        int main(int kind, string file, string id, string &message)
+        {
+            message = "Тип " + kind + ", файл " + file;
+            if (id == "23-1") return 1;
+            if (id == "23-2") return 2;
+            return 0;
+        })");
+    const auto nameOf = [](const auto& each) { return formatText("%d-%d.ans", each.type, each.result); };
+    for (const auto& each : cases)
+        receiveDecoded(nameOf(each), each.type, std::to_string(each.result));
+
+    processAll();
+    for (const auto& each : cases) {
+        const std::string name = nameOf(each);
+        EXPECT_EQ(std::ranges::count(waiting(), name), each.fate == Kept) << name;
+        EXPECT_EQ(std::ranges::count(archived(), name), each.fate == Archived) << name;
+        EXPECT_EQ(folder.exists(kReceive + name), each.fate != Consumed) << name;
+        EXPECT_EQ(folder.exists(kReceive + "_" + name), each.fate != Consumed) << name;
+    }
+    EXPECT_THAT(boxes.errors, ElementsAre("Тип 23, файл _23-0.ans"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Обработанные документы перенесены в архив или возвращены на подпись"));
+    EXPECT_EQ(shown().size(), 2U);
+}
+
+TEST_F(Answers, DocumentThatCannotBeHandedOverStays)
+{
+    addType({{"TYPE", "25"}, {"TNAME", "LOST"}, {"MENU", "50"}, {"PDLL", "absent.dll"}});
+    addType({{"TYPE", "27"}, {"TNAME", "SPECIAL"}});
+    addType({{"TYPE", "29"}, {"TNAME", "FAILING"}, {"PROC", "5"}});
+    writeScript(kData + "PROC5.APR", "int main(int kind, string a, string b, string &c) { return 2 / (kind - 29); }");
+    receiveAnswer("a.ans", "sealed");
+    for (const int type : {25, 27, kScriptType, 29})
+        receiveDecoded(formatText("%d.ans", type), type);
+
+    processAll();
+    EXPECT_THAT(boxes.errors, ElementsAre("Документ не раскодирован!", "Не найдена функция PROC обработки",
+                                          "Документ может быть обработан только спец. модулем", HasSubstr("PROC4.APR'"),
+                                          testing::Not(IsEmpty())));
+    EXPECT_EQ(waiting().size(), 5U);
+    EXPECT_THAT(boxes.messages, IsEmpty());
+}
+
+TEST_F(Answers, NameFromTheBankCannotLeaveTheReceiveFolder)
+{
+    for (const char* column : {"SOURCE", "DEST"}) {
+        receiveDecoded(std::string(column) + ".a", kLibraryType, "1");
+        queue(QueueBase::Incoming).row().setText(column, "..\\zbr.ini");
+        ASSERT_TRUE(queue(QueueBase::Incoming).updateRecord());
+    }
+    processAll();
+    EXPECT_THAT(boxes.errors,
+                testing::AllOf(testing::SizeIs(2), testing::Each("Недопустимое имя файла '..\\zbr.ini'")));
+    EXPECT_TRUE(folder.exists(kUser + "zbr.ini"));
+    EXPECT_EQ(waiting().size(), 2U);
+}
+
+TEST_F(Answers, RowStaysWhenTheArchiveCannotTakeIt)
+{
+    for (const char* name : {"a.ans", "b.ans", "c.ans"})
+        queueDocument(kPaymentAnswerType, name, {}, QueueBase::IncomingArchive);
+    receiveDecoded("d.ans", kPaymentAnswerType);
+    select("CODE");
+    {
+        // Room for deleting the queue's only row, but not for a fourth one in the archive.
+        const test::FullDisk full(folder.read(kUser + "arch1_in.dbf").size());
+        send(Command::Process);
+    }
+    EXPECT_THAT(shown("SOURCE"), ElementsAre("d.ans"));
+    EXPECT_EQ(archived().size(), 3U);
+    EXPECT_EQ(boxes.errors.size(), 1U);
+    EXPECT_THAT(boxes.messages, IsEmpty());
+}
+
+TEST_F(Answers, ProcessingWaitsForOtherWorkstations)
+{
+    share();
+    receiveDecoded("a.ans", kPaymentAnswerType);
+    test::SecondProcess other([this](test::Peer& test) {
+        logIn();
+        const bool locked =
+            account::lockUserMode(account::LockSlot::Processing) && queue(QueueBase::IncomingArchive).lockWrite();
+        test.signal();
+        test.await();
+        account::unlockUserMode(account::LockSlot::Processing);
+        test.signal();
+        test.await();
+        return locked;
+    });
+    select("CODE");
+    ASSERT_TRUE(other.await());
+    send(Command::Process);
+    other.signal();
+    ASSERT_TRUE(other.await());
+    send(Command::Process);
+    EXPECT_THAT(boxes.errors, ElementsAre("Извините, но в данный момент документы обрабатываются другим пользователем",
+                                          "Архив занят другим пользователем"));
+    EXPECT_TRUE(other.finish());
+
+    send(Command::Process);
+    EXPECT_THAT(archived(), ElementsAre("a.ans"));
+}
+
+TEST_F(Answers, ListedTypesAreProcessedOnLeavingAndAtExit)
+{
+    addType({{"TYPE", "27"}, {"TNAME", "SPECIAL"}});
+    writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 17\n[AutoProc]\nType = 21\n[AutoProc]\nType = 27\n");
+    setSetting("Interface", "autoProcMenu", "1");
+    receiveDecoded("kept.ans", kLibraryType, "2");
+    receiveDecoded("eaten.ans", kLibraryType, "1");
+    receiveDecoded("filed.ans", kPaymentAnswerType);
+    receiveDecoded("other.ans", 99);
+    receiveDecoded("special.ans", 27);
+    receiveAnswer("sealed.ans", "sealed");
+
+    select("CODE");
+    select("DECODE_UN");
+    EXPECT_EQ(waiting().size(), 6U);
+    select("ARCH_IN");
+    EXPECT_THAT(shown("SOURCE"), ElementsAre("filed.ans"));
+    EXPECT_THAT(waiting(), ElementsAre("kept.ans", "other.ans", "special.ans", "sealed.ans"));
+    EXPECT_FALSE(folder.exists(kReceive + "_eaten.ans"));
+    EXPECT_THAT(boxes.waits, ElementsAre("Автоматическая обработка"));
+    EXPECT_FALSE(boxes.waiting);
+
+    leave();
+    receiveDecoded("late.ans", kPaymentAnswerType);
+    const contracts::ModuleEntry& answers = shell->entries.at("CODE");
+    EXPECT_TRUE(answers.canClose(answers));
+    EXPECT_EQ(archived().size(), 1U);
+    setSetting("Interface", "autoProc", "1");
+    EXPECT_TRUE(answers.canClose(answers));
+    EXPECT_THAT(archived(), ElementsAre("filed.ans", "late.ans"));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+}  // namespace
+}  // namespace queuedesk
