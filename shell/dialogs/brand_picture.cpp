@@ -3,6 +3,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -64,11 +65,18 @@ void drawPicture(QWidget& window)
 
 }  // namespace
 
-TFirstWindow::TFirstWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+TFirstWindow::TFirstWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kPictureSize);
     move(screen()->availableGeometry().center() - rect().center());
+}
+
+bool TFirstWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        hide();
+    return QWidget::event(event);
 }
 
 void TFirstWindow::paintEvent(QPaintEvent* /*event*/)

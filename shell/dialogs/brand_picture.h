@@ -4,12 +4,13 @@
 
 namespace shell {
 
-/// The splash window of the start.
+/// The splash window of the start. It gives way to the first dialog.
 class TFirstWindow : public QWidget {
 public:
     TFirstWindow();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 

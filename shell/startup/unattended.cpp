@@ -41,17 +41,13 @@ ExitCode openViews(std::string_view listFile)
     if (!list.readFile(listFile))
         return unreadable(listFile);
 
+    const wxf::EditingScope editing(hasRight(Right::Edit));
     ExitCode outcome = ExitCode::Ok;
     for (const core::SimpleRecord& document : list.section(kDocumentSection)) {
         const std::string file = document.asString("File");
-        if (hasRight(Right::Edit))
-            wxf::enableChange();
-        else
-            wxf::disableChange();
         if (wxf::createView(document.asInt("Type"), file, {}, {}, true) == wxf::ShowResult::Failed)
             outcome = fail(ExitCode::Failed, formatText("Невозможно показать %s"_dos, file));
     }
-    wxf::enableChange();
     return outcome;
 }
 

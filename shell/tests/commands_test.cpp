@@ -1,6 +1,5 @@
 #include "contracts/shell_services.h"
 #include "platform/os/file_system.h"
-#include "platform/os/process.h"
 #include "platform/ui/desktop.h"
 #include "shell/commands/command_runner.h"
 #include "shell/tests/fixture.h"
@@ -41,12 +40,20 @@ TEST_F(Commands, TheMenuFileBuildsTheMenuBar)
 TEST_F(Commands, ReportWhatCannotBeFound)
 {
     const test::LoggedIn session(practice);
-    test::ModalScript script;
     script.answer("_NOTHING").answer("Невозможно загрузить none.qlx");
     EXPECT_EQ(service(contracts::kCallXTM)({}, "@MAIN", "_NOTHING", {}, {}), 0);
     EXPECT_FALSE(runCommand({.file = "none.qlx", .function = "QOL"}));
     EXPECT_FALSE(runCommand({.function = "CMD", .parameter = "164"}));
     EXPECT_TRUE(runCommand({.file = "none.dll"}));
+}
+
+TEST_F(Commands, AScriptGetsTheCaptionAndTheParameter)
+{
+    writeScript("DATA/note.qlx", "#use_dll \"probedesk.zbl\"\n"
+                                 "int main(string caption, string parameter) { note(caption, parameter); return 1; }");
+    const test::LoggedIn session(practice);
+    EXPECT_FALSE(runCommand({"&Script", "data\\note.qlx", "QOL", "p"}));
+    EXPECT_THAT(trace(), ElementsAre("Script(p)"));
 }
 
 TEST_F(Commands, RunCommandLinesAndProgramsInTheInstallationFolder)

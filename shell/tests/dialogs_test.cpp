@@ -38,8 +38,6 @@ protected:
         }
         return texts;
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(Dialogs, BoxesShowPlainTextWhicheverThreadAsks)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kernel/data/binding/binding.h"
+#include "kernel/script/script_engine.h"
 #include "shell/tests/probe/probe.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
@@ -34,7 +35,15 @@ protected:
         return *core::getFunction("frontdesk.dll", contract);
     }
 
+    void writeScript(const std::string& name, const std::string& source) const
+    {
+        practice.write("script.qol", source);
+        const core::ProgramHandle program = core::_buildProgram(practice.storedPath("script.qol"));
+        ASSERT_TRUE(program && core::_saveProgram(program.get(), practice.storedPath(name)));
+    }
+
     test::Practice practice;
+    test::ModalScript script;
 };
 
 }  // namespace shell

@@ -39,8 +39,6 @@ protected:
         EXPECT_EQ(rights.open(), RightsResult::Ok);
         return rights.login(person.name, person.password) == RightsResult::Ok ? rights.getRight() : std::nullopt;
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(GridDialogs, TheViewerSearchesTheFocusedColumn)

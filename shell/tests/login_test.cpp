@@ -32,8 +32,6 @@ protected:
     }
 
     [[nodiscard]] std::string loginFile() const { return practice.storedPath("DATA/USERS/DEFAULT/login.ini"); }
-
-    test::ModalScript script;
 };
 
 TEST_F(Login, FirstStartAsksForAPasswordAndLaterOnesShowTheWindow)
@@ -115,8 +113,6 @@ protected:
     {
         return [text](QWidget&) { typeText(text); };
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(RightsCommands, TheAdministratorCannotBeStrippedOrDeleted)

@@ -63,8 +63,6 @@ protected:
             menu += "[" + section + "]\nName = " + section + "\nFile = probedesk.dll\nFunc = _NOTE\n";
         practice.writeUserFile("xtm.ini", menu);
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(MainWindow, OpensOnTheFirstEntryAndFillsItsCaptionAndStatusBar)
@@ -238,6 +236,33 @@ TEST_F(MainWindow, EscapeAsksThenChecksThenStops)
     });
     EXPECT_THAT(trace(), ElementsAre("WORK got 164 ''", "deactivate WORK for -", "can close?", "STOP()", "FINAL()",
                                      "destroy WORK@1", "destroy WORK", "destroy CODE", "destroy SHY"));
+}
+
+TEST_F(MainWindow, RemindersComeAfterTheQuestionAndBeforeTheScreensAreAsked)
+{
+    for (const char* reminder : {"RemindNoSendDoc", "RemindNoWorkDoc", "RemindNoReadDoc"})
+        practice.configure("Interface", reminder, "0");
+    runWindow([&](TForm1&) {
+        for (const auto base : {account::QueueBase::Outgoing, account::QueueBase::Incoming}) {
+            const account::QueueRow row(*account::openBase(base));
+            row.clear();
+            row.setType(16);
+            row.setDestLength(100);
+            row.setReadFlag("1");
+            EXPECT_TRUE(row.table().insertRecord());
+            row.table().setFilterHandle([](core::DTable&) { return false; });  // as a screen may have left it
+        }
+        trace();
+
+        script.answer("завершить работу?", "Да").answer("неотправленные", "Да").answer("не обработанные", "Нет");
+        pressKey(Qt::Key_Escape);
+        EXPECT_THAT(trace(), ElementsAre("WORK got 164 ''", "deactivate WORK for -", "activate WORK after -"));
+
+        for (const char* question : {"завершить работу?", "неотправленные", "не обработанные", "не прочитанные"})
+            script.answer(question, "Да");
+        pressKey(Qt::Key_Escape);
+        EXPECT_THAT(trace(), testing::Contains("can close?"));
+    });
 }
 
 TEST_F(MainWindow, TheCloseBoxRunsOnlyTheFinalCommandsAndTheStateComesBack)

@@ -1,13 +1,16 @@
 #include "account/user.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/printing/pdf_capture.h"
 #include "shell/startup/instance_guard.h"
 #include "shell/tests/fixture.h"
+#include "tests/support/pdf/pdf_text.h"
 
 namespace shell {
 namespace {
 
 using account::Right;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class Program : public ShellTest {
@@ -23,6 +26,13 @@ protected:
     {
         EXPECT_EQ(result.exitCode, static_cast<int>(code)) << result.output;
         EXPECT_THAT(result.output, HasSubstr(reason));
+    }
+
+    [[nodiscard]] ExitCode runJob(const Credentials& person, const StartJob& job) const
+    {
+        StartOptions options = practice.options(person);
+        options.job = job;
+        return runProgram(options).code;
     }
 
     void copyProfile(const std::string& name) const
@@ -93,11 +103,44 @@ TEST_F(Program, UnattendedJobsTestTheirRightsAndTheirFiles)
         {clerk, {StartMode::PrintBatch, 1, missing}, ExitCode::Failed},
         {clerk, {StartMode::PrintView, 444, missing}, ExitCode::Ok},  // a type that is not printed
     };
-    for (const auto& [person, job, expected] : cases) {
-        StartOptions options = practice.options(person);
-        options.job = job;
-        EXPECT_EQ(runProgram(options).code, expected) << person.name << static_cast<int>(job.mode);
-    }
+    for (const auto& [person, job, expected] : cases)
+        EXPECT_EQ(runJob(person, job), expected) << person.name << static_cast<int>(job.mode);
+}
+
+TEST_F(Program, ListedDocumentsOpenReadOnlyWithoutTheRightToEdit)
+{
+    practice.writeUserFile("qtype.dat", "[QTYPE]\nTYPE = 40\nDLL = probedesk.dll\n");
+    practice.write("list.txt", "[DOC]\nType = 40\nFile = one\n[DOC]\nType = 40\nFile = two\n");
+    const StartJob job{StartMode::OpenViews, 1, practice.storedPath("list.txt")};
+
+    EXPECT_EQ(runJob(practice.addPerson({"reader", ""}, Right::View), job), ExitCode::Ok);
+    EXPECT_THAT(trace(), ElementsAre("view 40 one", "view 40 two"));
+    EXPECT_EQ(runJob(practice.addPerson({"writer", ""}, Right::View | Right::Edit), job), ExitCode::Ok);
+    EXPECT_THAT(trace(), ElementsAre("edit 40 one", "edit 40 two"));
+}
+
+TEST_F(Program, PrintsOneDocumentOrAListAsOneJob)
+{
+    practice.writeUserFile("qtype.dat", "[QTYPE]\nTYPE = 40\nPRINT = sheet.prn\n");
+    practice.write("DATA/sheet.zvz", "zovuzovo \"Лист\"\ntl 10 c \"Справка\"\n");
+    writeScript("DATA/sheet.prn", R"(#use_dll "wxflib5.zbl"
+        int main(pointer task, pointer settings, string& error, string output)
+        {
+            generateForm("DATA/sheet.zvz", 0, "");
+            return 2;
+        })");
+    practice.write("one.req", "[SHEET]\nN = 1\n");
+    const std::string listed = "\nFile = " + practice.path("one.req") + '\n';
+    practice.write("list.txt",
+                   "[DOC]\nType = 40" + listed + "[DOC]\nType = 444" + listed + "[DOC]\nType = 40" + listed);
+
+    const printing::PdfCapture paper(practice.path("out.pdf"));
+    const Credentials person = test::Practice::administrator();
+    EXPECT_EQ(runJob(person, {StartMode::PrintView, 40, practice.storedPath("one.req")}), ExitCode::Ok);
+    EXPECT_THAT(test::pdfTexts(paper.file()), ElementsAre(HasSubstr("Справка")));
+    EXPECT_EQ(runJob(person, {StartMode::PrintBatch, 1, practice.storedPath("list.txt")}), ExitCode::Ok);
+    EXPECT_THAT(test::pdfTexts(paper.file()), ElementsAre(HasSubstr("Справка"), HasSubstr("Справка")));
+    EXPECT_EQ(paper.jobs(), 2);
 }
 
 TEST_F(Program, TheUserChoosesAFolderWhenTheInstallationAsksForIt)
@@ -106,7 +149,6 @@ TEST_F(Program, TheUserChoosesAFolderWhenTheInstallationAsksForIt)
     practice.write("DATA/automate.ini", "[AUTO]\nName = WORK\nCommand = 900\n");
     copyProfile("ALPHA");
 
-    test::ModalScript script;
     script.then([](QWidget&) { test::pressKey(Qt::Key_Escape); });
     EXPECT_EQ(runProgram(practice.options()).code, ExitCode::LoginFailed);
 

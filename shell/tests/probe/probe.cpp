@@ -3,7 +3,10 @@
 #include "account/user.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
+#include "kernel/script/script_library.h"
 #include "platform/os/format_text.h"
+#include "view/document_hooks.h"
+#include "view/session.h"
 
 #include <QWidget>
 
@@ -87,6 +90,22 @@ EXPORTED void _NOTE(std::string_view caption, std::string_view parameter)
     state.trace.push_back(formatText("%s(%s)", caption, parameter));
 }
 CHECK_EXPORT(contracts::MenuCommandExport{"_NOTE"}, _NOTE);
+
+EXPORTED wxf::ShowResult _showTask(int type, std::string_view file, std::string_view, std::string_view, bool)
+{
+    const bool editable = wxf::setChange(false);
+    wxf::setChange(editable);
+    state.trace.push_back(formatText("%s %d %s", editable ? "edit" : "view", type, file));
+    return wxf::ShowResult::AsForm;
+}
+CHECK_EXPORT(wxf::kShowTask, _showTask);
+
+EXPORTED int _QOL_REGISTRATION(core::VarTable& table)
+{
+    core::ScriptLibrary(table).add("note", _NOTE);
+    return 1;
+}
+CHECK_EXPORT(core::kQolRegistration, _QOL_REGISTRATION);
 
 EXPORTED probe::State& _STATE()
 {

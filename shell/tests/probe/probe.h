@@ -1,7 +1,8 @@
 #pragma once
 
 // A screen module that writes down what the shell does to it. Its entries: WORK with the child WORK@1, which shares
-// its buttons; CODE; and SHY, which refuses to be activated.
+// its buttons; CODE; and SHY, which refuses to be activated. It is also a menu command, a document-type module and a
+// script library.
 
 #include "contracts/screen_module.h"
 
