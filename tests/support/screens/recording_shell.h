@@ -36,7 +36,7 @@ public:
     void _AddButton(contracts::Command, contracts::HotKey) override {}
     void _EnableCmd(contracts::Command, bool) override {}
     void PostEntryEvent(contracts::Command code, std::string_view) override { events.push_back(code); }
-    void _CHANGE_NODE(std::string_view) override {}
+    void _CHANGE_NODE(std::string_view name) override { chosenEntry = name; }
     std::optional<std::string> FirstEntryName() override { return nameFrom(entries.begin()); }
     std::optional<std::string> NextEntryName() override { return nameFrom(entries.upper_bound(walked_)); }
 
@@ -88,6 +88,7 @@ public:
     contracts::PopupMenu lastMenu;
     std::optional<int> menuChoice;
     std::string dropTarget;
+    std::string chosenEntry;
 
     // The status bar; the information is UTF-8.
     int selected = 0;
