@@ -1,5 +1,6 @@
 // What the practice installation's scripts need beside the product's own script libraries.
 
+#include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/values/data_container.h"
 #include "kernel/script/owned_objects.h"
 #include "kernel/script/script_library.h"
@@ -31,6 +32,25 @@ void addTexts(core::ScriptLibrary& library)
     library.add("writeText", [](std::string_view path, std::string text) { return platform::writeFile(path, text); });
 }
 
+/// Empty when it cannot be read.
+core::SimpleTask documentAt(std::string_view path)
+{
+    core::SimpleTask document;
+    return document.readFile(path) ? document : core::SimpleTask();
+}
+
+void addDocuments(core::ScriptLibrary& library)
+{
+    library.add("recordCount", [](std::string_view path, std::string_view section) {
+        return documentAt(path).section(section).getCount();
+    });
+    library.add("recordText", [](std::string_view path, std::string_view section, int index, std::string_view key) {
+        const core::SimpleTask document = documentAt(path);
+        const core::SimpleRecord* record = document.section(section).at(index);
+        return record ? record->asString(key) : std::string();
+    });
+}
+
 void addTrees(core::ScriptLibrary& library)
 {
     library.add("newTree", [] { return trees.make(); });
@@ -45,6 +65,7 @@ EXPORTED int _QOL_REGISTRATION(core::VarTable& table)
 {
     core::ScriptLibrary library(table);
     addTexts(library);
+    addDocuments(library);
     addTrees(library);
     return 1;
 }
