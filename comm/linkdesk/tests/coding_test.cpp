@@ -7,7 +7,9 @@
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/text/line_param.h"
+#include "platform/ui/ui_thread.h"
 #include "tests/support/qt/windows.h"
+#include "view/messages.h"
 
 namespace {
 
@@ -79,6 +81,27 @@ TEST_F(Coding, ReadReceiptsWaitForTheRightPassword)
     ASSERT_THAT(lines, ElementsAre(testing::MatchesRegex("\\{.+\\}\\|9\\|.*\\|ReadInfo&")));
     EXPECT_THAT(bank.decode(coded[0]), HasSubstr("ANSWER-GUID"));
     EXPECT_FALSE(account::openRiBase()->getFirst());
+}
+
+TEST_F(Coding, AWrongPasswordAtLoginIsShownOnTheInterfaceThread)
+{
+    int boxesShown = 0;
+    const auto box = [&](std::string_view) {
+        EXPECT_TRUE(ui::isUiThread());
+        ++boxesShown;
+    };
+    wxf::wxfSetMSGFunctions({.errorBox = box, .messageBox = box, .viewFile = box, .openWait = box});
+    folder.write(kSend + "login.req", "session key");
+    plan.run = [](const SeansBlock& line) {
+        std::string name;
+        auto* code = core::getFunction(contracts::kQueueLibrary, contracts::kMakeSingleCode);
+        const bool isSigned = code(line.keyName, line.keyPassword, "login.req", name) == contracts::CodingResult::Done;
+        return isSigned ? RunResult::Completed : RunResult::Failed;
+    };
+
+    EXPECT_EQ(runUnattended("wrong"), 10);
+    EXPECT_GT(boxesShown, 0);
+    EXPECT_EQ(runUnattended(), 0);
 }
 
 TEST_F(Coding, AnArchiveIsUnpackedAfterTheSession)
