@@ -66,10 +66,15 @@ TEST(Mkinstall, TreatsEachSourceByItsExtension)
     from.write("logo.png", "\x89\n\xFF");
     from.write("common.inc", "shared");
     from.write("SUB/post.dat.tsv", "LOGIN:8\tNAME:20\nbank\tУчебный банк\n");
+    from.write("view.qol", "string main() { return \"готово\"; }");
+    from.write("PROC1.APR.qol", "int main() { return 1; }");
+    from.write("view.form", "object Form: TfmGen\nend\n");
     installSources(from.path(), to.path(), {});
 
     EXPECT_EQ(to.read("logo.png"), "\x89\n\xFF");
     EXPECT_FALSE(to.exists("common.inc"));
+    EXPECT_TRUE(to.exists("PROC1.APR") && to.exists("view.sdm"));
+    EXPECT_THAT(platform::runProcess({"qolc", {"--run", to.path("view.qlx")}})->output, HasSubstr("готово"));
     core::DBFTable table("post", core::OpenFlags::ReadOnly, "post.dat", to.path("SUB/"), false);
     ASSERT_TRUE(table.getFirst());
     EXPECT_EQ(table.field("NAME").asString(), "Учебный банк"_dos);
