@@ -238,7 +238,8 @@ bool TfmGen::ReleaseEvent(FormControl& control)
     const Command running(*this);
     if (!control.object || command.empty() || wxf::wxfCommand(control.object, command, wxf::ViewEvent::Release) != 0)
         return true;
-    controls::focusUnchecked(control.widget());
+    if (control.widget().isVisibleTo(this))
+        controls::focusUnchecked(control.widget());
     control.dropSelection();
     return false;
 }

@@ -41,7 +41,7 @@ public:
     WinText getView(wxf::ListRow /*row*/) override { return value(); }
     void bindExit(std::function<bool()> mayLeave) override { setOnExit(std::move(mayLeave)); }
     bool finishTyping() override { return window()->focusWidget() != this || validate(); }
-    void dropSelection() override { deselect(); }
+    void dropSelection() override { end(false); }
 
 private:
     char userValidChar(char typed, char pictureSymbol) override;

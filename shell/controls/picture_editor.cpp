@@ -56,6 +56,7 @@ PictureEditor::PictureEditor(std::string_view picture, int size) : size_(size)
 {
     if (!format_.setFormat(picture))
         format_.setFormat("{#}");
+    swaps_ = format_.swaps();
     const core::PictureLayout layout = format_.layout();
     rightToLeft_ = layout.rightAligned || layout.repeatPositions > 0;
     if (layout.repeatPositions > 0)
@@ -242,6 +243,8 @@ void PictureEditor::type(char character, const Vetting& vet)
 {
     if (static_cast<unsigned char>(character) < ' ')
         return;
+    if (const auto swap = std::ranges::find(swaps_, character, &core::SwapPair::typed); swap != swaps_.end())
+        character = swap->meant;
     if ((character == '.' || character == ',') && !marks_.empty())
         return moveToNextMark();
     if (character == '-' && format_.layout().signPosition >= 0) {

@@ -74,6 +74,7 @@ private:
     bool insert(char character, const Vetting& vet);
 
     core::StringFormat format_;
+    std::vector<core::SwapPair> swaps_;
     std::vector<Position> positions_;  ///< The data positions, last first.
     std::vector<int> marks_;           ///< For each '@', first to last, how many data positions follow it.
     int size_;
