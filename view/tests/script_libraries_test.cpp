@@ -131,6 +131,39 @@ TEST_F(ScriptLibraries, WorkTheControlsAndSaveTheDocument)
     EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00001.req"));
 }
 
+TEST_F(ScriptLibraries, MoveAmongTheRecords)
+{
+    createPayment({"1", "2", "3"});
+    showPayment("c00001.req", [&] {
+        boxes.answers = {1, 1};
+        const std::pair<std::string, std::string> steps[] = {
+            {"wxfLast()", "3"},   {"wxfPrev()", "2"},          {"wxfFirst()", "1"},    {"wxfNext()", "2"},
+            {"wxfDelete()", "3"}, {"wxfSelectRecord(0)", "1"}, {"wxfSaveOnly()", "1"}, {"wxfNew()", ""},
+        };
+        for (const auto& [call, sum] : steps) {
+            EXPECT_EQ(run("text = " + call + ";"), "1") << call;
+            EXPECT_EQ(control("SUM").text, sum) << call;
+        }
+        boxes.answers = {1};
+        run("wxfCancel();");
+    });
+    EXPECT_THAT(stored("c00001.req", "PAYMENT", "SUM"), ElementsAre("1", "3"));
+}
+
+TEST_F(ScriptLibraries, KeepTheRowsOfAList)
+{
+    showPayment("", [&] {
+        findWXObject("DocNum")->params = {"SUM,3"};
+        EXPECT_EQ(run(R"(WXObject list = getWXObject("DocNum"); WXObject sum = getWXObject("SUM");
+                         sum.set(1); wxfAddListFields(list); sum.set(2); wxfAddListFields(list);
+                         sum.set(3); wxfUpdateListFields(list); sum.set(0); wxfGetListFields(list);
+                         text = sum.asString(); wxfSaveListFields(list, wxfCurRecord()); wxfSaveFantom();)"),
+                  "3");
+    });
+    EXPECT_THAT(stored("c00001.req", "PAYMENT", "SUM1"), ElementsAre("2"));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+}
+
 TEST_F(ScriptLibraries, ShowADialogOverTheCallersTaskWithEditingOn)
 {
     core::SimpleTask task;
