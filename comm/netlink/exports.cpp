@@ -1,0 +1,26 @@
+#include "comm/tcp/dial_up/settings_dialog.h"
+#include "comm/tcp/transport.h"
+
+namespace {
+
+constexpr tcplink::DialKeys kDialKeys{.use = "UseDialUp", .disconnect = "Disconnect"};
+
+constexpr contracts::SeansSetInfo kSetInfo{
+    .channelId = "sVOR", .settingsFile = "vor.ini", .section = "VOR", .formFile = "_vor.sdm", .dialog = [] {
+        tcplink::editDialSettings(kDialKeys);
+    }};
+
+}  // namespace
+
+EXPORTED const contracts::SeansSetInfo* _SET()
+{
+    return &kSetInfo;
+}
+CHECK_EXPORT(contracts::TransportSettingsExport{"_SET"}, _SET);
+
+EXPORTED bool _START(contracts::SeansBlock& block)
+{
+    tcplink::start(block, {.serverSections = {kSetInfo.section}, .dialKeys = kDialKeys});
+    return true;
+}
+CHECK_EXPORT(contracts::TransportStartExport{"_START"}, _START);

@@ -1,0 +1,54 @@
+#include "comm/parcel/frame.h"
+
+#include "comm/parcel/big_endian.h"
+#include "platform/os/format_text.h"
+
+namespace parcel {
+namespace {
+
+constexpr char kStartByte = 0x01;
+constexpr std::size_t kHeadSize = 1 + 2 * kLengthSize;
+
+}  // namespace
+
+std::string frameHead(std::size_t payloadSize)
+{
+    return kStartByte + lengthBytes(~payloadSize) + lengthBytes(payloadSize);
+}
+
+std::string readFrame(const std::function<void(std::span<char>)>& fill, std::size_t longest)
+{
+    std::string head(kHeadSize, '\0');
+    fill(head);
+    if (head.front() != kStartByte)
+        throw Failure("recv BAD FORMAT first byte");
+
+    // One right complement byte is enough; servers in the field may rely on that.
+    const std::size_t size = leadingLength(head.substr(1 + kLengthSize));
+    const std::string expected = frameHead(size);
+    if (head[1] != expected[1] && head[2] != expected[2])
+        throw Failure("recv BAD FORMAT length");
+    if (kHeadSize + size > longest)
+        throw Failure(formatText("recv err size > 4098 %d", kHeadSize + size));
+
+    std::string payload(size, '\0');
+    fill(payload);
+    return payload;
+}
+
+std::string receiveFrame(platform::Socket& socket, const platform::Wait& wait, std::size_t longest)
+{
+    const auto fill = [&](std::span<char> buffer) {
+        if (!socket.receive(buffer, wait))
+            throw Failure(formatText("recv socket error %d", socket.errorNumber()));
+    };
+    return readFrame(fill, longest);
+}
+
+void sendFrame(platform::Socket& socket, const platform::Wait& wait, std::string_view payload)
+{
+    if (!socket.send(frameHead(payload.size()), wait) || !socket.send(payload, wait))
+        throw Failure(formatText("send socket error %d", socket.errorNumber()));
+}
+
+}  // namespace parcel

@@ -1,0 +1,105 @@
+#include "comm/tcp/incoming_answer.h"
+
+#include "comm/parcel/vocabulary.h"
+#include "contracts/transport.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/io/unique_name.h"
+#include "kernel/data/values/characters.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+
+#include <algorithm>
+
+namespace tcplink {
+namespace {
+
+namespace item = parcel::item;
+using parcel::Failure;
+
+/// A queue row holds 12 characters, and the decoded file is named "_" + name.
+constexpr std::size_t kLongestName = 11;
+
+constexpr std::string_view kCompanionStatus = "1";
+constexpr std::string_view kArchiveStatus = "2";
+
+std::string announcedName(const parcel::Header& announcement)
+{
+    const auto file = announcement.find(item::kFile);
+    if (!file)
+        throw Failure("checkRecv header file not found");
+    std::string name = file->substr(file->find_last_of("/\\:") + 1);
+    if (!platform::isPlainFileName(name) || name.find('|') != name.npos || platform::foldedName(name) == "counter.dat")
+        throw Failure("checkRecv header file refused");
+    return name;
+}
+
+std::int64_t sizeOf(const parcel::Header& announcement)
+{
+    const auto size = announcement.number(item::kBinLength);
+    if (!size)
+        throw Failure("checkRecv header len not found");
+    return *size;
+}
+
+/// A row would lose the blanks at its ends, and a leading "_" belongs to the decoded copy of another answer.
+bool suitsQueue(std::string_view name)
+{
+    return name.size() <= kLongestName && !name.starts_with('_') && !name.starts_with(' ') && !name.ends_with(' ');
+}
+
+/// The value as one field of a queue line.
+std::string asField(std::string value, std::string_view whenEmpty = {})
+{
+    std::ranges::replace_if(
+        value, [](unsigned char c) { return c == '|' || c < ' '; }, ' ');
+    return value.empty() ? std::string(whenEmpty) : value;
+}
+
+}  // namespace
+
+IncomingAnswer::IncomingAnswer(const parcel::Header& announcement, const std::string& receiveFolder)
+    : announcement_(announcement), folder_(receiveFolder), name_(announcedName(announcement)),
+      size_(sizeOf(announcement)),
+      comment_(asField(WIN2DOS(WinText::fromBytes(announcement.value(item::kComment))), contracts::kNoValue)),
+      partial_(folder_, name_ + '|' + announcement.value(item::kGuid), size_)
+{}
+
+std::string IncomingAnswer::store()
+{
+    partial_.finish();
+    const std::string name = takeAnnouncedName() ? name_ : takeNewName();
+
+    // The pairing key lands in DEST, and an ordinary row with DEST would count as decoded and verified.
+    const std::string type = asField(announcement_.value(item::kType));
+    const bool paired = core::leadingNumber(type) == contracts::kAuxiliaryType;
+    return formatText("%s|%s|%d|%s|%s|%s|%s|%s", name, asField(announcement_.value(item::kGuid), contracts::kNoValue),
+                      size_, type, comment_, asField(announcement_.value(item::kReceiptId)),
+                      asField(paired ? announcement_.value(item::kParent) : "", contracts::kNoValue),
+                      announcement_.value(item::kSignOnly) == "true" ? kArchiveStatus : kCompanionStatus);
+}
+
+bool IncomingAnswer::takeAnnouncedName() const
+{
+    if (!suitsQueue(name_))
+        return false;
+    const std::string path = folder_ + name_;
+    if (platform::renameFile(partial_.path(), path, platform::Overwrite::No))
+        return true;
+
+    // The same bytes: an earlier session got this far, and the bank did not hear of it.
+    const auto there = platform::readFile(path);
+    return there && there == platform::readFile(partial_.path()) && platform::removeFile(partial_.path());
+}
+
+std::string IncomingAnswer::takeNewName() const
+{
+    const auto path = core::makeAName(folder_);
+    const bool renamed = path && platform::renameFile(partial_.path(), *path, platform::Overwrite::No);
+    core::unlockAName(renamed);
+    if (!renamed)
+        throw Failure("recvFile write into file fail");
+    return core::getFileName(*path);
+}
+
+}  // namespace tcplink

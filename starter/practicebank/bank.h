@@ -1,0 +1,68 @@
+#pragma once
+
+#include "comm/parcel/parcel.h"
+#include "comm/parcel/partial_file.h"
+#include "starter/practicebank/documents.h"
+#include "starter/practicebank/seal.h"
+
+#include <map>
+#include <mutex>
+
+namespace practicebank {
+
+/// An answer that waits for the client.
+struct Delivery {
+    int number = 0;
+    parcel::Header announcement;
+    std::string bytes;
+};
+
+/// All that the bank knows. Every change is on the disk when its call returns, so a new Bank on the same folder goes on
+/// where the old one stopped. Any thread may call; failures are thrown as std::runtime_error, with a cp866 text.
+class Bank {
+public:
+    explicit Bank(std::string_view folder);
+
+    [[nodiscard]] const Settings& settings() const { return settings_; }
+
+    /// In the order of arrival.
+    [[nodiscard]] std::vector<Document> documents() const;
+    [[nodiscard]] std::size_t waitingAnswers() const;
+
+    /// Signs and encrypts it for the next session.
+    void queue(const Answer& answer);
+
+    /// Queues a document, which begins with the section `typeName`, for the client to accept or refuse.
+    void queueAcceptanceRequest(int type, std::string_view typeName, std::string_view comment,
+                                std::string_view document);
+
+    // The steps of a session.
+
+    /// True for a good signature of the client over a GUID that no earlier login had.
+    [[nodiscard]] bool admit(std::string_view client, std::string_view signedKey);
+
+    [[nodiscard]] std::optional<Document> find(const std::string& guid) const;
+    [[nodiscard]] parcel::PartialFile partialFile(const Document& offered) const;
+
+    /// Keeps a document that has arrived whole, answers it if it is a payment, and gives its receipt.
+    [[nodiscard]] std::string keep(const Document& document, std::string_view bytes);
+
+    [[nodiscard]] std::optional<Delivery> nextDelivery(int afterNumber) const;
+    void markDelivered(int number);
+
+private:
+    [[nodiscard]] std::string pathOf(std::string_view subfolder, int number) const;
+    [[nodiscard]] std::set<int> numbersIn(std::string_view subfolder) const;
+    [[nodiscard]] Document readDocument(int number) const;
+    void queueAs(int number, const Answer& answer);
+
+    const Settings settings_;
+    mutable std::recursive_mutex mutex_;
+    Seal seal_;
+    std::set<std::string> logins_;
+    std::map<std::string, int> numberByGuid_;
+    std::set<int> waiting_;
+    int lastNumber_ = 0;  ///< Documents and the bank's own messages share one series; an answer has its document's.
+};
+
+}  // namespace practicebank

@@ -1,0 +1,50 @@
+#include "platform/os/encoding.h"
+#include "platform/os/path_resolver.h"
+#include "starter/practicebank/server.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+std::optional<std::uint16_t> readPort(std::string_view text)
+{
+    std::uint16_t port = 0;
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), port);
+    return error == std::errc() && end == text.end() ? std::optional(port) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    const auto port = words.size() == 3 && words[1] == "--port" ? readPort(words[2]) : std::nullopt;
+    if ((words.size() != 1 && !port) || words[0].starts_with("--")) {
+        std::fputs("usage: practicebank DIR/BANK [--port N]\n", stderr);
+        return kBadUsage;
+    }
+
+    // Blocked before the server's thread starts, so that they come to sigwait().
+    sigset_t endings;
+    sigemptyset(&endings);
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&endings, ending);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+
+    try {
+        const practicebank::Server server(platform::storedPath(words[0]), port);
+        std::printf("The practice bank listens on 127.0.0.1:%d\n", server.port());
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&endings, &received);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "practicebank: %s\n", platform::toUtf8(error.what()).c_str());
+        return kFailed;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace practicebank {
+
+/// bank.ini; see docs/formats/practice-bank.md.
+struct Settings {
+    /// Throws std::runtime_error.
+    [[nodiscard]] static Settings read(std::string_view folder);
+
+    std::string folder;  ///< Ends with a separator.
+    std::string name;    ///< Also the user ID of the bank's key.
+    std::string client;
+    std::uint16_t port = 0;
+    std::string publicKeys;
+    std::string secretKeys;
+    bool blocked = false;
+    std::vector<std::string> signers;  ///< Each may log in and read answers; a payment order needs them all.
+    std::set<int> refusedTypes;
+};
+
+}  // namespace practicebank
