@@ -7,6 +7,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
+#include "tools/stencilc/compiler.h"
 
 #include <fmt/core.h>
 #include <ranges>
@@ -72,6 +73,15 @@ void compile(const std::string& compiler, const Job& job)
         throw InstallError(result->output);
 }
 
+void compileReport(const Job& job)
+{
+    try {
+        installFile(job.target, encode(stencilc::compileScript(convertedText(job))));
+    } catch (const stencilc::ScriptError& error) {
+        throw InstallError(platform::toUtf8(job.source + ": " + error.message()));
+    }
+}
+
 /// The first line has NAME:WIDTH for each field, every other line a record; tabs separate the cells.
 void makeTable(const Job& job)
 {
@@ -109,6 +119,7 @@ struct SourceKind {
 constexpr SourceKind kKinds[] = {
     {".qol", ".qlx", [](const Job& job) { compile("qolc", job); }},
     {".form", ".sdm", [](const Job& job) { compile("formc", job); }},
+    {".stencil", ".sds", compileReport},
     {".tsv", ".dbf", makeTable},
     {".bmp", ".bmp", copy},
     {".jpg", ".jpg", copy},
