@@ -2,9 +2,11 @@
 
 #include "contracts/document_lists.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/os/file_system.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_thread.h"
+#include "shell/startup/exit_code.h"
 #include "view/messages.h"
 
 #include <QLabel>
@@ -81,6 +83,16 @@ QPointer<TWaitMsg> waitWindow;
 void installMessageBoxes()
 {
     wxf::wxfSetMSGFunctions({errorBox, answerBox, messageBox, viewFile, openWaitWindow, closeWaitWindow});
+}
+
+void installConsoleMessages()
+{
+    const auto refuse = [](std::string_view question) {
+        report(question);
+        return 0;
+    };
+    const auto reportFile = [](std::string_view path) { report(platform::readFile(path).value_or("")); };
+    wxf::wxfSetMSGFunctions({report, refuse, report, reportFile});
 }
 
 void openWaitWindow(std::string_view text)

@@ -6,9 +6,14 @@
 
 namespace shell {
 
+void report(std::string_view text)
+{
+    std::fprintf(stderr, "frontdesk: %s\n", platform::toUtf8(text).c_str());
+}
+
 ExitCode fail(ExitCode code, std::string_view reason)
 {
-    std::fprintf(stderr, "frontdesk: %s\n", platform::toUtf8(reason).c_str());
+    report(reason);
     return code;
 }
 

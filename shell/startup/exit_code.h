@@ -14,7 +14,10 @@ enum class ExitCode {
     ExchangeFailed = 6,
 };
 
-/// Says why on the standard error, for whoever runs the program from a script, and returns the code.
+/// Writes to the standard error, for whoever runs the program from a script.
+void report(std::string_view text);
+
+/// Reports why, and returns the code.
 ExitCode fail(ExitCode code, std::string_view reason);
 
 }  // namespace shell

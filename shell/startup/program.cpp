@@ -77,6 +77,8 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
 
+    if (options.job.mode == StartMode::Session && account::settingNumber(kInterfaceSection, "AutoSeans") != 0)
+        installConsoleMessages();
     updateAutomatically();
     ui::repaintWindows();
 

@@ -45,6 +45,14 @@ protected:
     }
 };
 
+TEST_F(Program, AnUnattendedSessionWaitsOnNoMessageBox)
+{
+    practice.writeUserFile("scplug.ini", "");
+    practice.configure("Interface", "AutoSeans", "1");
+    expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}), ExitCode::ExchangeFailed,
+              "Ошибка чтения данных из scplug.ini");
+}
+
 TEST_F(Program, OnlyASessionRunsBesideAnotherCopyAndOnlyWithItsRight)
 {
     practice.addPerson({"anna", "secret"}, Right::View | Right::Sign);

@@ -9,7 +9,7 @@
 
 namespace linkdesk {
 
-/// Callers by name get the number, and an unattended start exits with it.
+/// Callers by name get the number.
 enum class SessionResult {
     Cancelled = -1,  ///< In the connection dialog. Such callers get 0.
     Done = 0,
