@@ -47,10 +47,8 @@ protected:
 
 TEST_F(Program, AnUnattendedSessionWaitsOnNoMessageBox)
 {
-    practice.writeUserFile("scplug.ini", "");
     practice.configure("Interface", "AutoSeans", "1");
-    expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}), ExitCode::ExchangeFailed,
-              "Ошибка чтения данных из scplug.ini");
+    expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}), ExitCode::ExchangeFailed, "Section NULL !");
 }
 
 TEST_F(Program, OnlyASessionRunsBesideAnotherCopyAndOnlyWithItsRight)

@@ -43,7 +43,7 @@ SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunctio
       next_(new QPushButton(ui::icon("next"), {}))
 {
     setWindowTitle("Сеанс связи");
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     QFont bold = font();
     bold.setBold(true);
