@@ -24,22 +24,22 @@ int ExtDBFTable::getRecNum()
 
 bool ExtDBFTable::getFirst()
 {
-    return extra_ ? followLive(extra_->getFirst(), &DTable::getNext) : DBFTable::getFirst();
+    return extra_ ? follow(&DTable::getFirst, &DTable::getNext) : DBFTable::getFirst();
 }
 
 bool ExtDBFTable::getLast()
 {
-    return extra_ ? followLive(extra_->getLast(), &DTable::getPrev) : DBFTable::getLast();
+    return extra_ ? follow(&DTable::getLast, &DTable::getPrev) : DBFTable::getLast();
 }
 
 bool ExtDBFTable::getPrev()
 {
-    return extra_ ? followLive(extra_->getPrev(), &DTable::getPrev) : DBFTable::getPrev();
+    return extra_ ? follow(&DTable::getPrev, &DTable::getPrev) : DBFTable::getPrev();
 }
 
 bool ExtDBFTable::getNext()
 {
-    return extra_ ? followLive(extra_->getNext(), &DTable::getNext) : DBFTable::getNext();
+    return extra_ ? follow(&DTable::getNext, &DTable::getNext) : DBFTable::getNext();
 }
 
 core::Position ExtDBFTable::getPos()
@@ -49,14 +49,18 @@ core::Position ExtDBFTable::getPos()
 
 bool ExtDBFTable::goToPos(core::Position position)
 {
-    return extra_ ? follow(extra_->goToPos(position)) : DBFTable::goToPos(position);
+    if (!extra_)
+        return DBFTable::goToPos(position);
+    return follow([position](DTable& extra) { return extra.goToPos(position); });
 }
 
 bool ExtDBFTable::deleteRecord(bool lock)
 {
+    // An insertion, or a search of the file itself, leaves the extra table on another row.
+    const bool isListed = extra_ && listedPosition() == DBFTable::getPos();
     if (!DBFTable::deleteRecord(lock))
         return false;
-    if (extra_)
+    if (isListed)
         extra_->deleteRecord();
     return true;
 }
@@ -67,20 +71,25 @@ bool ExtDBFTable::close()
     return DBFTable::close();
 }
 
-bool ExtDBFTable::follow(bool extraMoved)
+core::Position ExtDBFTable::listedPosition() const
 {
-    return extraMoved ? DBFTable::goToPos(extra_->field(kPositionField).asLong()) : report(extra_->status());
+    return extra_->field(kPositionField).asLong();
 }
 
-/// Passes over the rows that others have deleted since the extra table was made.
-bool ExtDBFTable::followLive(bool extraMoved, bool (DTable::*onward)())
+/// Moves the extra table, and goes to the row that it names. `onward` passes over the rows that others have deleted
+/// since it was made. After a failure both tables stand where they stood, so getPos() still names the current row.
+bool ExtDBFTable::follow(const ExtraMove& move, const ExtraMove& onward)
 {
-    while (!follow(extraMoved)) {
-        if (!extraMoved || status() != core::TableStatus::NoCurrentRecord)
-            return false;
-        extraMoved = (*extra_.*onward)();
+    const core::Position former = extra_->getPos();
+    for (bool moved = move(*extra_);; moved = onward(*extra_)) {
+        if (moved ? DBFTable::goToPos(listedPosition()) : report(extra_->status()))
+            return true;
+        if (!moved || !onward || status() != core::TableStatus::NoCurrentRecord)
+            break;
     }
-    return true;
+    if (former != core::kNoPosition)
+        extra_->goToPos(former);
+    return false;
 }
 
 void setExtTable(ExtDBFTable& table, std::unique_ptr<core::DTable> extra)

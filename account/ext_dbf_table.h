@@ -34,7 +34,7 @@ public:
     [[nodiscard]] core::Position getPos() override;
     bool goToPos(core::Position position) override;
 
-    /// Deletes the extra table's current record too.
+    /// Deletes the extra table's current record too, if that names this row.
     bool deleteRecord(bool lock = true) override;
 
     /// Drops the extra table.
@@ -47,8 +47,10 @@ protected:
 private:
     friend void setExtTable(ExtDBFTable& table, std::unique_ptr<core::DTable> extra);
 
-    bool follow(bool extraMoved);
-    bool followLive(bool extraMoved, bool (DTable::*onward)());
+    using ExtraMove = std::function<bool(DTable&)>;
+
+    [[nodiscard]] core::Position listedPosition() const;
+    bool follow(const ExtraMove& move, const ExtraMove& onward = {});
 
     std::unique_ptr<core::DTable> extra_;
 };

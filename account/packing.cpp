@@ -70,7 +70,7 @@ void resetPacking(bool autoPack)
 void packMarkedBases()
 {
     const std::set<QueueBase> marked = std::exchange(packing().marked, {});
-    if (!packing().automatic || marked.empty())
+    if (!packing().automatic || marked.empty() || getUserPath().empty())
         return;
     auto guard = platform::File::open(lockFilePath(), {platform::Access::ReadWrite, platform::Create::IfMissing});
     if (!guard || !guard->tryLock(kPackingByte, 1))

@@ -49,6 +49,8 @@ bool writeRow(QueryTable& table, std::string_view name, std::int64_t size, int t
 
     const QueueRow row = table.row();
     if (!exists) {
+        // Should the insertion fail, the buffer must not pass for the row on which the search ended.
+        table.setPos(core::kNoPosition);
         row.clear();
         row.setId(takeId(table));
         row.setSource(name);
@@ -136,7 +138,7 @@ bool appendTask(std::string_view path, int type, std::string_view comment, Queue
 
     // The lock spans the search, or two workstations could each add a row for one file.
     QueryTable* table = openBase(base);
-    if (!table || !table->lockWrite())
+    if (!table || !table->lockForAppending())
         return false;
     const bool written = writeRow(*table, name, file ? file->size : 0, type, comment);
     const core::TableStatus outcome = table->status();

@@ -23,7 +23,7 @@ constexpr Column kNarrowColumns[] = {
     {kSource, 12}, {kDestLength, 10}, {kDest, 12},       {kComment, 80}, {kGuid, 40},
 };
 
-void markUnread(const QueueRow& row)
+void giveReadFlag(const QueueRow& row)
 {
     row.setReadFlag("0");
 }
@@ -46,7 +46,7 @@ struct Layout {
 /// The newest first.
 constexpr Layout kLayouts[] = {
     {'1', kColumns, nullptr},
-    {'=', kColumns, markUnread},
+    {'=', kColumns, giveReadFlag},
     {'-', kNarrowColumns, giveGuid},
     {'_', std::span(kNarrowColumns).first(std::size(kNarrowColumns) - 1), nullptr},
 };

@@ -5,11 +5,13 @@
 #include "account/user.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
+#include "kernel/data/values/little_endian.h"
 
 namespace account {
 namespace {
 
 constexpr std::size_t kCodeSize = sizeof(CodeWords);
+constexpr std::size_t kWordSize = sizeof(CodeWords::value_type);
 constexpr std::size_t kCheckWord = 4;
 
 /// XOR with a key that depends on every character of the name and holds no zero, so it also unscrambles.
@@ -39,7 +41,7 @@ void storeCode(core::DTable& table, const CodeWords& words)
 {
     std::string bytes;
     for (const std::int16_t word : words)
-        bytes += {static_cast<char>(word), static_cast<char>(word >> 8)};
+        bytes += core::littleEndian(word, kWordSize);
     table.field(column::kCode).setData(scrambled(bytes, QueueRow(table).source()));
 }
 
@@ -112,8 +114,7 @@ CodeState getCodeLine(core::DTable& table, CodeWords& words)
     bytes.resize(kCodeSize);
     bytes = scrambled(bytes, QueueRow(table).source());
     for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                             static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+        words[i] = static_cast<std::int16_t>(core::getLittleEndian(bytes, i * kWordSize, kWordSize));
     return words[kCheckWord] == checkWord(words) ? CodeState::Valid : CodeState::Damaged;
 }
 

@@ -91,8 +91,12 @@ std::string remakePath(std::string_view path)
 UserResult initUser(std::string_view name)
 {
     closeUser();
-    if (!platform::isPlainFileName(name) || name.find("..") != std::string_view::npos)
+    if (!platform::isPlainFileName(name) || name.find("..") != std::string_view::npos) {
+        // Nothing may go on in the former user's folder.
+        user().name.clear();
+        user().folder.clear();
         return UserResult::NoSettings;
+    }
 
     user().name = core::strUpper(name);
     user().folder = formatText("%sDATA\\USERS\\%s\\", user().defaultPath, user().name);

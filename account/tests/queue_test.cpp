@@ -1,5 +1,4 @@
 #include "account/auxiliary_bases.h"
-#include "account/guid.h"
 #include "account/user.h"
 #include "kernel/data/tables/memory/memory_table.h"
 #include "platform/os/format_text.h"
@@ -19,6 +18,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::StartsWith;
 
 constexpr Column kOldestColumns[] = {
     {"ID", 5},      {"ID_RECEIVE", 8}, {"SENDNUMBER", 10}, {"TYPE", 5},  {"STAT", 5},     {"CODE", 10},
@@ -110,8 +110,9 @@ TEST_F(Queue, ConvertsTheOldestLayout)
     EXPECT_THAT(columnOf("ID"), ElementsAre("1", "2", "6"));
     EXPECT_THAT(columnOf("READ"), Each("0"));
     EXPECT_THAT(columnOf("DATE"), Each(""));
-    const std::size_t guidSize = getGUID().value_or("").size();
-    EXPECT_THAT(columnOf("GUID"), ElementsAre(SizeIs(guidSize), SizeIs(guidSize), ""));
+    const test::Texts guids = columnOf("GUID");
+    ASSERT_THAT(guids, ElementsAre(StartsWith("{"), StartsWith("{"), ""));
+    EXPECT_NE(guids[0], guids[1]);
     ASSERT_TRUE(queue().getFirst());
     EXPECT_EQ(queue().field("CODE").getData(), kCodeWithZero);
 }
@@ -203,8 +204,10 @@ TEST_F(Queue, TwoWorkstationsMakeOneRowPerFile)
     constexpr int kFiles = 40;
     share();
     const auto appendMany = [] {
-        for (int number = 0; number < kFiles; ++number)
-            EXPECT_TRUE(append(formatText("c%05d.req", number)));
+        for (int number = 0; number < kFiles; ++number) {
+            while (!append(formatText("c%05d.req", number)))
+                ASSERT_EQ(queue().status(), core::TableStatus::RecordLocked);
+        }
     };
     test::SecondProcess other([&](test::Peer& test) {
         logIn();
@@ -251,6 +254,39 @@ TEST_F(Queue, FollowsAnExtraTable)
     closeBase(QueueBase::Outgoing);
     EXPECT_EQ(queue().extTable(), nullptr);
     EXPECT_FALSE(deleteTask(QueueBase::Outgoing)) << "no row is current";
+}
+
+TEST_F(Queue, KeepsInStepWithItsExtraTable)
+{
+    appendAll({"a", "gone", "c", "hidden", "last"});
+    showOnly({"a", "gone", "c", "last"});
+    QueryTable& table = queue();
+    ASSERT_TRUE(table.getLast());
+    const core::Position last = table.getPos();
+    QueryTable other(QueueBase::Outgoing);
+    for (const std::string_view name : {"gone", "last"})
+        ASSERT_TRUE(other.findSource(name) && other.deleteRecord());
+
+    ASSERT_TRUE(table.getFirst() && table.getNext());
+    const core::Position current = table.getPos();
+    EXPECT_FALSE(table.getNext());
+    EXPECT_EQ(table.getPos(), current);
+    EXPECT_FALSE(table.goToPos(last));
+    EXPECT_EQ(table.getPos(), current);
+    EXPECT_EQ(table.row().source(), "c");
+
+    ASSERT_TRUE(table.findSource("hidden") && table.deleteRecord());
+    EXPECT_TRUE(table.goToPos(current)) << "a row that is not listed takes no listed one with it";
+}
+
+TEST_F(Queue, ARowThatCouldNotBeAddedReplacesNoOther)
+{
+    ASSERT_TRUE(append("a"));
+    const bool appended = (test::FullDisk(kHeaderSize + kRowSize + 10), append("b"));
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(queue().status(), core::TableStatus::IoError);
+    EXPECT_FALSE(queue().updateRecord());
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("a"));
 }
 
 TEST_F(Queue, ArchivesLiveInTheirOwnFolders)

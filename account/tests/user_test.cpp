@@ -52,6 +52,8 @@ TEST_F(User, NameCannotLeaveTheUsersFolder)
 {
     for (const std::string_view name : {"../USERS/DEFAULT", "..\\USERS\\DEFAULT", "..", ""})
         EXPECT_EQ(initUser(name), UserResult::NoSettings) << name;
+    EXPECT_EQ(reinitUser(), UserResult::NoSettings) << "the former user does not come back";
+    EXPECT_EQ(openBase(QueueBase::Outgoing), nullptr);
 }
 
 TEST_F(User, LocalisesOnlyWhenAsked)

@@ -18,14 +18,13 @@ constexpr std::chrono::milliseconds kSharedReadAheadLife{20};
 // Several tables of this process may have one file open, so a write by any of them outdates what all have read ahead.
 std::atomic<std::uint64_t> writesOfProcess{0};
 
-/// Exactly that many bytes, or nothing.
+}  // namespace
+
 std::optional<std::string> readExactly(const platform::File& file, std::int64_t offset, std::size_t length)
 {
     std::string bytes(length, '\0');
     return file.readAt(offset, bytes) == length ? std::optional(std::move(bytes)) : std::nullopt;
 }
-
-}  // namespace
 
 TableStatus DbaseFile::readHeader()
 {
@@ -126,19 +125,24 @@ void DbaseFile::cutBack()
 
 bool DbaseFile::overwrite(int number, std::string_view fields)
 {
-    const std::string former(read(number, 0));
-    if (former.empty())
-        return false;
-    if (write(offsetOf(number), std::string(1, kLive).append(fields)) && settle())
-        return true;
-    // A short write would leave half of each record.
-    write(offsetOf(number), former);
-    return false;
+    return replaceStart(number, std::string(1, kLive).append(fields));
 }
 
 bool DbaseFile::markDeleted(int number)
 {
-    return write(offsetOf(number), {&kDeleted, 1}) && settle();
+    return replaceStart(number, {&kDeleted, 1});
+}
+
+bool DbaseFile::replaceStart(int number, std::string_view bytes)
+{
+    const std::string former(read(number, 0).substr(0, bytes.size()));
+    if (former.empty())
+        return false;
+    if (write(offsetOf(number), bytes) && settle())
+        return true;
+    // A short or unsynced write shows to readers, while the caller goes on as if nothing had changed.
+    write(offsetOf(number), former);
+    return false;
 }
 
 bool DbaseFile::write(Position offset, std::string_view bytes)

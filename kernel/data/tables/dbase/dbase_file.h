@@ -9,6 +9,10 @@
 
 namespace core {
 
+/// Exactly that many bytes, or nothing.
+[[nodiscard]] std::optional<std::string> readExactly(const platform::File& file, std::int64_t offset,
+                                                     std::size_t length);
+
 /// The records of an open dBASE file, by number from 0. It takes no locks, and survives a crash at any moment.
 class DbaseFile {
 public:
@@ -60,6 +64,7 @@ private:
     [[nodiscard]] bool isReadAhead(int number) const;
     void fillReadAhead(int first, int count);
     [[nodiscard]] int mostRecords() const;
+    bool replaceStart(int number, std::string_view bytes);
     bool write(Position offset, std::string_view bytes);
     bool writeCount(int count);
     bool settle() { return !syncEachWrite_ || file_.sync(); }

@@ -69,6 +69,9 @@ public:
     bool lockWrite() override;
     bool unlockWrite() override;
 
+    /// lockWrite() with the patience of insertRecord().
+    [[nodiscard]] bool lockForAppending();
+
     /// Counts the deleted records too.
     [[nodiscard]] int getRecNum() override;
 

@@ -22,12 +22,8 @@ std::int64_t lockOffsetOf(int number)
 
 bool DBFTable::insertRecord(bool)
 {
-    if (!checkWritable())
+    if (!checkWritable() || !lockForAppending())
         return false;
-    for (int attempt = 1; !lockWrite(); ++attempt) {
-        if (attempt == kAppendAttempts)
-            return false;
-    }
     const bool appended = file_->append(recordImage());
     unlockWrite();
     if (!appended)
@@ -133,6 +129,15 @@ bool DBFTable::lockWrite()
         return false;
     ++writeLockDepth_;
     return succeed();
+}
+
+bool DBFTable::lockForAppending()
+{
+    for (int attempt = 0; attempt < kAppendAttempts; ++attempt) {
+        if (lockWrite())
+            return true;
+    }
+    return false;
 }
 
 bool DBFTable::unlockWrite()

@@ -1,5 +1,6 @@
 #include "kernel/data/tables/dbase/index_file.h"
 
+#include "kernel/data/tables/dbase/dbase_file.h"
 #include "kernel/data/tables/dbase/index_definition.h"
 #include "kernel/data/values/little_endian.h"
 
@@ -26,7 +27,7 @@ bool IndexFile::open(std::string_view path)
     const std::int64_t end = file_.size() - std::int64_t{kLinkSize};
     count_ =
         static_cast<int>(std::clamp<std::int64_t>(end - start_, 0, std::numeric_limits<Position>::max()) / kEntrySize);
-    if (const auto root = count_ > 0 ? bytesAt(end, kLinkSize) : std::nullopt)
+    if (const auto root = count_ > 0 ? readExactly(*file_.getHandle(), end, kLinkSize) : std::nullopt)
         root_ = getLittleEndian(*root, 0, kLinkSize);
     return true;
 }
@@ -61,17 +62,11 @@ std::optional<IndexFile::Entry> IndexFile::entryAt(std::int64_t position)
 {
     if (position < 0 || position > lastPosition() || position % kEntrySize != 0)
         return std::nullopt;
-    const auto bytes = bytesAt(start_ + position, kEntrySize);
+    const auto bytes = readExactly(*file_.getHandle(), start_ + position, kEntrySize);
     if (!bytes)
         return std::nullopt;
     const auto link = [&](std::size_t index) { return getLittleEndian(*bytes, index * kLinkSize, kLinkSize); };
     return Entry{static_cast<Position>(link(0)), link(1), link(2)};
-}
-
-std::optional<std::string> IndexFile::bytesAt(std::int64_t offset, std::size_t length)
-{
-    std::string bytes(length, '\0');
-    return file_.getHandle()->readAt(offset, bytes) == length ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 }  // namespace core

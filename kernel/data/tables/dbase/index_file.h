@@ -36,7 +36,6 @@ private:
     };
 
     [[nodiscard]] std::optional<Entry> entryAt(std::int64_t position);
-    [[nodiscard]] std::optional<std::string> bytesAt(std::int64_t offset, std::size_t length);
 
     FILE_DEVICE file_;
     std::int64_t start_ = 0;

@@ -1,6 +1,7 @@
 #include "kernel/data/tables/record/record_tail.h"
 
 #include "kernel/data/tables/record/record_buffer.h"
+#include "kernel/data/values/little_endian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,13 +17,12 @@ constexpr int kMaxLengthWord = 4096;
 
 int wordAt(const char* bytes)
 {
-    return static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
+    return static_cast<int>(getLittleEndian({bytes, kWord}, 0, kWord));
 }
 
 void putWord(char* bytes, int value)
 {
-    bytes[0] = static_cast<char>(value);
-    bytes[1] = static_cast<char>(value >> 8);
+    littleEndian(value, kWord).copy(bytes, kWord);
 }
 
 int itemSize(const char* item)
