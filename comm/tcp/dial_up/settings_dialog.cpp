@@ -15,6 +15,8 @@
 namespace tcplink {
 namespace {
 
+constexpr int kListColumns = 50;
+
 class SettingsDialog : public QDialog {
 public:
     explicit SettingsDialog(DialKeys keys) : QDialog(ui::dialogParent()), keys_(keys)
@@ -52,6 +54,7 @@ private:
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins({});
         layout->addWidget(new QLabel("Зарегистрированные соединения :"));
+        entries_->setMinimumWidth(fontMetrics().averageCharWidth() * kListColumns);
         layout->addWidget(entries_);
         layout->addWidget(disconnect_);
         panel->setEnabled(false);

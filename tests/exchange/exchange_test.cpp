@@ -1,0 +1,140 @@
+#include "tests/support/exchange/exchange.h"
+
+#include "account/user.h"
+#include "contracts/queue_services.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+#include "platform/os/random.h"
+#include "platform/os/stable_hash.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using account::QueueBase;
+using practicebank::kPaymentType;
+using test::Exchange;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string kOrder = "[PAYMENT]\r\nDOC_NUM = 7\r\nSUM = 123450\r\n";
+
+/// Text that stays about half its size when compressed.
+std::string noise(std::size_t lines)
+{
+    std::string text;
+    while (lines--)
+        text += "N = " + std::to_string(platform::stableHash(platform::randomBytes(8))) + "\r\n";
+    return text;
+}
+
+std::string decoded(const std::string& name)
+{
+    std::string result;
+    EXPECT_EQ(core::getFunction(contracts::kQueueLibrary, contracts::kMakeSingleDecode)(
+                  Exchange::kAccountant, test::Practice::kPassPhrase, name, result),
+              contracts::CodingResult::Done);
+    const auto content = platform::readFile(account::getRecievePath() + result);
+    platform::removeFile(account::getRecievePath() + result);
+    return content.value_or("");
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const platform::FileInfo& file : platform::listFolder(folder)) {
+        if (file.name != "counter.dat")
+            names.push_back(file.name);
+    }
+    return names;
+}
+
+TEST(Exchange, APaymentReachesTheBankAndItsAnswerTheUser)
+{
+    Exchange exchange;
+    Exchange::prepare(kPaymentType, kOrder);
+    ASSERT_EQ(Exchange::runSession(), 0);
+
+    const auto documents = exchange.bank().documents();
+    ASSERT_EQ(documents.size(), 1U);
+    EXPECT_THAT(documents[0].content, HasSubstr("SUM = 123450"));
+    EXPECT_THAT(documents[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "STAT"), ElementsAre("1"));
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID_RECEIVE"), ElementsAre("00000002"));
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3", "17"));
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "ID_RECEIVE"), ElementsAre("00000001", "00000002"));
+
+    EXPECT_THAT(decoded("b000001.ans"), StartsWith("@+bank\n*letter.msg 0\n"));
+    const auto answer = core::SimpleTask::fromText(decoded("b000002.ans"));
+    EXPECT_EQ(answer.record("ANSWER").asString("DOC_NUM"), "7");
+    EXPECT_EQ(answer.record("ANSWER").asInt("RESULT"), 1);
+    EXPECT_THAT(filesIn(account::getSendPath()), ElementsAre("_c00001.req", "c00001.req"));
+}
+
+TEST(Exchange, ALineCutAfterAnyFrameLosesAndDoublesNothing)
+{
+    // Both the order and the letter take several packets.
+    const std::string order = kOrder + noise(2500);
+    const practicebank::Answer letter = practicebank::letter("long", noise(600));
+
+    int frame = 1;
+    for (bool wasCut = true; wasCut; ++frame) {
+        SCOPED_TRACE(frame);
+        Exchange exchange;
+        Exchange::prepare(kPaymentType, order);
+        exchange.bank().queue(letter);
+        exchange.server.cutAfterFrame(frame);
+        wasCut = Exchange::runSession() != 0;
+        ASSERT_EQ(Exchange::runSession(), 0);
+
+        const auto documents = exchange.bank().documents();
+        ASSERT_EQ(documents.size(), 1U);
+        EXPECT_EQ(documents[0].signers.size(), 2U);
+        EXPECT_EQ(exchange.bank().waitingAnswers(), 0U);
+        EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID_RECEIVE"), ElementsAre(documents[0].receiptId));
+        const auto answers = Exchange::columnOf(QueueBase::Incoming, "SOURCE");
+        ASSERT_THAT(answers, ElementsAre("b000001.ans", "b000002.ans", "b000003.ans"));
+        EXPECT_EQ(filesIn(account::getRecievePath()), answers);
+        EXPECT_EQ(decoded(answers[1]), letter.content);
+        EXPECT_THAT(decoded(answers[2]), HasSubstr("RESULT = 1"));
+    }
+    EXPECT_GT(frame, 26);
+}
+
+TEST(Exchange, ARepeatIsRecognisedThoughItsNameWasTaken)
+{
+    Exchange exchange;
+    ASSERT_TRUE(platform::writeFile(account::getRecievePath() + "B000001.ANS", "an older answer"));
+    constexpr int kLastPacketOfTheLetter = 6;
+    exchange.server.cutAfterFrame(kLastPacketOfTheLetter);
+    EXPECT_NE(Exchange::runSession(), 0);
+    EXPECT_EQ(exchange.bank().waitingAnswers(), 1U);
+    EXPECT_EQ(Exchange::runSession(), 0);
+
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "SOURCE"), ElementsAre("c00001.req"));
+    EXPECT_THAT(filesIn(account::getRecievePath()), ElementsAre("B000001.ANS", "c00001.req"));
+}
+
+TEST(Exchange, AnUnattendedStartTellsTheOutcomeByItsExitCode)
+{
+    const test::Practice practice;
+    std::optional<practicebank::Server> server(std::in_place, practice.storedPath("BANK"), practicebank::kAnyPort);
+    practice.configure("VOR", "port", std::to_string(server->port()));
+    const auto start = [&](const std::string& passPhrase) {
+        const std::vector<std::string> words{"-" + practice.path(), "@Администратор",
+                                             "~4,0,DEFAULT,Директор," + passPhrase};
+        return platform::runProcess({"frontdesk", words}).value().exitCode;
+    };
+
+    EXPECT_NE(start("wrong"), 0);
+    EXPECT_EQ(server->bank().waitingAnswers(), 1U);
+    EXPECT_EQ(start(test::Practice::kPassPhrase), 0);
+    EXPECT_EQ(server->bank().waitingAnswers(), 0U);
+    server.reset();
+    EXPECT_NE(start(test::Practice::kPassPhrase), 0);
+}
+
+}  // namespace

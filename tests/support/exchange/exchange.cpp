@@ -1,0 +1,49 @@
+#include "tests/support/exchange/exchange.h"
+
+#include "account/query_table.h"
+#include "account/user.h"
+#include "contracts/shell_services.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/io/unique_name.h"
+#include "platform/os/file_system.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+using account::QueueBase;
+
+Exchange::Exchange() : server(practice.storedPath("BANK"), practicebank::kAnyPort)
+{
+    practice.configure("VOR", "port", std::to_string(server.port()));
+    person.emplace(practice);
+    EXPECT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
+}
+
+void Exchange::prepare(int type, std::string_view content)
+{
+    const std::string path = core::makeAName(account::getSendPath()).value();
+    core::unlockAName(true);
+    ASSERT_TRUE(platform::writeFile(path, content) && account::appendTask(path, type, "order", QueueBase::Outgoing));
+
+    auto* code = core::getFunction(contracts::kQueueLibrary, contracts::kCodeSingle);
+    account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
+    EXPECT_TRUE(code(queue, kDirector, Practice::kPassPhrase, false) ||
+                code(queue, kAccountant, Practice::kPassPhrase, false));
+}
+
+int Exchange::runSession()
+{
+    return core::getFunction(contracts::kSessionLibrary, contracts::kCallMakeSeance)(kDirector, Practice::kPassPhrase);
+}
+
+std::vector<std::string> Exchange::columnOf(QueueBase base, std::string_view column)
+{
+    std::vector<std::string> values;
+    account::QueryTable table(base);
+    for (bool found = table.getFirst(); found; found = table.getNext())
+        values.push_back(table.row().text(column));
+    return values;
+}
+
+}  // namespace test

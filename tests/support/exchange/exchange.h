@@ -1,0 +1,33 @@
+#pragma once
+
+#include "account/queue_bases.h"
+#include "starter/practicebank/server.h"
+#include "tests/support/shell/practice.h"
+
+namespace test {
+
+/// A practice installation whose bank is running, and whose administrator is logged in. Link exchange_test_support.
+class Exchange {
+public:
+    static inline const std::string kDirector = "Директор"_dos;
+    static inline const std::string kAccountant = "Бухгалтер"_dos;
+
+    Exchange();
+
+    /// Queues a document and signs it with both keys, which makes it ready for the bank.
+    static void prepare(int type, std::string_view content);
+
+    /// One unattended session with the real modules; gives its code.
+    static int runSession();
+
+    /// One field of every row.
+    [[nodiscard]] static std::vector<std::string> columnOf(account::QueueBase base, std::string_view column);
+
+    [[nodiscard]] practicebank::Bank& bank() { return server.bank(); }
+
+    const Practice practice;
+    practicebank::Server server;
+    std::optional<LoggedIn> person;
+};
+
+}  // namespace test
