@@ -91,17 +91,17 @@ void AtomicFile::writeThrough(std::string_view bytes)
         writeError_ = lastErrorNumber();
 }
 
-bool AtomicFile::finish(Overwrite overwrite)
+bool AtomicFile::finish(Overwrite overwrite, Durability durability)
 {
     if (draft_) {
         writeThrough(std::exchange(pending_, {}));
-        if (writeError_ == 0 && !draft_->sync())
+        if (writeError_ == 0 && durability != Durability::Scratch && !draft_->sync())
             writeError_ = lastErrorNumber();
         draft_.reset();
     }
     if (writeError_ != 0)
         return fail(writeError_);
-    if (!RealFile::rename(draftPath_, targetPath_, overwrite))
+    if (!RealFile::rename(draftPath_, targetPath_, overwrite, durability))
         return false;
     draftPath_.clear();
     return true;

@@ -19,15 +19,18 @@ public:
     void write(std::string_view bytes);
 
     /// Syncs and renames. False when any write failed, or the target is read-only or stays open elsewhere.
-    [[nodiscard]] bool commit() { return finish(Overwrite::Yes); }
+    [[nodiscard]] bool commit(Durability durability = Durability::Lasting)
+    {
+        return finish(Overwrite::Yes, durability);
+    }
 
     /// The same for a target that must not exist yet.
-    [[nodiscard]] bool commitNew() { return finish(Overwrite::No); }
+    [[nodiscard]] bool commitNew() { return finish(Overwrite::No, Durability::Lasting); }
 
 private:
     AtomicFile(File draft, std::string draftPath, std::string targetPath);
     void writeThrough(std::string_view bytes);
-    bool finish(Overwrite overwrite);
+    bool finish(Overwrite overwrite, Durability durability);
 
     std::optional<File> draft_;
     std::string draftPath_;

@@ -27,6 +27,13 @@ enum class Privacy { Normal, OwnerOnly };
 
 enum class Overwrite { No, Yes };
 
+/// What a power cut may still do to a file that has been saved. The death of a process does nothing to any.
+enum class Durability {
+    Scratch,   ///< Anything. Should the file come to be kept, renameFile() syncs it.
+    OldOrNew,  ///< Bring back, whole, the file that it replaced.
+    Lasting,   ///< Nothing.
+};
+
 /// Long enough to outlast another workstation's read or save of a small file.
 inline constexpr std::chrono::milliseconds kUsualPatience{100};
 

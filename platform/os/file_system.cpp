@@ -116,6 +116,14 @@ bool writeFile(std::string_view path, std::string_view bytes, Privacy privacy)
     return writeWhole(path, bytes, privacy, Overwrite::Yes);
 }
 
+bool writeFile(std::string_view path, std::string_view bytes, Durability durability)
+{
+    auto file = AtomicFile::create(path);
+    if (file)
+        file->write(bytes);
+    return file && file->commit(durability);
+}
+
 bool writeNewFile(std::string_view path, std::string_view bytes, Privacy privacy)
 {
     return writeWhole(path, bytes, privacy, Overwrite::No);

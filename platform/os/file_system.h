@@ -40,6 +40,9 @@ struct FileInfo {
 
 [[nodiscard]] bool copyFile(std::string_view source, std::string_view target, Privacy privacy = Privacy::Normal);
 
+/// For bytes that are not worth all the waiting for the disk.
+[[nodiscard]] bool writeFile(std::string_view path, std::string_view bytes, Durability durability);
+
 /// Adds to the end of a log, creating it when missing. Concurrent writers do not overwrite each other. Not synced.
 bool appendToFile(std::string_view path, std::string_view bytes);
 

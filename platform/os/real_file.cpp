@@ -106,12 +106,12 @@ bool RealFile::announce(File& file, Deny deny)
     return isStillNamed(opened, file.realPath_) || fail(EBUSY);
 }
 
-bool RealFile::rename(const std::string& source, const std::string& target, Overwrite overwrite)
+bool RealFile::rename(const std::string& source, const std::string& target, Overwrite overwrite, Durability durability)
 {
     bool renamed = overwrite == Overwrite::Yes ? renameOver(source, target) : renameToFreeName(source, target);
     if (!renamed && overwrite == Overwrite::Yes && lastError() == FileError::Exists)
         renamed = renameOver(source, target);  // Someone created the target just now.
-    return renamed && syncFolder(std::filesystem::path(target).parent_path());
+    return renamed && (durability != Durability::Lasting || syncFolder(std::filesystem::path(target).parent_path()));
 }
 
 bool RealFile::syncFolder(const std::filesystem::path& folder)

@@ -28,8 +28,9 @@ public:
     /// Holds a file against everyone else, to delete or rename it.
     [[nodiscard]] static std::optional<File> seize(const std::string& path, Access access);
 
-    /// Renames a file that the caller holds, holding the target meanwhile, and syncs the target's folder.
-    [[nodiscard]] static bool rename(const std::string& source, const std::string& target, Overwrite overwrite);
+    /// Renames a file that the caller holds, holding the target meanwhile. Lasting syncs the target's folder.
+    [[nodiscard]] static bool rename(const std::string& source, const std::string& target, Overwrite overwrite,
+                                     Durability durability = Durability::Lasting);
 
     [[nodiscard]] static bool syncFolder(const std::filesystem::path& folder);
 

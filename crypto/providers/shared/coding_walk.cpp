@@ -30,32 +30,24 @@ std::optional<QueueStatus> statusAfter(QueueStatus status, SignerRole role)
     return QueueStatus{awaited & ~given};
 }
 
-/// One signature of the current row. DEST is written by the last step alone, so that a retry starts afresh.
+/// One signature of the current row. All is done in a draft, which becomes DEST only when nothing else can fail.
 class RowCoder {
 public:
     RowCoder(contracts::CryptoTask& task, CodingEngine& engine, const CodingRules& rules, RowFiles files)
-        : row_(*task.docs), engine_(engine), rules_(rules), files_(std::move(files)), draft_(task.workDir)
+        : row_(*task.docs), folder_(task.workDir), engine_(engine), rules_(rules), files_(std::move(files)),
+          isFirst_(row_.dest().empty()), draft_(folder_)
     {}
 
     bool code(QueueStatus newStatus)
     {
-        const bool first = row_.dest().empty();
-        const auto earlier = first ? std::nullopt : platform::readFile(files_.destPath);
-        const auto input = first ? prepareSource() : files_.destPath;
-        if (!input)
-            return false;
-
-        const bool last = newStatus == QueueStatus::Ready;
-        if (!engine_.sign(*input, last ? draft_.path() : files_.destPath))
+        const auto input = isFirst_ ? prepareSource() : files_.destPath;
+        if (!input || !engine_.sign(*input, draft_.path()))
             return false;
         const auto keyId = row_.type() == kPaymentOrderType ? engine_.keyId() : std::nullopt;
-        if (last && !encrypt())
+        if (newStatus == QueueStatus::Ready && !encrypt())
             return false;
-
-        if (!updateRow(row_.table(), rules_.attendance, [&] { fillRow(newStatus, first); })) {
-            takeBack(earlier);
+        if (!(isFirst_ ? publish(newStatus) : supersede(newStatus)))
             return false;
-        }
         return !keyId || nameSignerInOrders(*keyId);
     }
 
@@ -67,14 +59,14 @@ private:
             return files_.sourcePath;
         if (acceptance ? copyAcceptancePart() : addSendNumber(files_.sourcePath, draft_.path()))
             return draft_.path();
-        report(rules_.attendance, kCannotCreateFile);
+        failToWrite();
         return std::nullopt;
     }
 
     bool copyAcceptancePart()
     {
         const auto document = platform::readFile(files_.sourcePath);
-        return document && platform::writeFile(draft_.path(), engine_.acceptancePart(*document));
+        return document && draft_.write(engine_.acceptancePart(*document));
     }
 
     bool encrypt()
@@ -82,30 +74,52 @@ private:
         if (!engine_.complete(draft_.path(), row_.type()))
             return false;
         guid_ = account::getGUID();
-        return guid_ && engine_.encrypt(draft_.path(), files_.destPath);
+        return guid_ && engine_.encrypt(draft_.path(), draft_.path());
     }
 
-    void fillRow(QueueStatus newStatus, bool first) const
+    /// Makes the draft the row's DEST, a name that the row must not hold yet.
+    bool publish(QueueStatus newStatus)
     {
-        if (first) {
+        if (!draft_.keepAs(files_.destPath))
+            return failToWrite();
+        return enter(files_, [&] { fillRow(newStatus); });
+    }
+
+    // A file and its row cannot change in one step. So while DEST is replaced the row names a copy of what it was:
+    // should we die then, the retry signs that copy, and not a file that is signed and encrypted already.
+    bool supersede(QueueStatus newStatus)
+    {
+        const auto copy = withSpareDest(row_, folder_);
+        if (!copy || !platform::copyFile(files_.destPath, copy->destPath))
+            return failToWrite();
+        if (!enter(*copy, [] {}) || !publish(newStatus))
+            return false;
+        platform::removeFile(copy->destPath);
+        return true;
+    }
+
+    /// Writes the row with a new file as its DEST, or else removes that file.
+    bool enter(const RowFiles& files, const std::function<void()>& otherChanges) const
+    {
+        const bool written = updateRow(row_.table(), rules_.attendance, [&] {
+            row_.setDest(files.destName);
+            otherChanges();
+        });
+        if (!written)
+            platform::removeFile(files.destPath);
+        return written;
+    }
+
+    void fillRow(QueueStatus newStatus) const
+    {
+        if (isFirst_)
             row_.setSendNumber(1);
-            row_.setDest(files_.destName);
-        }
         account::makeCodeLine(row_.table(), account::Stage::Signed);
         row_.setStatus(newStatus);
         if (guid_) {
             row_.setDestLength(sizeOfFile(files_.destPath));
             row_.setGuid(*guid_);
         }
-    }
-
-    // The row still asks for this signature, so its file must not hold it.
-    void takeBack(const std::optional<std::string>& earlier) const
-    {
-        if (row_.dest().empty())
-            platform::removeFile(files_.destPath);
-        else if (!earlier || !platform::writeFile(files_.destPath, *earlier))
-            report(rules_.attendance, kCannotCreateFile);
     }
 
     // For the printed form only: the bank gets the document as it was signed.
@@ -118,16 +132,25 @@ private:
             order.add(formatText("SIGN_ID_%d", rules_.signer.role), keyId);
             order.add(formatText("SIGN_NAME_%d", rules_.signer.role), rules_.signer.name);
         }
-        const bool saved = document.writeFile(files_.sourcePath);
+        const auto text = document.toText();
+        const bool saved = text && platform::writeFile(files_.sourcePath, *text, platform::Durability::OldOrNew);
         if (!saved && rules_.attendance == Attendance::Interactive)
             wxf::errMsg(wxf::ErrorText::SaveRequest);
         return saved;
     }
 
+    bool failToWrite() const
+    {
+        report(rules_.attendance, kCannotCreateFile);
+        return false;
+    }
+
     const account::QueueRow row_;
+    const std::string& folder_;
     CodingEngine& engine_;
     const CodingRules& rules_;
     const RowFiles files_;
+    const bool isFirst_;
     ScratchFile draft_;
     std::optional<std::string> guid_;
 };

@@ -5,7 +5,7 @@
 namespace providers {
 
 /// A module's own part of a coding run, with the signer's key at hand. A step that fails has told the user why.
-/// An output appears whole or not at all, and may be the input.
+/// Every output is a draft of the walk: it may be the input, and need not be synced.
 class CodingEngine {
 public:
     virtual ~CodingEngine() = default;
@@ -32,7 +32,8 @@ struct CodingRules {
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.
-/// The first failure ends the walk, and leaves that row and its files as they were.
+/// The first failure ends the walk, and leaves that row awaiting this signature. Wherever the process dies, the
+/// file that a row names holds exactly the signatures that the row no longer awaits.
 void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const CodingRules& rules);
 
 }  // namespace providers

@@ -55,7 +55,7 @@ private:
         }
 
         const bool accepted = !doubtful || userAccepts();
-        if ((accepted && !annotate(draft.path(), doubtful)) || !platform::renameFile(draft.path(), files->destPath)) {
+        if ((accepted && !annotate(draft, doubtful)) || !draft.keepAs(files->destPath)) {
             fail(kCannotCreateFile);
             return Outcome::Stop;
         }
@@ -71,19 +71,19 @@ private:
         return true;
     }
 
-    bool annotate(const std::string& path, bool doubtful)
+    bool annotate(ScratchFile& draft, bool doubtful)
     {
         const bool acceptance = account::getACPTFlag(row_.type()) > 0;
         if (!acceptance && !doubtful)
             return true;
-        auto document = platform::readFile(path);
+        auto document = platform::readFile(draft.path());
         if (!document)
             return false;
         if (acceptance)
             document->insert(0, engine_.signerListHeader(*document));
         if (doubtful)
             *document += kMissingSignatureNotice;
-        return platform::writeFile(path, *document);
+        return draft.write(*document);
     }
 
     bool completeRow(const RowFiles& files)

@@ -1,10 +1,8 @@
 #include "crypto/providers/shared/row_files.h"
 
-#include "kernel/data/io/unique_name.h"
 #include "kernel/data/tables/table.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
-#include "platform/os/format_text.h"
 #include "platform/os/random.h"
 #include "view/messages.h"
 
@@ -12,8 +10,8 @@ namespace providers {
 namespace {
 
 constexpr std::size_t kLongestExtension = 4;
-constexpr std::size_t kDigitsInSpareName = 7;
-constexpr int kSpareNameTries = 100;
+constexpr std::size_t kLongestStem = 8;
+constexpr int kFreeNameTries = 100;
 
 bool fitsDest(const account::QueueRow& row, std::string_view name)
 {
@@ -22,15 +20,13 @@ bool fitsDest(const account::QueueRow& row, std::string_view name)
     return !field || std::ssize(name) + terminator <= field->getSize();
 }
 
-// Random, so that it cannot be the name that a later row derives from its own source.
-std::string spareName(std::string_view source, std::string_view folder)
+// Random, so that neither another workstation nor a later row, from its own source, comes upon the same name.
+std::string freeName(std::string_view folder, std::string_view prefix, std::string_view extension)
 {
-    const std::size_t dot = source.rfind('.');
-    const std::string_view extension = dot == std::string_view::npos ? "" : source.substr(dot, kLongestExtension);
-    for (int attempt = 0; attempt < kSpareNameTries; ++attempt) {
-        std::string name = "_";
-        for (const unsigned char byte : platform::randomBytes(kDigitsInSpareName))
-            name += formatText("%x", byte % 16);
+    for (int attempt = 0; attempt < kFreeNameTries; ++attempt) {
+        std::string name(prefix);
+        for (const unsigned char byte : platform::randomBytes(kLongestStem - prefix.size()))
+            name += std::to_string(byte % 10);
         name += extension;
         if (const auto path = platform::joinPlainName(folder, name); path && !platform::exists(*path))
             return name;
@@ -38,22 +34,31 @@ std::string spareName(std::string_view source, std::string_view folder)
     return {};
 }
 
+std::optional<RowFiles> filesNamed(std::string_view source, const std::string& dest, std::string_view folder)
+{
+    const auto sourcePath = platform::joinPlainName(folder, source);
+    const auto destPath = platform::joinPlainName(folder, dest);
+    if (!sourcePath || !destPath)
+        return std::nullopt;
+    return RowFiles{*sourcePath, dest, *destPath};
+}
+
 }  // namespace
 
 std::optional<RowFiles> filesOf(const account::QueueRow& row, std::string_view folder)
 {
     const std::string source = row.source();
-    const auto sourcePath = platform::joinPlainName(folder, source);
-    if (!sourcePath)
-        return std::nullopt;
+    if (!row.dest().empty())
+        return filesNamed(source, row.dest(), folder);
+    return fitsDest(row, "_" + source) ? filesNamed(source, "_" + source, folder) : withSpareDest(row, folder);
+}
 
-    std::string dest = row.dest();
-    if (dest.empty())
-        dest = fitsDest(row, "_" + source) ? "_" + source : spareName(source, folder);
-    const auto destPath = platform::joinPlainName(folder, dest);
-    if (!destPath)
-        return std::nullopt;
-    return RowFiles{*sourcePath, dest, *destPath};
+std::optional<RowFiles> withSpareDest(const account::QueueRow& row, std::string_view folder)
+{
+    const std::string source = row.source();
+    const std::size_t dot = source.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : source.substr(dot, kLongestExtension);
+    return filesNamed(source, freeName(folder, "_", extension), folder);
 }
 
 ScratchFile::~ScratchFile()
@@ -65,8 +70,21 @@ ScratchFile::~ScratchFile()
 const std::string& ScratchFile::path()
 {
     if (path_.empty())
-        path_ = core::makeUnicName(folder_);
+        path_ = platform::joinPlainName(folder_, freeName(folder_, "", ".tmp")).value_or("");
     return path_;
+}
+
+bool ScratchFile::write(std::string_view bytes)
+{
+    return platform::writeFile(path(), bytes, platform::Durability::Scratch);
+}
+
+bool ScratchFile::keepAs(std::string_view target)
+{
+    if (!platform::renameFile(path(), target))
+        return false;
+    path_.clear();
+    return true;
 }
 
 std::int64_t sizeOfFile(std::string_view path)

@@ -17,7 +17,10 @@ struct RowFiles {
 /// Nothing when a name, which may have come from the bank, would lead out of the folder.
 [[nodiscard]] std::optional<RowFiles> filesOf(const account::QueueRow& row, std::string_view folder);
 
-/// A free name in a folder. Whatever is put under it is removed with this object.
+/// The same files, but for a DEST name that is free and fits the field.
+[[nodiscard]] std::optional<RowFiles> withSpareDest(const account::QueueRow& row, std::string_view folder);
+
+/// A free name in a folder, which no other workstation will pick. What is put under it is removed with this object.
 class ScratchFile {
 public:
     explicit ScratchFile(std::string_view folder) : folder_(folder) {}
@@ -26,6 +29,10 @@ public:
     ~ScratchFile();
 
     [[nodiscard]] const std::string& path();
+    [[nodiscard]] bool write(std::string_view bytes);
+
+    /// Syncs the file and gives it a name of its own. Only this makes it safe for a row to name.
+    [[nodiscard]] bool keepAs(std::string_view target);
 
 private:
     std::string folder_;

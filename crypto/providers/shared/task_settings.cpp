@@ -61,7 +61,7 @@ void unlockTaskMode()
 bool addSendNumber(std::string_view source, std::string_view target)
 {
     const auto document = platform::readFile(source);
-    return document && platform::writeFile(target, "SendNumber=1\r\n" + *document);
+    return document && platform::writeFile(target, "SendNumber=1\r\n" + *document, platform::Durability::Scratch);
 }
 
 }  // namespace providers

@@ -39,7 +39,8 @@ void unlockTaskMode();
     return DOS2WIN(dosText);
 }
 
-/// Copies a document behind the line "SendNumber=1". On failure the target is as it was.
+/// Copies a document behind the line "SendNumber=1". The target is a draft, and not synced.
+/// On failure it is as it was.
 [[nodiscard]] bool addSendNumber(std::string_view source, std::string_view target);
 
 }  // namespace providers

@@ -31,8 +31,9 @@ enum class Operation : unsigned {
 ///     engine.sign(order, message, signer, passPhrase);
 ///     engine.code(message, message, {{bank}});
 ///
-/// It asks nobody anything: what it has to say goes into protocol.txt. An output appears whole and synced, or not at
-/// all, and may be the input. Paths are stored paths; texts are cp866. One thread at a time may use an engine.
+/// It asks nobody anything: what it has to say goes into protocol.txt. An output appears whole or not at all, and may
+/// be the input; it is not synced, as most are only a step on the way. Paths are stored paths; texts are cp866.
+/// One thread at a time may use an engine.
 class Engine {
 public:
     Engine() = default;

@@ -54,6 +54,14 @@ std::string PublicKey::id() const
     return std::string(n.toBytes(kKeyIdSize).view());
 }
 
+std::string PublicKey::fingerprint() const
+{
+    Md5 md5;
+    md5.update(n.toBytes().view());
+    md5.update(e.toBytes().view());
+    return std::string(md5.finish());
+}
+
 std::string keyIdText(std::string_view keyId)
 {
     return formatText("%06X", FieldReader(keyId.substr(kKeyIdSize - kShownIdBytes)).number(kShownIdBytes));

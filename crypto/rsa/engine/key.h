@@ -15,6 +15,9 @@ struct PublicKey {
 
     /// The last eight bytes of the modulus.
     [[nodiscard]] std::string id() const;
+
+    /// The digest of the modulus and the exponent.
+    [[nodiscard]] std::string fingerprint() const;
 };
 
 struct SecretKey : PublicKey {

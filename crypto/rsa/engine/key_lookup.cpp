@@ -8,6 +8,7 @@ namespace rsa {
 namespace {
 
 constexpr std::string_view kKeyIdPrefix = "0x";
+constexpr std::size_t kFingerprintGroup = 8;
 
 constexpr std::string_view kRevokedWarning = "\a\nWARNING:  This key has been revoked by its owner,\n"
                                              "possibly because the secret key was compromised.\n";
@@ -36,23 +37,30 @@ bool matches(const RingKey& entry, std::string_view userId, const KeyQuery& quer
     return wanted.empty() || wanted == lowerLatin(userId);
 }
 
-void printKey(const RingKey& entry, Protocol& protocol)
+void printCertifiers(const Keyring& ring, const RingKey& entry, Protocol& protocol)
 {
-    protocol.write("\nKey for user ID: %s\n", entry.userIds.front());
-    protocol.write("%d-bit key, Key ID %s, created %s\n", entry.key.n.bitCount(), keyIdText(entry.key.id()),
-                   dateText(entry.key.created));
-    if (entry.revoked)
-        protocol.write("Key has been revoked.\n");
-    if (entry.isDisabled())
-        protocol.write("Key is disabled.\n");
-    for (const std::string_view userId : std::span(entry.userIds).subspan(1))
-        protocol.write("Also known as: %s\n", userId);
+    for (const std::string_view keyId : entry.certifiers) {
+        Protocol unheard;
+        if (const auto certifier = findKey(ring, {.keyId = keyId}, unheard))
+            protocol.write("  Certified by: %s\n", certifier->userId);
+        else
+            protocol.write("  Certified by: (KeyID: %s)\n", keyIdText(keyId));
+    }
 }
 
-bool accept(const FoundKey& found, const KeyQuery& query, Protocol& protocol)
+void printFingerprint(const PublicKey& key, Protocol& protocol)
+{
+    const std::string digest = key.fingerprint();
+    protocol.write("Key fingerprint =");
+    for (std::size_t index = 0; index < digest.size(); ++index)
+        protocol.write(index % kFingerprintGroup == 0 ? " %02X " : "%02X ", byteAt(digest, index));
+    protocol.write("\n");
+}
+
+bool accept(const Keyring& ring, const FoundKey& found, const KeyQuery& query, Protocol& protocol)
 {
     if (query.print)
-        printKey(found.entry, protocol);
+        printKey(ring, found.entry, protocol);
     if (!query.refuseRevoked || !found.entry.revoked)
         return true;
     if (query.print)
@@ -123,13 +131,30 @@ std::optional<FoundKey> findKey(const Keyring& ring, const KeyQuery& query, Prot
         for (const std::string_view userId : entry.userIds) {
             if (!matches(entry, userId, query))
                 continue;
-            if (const FoundKey found{entry, userId}; accept(found, query, protocol))
+            if (const FoundKey found{entry, userId}; accept(ring, found, query, protocol))
                 return found;
             break;
         }
     }
     explainAbsence(ring, query, protocol);
     return std::nullopt;
+}
+
+void printKey(const Keyring& ring, const RingKey& entry, Protocol& protocol, KeyDetails details)
+{
+    protocol.write("\nKey for user ID: %s\n", entry.userIds.front());
+    protocol.write("%d-bit key, Key ID %s, created %s\n", entry.key.n.bitCount(), keyIdText(entry.key.id()),
+                   dateText(entry.key.created));
+    if (entry.revoked)
+        protocol.write("Key has been revoked.\n");
+    if (entry.isDisabled())
+        protocol.write("Key is disabled.\n");
+    for (const std::string_view userId : std::span(entry.userIds).subspan(1))
+        protocol.write("Also known as: %s\n", userId);
+    if (details.certifications)
+        printCertifiers(ring, entry, protocol);
+    if (details.fingerprint)
+        printFingerprint(entry.key, protocol);
 }
 
 std::variant<SecretKey, UnlockError> getSecretKey(const Keyring& ring, const FoundKey& found, PassPhrase passPhrase,

@@ -27,6 +27,14 @@ struct FoundKey {
 /// A disabled public key is found only by its key ID.
 [[nodiscard]] std::optional<FoundKey> findKey(const Keyring& ring, const KeyQuery& query, Protocol& protocol);
 
+struct KeyDetails {
+    bool certifications = false;
+    bool fingerprint = false;
+};
+
+/// Describes a key of that ring, which has a user ID.
+void printKey(const Keyring& ring, const RingKey& entry, Protocol& protocol, KeyDetails details = {});
+
 struct PassPhrase {
     std::string_view text;
     bool expected = true;  ///< false when the call only checks signatures, and so has nothing to complain of

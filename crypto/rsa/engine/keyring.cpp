@@ -21,6 +21,15 @@ bool isRevocation(std::string_view signature)
            signature[kSignatureClassOffset] == kRevocationClass;
 }
 
+/// The key ID, which follows the version and the digested material. Empty when the packet is cut short.
+std::string_view makerOf(std::string_view signature)
+{
+    FieldReader fields(signature);
+    fields.byte();
+    fields.bytes(fields.byte());
+    return fields.bytes(kKeyIdSize);
+}
+
 }  // namespace
 
 Keyring::Keyring(std::string_view path) : path_(path), end_(End::Missing)
@@ -84,6 +93,8 @@ bool Keyring::addDetail(PacketType type, std::string_view body)
     case PacketType::Signature:
         if (std::exchange(rightAfterKey_, false))
             keys_.back().revoked = isRevocation(body);
+        else if (const std::string_view keyId = makerOf(body); !keyId.empty() && !keys_.empty())
+            keys_.back().certifiers.push_back(keyId);
         return true;
     case PacketType::UserId:
         if (body.size() > kLongestUserId)

@@ -25,6 +25,7 @@ struct RingKey {
     std::optional<std::size_t> trustOffset;
     bool revoked = false;
     std::vector<std::string_view> userIds;
+    std::vector<std::string_view> certifiers;  ///< key IDs, as the signatures after the user IDs claim them
 
     [[nodiscard]] bool isDisabled() const { return (trust & trust::kDisabled) != 0; }
 };

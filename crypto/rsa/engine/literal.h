@@ -12,6 +12,9 @@ enum class LiteralMode : char { Binary = 'b', Text = 't', Local = 'l' };
 /// What goes in front of the file's bytes to make a message of them: nothing, when they look like one already.
 [[nodiscard]] std::string literalHeadFor(const Source& file, Protocol& protocol);
 
+/// Wraps any file in a literal packet. Text is taken to be in code page 850. False when the file cannot be read.
+[[nodiscard]] bool makeLiteral(const Source& file, LiteralMode mode, const Sink& output, Protocol& protocol);
+
 struct LiteralHead {
     LiteralMode mode;  ///< as it was read, which may be none of the modes
     std::string name;

@@ -9,7 +9,6 @@
 namespace rsa {
 namespace {
 
-constexpr char kBinaryClass = 0;
 constexpr std::size_t kMaterialSize = 1 + kTimeSize;
 constexpr std::size_t kMaterialSizeWithValidity = kMaterialSize + 2;
 constexpr std::size_t kCheckSize = 2;
@@ -143,7 +142,7 @@ std::optional<LiteralMode> enterSignedLiteral(Source& message, Protocol& protoco
 
 }  // namespace
 
-bool signFile(Call& call, const Source& input, std::string_view userId, const Sink& output)
+bool signFile(Call& call, const Source& input, std::string_view userId, const Sink& output, SignatureClass label)
 {
     Protocol& protocol = call.protocol;
     const std::string literalHead = literalHeadFor(input, protocol);
@@ -158,7 +157,7 @@ bool signFile(Call& call, const Source& input, std::string_view userId, const Si
     if (now <= kEndOf1990)
         return protocol.fail("\n\aError: System clock/calendar is set wrong.\n");
 
-    const std::string material = kBinaryClass + bigEndian(now, kTimeSize);
+    const std::string material = static_cast<char>(label) + bigEndian(now, kTimeSize);
     const auto digest = digestOf(input, material);
     if (!digest)
         return protocol.fail(texts::kCannotOpen, input.path());

@@ -43,7 +43,7 @@ TempFile::TempFile(Call& call) : call_(call)
 TempFile::~TempFile()
 {
     file_.reset();
-    wipeFile(path_);
+    wipeFile(path_, platform::Durability::Scratch);  // the document lies beside it in the clear anyway
     platform::removeFile(path_);
 }
 
@@ -95,13 +95,13 @@ void OutputFile::save()
 {
     if (platform::isFile(call_.output))
         call_.protocol.ask("\n\aOutput file '%s' already exists.  Overwrite (y/N)? ", call_.output);
-    if (file_->commit())
+    if (file_->commit(platform::Durability::Scratch))
         return;
     explainWriteError(call_.protocol);
     endWithFileError(call_.protocol, "Can't create output file '%s'\n", call_.output);
 }
 
-bool wipeFile(std::string_view path)
+bool wipeFile(std::string_view path, platform::Durability durability)
 {
     auto file = platform::File::open(path, {.access = platform::Access::ReadWrite});
     const auto size = file ? file->size() : std::nullopt;
@@ -113,7 +113,7 @@ bool wipeFile(std::string_view path)
         if (!file->write(std::string_view(zeros).substr(0, *size - file->position())))
             return false;
     }
-    return file->sync();
+    return durability == platform::Durability::Scratch || file->sync();
 }
 
 std::string_view dropExtension(std::string_view path)

@@ -43,8 +43,8 @@ private:
     std::optional<platform::AtomicFile> file_;
 };
 
-/// Overwrites the whole file with zeros.
-bool wipeFile(std::string_view path);
+/// Overwrites the whole file with zeros. Unless that is to last, it only keeps from the disk what is not yet there.
+bool wipeFile(std::string_view path, platform::Durability durability = platform::Durability::Lasting);
 
 /// The path without the extension of its file name.
 [[nodiscard]] std::string_view dropExtension(std::string_view path);

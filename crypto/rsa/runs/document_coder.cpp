@@ -27,7 +27,7 @@ PifResult buildPif(const std::string& path, const std::string& typeName)
     if (section == std::string::npos)
         return PifResult::NoRecord;
     const std::string pif = message->substr(section).append(kPifEnd).append(*message);
-    return platform::writeFile(path, pif) ? PifResult::Done : PifResult::CannotWrite;
+    return platform::writeFile(path, pif, platform::Durability::Scratch) ? PifResult::Done : PifResult::CannotWrite;
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ std::string DocumentCoder::signerListHeader(std::string_view document)
 {
     providers::ScratchFile part(account::getUserPath());
     providers::ScratchFile content(account::getUserPath());
-    if (!platform::writeFile(part.path(), acceptancePart(document)) ||
+    if (!part.write(acceptancePart(document)) ||
         engine_.decode(part.path(), content.path(), signer_.password) != EngineExitCode::Success ||
         engine_.signerList().empty())
         return {};

@@ -2,10 +2,12 @@
 #include "crypto/rsa/tests/module_test.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "tests/support/qt/windows.h"
+#include "tests/support/second_process.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include <csignal>
 #include <filesystem>
 #include <future>
 
@@ -153,6 +155,65 @@ TEST_F(Coding, RowThatCannotBeWrittenKeepsItsFile)
     EXPECT_THAT(boxes.errors, ElementsAre(StartsWith("Ошибка базы данных")));
     EXPECT_EQ(account::QueueRow(*task.docs).status(), QueueStatus::NeedsSecondSignature);
     EXPECT_EQ(folder.read(kSend + account::QueueRow(*task.docs).dest()), halfSigned);
+}
+
+/// The outgoing queue of a process that dies at the given moment: just before or just after one of its writes.
+class DoomedQueue final : public core::DBFTable {
+public:
+    DoomedQueue(const core::DTable& queue, int moment)
+        : DBFTable("doomed", core::OpenFlags::Usual, queue.getFileName(), queue.getPath(), false), momentsLeft_(moment)
+    {}
+
+    bool updateRecord(bool lock) override
+    {
+        passMoment();
+        const bool updated = DBFTable::updateRecord(lock);
+        passMoment();
+        return updated;
+    }
+
+private:
+    void passMoment()
+    {
+        if (momentsLeft_-- == 0)
+            std::raise(SIGKILL);
+    }
+
+    int momentsLeft_;
+};
+
+TEST_F(Coding, RetryAfterDeathAtAnyWriteSignsOnce)
+{
+    const auto signUntil = [this](const std::string& signer, int moment) {
+        return test::SecondProcess([&](test::Peer&) {
+                   DoomedQueue doomed(queue(), moment);
+                   contracts::CryptoTask task = taskFor(QueueBase::Outgoing, {signer, kPassword});
+                   task.docs = &doomed;
+                   task.firstDoc = [&doomed] { return doomed.getFirst(); };
+                   task.nextDoc = [] { return false; };
+                   entry(contracts::kCodeFunc)(task);
+                   return true;
+               })
+            .finish();
+    };
+
+    bool survived = false;
+    for (int moment = 0; !survived; ++moment) {
+        ASSERT_LT(moment, 10);
+        const std::string source = folder.read(kSend + queueOrder());
+        for (const std::string& signer : {kDirector, kAccountant}) {
+            survived = signUntil(signer, moment);
+            ASSERT_FALSE(survived && moment == 0);
+            ASSERT_TRUE(queue().close() && queue().resumeOpen());
+            signAs(signer);
+        }
+        EXPECT_EQ(row().status(), QueueStatus::Ready) << moment;
+        EXPECT_EQ(row().destLength(), std::ssize(sentFile())) << moment;
+        EXPECT_EQ(bank.decode(sentFile()), source) << moment;
+        EXPECT_THAT(bank.engine.signerList(), ElementsAre(kAccountant, kDirector)) << moment;
+        ASSERT_TRUE(queue().deleteRecord());
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(Coding, RefusalsLeaveEveryRow)

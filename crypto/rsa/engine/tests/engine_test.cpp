@@ -1,4 +1,5 @@
 #include "crypto/rsa/engine/compression.h"
+#include "crypto/rsa/engine/literal.h"
 #include "crypto/rsa/engine/primitives.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
@@ -167,6 +168,17 @@ TEST(Deflater, NeverLooksBackFartherThanThePeerCan)
     deflater.write(noise + noise);
     deflater.finish();
     EXPECT_GE(stream.size(), 2 * noise.size());
+}
+
+TEST_F(RsaEngine, TextTravelsInTheInternalCharacterSet)
+{
+    std::string message;
+    Protocol protocol;
+    ASSERT_TRUE(makeLiteral(
+        *Source::open(client.folder.write("text", "caf\x82\nbar\r\n")), LiteralMode::Text,
+        [&message](std::string_view bytes) { message += bytes; }, protocol));
+    EXPECT_THAT(message, testing::AllOf(testing::StartsWith("\xAE"), testing::EndsWith("caf\xE9\r\nbar\r\n")));
+    EXPECT_EQ(bank.decode(message), "caf\x82\r\nbar\r\n");
 }
 
 TEST_F(RsaEngine, ReadsWhatOnlyPeersWrite)

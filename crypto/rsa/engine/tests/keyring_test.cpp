@@ -25,6 +25,23 @@ PublicKey keyEndingIn(unsigned long id)
     return {.n = id, .e = 3};
 }
 
+TEST(Keyring, PrintsCertifiersAndFingerprint)
+{
+    const auto certifiedBy = [](unsigned long id) {
+        return packet(PacketType::Signature, "\x02\x05\x10time" + keyEndingIn(id).id());
+    };
+    const test::TempFolder folder;
+    const Keyring ring(folder.write("ring", recordOf({.n = 0x6162, .e = 0x63}, 3, "Client") + certifiedBy(0xABCDE1) +
+                                                certifiedBy(0xABCDE2) + recordOf(keyEndingIn(0xABCDE1), 3, "Bank")));
+    Protocol protocol;
+    printKey(ring, ring.keys().at(0), protocol, {.certifications = true, .fingerprint = true});
+
+    // The digest of "abc" is in RFC 1321.
+    EXPECT_THAT(protocol.text(),
+                testing::EndsWith("\n  Certified by: Bank\n  Certified by: (KeyID: ABCDE2)\n"
+                                  "Key fingerprint = 90 01 50 98 3C D2 4F B0  D6 96 3F 7D 28 E1 7F 72 \n"));
+}
+
 TEST(Keyring, FindsKeys)
 {
     const test::TempFolder folder;
