@@ -9,6 +9,10 @@
 #include "kernel/data/values/system_object.h"
 #include "view/outer_services.h"
 
+namespace core {
+class SimpleRecord;
+}
+
 namespace contracts {
 
 using account::kDocumentsLibrary;
@@ -90,6 +94,10 @@ struct CopiedFile {
     std::string name;  ///< Without the folder; empty when there was no file to copy.
 };
 
+/// The user's import and export scripts.
+inline constexpr char kPluginList[] = "plugin.ini";
+using PluginRun = std::function<void(core::SimpleRecord& settings)>;
+
 class StdEntryTable {
 public:
     [[nodiscard]] virtual StdControlTable& controls() = 0;
@@ -125,6 +133,11 @@ public:
 
     /// Points the list at the register's current archive. `direction` is the outgoing or the incoming archive.
     virtual bool setCurArch(std_control& screen, account::QueueBase direction) = 0;
+
+    /// Shows the settings of the plug-in with that ID or, without one, of the user's choice from the section, and runs
+    /// it when the user asks for that. True when the settings were confirmed.
+    virtual bool offerPlugin(RegistrationTable& shell, std::string_view section, std::string_view id,
+                             const PluginRun& run) = 0;
 
 protected:
     ~StdEntryTable() = default;

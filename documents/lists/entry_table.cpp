@@ -4,6 +4,7 @@
 #include "documents/lists/screen.h"
 #include "documents/lists/transfer.h"
 #include "documents/quickview/quick_view.h"
+#include "documents/services/plugin_choice.h"
 #include "documents/services/tool_window.h"
 
 namespace docdesk {
@@ -75,6 +76,12 @@ public:
     contracts::DocumentWalk selection() override
     {
         return {[this] { return firstSelected(); }, [this] { return nextSelected(); }};
+    }
+
+    bool offerPlugin(contracts::RegistrationTable& shell, std::string_view section, std::string_view id,
+                     const contracts::PluginRun& run) override
+    {
+        return docdesk::offerPlugin(shell, section, id, run);
     }
 
     bool copyDocs(const contracts::ModuleEntry& target, Transfer transfer, const contracts::DocumentWalk& walk) override

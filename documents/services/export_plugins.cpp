@@ -2,9 +2,9 @@
 
 #include "account/user.h"
 #include "documents/lists/document_files.h"
-#include "documents/services/user_menu.h"
+#include "documents/services/plugin_choice.h"
 #include "kernel/data/tables/table.h"
-#include "kernel/data/taskfile/task_ini.h"
+#include "kernel/data/taskfile/simple_record.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
 #include "platform/os/file_name.h"
@@ -12,8 +12,6 @@
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
-#include "view/session.h"
-#include "view/views.h"
 
 namespace docdesk {
 namespace {
@@ -21,28 +19,6 @@ namespace {
 constexpr std::string_view kSection = "Export";
 constexpr int kDeletesRows = 1;
 constexpr int kAppends = 2;
-
-std::optional<int> indexOfId(const core::SimpleSection& exports, std::string_view id)
-{
-    for (int index = 0; index < exports.getCount(); ++index) {
-        if (exports.at(index)->asString("ID") == id)
-            return index;
-    }
-    return std::nullopt;
-}
-
-bool confirmSettings(core::TaskINI& plugins, int index)
-{
-    core::SimpleSection& exports = *plugins.get(kSection);
-    exports.goTo(index);
-    const core::SimpleRecord& settings = *exports.get();
-
-    wxf::enableChange();
-    const wxf::ShowResult shown = wxf::viewDialog(plugins, kSection, account::remakePath(settings.asString("ViewCfg")),
-                                                  settings.asString("ViewProg"));
-    wxf::disableChange();
-    return shown != wxf::ShowResult::Failed && wxf::getExitWXF() >= wxf::kExitSaved;
-}
 
 bool exportDocument(contracts::std_control& screen, core::QOL_Program& program, core::SimpleRecord& settings,
                     std::string_view output)
@@ -105,25 +81,9 @@ void exportDocuments(contracts::std_control& screen, core::SimpleRecord& setting
 
 bool runExport(contracts::std_control& screen, contracts::RegistrationTable& shell, std::string_view id)
 {
-    core::TaskINI plugins(account::getUserPath() + "plugin.ini");
-    if (!wxf::checkRights(wxf::Right::Export, wxf::Refusal::Show) || !plugins.open())
+    if (!wxf::checkRights(wxf::Right::Export, wxf::Refusal::Show))
         return false;
-
-    const core::SimpleSection& exports = plugins.section(kSection);
-    const auto index = id.empty() ? chooseRecord(shell, exports, shell.popupPoint()) : indexOfId(exports, id);
-    if (!index || !confirmSettings(plugins, *index))
-        return false;
-
-    const bool wanted = wxf::getExitWXF() > wxf::kExitSaved;
-    plugins.setModified();
-    if (!plugins.save())
-        wxf::errMsg(wxf::ErrorText::WriteDisk);
-    plugins.setModified(false);
-
-    core::SimpleSection* saved = plugins.get(kSection);
-    if (core::SimpleRecord* settings = saved ? saved->at(*index) : nullptr; settings && wanted)
-        exportDocuments(screen, *settings);
-    return true;
+    return offerPlugin(shell, kSection, id, [&](core::SimpleRecord& settings) { exportDocuments(screen, settings); });
 }
 
 }  // namespace docdesk

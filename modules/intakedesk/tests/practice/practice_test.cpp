@@ -1,0 +1,110 @@
+// The import screen in the real program, with the practice installation's plug-ins.
+
+#include "account/user.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/shell/practice.h"
+#include "tests/support/user/user_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using contracts::Command;
+using test::UserFolder;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class ImportScreen : public testing::Test {
+protected:
+    void start(const shell::Credentials& person = test::Practice::administrator())
+    {
+        shell_.emplace(practice_, person);
+        boxes_.install();
+        shell_->select("IMPORT");
+    }
+
+    void runPlugin(Command command, const QString& button)
+    {
+        test::ModalScript script;
+        script.then([&](QWidget& settings) { test::clickButton(settings, button); });
+        shell_->send(command, "text");
+    }
+
+    void import() { runPlugin(Command::Import, "Импорт"); }
+
+    test::Practice practice_;
+    test::MessageBoxes boxes_;
+    std::optional<test::RunningShell> shell_;
+};
+
+TEST_F(ImportScreen, ImportsTheSampleAndReportsOnEveryOrder)
+{
+    start();
+    import();
+    EXPECT_THAT(boxes_.errors, IsEmpty());
+    EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("12", "12", "100"));
+    EXPECT_THAT(boxes_.viewedFiles,
+                ElementsAre(AllOf(HasSubstr("Проверено документов: 3 на сумму 52,450.50"),
+                                  HasSubstr("102 │          3,250=50 │ Из счета получателя убраны пробелы."),
+                                  HasSubstr("103 │          1,200=00 │ Счет получателя не подходит"))));
+
+    core::SimpleTask first;
+    ASSERT_TRUE(first.readFile(account::getSendPath() + UserFolder::columnOf("SOURCE").at(0)));
+    EXPECT_EQ(first.record("PAYMENT").asString("PAYEE_CORR"), "30101810500000000702");
+    EXPECT_EQ(platform::toUtf8(first.record("PAYMENT").asString("PAYEE_BANK")), "ПАО \"Озерный банк\", г. Заозерск");
+
+    shell_->send(Command::MoveToPreparation);
+    EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("12", "12", "12"));
+}
+
+TEST_F(ImportScreen, AnExportedOrderCanBeImportedAgain)
+{
+    const std::string line = "7;15.05.2026;0.05;ООО \"Тихая гавань\";0000555122;;40702810900000055501;049999702;a; b";
+    ASSERT_TRUE(platform::writeFile(practice_.storedPath("DATA/orders.txt"), line));
+    start();
+    import();
+    shell_->select("WORK");
+    runPlugin(Command::Export, "Экспорт");
+    EXPECT_THAT(boxes_.errors, IsEmpty());
+    EXPECT_EQ(platform::toUtf8(platform::readFile(practice_.storedPath("export.txt")).value_or("")), line + "\r\n");
+}
+
+TEST_F(ImportScreen, ADamagedFileChangesNothing)
+{
+    start();
+    const std::string good = "1;15.05.2026;5;A;;;1;2;text\n";
+    for (const std::string& bad : {std::string("2;15.05.2026;1.234;A;;;1;2;text"), std::string("2;15.05.2026;5"),
+                                   std::string(70000, ';'), std::string("2;15.05.2026;-5;A;;;1;2;text")}) {
+        boxes_.clear();
+        practice_.write("DATA/orders.txt", good + bad);
+        import();
+        EXPECT_THAT(boxes_.errors, ElementsAre(HasSubstr("Ошибка в строке 2")));
+    }
+    EXPECT_THAT(UserFolder::columnOf("STAT"), IsEmpty());
+}
+
+TEST_F(ImportScreen, WithAModeOnlyEditingMovesADocumentOn)
+{
+    practice_.configure("Import", "mode", "1");
+    start();
+    import();
+    shell_->send(Command::Import, "no such plug-in");
+    shell_->send(Command::MoveToPreparation);
+    EXPECT_EQ(test::findButton(shell_->window(), "На подпись"), nullptr);
+    EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("12", "12", "100"));
+}
+
+TEST_F(ImportScreen, NeedsTheRights)
+{
+    start(practice_.addPerson({"clerk", "secret"}, account::Right::View | account::Right::Delete));
+    shell_->send(Command::Import, "text");
+    shell_->send(Command::Delete);
+    EXPECT_EQ(boxes_.errors.size() + boxes_.messages.size(), 2U);
+    EXPECT_THAT(UserFolder::columnOf("STAT"), IsEmpty());
+}
+
+}  // namespace
