@@ -1,6 +1,7 @@
 #include "crypto/rsa/keys/touch_memory.h"
 
 #include "kernel/data/binding/binding.h"
+#include "kernel/data/values/little_endian.h"
 #include "kernel/script/pseudo_random.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr std::size_t kMostEntries = 512;
 
 std::uint16_t wordAt(std::string_view bytes, std::size_t offset)
 {
-    return static_cast<std::uint8_t>(bytes[offset]) | static_cast<std::uint8_t>(bytes[offset + 1]) << 8;
+    return core::getLittleEndian(bytes, offset, sizeof(std::uint16_t));
 }
 
 void unscramble(std::string& bytes, std::span<const std::uint8_t, 2> numberEnd)
