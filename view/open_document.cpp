@@ -49,8 +49,10 @@ bool OpenDocument::write()
     if (!isNew())
         return task_.writeFile(task_.fileName());
 
+    // With the share mode off nothing keeps another program from drawing the same name.
+    const auto text = task_.toText();
     const auto path = core::makeAName(folder_);
-    const bool written = path && task_.writeFile(*path);
+    const bool written = text && path && platform::writeNewFile(*path, *text);
     core::unlockAName(written);
     if (written)
         task_.setFileName(*path);

@@ -69,6 +69,20 @@ Privacy privacyOf(const fs::path& path)
     return open ? Privacy::Normal : Privacy::OwnerOnly;
 }
 
+bool moveByCopying(File& source, const fs::path& sourcePath, std::string_view target, Overwrite overwrite)
+{
+    const bool replacing = exists(target);
+    if (!copyWhole(source, target, privacyOf(sourcePath), overwrite))
+        return false;
+    if (succeeded(unlink(sourcePath.c_str())))
+        return RealFile::syncFolder(sourcePath.parent_path());
+
+    // A move that failed must not leave the document in two places.
+    if (!replacing)
+        unlink(resolvePath(target).c_str());
+    return false;
+}
+
 }  // namespace
 
 std::optional<FileInfo> fileInfo(std::string_view path)
@@ -164,10 +178,8 @@ bool renameFile(std::string_view source, std::string_view target, Overwrite over
     // Unsynced bytes under the new name could outlive a crash as an empty file, in place of a good one.
     if (!held->sync())
         return false;
-    if (RealFile::rename(from, to, overwrite))
-        return true;
-    return lastErrorNumber() == EXDEV && copyWhole(*held, target, privacyOf(from), overwrite) &&
-           succeeded(unlink(from.c_str()));
+    return RealFile::rename(from, to, overwrite) ||
+           (lastErrorNumber() == EXDEV && moveByCopying(*held, from, target, overwrite));
 }
 
 bool setModifiedTime(std::string_view path, std::time_t time)

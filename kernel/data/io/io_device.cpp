@@ -1,5 +1,7 @@
 #include "kernel/data/io/io_device.h"
 
+#include "kernel/data/values/little_endian.h"
+
 #include <algorithm>
 
 namespace core {
@@ -58,12 +60,12 @@ std::optional<std::int16_t> GetShort(IO_DEVICE& device)
     char bytes[2];
     if (device.readBlock(bytes) != std::ssize(bytes))
         return std::nullopt;
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8);
+    return static_cast<std::int16_t>(getLittleEndian({bytes, sizeof bytes}, 0, sizeof bytes));
 }
 
 bool PutShort(std::int16_t value, IO_DEVICE& device)
 {
-    return device.writeBlock(std::string{static_cast<char>(value), static_cast<char>(value >> 8)});
+    return device.writeBlock(littleEndian(value, sizeof value));
 }
 
 }  // namespace core

@@ -2,11 +2,10 @@
 
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/share.h"
+#include "kernel/data/values/little_endian.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
-#include <array>
-#include <bit>
 #include <ctime>
 #include <utility>
 
@@ -18,9 +17,7 @@ constexpr std::int64_t kLockOffset = 100;
 constexpr int kLockRetries = 50;
 constexpr std::uint32_t kRequestNumbers = 100'000;
 constexpr std::time_t kTemporaryNumbers = 100'000'000;
-
-using StoredNumber = std::array<char, sizeof(std::uint32_t)>;
-static_assert(std::endian::native == std::endian::little, "the counter is stored low byte first");
+constexpr std::size_t kCounterSize = 4;
 
 struct HeldCounter {
     platform::File file;
@@ -36,11 +33,11 @@ std::optional<HeldCounter> holdCounter(const std::string& folder)
     if (!file || !lockShare(*file, kLockOffset, 1, kLockRetries))
         return std::nullopt;
 
-    StoredNumber stored{};
+    std::string stored(kCounterSize, '\0');
     const auto count = file->readAt(0, stored);
     if (!count)
         return std::nullopt;
-    return HeldCounter{std::move(*file), *count == stored.size() ? std::bit_cast<std::uint32_t>(stored) : 0};
+    return HeldCounter{std::move(*file), *count == kCounterSize ? getLittleEndian(stored, 0, kCounterSize) : 0};
 }
 
 }  // namespace
@@ -63,10 +60,8 @@ std::optional<std::string> makeAName(std::string_view folder)
 
 void unlockAName(bool keep)
 {
-    if (heldCounter && keep) {
-        const auto stored = std::bit_cast<StoredNumber>(heldCounter->number);
-        static_cast<void>(heldCounter->file.writeAt(0, {stored.data(), stored.size()}));
-    }
+    if (heldCounter && keep)
+        static_cast<void>(heldCounter->file.writeAt(0, littleEndian(heldCounter->number, kCounterSize)));
     heldCounter.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "kernel/data/values/system_object.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -78,6 +79,9 @@ public:
         items_.shrink_to_fit();
     }
 
+    /// Ends the process. For a derived list that cannot go on; no operation here calls it.
+    [[noreturn]] static void error(int code) { std::exit(kErrorExitBase - code); }
+
     // The walks hand each item that is not null to the function, as T&.
 
     template <class Test>
@@ -112,6 +116,8 @@ protected:
     }
 
 private:
+    static constexpr int kErrorExitBase = 212;
+
     [[nodiscard]] bool holds(int index) const { return index >= 0 && index < getCount(); }
 
     template <class Iterator, class Test>

@@ -32,6 +32,7 @@ public:
     /// Creates whatever is missing.
     DataContainer& add(std::string_view path);
     DataContainer& operator[](std::string_view path) { return add(path); }
+    [[nodiscard]] DataContainer* ptr() { return this; }
 
     /// Makes the node a list of elements if it is none. A negative index gives the node itself.
     DataContainer& operator[](int index);

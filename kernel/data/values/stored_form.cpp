@@ -24,6 +24,18 @@ std::string blankPadded(std::string_view text, std::size_t size)
     return padded;
 }
 
+std::optional<std::string> storedMoney(std::string_view text)
+{
+    const Money amount(text);
+    // Parsing has dropped the leading digits, and what is left may well fit.
+    if (amount.overflowed()) {
+        MoneyException(MoneyError::ConversionOverflow);
+        return std::nullopt;
+    }
+    const auto stored = amount._getData();
+    return stored ? std::optional(bytesOf(*stored)) : std::nullopt;
+}
+
 std::string wideMoneyText(std::string_view stored)
 {
     Money amount;
@@ -93,9 +105,7 @@ std::optional<std::string> storedForm(FieldTypeCode type, int size, std::string_
     case FT_BLOCK:
         return std::string(text);
     case FT_MONEY:
-        if (const auto stored = Money(text)._getData())
-            return bytesOf(*stored);
-        break;
+        return storedMoney(text);
     case FT_MONEY20:
         return bytesOf(Money(text).getWideData());
     case FT_DATE:
@@ -123,9 +133,7 @@ std::string emptyStoredForm(FieldTypeCode type)
 std::int32_t storedInteger(FieldTypeCode type, std::string_view stored)
 {
     const int size = defaultFieldSize(type);
-    std::uint32_t bits = 0;
-    for (int index = 0; index < size && index < std::ssize(stored); ++index)
-        bits |= std::uint32_t{static_cast<std::uint8_t>(stored[index])} << (8 * index);
+    const std::uint32_t bits = getLittleEndian(stored, 0, std::min<std::size_t>(size, stored.size()));
     const int unusedBits = 32 - 8 * size;
     return static_cast<std::int32_t>(bits << unusedBits) >> unusedBits;
 }

@@ -35,8 +35,8 @@ TEST(Process, ReportsOutputAndHowItEnded)
     EXPECT_EQ(runProcess(shellCommand("kill -9 $$"))->exitCode, 137);
 
     EXPECT_FALSE(runProcess({"no-such-program"}));
-    EXPECT_EQ(lastError(), FileError::NotFound);
     EXPECT_FALSE(startProcess({folder.path("none.exe")}));
+    EXPECT_EQ(lastError(), FileError::NotFound);
 }
 
 TEST(Process, AStartedProgramKeepsNoneOfOurFiles)

@@ -118,6 +118,7 @@ TEST(DField, AnAmountTooLargeLeavesTheRecordAlone)
     ASSERT_TRUE(record.buffer.loadImage(five));
 
     record.fixed = Money("1234567890123456789");
+    record.fixed = "100000000000000000009";
     EXPECT_EQ(record.fixed.asLong(), 5);
 }
 
