@@ -70,7 +70,7 @@ struct ModuleEntry {
     std::string selectedPicture;  ///< When empty, the picture stays.
     std::string parent;           ///< The parent's name; empty for a top-level entry.
     bool shareButtons = false;    ///< Shows the toolbar of the top-level entry above it.
-    int helpContext = 0;
+    int helpContext = 0;          ///< The topic that F1 asks for in the table panel.
 
     /// False keeps the entry's buttons hidden; the selection moves all the same.
     std::function<bool(const ModuleEntry& self, const ModuleEntry* previous)> activate;

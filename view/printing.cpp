@@ -18,9 +18,9 @@ namespace {
 constexpr int kPrintRefused = 0;
 constexpr int kPrintWritten = 1;
 
-/// Runs "main" for the section's current record. False after a run-time error.
-bool printRecord(core::QOL_Program& script, core::SimpleTask& task, core::SimpleSection* section,
-                 std::string_view outputPath, const AddFile& takeOutput)
+/// Runs "main" for the section's current record and gives its answer; nothing after a run-time error.
+std::optional<int> printRecord(core::QOL_Program& script, core::SimpleTask& task, core::SimpleSection* section,
+                               std::string_view outputPath, const AddFile& takeOutput)
 {
     core::VarList arguments;
     arguments.add(&task);
@@ -32,13 +32,13 @@ bool printRecord(core::QOL_Program& script, core::SimpleTask& task, core::Simple
     setWXF_Task(&task, section, section ? section->get() : nullptr);
     if (!core::_runProgram(&script, "main", &result, &arguments)) {
         wxfErrorMessage(core::_getRunError(&script));
-        return false;
+        return std::nullopt;
     }
     if (result.asInt() == kPrintRefused)
         wxfErrorMessage(errorText.asString());
     else if (result.asInt() == kPrintWritten)
         takeOutput(outputPath);
-    return true;
+    return result.asInt();
 }
 
 void printRecords(std::string_view scriptName, core::SimpleTask& task, std::string_view sectionName,
@@ -63,24 +63,27 @@ void printRecords(std::string_view scriptName, core::SimpleTask& task, std::stri
 
 }  // namespace
 
-void printView(std::string_view printName, core::SimpleTask& task)
+bool printView(std::string_view printName, core::SimpleTask& task)
 {
     if (printName.empty() || !checkRights(Right::Print, Refusal::Show))
-        return;
+        return false;
     const core::ProgramHandle script = core::_loadProgram(dataPath(printName));
     if (!script)
-        return;
+        return false;
     const auto outputPath = core::makeAName(account::getUserPath());
     core::unlockAName(outputPath.has_value());
-    if (!outputPath)
-        return errMsg(ErrorText::SaveRequest);
+    if (!outputPath) {
+        errMsg(ErrorText::SaveRequest);
+        return false;
+    }
 
     // A view that prints itself keeps its form, for the script's controls and linked sections.
     const EngineState caller = engine();
     core::SimpleSection* section = caller.task == &task && caller.section ? caller.section : task.at(0);
-    printRecord(*script, task, section, *outputPath, wxfViewFile);
+    const std::optional<int> answer = printRecord(*script, task, section, *outputPath, wxfViewFile);
     setWXF_Task(caller.task, caller.section, caller.record);
     platform::removeFile(*outputPath);
+    return answer && *answer != kPrintRefused;
 }
 
 }  // namespace wxf

@@ -21,7 +21,8 @@ ShowResult wxfShowTask(int type, std::string_view fileName, std::string_view fol
 ShowResult viewDialog(core::SimpleTask& task, std::string_view sectionName, std::string_view formFile,
                       std::string_view scriptName);
 
-/// Prints the task through the script data\<printName> and shows the result.
-void printView(std::string_view printName, core::SimpleTask& task);
+/// Prints the task through the script data\<printName> and shows the result. False when the script is missing, fails or
+/// refuses.
+bool printView(std::string_view printName, core::SimpleTask& task);
 
 }  // namespace wxf

@@ -7,6 +7,7 @@
 #include "documents/quickview/colors.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
@@ -23,6 +24,7 @@
 namespace docdesk {
 namespace {
 
+constexpr int kHelpTopic = 120;
 constexpr int kLineRole = Qt::UserRole;
 
 class TFilterForm final : public QDialog {
@@ -30,6 +32,7 @@ public:
     TFilterForm(FilterTask& filter, bool received) : QDialog(ui::dialogParent()), filter_(filter), received_(received)
     {
         setWindowTitle("Фильтр");
+        ui::setHelpTopic(*this, kHelpTopic);
         resize(760, 440);
 
         auto* panels = new QHBoxLayout;

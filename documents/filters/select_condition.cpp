@@ -4,6 +4,7 @@
 #include "documents/filters/filter_task.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "shell/controls/input_format.h"
 #include "view/document_hooks.h"
@@ -19,6 +20,8 @@ namespace {
 using controls::InputFormatType;
 using core::LogAtom;
 
+constexpr int kHelpTopic = 121;
+
 constexpr char kFlagKind = '-';
 constexpr int kLongestValue = 256;
 
@@ -29,6 +32,7 @@ public:
         : QDialog(ui::dialogParent()), parameters_(parameters), mode_(mode)
     {
         setWindowTitle("Добавить условие");
+        ui::setHelpTopic(*this, kHelpTopic);
         setMinimumWidth(420);
         for (const wxf::FilterParam& parameter : parameters)
             parameter_->addItem(ui::toQString(parameter.name));

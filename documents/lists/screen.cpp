@@ -1,18 +1,13 @@
 #include "documents/lists/screen.h"
 
-#include "account/user.h"
 #include "contracts/shell_services.h"
 #include "documents/lists/print_run.h"
 #include "documents/services/export_plugins.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/values/characters.h"
-#include "platform/os/file_system.h"
-#include "platform/os/path_resolver.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/help.h"
 #include "view/host.h"
 #include "view/messages.h"
-
-#include <QUrl>
 
 namespace docdesk {
 
@@ -27,17 +22,6 @@ void showDocumentInfo(core::DTable& table)
         show(table);
     else
         wxf::wxfErrorMessage(core::getDLLError());
-}
-
-/// The help file comes with the bank's installation; the desktop knows its viewer.
-void showHelp(std::string_view topic)
-{
-    const std::string path = platform::absolutePath(account::remakePath("zbr500.hlp"));
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::resolvePath(path)));
-    if (!topic.empty())
-        url.setFragment(QString::number(core::leadingNumber(topic)));
-    if (!platform::isFile(path) || !ui::openWithDesktop(url.toString()))
-        wxf::wxfErrorMessage("Не удалось открыть файл справки "_dos + path);
 }
 
 }  // namespace
@@ -66,7 +50,7 @@ bool Screen::runCommand(const contracts::ModuleEvent& event)
 {
     switch (event.code) {
     case Command::Help:
-        showHelp(event.text);
+        ui::showHelp(core::leadingNumber(event.text));
         return true;
     case Command::Print:
         printRecords(list_, folder(), base(), list_.onPresented);

@@ -65,7 +65,8 @@ void runScript(const MenuCommand& command)
     arguments.add(shortCaption(command.caption));
     arguments.add(command.parameter);
     core::DField result(core::FT_SHORT);
-    core::_runProgram(script.get(), "main", &result, &arguments);
+    if (!core::_runProgram(script.get(), "main", &result, &arguments))
+        wxf::wxfErrorMessage(core::_getRunError(script.get()));
 }
 
 void runCommandLine(std::string_view line)

@@ -1,6 +1,7 @@
 #include "shell/dialogs/brand_picture.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 
 #include <QEvent>
@@ -11,6 +12,8 @@
 
 namespace shell {
 namespace {
+
+constexpr int kAboutHelpTopic = 21;
 
 constexpr QSize kPictureSize(410, 300);
 constexpr int kMargin = 32;
@@ -67,6 +70,7 @@ void drawPicture(QWidget& window)
 
 TFirstWindow::TFirstWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
+    setWindowTitle("Финдеск 5.00");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kPictureSize);
     move(screen()->availableGeometry().center() - rect().center());
@@ -87,6 +91,7 @@ void TFirstWindow::paintEvent(QPaintEvent* /*event*/)
 TAboutBox::TAboutBox() : QDialog(ui::dialogParent())
 {
     setWindowTitle("О программе");
+    ui::setHelpTopic(*this, kAboutHelpTopic);
     setFixedSize(kPictureSize);
 }
 

@@ -52,7 +52,10 @@ void viewFile(std::string_view path)
 
 class TWaitMsg : public QWidget {
 public:
-    TWaitMsg() : QWidget(ui::dialogParent(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    /// Never the active window, or a dialog would open as its child and be deleted with it.
+    TWaitMsg()
+        : QWidget(ui::dialogParent(),
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus)
     {
         setObjectName("WaitMsg");
         setWindowTitle(" ");

@@ -2,6 +2,7 @@
 
 #include "kernel/data/text/text.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 
 #include <QDialog>
@@ -10,6 +11,8 @@
 
 namespace shell {
 namespace {
+
+constexpr int kHelpTopic = 24;
 
 /// A plain field would select the first letter as it gets the focus, and the second would replace it.
 class UnselectedField : public QLineEdit {
@@ -30,6 +33,7 @@ std::optional<WinText> askSearchText(const WinText& typed, const WinText& captio
 {
     QDialog dialog(ui::dialogParent());
     dialog.setWindowTitle(ui::toQString("Поиск"_win + captionTail));
+    ui::setHelpTopic(dialog, kHelpTopic);
     auto* field = new UnselectedField(ui::toQString(typed));
     field->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(&dialog);

@@ -5,6 +5,7 @@
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/dbase/dbf_table.h"
 #include "platform/os/format_text.h"
+#include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
@@ -21,11 +22,15 @@
 namespace shell {
 namespace {
 
+constexpr int kViewerHelpTopic = 23;
+constexpr int kIndexHelpTopic = 25;
+
 class TIndexForm : public QDialog {
 public:
     TIndexForm(QWidget& parent, const core::DTable& table) : QDialog(&parent)
     {
         setWindowTitle("Выбор индекса");
+        ui::setHelpTopic(*this, kIndexHelpTopic);
         resize(251, 245);
         for (const std::string& title : table.getKeyNames())
             list_->addItem(ui::toQString(title));
@@ -47,6 +52,7 @@ public:
         : GridDialog(table), table_(table), title_(title)
     {
         resize(760, 480);
+        ui::setHelpTopic(*this, kViewerHelpTopic);
         addButtons(selectMode);
         ui::addHotKey(*this, ui::key::f(5), [this] { chooseIndex(); });
         ui::addHotKey(*this, ui::key::f(7), [this] { searchOn(); });

@@ -1,6 +1,7 @@
 #include "shell/login/password_editor.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "shell/dialogs/buttons.h"
 #include "shell/rights/rights_block.h"
@@ -13,6 +14,7 @@
 namespace shell {
 namespace {
 
+constexpr int kHelpTopic = 30;
 constexpr int kFieldWidthInLetters = 26;
 
 class TSetPass : public QDialog {
@@ -20,6 +22,7 @@ public:
     explicit TSetPass(PasswordForm form) : QDialog(ui::dialogParent())
     {
         setWindowTitle(form == PasswordForm::NewPerson ? "Новый пользователь" : "Смена пароля");
+        ui::setHelpTopic(*this, kHelpTopic);
         auto* layout = new QFormLayout(this);
         layout->setSizeConstraint(QLayout::SetFixedSize);
         if (form != PasswordForm::Anothers) {

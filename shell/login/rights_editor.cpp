@@ -2,6 +2,7 @@
 
 #include "contracts/table_box.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 #include "shell/controls/check_group.h"
@@ -20,6 +21,8 @@ namespace shell {
 namespace {
 
 using account::Right;
+
+constexpr int kHelpTopic = 29;
 
 /// Check boxes for a run of bits of the rights mask.
 class RightsGroup : public controls::TCheckGroup {
@@ -88,11 +91,11 @@ private:
         addButton(*row, "Добавить", [this] { refreshAfter(addPerson); });
         addButton(*row, "Сменить пароль", [this] {
             if (hasRows())
-                changePassword(rights_);
+                refreshAfter(changePassword);
         })->setDefault(true);
         addButton(*row, "Сохранить права", [this] {
             if (hasRows())
-                saveRights(rights_, ticked());
+                refreshAfter([this](ZBR_Rights& rights) { saveRights(rights, ticked()); });
         });
         addButton(*row, "Удалить", [this] {
             if (hasRows())
@@ -105,7 +108,8 @@ private:
 
     [[nodiscard]] bool hasRows() const { return grid_->getRange() > 0; }
 
-    void refreshAfter(void (*command)(ZBR_Rights&))
+    /// Even a command that fails may move the table, and the next one must act on the row that is highlighted.
+    void refreshAfter(const std::function<void(ZBR_Rights&)>& command)
     {
         command(rights_);
         grid_->curTable(contracts::Anchor::Bottom);
@@ -172,6 +176,7 @@ void editRights(std::string_view caption)
     else
         window = std::make_unique<OwnPasswordWindow>(rights);
     window->setWindowTitle(ui::toQString(caption));
+    ui::setHelpTopic(*window, kHelpTopic);
     window->exec();
 }
 

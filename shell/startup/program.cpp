@@ -12,9 +12,11 @@
 #include "platform/os/path_resolver.h"
 #include "platform/os/restart.h"
 #include "platform/ui/application.h"
+#include "platform/ui/help.h"
 #include "platform/ui/ui_thread.h"
 #include "shell/commands/command_runner.h"
 #include "shell/dialogs/brand_picture.h"
+#include "shell/dialogs/help_viewer.h"
 #include "shell/dialogs/messages.h"
 #include "shell/login/login.h"
 #include "shell/login/user_choice.h"
@@ -125,6 +127,7 @@ Outcome runWithApplication(char* programName, const StartOptions& options)
 bool bindLibraries()
 {
     installMessageBoxes();
+    ui::setHelpViewer(viewHelp);
     wxf::setMainModule("frontdesk.dll");
 
     // The form player hands the engine its callbacks as it loads. Without it, only forms fail to open.

@@ -60,7 +60,8 @@ ExitCode printDocument(int type, std::string_view file)
     core::SimpleTask document;
     if (!document.readFile(file))
         return unreadable(file);
-    wxf::printView(script, document);
+    if (!wxf::printView(script, document))
+        return fail(ExitCode::Failed, formatText("Невозможно напечатать %s"_dos, file));
     return ExitCode::Ok;
 }
 

@@ -2,6 +2,7 @@
 #include "account/queue_bases.h"
 #include "account/queue_row.h"
 #include "contracts/shell_services.h"
+#include "platform/ui/desktop.h"
 #include "shell/process_state.h"
 #include "shell/tests/fixture.h"
 #include "shell/window/entry_tree.h"
@@ -140,6 +141,37 @@ TEST_F(MainWindow, KeysBecomeEvents)
     }
     test::typeText("О?");
     EXPECT_THAT(trace(), ElementsAre("WORK@1 got 100 ''"));
+}
+
+TEST_F(MainWindow, F1AsksForTheTopicOfTheFocusedControl)
+{
+    test::RunningShell shell(practice);
+    QStringList topics;
+    const ui::DesktopOverride desktop([&](const QString& target, ui::DesktopVerb) {
+        topics << target.section('/', -1);
+        return true;
+    });
+    shell.window().tree->setFocus();
+    script.answer("Не удалось открыть файл справки");
+    pressKey(Qt::Key_F1);
+
+    practice.write("zbr500.hlp", "");
+    pressKey(Qt::Key_F1);
+
+    ASSERT_TRUE(shell.table()._RegisterEntry({.name = "LIST", .helpContext = 300}));
+    shell.select("LIST");
+    auto* list = new QTreeWidget(&shell.table().tablePanel());
+    list->show();
+    list->setFocus();
+    pressKey(Qt::Key_F1);
+
+    // A window without a topic does not borrow that of the window below it.
+    script.then([](QWidget&) {
+        pressKey(Qt::Key_F1);
+        pressKey(Qt::Key_Escape);
+    });
+    service(contracts::kZbrInfo)({}, {});
+    EXPECT_THAT(topics, ElementsAre("zbr500.hlp#1000", "zbr500.hlp#300"));
 }
 
 TEST_F(MainWindow, AnEntryDeletesItselfFromItsContextMenu)

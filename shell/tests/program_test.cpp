@@ -147,6 +147,9 @@ TEST_F(Program, PrintsOneDocumentOrAListAsOneJob)
     EXPECT_EQ(runJob(person, {StartMode::PrintBatch, 1, practice.storedPath("list.txt")}), ExitCode::Ok);
     EXPECT_THAT(test::pdfTexts(paper.file()), ElementsAre(HasSubstr("Справка"), HasSubstr("Справка")));
     EXPECT_EQ(paper.jobs(), 2);
+
+    ASSERT_TRUE(platform::removeFile(practice.storedPath("DATA/sheet.prn")));
+    EXPECT_EQ(runJob(person, {StartMode::PrintView, 40, practice.storedPath("one.req")}), ExitCode::Failed);
 }
 
 TEST_F(Program, TheUserChoosesAFolderWhenTheInstallationAsksForIt)

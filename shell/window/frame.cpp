@@ -1,6 +1,7 @@
 #include "shell/window/frame.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/help.h"
 #include "shell/window/entry_tree.h"
 #include "shell/window/local_config.h"
 
@@ -14,6 +15,9 @@
 
 namespace shell {
 namespace {
+
+constexpr int kWindowHelpTopic = 10;
+constexpr int kTreeHelpTopic = 1000;
 
 constexpr char kStateRecord[] = "State";
 constexpr int kMillisecondsPerHintUnit = 100;
@@ -56,6 +60,8 @@ Frame::Frame()
       columns_(new QSplitter(Qt::Horizontal)), rows_(new QSplitter(Qt::Vertical))
 {
     setContextMenuPolicy(Qt::PreventContextMenu);
+    ui::setHelpTopic(*this, kWindowHelpTopic);
+    ui::setHelpTopic(*tree, kTreeHelpTopic);
     toolbar->setMovable(false);
     toolbar->setMinimumHeight(kToolbarHeight);
     toolbar->setIconSize(kButtonPicture);

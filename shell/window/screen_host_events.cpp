@@ -1,5 +1,6 @@
 // How the selection moves among the host's entries, and how events reach the selected one.
 
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 #include "shell/user_files.h"
 #include "shell/window/entry_tree.h"
@@ -110,7 +111,7 @@ void ScreenHost::enter(const InterfacePtr& next, const InterfacePtr& previous)
     selected_ = next;
     highlightSelected();
     activate(next, previous);
-    frame_.tablePanel->setProperty("helpContext", next->entry.helpContext);
+    ui::setHelpTopic(*frame_.tablePanel, next->entry.helpContext);
     focusList();
     runAutomaticCommand(next);
 }

@@ -1,6 +1,7 @@
 #include "comm/linkdesk/windows/journal_filter_dialog.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "shell/controls/input_format.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 
 namespace linkdesk {
 namespace {
+
+constexpr int kHelpTopic = 143;
 
 QCheckBox* makeBox(const QString& caption, bool checked)
 {
@@ -56,6 +59,7 @@ TProtocolFilter::TProtocolFilter(const JournalFilter& filter)
       service_(makeBox("Служебные записи", filter.service))
 {
     setWindowTitle("Фильтр");
+    ui::setHelpTopic(*this, kHelpTopic);
     auto* layout = new QFormLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);

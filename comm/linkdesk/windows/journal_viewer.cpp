@@ -6,6 +6,7 @@
 #include "comm/linkdesk/windows/journal_filter_dialog.h"
 #include "kernel/data/tables/markers/marker.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 #include "view/messages.h"
 
@@ -15,6 +16,8 @@
 
 namespace linkdesk {
 namespace {
+
+constexpr int kHelpTopic = 142;
 
 using account::JournalRecord;
 using account::ProtTable;
@@ -97,6 +100,7 @@ TProtocolDialog::TProtocolDialog(contracts::StdControlTable& controls, ProtTable
     : QDialog(ui::dialogParent()), journal_(journal), marked_(marked)
 {
     setWindowTitle("Протокол приема/передачи");
+    ui::setHelpTopic(*this, kHelpTopic);
     resize(fontMetrics().averageCharWidth() * 115, fontMetrics().height() * 30);
 
     auto* host = new QWidget;

@@ -4,6 +4,7 @@
 #include "comm/linkdesk/terminal/ansi_interpreter.h"
 #include "comm/linkdesk/windows/terminal_view.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/ui_thread.h"
@@ -20,6 +21,8 @@ namespace {
 
 using contracts::ChannelState;
 using contracts::RunResult;
+
+constexpr int kHelpTopic = 141;
 
 /// What outlasts a window: the colours carry over from one session to the next.
 struct Terminal {
@@ -43,6 +46,7 @@ SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunctio
       next_(new QPushButton(ui::icon("next"), {}))
 {
     setWindowTitle("Сеанс связи");
+    ui::setHelpTopic(*this, kHelpTopic);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     QFont bold = font();

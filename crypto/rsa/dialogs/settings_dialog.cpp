@@ -6,6 +6,7 @@
 #include "crypto/rsa/dialogs/pass_phrase_dialogs.h"
 #include "crypto/rsa/dialogs/signatures_page.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
@@ -19,6 +20,8 @@
 namespace sealomega {
 namespace {
 
+constexpr int kHelpTopic = 101;
+constexpr int kSignaturesHelpTopic = 102;
 constexpr int kWidthInCharacters = 84;
 
 bool maySave()
@@ -39,9 +42,11 @@ public:
                            .changeAllPassPhrases = [this] { showChangeAllPassPhrases(*this, typedSettings()); }}))
     {
         setWindowTitle(ui::toQString(caption));
+        ui::setHelpTopic(*this, kHelpTopic);
         auto* pages = new QTabWidget;
         pages->addTab(parametersPage_, "Параметры");
         pages->addTab(signaturesPage_, "Подписи");
+        ui::setHelpTopic(*signaturesPage_, kSignaturesHelpTopic);
         pages->setCurrentWidget(signaturesPage_);
         pages->setMinimumWidth(fontMetrics().averageCharWidth() * kWidthInCharacters);
 

@@ -3,6 +3,7 @@
 #include "modules/queuedesk/dialog_buttons.h"
 #include "modules/queuedesk/named_list.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 
 #include <QFormLayout>
@@ -11,6 +12,7 @@
 namespace queuedesk {
 namespace {
 
+constexpr int kHelpTopic = 130;
 constexpr int kFieldWidth = 410;
 
 class TEditMan final : public QDialog {
@@ -20,6 +22,7 @@ public:
     {
         setObjectName("EditMan");
         setWindowTitle(existing ? "Переименовать архив" : "Создать архив");
+        ui::setHelpTopic(*this, kHelpTopic);
         name_->setMaxLength(kLongestListName);
         name_->setMinimumWidth(kFieldWidth);
         if (existing) {

@@ -3,6 +3,7 @@
 #include "modules/queuedesk/coding/key_choice.h"
 #include "modules/queuedesk/dialog_buttons.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@ namespace {
 
 using contracts::KeyPurpose;
 
+constexpr int kHelpTopic = 100;
 constexpr int kNameColumns = 32;
 
 QString titleOf(KeyPurpose purpose)
@@ -31,6 +33,7 @@ public:
     {
         setObjectName("SignBox");
         setWindowTitle(titleOf(request.purpose));
+        ui::setHelpTopic(*this, kHelpTopic);
         showProposal(choice.proposal());
         remember_->setEnabled(choice.mayRemember());
         remember_->setToolTip("Запомнить имя и пароль выбранного пользователя");
