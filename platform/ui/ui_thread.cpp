@@ -3,8 +3,38 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <exception>
+#include <mutex>
 
 namespace ui {
+namespace {
+
+/// Qt orders the two threads already, but the thread sanitizer cannot see into Qt. This lock it can see.
+void passTheTurn()
+{
+    static std::mutex handOver;
+    const std::lock_guard lock(handOver);
+}
+
+struct Errand {
+    const std::function<void()>& work;
+    std::exception_ptr& failure;
+
+    /// Runs on the waiting thread, once the work is done.
+    ~Errand() { passTheTurn(); }
+
+    void operator()() const
+    {
+        passTheTurn();
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        passTheTurn();
+    }
+};
+
+}  // namespace
 
 bool isUiThread()
 {
@@ -18,14 +48,8 @@ void detail::runOnUiThread(const std::function<void()>& work)
         return work();
 
     std::exception_ptr failure;
-    const auto guarded = [&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    };
-    QMetaObject::invokeMethod(QCoreApplication::instance(), guarded, Qt::BlockingQueuedConnection);
+    passTheTurn();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), Errand{work, failure}, Qt::BlockingQueuedConnection);
     if (failure)
         std::rethrow_exception(failure);
 }
