@@ -1,0 +1,185 @@
+#include "account/user.h"
+#include "kernel/data/tables/dbase/dbf_table.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "modules/tunedesk/update/update_command.h"
+#include "modules/tunedesk/update/upgrade_script.h"
+#include "platform/os/file_system.h"
+#include "tests/support/user/user_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace tunedesk {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+TEST(UpgradeScript, PointsAtTheCharacterAtFault)
+{
+    const struct {
+        std::string_view text;
+        int line, column;
+    } cases[] = {
+        {"", 1, 0},
+        {"upgrade-script \"t\"\n", 1, 1},
+        {"UPGRADE-SCRIPT\n  \"never closed\na x\n", 2, 3},
+        {"UPGRADE-SCRIPT \"t\"", 1, 18},
+        {"UPGRADE-SCRIPT \"t\"\r\n\t;", 2, 10},
+        {"UPGRADE-SCRIPT \"t\"\nfile X\n", 2, 6},
+        {"UPGRADE-SCRIPT \"t\"\na.ini + b.INI (S K)\n", 2, 18},
+        {"UPGRADE-SCRIPT \"t\"\na.ini - * (S:K)\n", 2, 13},
+        {"UPGRADE-SCRIPT \"t\"\na.dat + b.dat (S:K)\n", 2, 15},
+    };
+    for (const auto& [text, line, column] : cases) {
+        const UpgradeScript script = parseUpgradeScript(text);
+        ASSERT_TRUE(script.error) << text;
+        EXPECT_EQ(std::pair(script.error->line, script.error->column), std::pair(line, column)) << text;
+        EXPECT_THAT(script.commands, IsEmpty()) << text;
+    }
+}
+
+TEST(UpgradeScript, ReadsEscapesAndMacros)
+{
+    EXPECT_EQ(parseUpgradeScript("UPGRADE-SCRIPT \"a\\\"b\nc\" rest\n").title, "a\"b\nc");
+    EXPECT_EQ(expandMacros("%SYSTEM%\\%other%\\%USER", "D", "U"), "D\\other\\U");
+}
+
+class Update : public testing::Test, protected test::UserFolder {
+protected:
+    void addScript(const std::string& name, const std::string& commands)
+    {
+        writeText(kData + name, "UPGRADE-SCRIPT \"Проба\"\n" + commands);
+    }
+
+    void run(const std::string& commands)
+    {
+        addScript("z.upg", commands);
+        update("", Report::Outcome);
+    }
+
+    static bool has(const std::string& name) { return platform::exists(account::remakePath(name)); }
+
+    static test::Texts valuesIn(const std::string& file, std::string_view section, std::string_view key)
+    {
+        core::SimpleTask task;
+        EXPECT_TRUE(task.readFile(account::remakePath(file))) << file;
+        test::Texts values;
+        for (const core::SimpleRecord& record : task.section(section))
+            values.push_back(record.asString(key));
+        return values;
+    }
+
+    void addUser(const std::string& name)
+    {
+        ASSERT_TRUE(platform::createFolders(account::remakePath("DATA/USERS/" + name)));
+        writeText("DATA/USERS/" + name + "/zbr.ini", "[S]\nK = old\n");
+    }
+};
+
+TEST_F(Update, GivesEveryUserTheRecordsAndLeavesTheSource)
+{
+    addUser("ANNA");
+    addUser("oleg");
+    const std::string source = "[S]\nK = 1\n[S]\nK = 2\n";
+    writeText(kData + "new.ini", source);
+    run("MULTIUSER MULTIUSER\n%USER%\\zbr.ini + %SYSTEM%\\new.ini (S:*)\nEND END\n");
+
+    for (const std::string user : {"ANNA", "DEFAULT", "oleg"})
+        EXPECT_THAT(valuesIn("DATA/USERS/" + user + "/zbr.ini", "S", "K"), ElementsAre("1", "2")) << user;
+    EXPECT_EQ(account::settingText("S", "K"), "1");
+    EXPECT_EQ(readText(kData + "new.ini"), source);
+    EXPECT_THAT(boxes.messages, ElementsAre("Обновление завершено"));
+    EXPECT_FALSE(has("DATA/z.upg"));
+}
+
+TEST_F(Update, MergesSubtractsAndEmptiesSections)
+{
+    writeText(kData + "t.ini", "[S]\nK = 1\nV = a\n[S]\nK = 2\nV = b\n[S]\nK = 2\nV = c\n[E]\nK = 1\n");
+    writeText(kData + "add.ini", "[S]\nK = 1\nV = new\n[S]\nK = 3\nV = d\n");
+    writeText(kData + "drop.ini", "[S]\nK = 2\n");
+    run("DATA\\t.ini + DATA\\add.ini (S:K) comment\nDATA\\t.ini - DATA\\drop.ini ( S : K )\n"
+        "DATA\\t.ini - * (E, Missing, S)\n");
+
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(valuesIn("DATA/t.ini", "S", "V"), ElementsAre("new", "c", "d"));
+    EXPECT_THAT(valuesIn("DATA/t.ini", "E", "K"), IsEmpty());
+}
+
+TEST_F(Update, AFailingCommandChangesNothing)
+{
+    setSetting("S", "K", "kept");
+    writeText(kData + "drop.ini", "[S]\nK = kept\n");
+    const std::string before = readText(kUser + "zbr.ini");
+    for (const std::string command :
+         {"zbr.ini + DATA\\missing.ini (S:*)", "zbr.ini - DATA\\drop.ini (S:K, Missing:K)"}) {
+        boxes.clear();
+        run(command);
+        EXPECT_THAT(boxes.errors, ElementsAre(StartsWith("Ошибка чтения "))) << command;
+        EXPECT_THAT(boxes.messages, IsEmpty());
+        EXPECT_EQ(account::settingText("S", "K"), "kept");
+        EXPECT_EQ(readText(kUser + "zbr.ini"), before);
+    }
+}
+
+TEST_F(Update, ASyntaxErrorEndsOnlyItsOwnScriptAndBlock)
+{
+    addUser("ANNA");
+    writeText(kData + "a", "text");
+    addScript("a.upg", "DATA\\a > DATA\\b\nMULTIUSER DATA\\a x\nDATA\\b ?\nDATA\\b x\n");
+    run("DATA\\b > %USER%\\c\nDATA\\USERS\\ANNA\\zbr.ini - * (S)\n");
+
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка в строке 4, позиция 8"));
+    EXPECT_THAT(boxes.messages, IsEmpty());
+    EXPECT_EQ(readText(kUser + "c"), "text");
+    EXPECT_THAT(valuesIn("DATA/USERS/ANNA/zbr.ini", "S", "K"), IsEmpty());
+    EXPECT_FALSE(has("DATA/a") || has("DATA/a.upg"));
+}
+
+TEST_F(Update, WaitsSilentlyForAPersonWithTheRight)
+{
+    update("", Report::ErrorsOnly);
+    update("", Report::Outcome);
+    setRights(account::Right::View);
+    run("");
+    EXPECT_TRUE(has("DATA/z.upg"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Информация по обновлению отсутствует"));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(Update, RunsProgramsAndReportsThoseThatDoNotLoad)
+{
+    writeScript(kData + "ok.qlx", "int main() { return 0; }");
+    run("DATA\\ok.qlx &\nDATA\\missing.qlx &\n");
+    EXPECT_THAT(boxes.errors, ElementsAre(testing::MatchesRegex("Ошибка загрузки программы '.*missing.qlx'")));
+}
+
+TEST_F(Update, MergesTablesByFieldName)
+{
+    const auto write = [](std::string_view file, const test::Texts& fields, const std::vector<test::Texts>& rows) {
+        core::DBFTable table(false);
+        for (const std::string& name : fields)
+            table.newField(table.makeDef(name, core::FT_DBF_CHAR, 5));
+        ASSERT_TRUE(table.createStruct(file, core::OpenFlags::Usual, file, account::remakePath("DATA\\")));
+        for (const test::Texts& row : rows) {
+            for (std::size_t index = 0; index < row.size(); ++index)
+                table.field(fields[index]) = row[index];
+            ASSERT_TRUE(table.insertRecord());
+        }
+    };
+    write("t.dat", {"ID", "NAME", "OWN"}, {{"1", "a", "x"}, {"2", "b", "y"}, {"3", "c", "z"}});
+    write("add.dat", {"NAME", "ID"}, {{"new", "1"}, {"d", "4"}});
+    write("drop.dat", {"ID"}, {{"2"}, {"9"}});
+    run("DATA\\t.dat + DATA\\add.dat ID\nDATA\\t.dat - DATA\\drop.dat ID\nDATA\\t.dat - DATA\\add.dat NONE\n"
+        "DATA\\t.dat + DATA\\missing.dat ID\n");
+
+    EXPECT_THAT(boxes.errors, ElementsAre(StartsWith("Ошибка открытия таблицы")));
+    core::DBFTable table("t", core::OpenFlags::ReadOnly, "t.dat", account::remakePath("DATA\\"), false);
+    test::Texts rows;
+    for (bool found = table.getFirst(); found; found = table.getNext())
+        rows.push_back(table.field("ID").asString() + table.field("NAME").asString() + table.field("OWN").asString());
+    EXPECT_THAT(rows, ElementsAre("1newx", "3cz", "4d"));
+}
+
+}  // namespace
+}  // namespace tunedesk

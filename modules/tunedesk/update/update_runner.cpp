@@ -1,0 +1,197 @@
+#include "modules/tunedesk/update/update_runner.h"
+
+#include "account/user.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/script/script_engine.h"
+#include "modules/tunedesk/update/record_changes.h"
+#include "modules/tunedesk/update/upgrade_script.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "view/files.h"
+#include "view/messages.h"
+
+#include <algorithm>
+
+namespace tunedesk {
+namespace {
+
+constexpr std::string_view kSettingsFile = "zbr.ini";
+
+bool fail(std::string_view message)
+{
+    wxf::wxfErrorMessage(message);
+    return false;
+}
+
+/// A folder as macros give it: absolute, and without the last separator.
+std::string macroValue(std::string_view folder)
+{
+    std::string path = platform::absolutePath(folder);
+    if (path.size() > 1 && platform::isSeparator(path.back()))
+        path.pop_back();
+    return path;
+}
+
+std::string dataFolder()
+{
+    return macroValue(account::remakePath("DATA"));
+}
+
+std::vector<std::string> userFolders()
+{
+    const std::string users = dataFolder() + "\\USERS\\";
+    std::vector<std::string> folders;
+    for (const platform::FileInfo& entry : platform::listFolder(users)) {
+        if (entry.isFolder)
+            folders.push_back(users + entry.name);
+    }
+    return folders;
+}
+
+bool isOwnFolder(std::string_view folder)
+{
+    return platform::isSameFile(folder, account::getUserPath());
+}
+
+bool isUserFolder(std::string_view folder)
+{
+    return std::ranges::any_of(userFolders(), [&](const auto& user) { return platform::isSameFile(folder, user); });
+}
+
+bool runProgram(std::string_view path)
+{
+    const core::ProgramHandle program = core::_loadProgram(path);
+    if (!program)
+        return fail(formatText("Ошибка загрузки программы '%s'"_dos, path));
+    core::_runProgram(program.get(), {});
+    return true;
+}
+
+/// The commands of one script, and the block that it is in.
+class ScriptRun {
+public:
+    bool run(const std::vector<UpdateCommand>& commands)
+    {
+        while (next_ < commands.size()) {
+            if (!execute(withPaths(commands[next_++])))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool execute(const UpdateCommand& command)
+    {
+        switch (command.action) {
+        case Action::BeginUsers:
+            return beginUsers();
+        case Action::EndUsers:
+            endUsers();
+            return true;
+        case Action::RunProgram:
+            return runProgram(command.object);
+        case Action::Copy:
+            return wxf::copyFile(command.operand, command.object, wxf::Refusal::Show);
+        case Action::Delete:
+            platform::removeFile(command.object);
+            return true;
+        case Action::MergeSections:
+        case Action::SubtractSections:
+        case Action::EmptySections:
+            return changeSections(command, targetOf(command.object));
+        case Action::MergeTable:
+        case Action::SubtractTable:
+            return changeTable(command);
+        }
+        return false;
+    }
+
+    bool beginUsers()
+    {
+        if (depth_++ != 0)
+            return true;
+        blockStart_ = next_;
+        usersLeft_ = userFolders();
+        return !usersLeft_.empty() || fail("Ошибка сканирования каталога пользователей"_dos);
+    }
+
+    void endUsers()
+    {
+        if (depth_-- != 1)
+            return;
+        usersLeft_.erase(usersLeft_.begin());
+        if (!usersLeft_.empty()) {
+            next_ = blockStart_;
+            depth_ = 1;
+        }
+    }
+
+    [[nodiscard]] std::string userFolder() const
+    {
+        return usersLeft_.empty() ? macroValue(account::getUserPath()) : usersLeft_.front();
+    }
+
+    [[nodiscard]] UpdateCommand withPaths(UpdateCommand command) const
+    {
+        for (std::string* word : {&command.object, &command.operand})
+            *word = account::remakePath(expandMacros(*word, dataFolder(), userFolder()));
+        return command;
+    }
+
+    /// A zbr.ini in a user's folder is that user's. Anywhere else the name means the current user's settings, unless
+    /// the block is at another user.
+    [[nodiscard]] Target targetOf(std::string_view path) const
+    {
+        if (platform::foldedName(core::getFileName(path)) != kSettingsFile)
+            return Target::File;
+        const std::string folder = core::getFilePath(path);
+        return isOwnFolder(isUserFolder(folder) ? folder : userFolder()) ? Target::OpenSettings : Target::File;
+    }
+
+    std::size_t next_ = 0;
+    std::size_t blockStart_ = 0;
+    int depth_ = 0;
+    std::vector<std::string> usersLeft_;  // The block is at the first.
+};
+
+bool runUpdateScript(std::string_view text, const ScriptStarted& started)
+{
+    const UpgradeScript script = parseUpgradeScript(text);
+    if (script.title)
+        started(*script.title);
+    if (!ScriptRun().run(script.commands))
+        return false;
+    return !script.error ||
+           fail(formatText("Ошибка в строке %d, позиция %d"_dos, script.error->line, script.error->column));
+}
+
+/// A script may have deleted itself. One that stays would run again at every start.
+bool discard(std::string_view path)
+{
+    return platform::removeFile(path) || !platform::exists(path) || fail(formatText("Ошибка удаления %s"_dos, path));
+}
+
+}  // namespace
+
+UpdateResult runUpdates(const ScriptStarted& started)
+{
+    const std::string folder = account::remakePath("DATA\\");
+    UpdateResult result = UpdateResult::NoScripts;
+    for (const platform::FileInfo& file : platform::listFolder(folder, "*.upg")) {
+        const std::string path = folder + file.name;
+        if (!platform::isFile(path))
+            continue;
+        const auto text = platform::readFile(path);
+        if (!text) {
+            fail(formatText("Невозможно прочитать файл %s"_dos, path));
+            return UpdateResult::Failed;
+        }
+        const bool succeeded = runUpdateScript(*text, started);
+        const bool done = discard(path) && succeeded;
+        result = done && result != UpdateResult::Failed ? UpdateResult::Done : UpdateResult::Failed;
+    }
+    return result;
+}
+
+}  // namespace tunedesk

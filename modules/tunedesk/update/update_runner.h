@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tunedesk {
+
+enum class UpdateResult { NoScripts, Failed, Done };
+
+using ScriptStarted = std::function<void(std::string_view title)>;
+
+/// Runs DATA\*.upg in the order of their names and deletes each, whatever came of it. Failures are shown.
+/// A script that cannot be read stays, and so do those after it.
+UpdateResult runUpdates(const ScriptStarted& started);
+
+}  // namespace tunedesk
