@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kColumnWidth = 40;
 constexpr int kEditWidth = 360;
-constexpr QSize kBookSize{720, 400};
+constexpr QSize kBookSize{800, 400};
 
 enum class Entry { New, Current };
 

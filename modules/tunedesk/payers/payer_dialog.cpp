@@ -16,6 +16,7 @@
 
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -125,8 +126,8 @@ private:
     {
         name_->setObjectName("dname");
         name_->setEnabled(false);
-        return row({name_, previous_, next_, makeButton("Добавить", [this] { addPayer(); }), delete_,
-                    makeIconButton("search", "F3 - поиск с продолжением", [this] { startSearch(); })});
+        return row({new QLabel("Плательщик"), name_, previous_, next_, makeButton("Добавить", [this] { addPayer(); }),
+                    delete_, makeIconButton("search", "F3 - поиск с продолжением", [this] { startSearch(); })});
     }
 
     void load()

@@ -181,6 +181,26 @@ TEST_F(Dialogs, TwoPayersSurviveMovingAndSearching)
     EXPECT_THAT(stored("NumList", "n_cli"), ElementsAre("22", "11", "12"));
 }
 
+TEST_F(Dialogs, ANumberChosenFromItsListIsStoredOnce)
+{
+    addSettings("[SetPlat]\nCode = 0\nKPP = 5\n[KPPList]\nKPPList = 7\nCode = 0\n[KPPList]\nKPPList = 6\nCode = 0\n");
+    script.then([](QWidget& dialog) {
+        field(dialog, "KPP").setFocus();
+        test::typeText("\t ");
+        save(dialog);
+    });
+    script.then([](QWidget& numbers) {
+        clickButton(numbers, "Добавить");
+        numbers.findChild<QListWidget*>()->setCurrentRow(1);
+        clickButton(numbers, "Удалить");
+        numbers.findChild<QListWidget*>()->setCurrentRow(1);
+        test::pressKey(Qt::Key_Escape);
+    });
+    editPayers("", PayerPages::Rouble);
+    EXPECT_THAT(stored("SetPlat", "KPP"), ElementsAre("7"));
+    EXPECT_THAT(stored("KPPList", "KPPList"), ElementsAre("7", "5"));
+}
+
 TEST_F(Dialogs, SpecialAccountsAreKeptByCurrency)
 {
     addSettings("[SetPlat]\nCode = 0\nINN = longer than its field\n[SetVal]\nCode = 0\nSaleACC = 40702999\n"
