@@ -127,6 +127,11 @@ void disableChange()
     setChange(false);
 }
 
+bool isEditing()
+{
+    return engine().editing;
+}
+
 bool setChange(bool editing)
 {
     return std::exchange(engine().editing, editing);

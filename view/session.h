@@ -30,6 +30,7 @@ int setExitWXF(int code);
 /// The editing switch: while it is off, views open read-only. A view leaves it as it found it.
 void enableChange();
 void disableChange();
+[[nodiscard]] bool isEditing();
 
 /// Returns the previous position of the switch.
 bool setChange(bool editing);

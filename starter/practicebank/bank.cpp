@@ -120,6 +120,14 @@ void Bank::queueAcceptanceRequest(int type, std::string_view typeName, std::stri
            .content = formatText("%s\n%s", typeName, seal_.sign(document))});
 }
 
+void Bank::queueSampleDemand()
+{
+    queueAcceptanceRequest(kDemandType, "DEMAND", "Платежное требование N 15, Заозерские электросети"_dos,
+                           "[DEMAND]\r\nDOC_NUM = 15\r\nDOC_DATE = 02.02.2026\r\nSUM = 4,820-00\r\n"
+                           "PAYEE = АО Заозерские электросети\r\n"
+                           "PURPOSE = Электроэнергия за январь по договору N 7\r\n"_dos);
+}
+
 bool Bank::admit(std::string_view client, std::string_view signedKey)
 {
     const std::lock_guard lock(mutex_);

@@ -36,6 +36,9 @@ public:
     void queueAcceptanceRequest(int type, std::string_view typeName, std::string_view comment,
                                 std::string_view document);
 
+    /// Queues such a request of the type that the practice installation knows.
+    void queueSampleDemand();
+
     // The steps of a session.
 
     /// True for a good signature of the client over a GUID that no earlier login had.

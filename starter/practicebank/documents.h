@@ -11,6 +11,7 @@ namespace practicebank {
 inline constexpr int kLetterType = 3;
 inline constexpr int kPaymentType = 16;
 inline constexpr int kPaymentAnswerType = 17;
+inline constexpr int kDemandType = 40;
 
 struct Document {
     std::string receiptId;

@@ -22,10 +22,11 @@ std::optional<std::uint16_t> readPort(std::string_view text)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    std::vector<std::string_view> words(argv + 1, argv + argc);
+    const bool withDemand = std::erase(words, "--demand") != 0;
     const auto port = words.size() == 3 && words[1] == "--port" ? readPort(words[2]) : std::nullopt;
     if ((words.size() != 1 && !port) || words[0].starts_with("--")) {
-        std::fputs("usage: practicebank DIR/BANK [--port N]\n", stderr);
+        std::fputs("usage: practicebank DIR/BANK [--port N] [--demand]\n", stderr);
         return kBadUsage;
     }
 
@@ -37,7 +38,9 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &endings, nullptr);
 
     try {
-        const practicebank::Server server(platform::storedPath(words[0]), port);
+        practicebank::Server server(platform::storedPath(words[0]), port);
+        if (withDemand)
+            server.bank().queueSampleDemand();
         std::printf("The practice bank listens on 127.0.0.1:%d\n", server.port());
         std::fflush(stdout);
         int received = 0;

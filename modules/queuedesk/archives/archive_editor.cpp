@@ -1,8 +1,8 @@
 #include "modules/queuedesk/archives/archive_editor.h"
 
-#include "modules/queuedesk/dialog_buttons.h"
 #include "modules/queuedesk/named_list.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/help.h"
 #include "platform/ui/text.h"
 
@@ -36,7 +36,7 @@ public:
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addRow("Навание", name_);
         layout->addRow("Каталог", path_);
-        layout->addRow(makeButtons(*this, "Сохранить"));
+        layout->addRow(ui::makeButtons(*this, "Сохранить"));
     }
 
     void accept() override

@@ -1,8 +1,8 @@
 #include "modules/queuedesk/coding/sign_box.h"
 
 #include "modules/queuedesk/coding/key_choice.h"
-#include "modules/queuedesk/dialog_buttons.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/help.h"
 #include "platform/ui/text.h"
 
@@ -45,7 +45,7 @@ public:
         layout->setRowVisible(password_, request.withPassword);
         auto* lastRow = new QHBoxLayout;
         lastRow->addWidget(remember_);
-        lastRow->addWidget(makeButtons(*this, "OK"));
+        lastRow->addWidget(ui::makeButtons(*this, "OK"));
         layout->addRow(lastRow);
         if (request.withPassword)
             password_->setFocus();

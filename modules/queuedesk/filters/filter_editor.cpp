@@ -1,9 +1,9 @@
 #include "modules/queuedesk/filters/filter_editor.h"
 
-#include "modules/queuedesk/dialog_buttons.h"
 #include "modules/queuedesk/named_list.h"
 #include "modules/queuedesk/texts.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -37,7 +37,7 @@ public:
         if (!statuses_.empty())
             layout->addWidget(makeStatusGroup());
         layout->addWidget(makeTypeList());
-        layout->addWidget(makeButtons(*this, "Сохранить"));
+        layout->addWidget(ui::makeButtons(*this, "Сохранить"));
 
         resize(kInitialSize);
         ui::rememberPlacement(*this, "queuedesk.fltF");

@@ -4,7 +4,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-namespace queuedesk {
+namespace ui {
 
 /// The default button, which calls the dialog's accept(), and "Отменить".
 inline QDialogButtonBox* makeButtons(QDialog& dialog, const QString& acceptCaption)
@@ -17,4 +17,4 @@ inline QDialogButtonBox* makeButtons(QDialog& dialog, const QString& acceptCapti
     return buttons;
 }
 
-}  // namespace queuedesk
+}  // namespace ui

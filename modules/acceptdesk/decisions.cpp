@@ -1,0 +1,123 @@
+#include "modules/acceptdesk/decisions.h"
+
+#include "account/document_types.h"
+#include "account/query_table.h"
+#include "account/user.h"
+#include "contracts/queue_services.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/io/unique_name.h"
+#include "modules/acceptdesk/accept_request.h"
+#include "modules/acceptdesk/request_file.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "view/messages.h"
+
+namespace acceptdesk {
+namespace {
+
+using account::QueueBase;
+
+constexpr int kRequestFlag = 1;
+constexpr int kAcceptanceFlag = 2;
+constexpr std::string_view kRefusalMark = "Отказ "_dos;
+
+std::optional<std::string> copyToSendFolder(const std::string& path)
+{
+    const auto copy = core::makeAName(account::getSendPath());
+    const bool copied = copy && platform::copyFile(path, *copy);
+    core::unlockAName(copied);
+    return copied ? copy : std::nullopt;
+}
+
+/// The messages tell an empty file from one without a header by their spelling.
+WinText rewriteFailure(bool refusing, bool hadBytes)
+{
+    if (refusing)
+        return hadBytes ? "Создать файл отказа не удалоь"_win : "Создать файл отказа не удалоcь"_win;
+    return hadBytes ? "Создать файл отмены отказа не удалоь"_win : "Создать файл отмены отказа не удалось"_win;
+}
+
+/// Puts the outgoing queue on the document's row, if that is still in preparation.
+account::QueryTable* findPrepared(const std::string& path)
+{
+    account::QueryTable* queue = account::openBase(QueueBase::Outgoing);
+    return queue && queue->findSource(core::getFileName(path)) && isBeingPrepared(path) ? queue : nullptr;
+}
+
+bool retypeRow(const account::QueueRow& row, const std::string& path, int type, const std::string& comment)
+{
+    // A signature that was given to the opposite decision must not go to the bank with this one.
+    if (!row.dest().empty())
+        return account::appendTask(path, type, comment, QueueBase::Outgoing);
+    auto* changeType = core::getFunction(contracts::kQueueLibrary, contracts::kChangeTypeDoc);
+    return changeType && changeType(type, comment);
+}
+
+}  // namespace
+
+Role roleOf(int type)
+{
+    const int flag = account::getAFLAG(type);
+    if (flag > kAcceptanceFlag)
+        return Role::Refusal;
+    return flag == kAcceptanceFlag ? Role::Acceptance : flag == kRequestFlag ? Role::Request : Role::None;
+}
+
+bool forwardRequest(const account::QueueRow& received)
+{
+    const auto source = platform::joinPlainName(account::getRecievePath(), received.dest());
+    const auto copy = source ? copyToSendFolder(*source) : std::nullopt;
+    if (!copy) {
+        wxf::wxfWinErrorMessage("Ошибка копирования"_win);
+        return false;
+    }
+
+    const int preparedType = account::getPIFbyType(received.type());
+    if (const TAcceptRequest request(*copy, received.type()); !request) {
+        if (!request.wasReported())
+            wxf::errMsg(wxf::ErrorText::ReadRequest);
+    } else if (preparedType > 0 && account::appendTask(*copy, preparedType, received.comment(), QueueBase::Outgoing)) {
+        return true;
+    } else {
+        wxf::errMsg(wxf::ErrorText::QueueRequest);
+    }
+    platform::removeFile(*copy);
+    return false;
+}
+
+bool isBeingPrepared(std::string_view path)
+{
+    account::QueryTable* queue =
+        account::getCurQuery() == QueueBase::Outgoing ? account::openBase(QueueBase::Outgoing) : nullptr;
+    return queue && account::isInPreparation(queue->row().status()) &&
+           platform::isSameFile(path, account::getSendPath() + queue->row().source());
+}
+
+void reverseDecision(const std::string& path, int type, std::string_view comment, const std::string& reason)
+{
+    const int newType = account::getAREF(type);
+    if (newType == 0)
+        return wxf::wxfWinErrorMessage("Для текущего типа документа в QTYPE.DAT не определен параметр AREF"_win);
+
+    // Another workstation may have signed and sent the document while its window was open.
+    account::QueryTable* queue = findPrepared(path);
+    if (!queue)
+        return wxf::errMsg(wxf::ErrorText::QueueRequest);
+
+    const bool refusing = roleOf(type) == Role::Acceptance;
+    const std::string former = platform::readFile(path).value_or("");
+    const auto changed = refusing ? withRefusal(former, reason) : withoutRefusal(former, account::getNameByType(type));
+    if (!changed || !platform::writeFile(path, *changed))
+        return wxf::wxfWinErrorMessage(rewriteFailure(refusing, !changed && !former.empty()));
+
+    const std::string newComment =
+        refusing ? std::string(kRefusalMark).append(comment) : std::string(comment).erase(0, kRefusalMark.size());
+    if (!retypeRow(queue->row(), path, newType, newComment))
+        return wxf::errMsg(platform::writeFile(path, former) ? wxf::ErrorText::QueueRequest
+                                                             : wxf::ErrorText::WriteDisk);
+    if (auto* refresh = core::getFunction(contracts::kQueueLibrary, contracts::kRefreshTable))
+        refresh();
+}
+
+}  // namespace acceptdesk

@@ -1,0 +1,51 @@
+#include "modules/acceptdesk/request_file.h"
+
+#include <gtest/gtest.h>
+
+namespace acceptdesk {
+namespace {
+
+const std::string kSource = "begin 644 source\n#86)C\n`\nend\n";
+
+TEST(RequestFile, UnwrapsEveryForm)
+{
+    const struct {
+        std::string bytes, sign1, sign2, document;
+    } cases[] = {
+        {"@Ann|Bob\r\nreason\r\n" + kSource, "Ann", "Bob", "abc"},
+        {"*Ann|BILL\nnoise[BI[BILL]\nA = 1", "Ann", "", "[BILL]\nA = 1"},
+        {"*Ann|BILLno money\n[BILL]", "Ann", "", "[BILL]"},
+        {"*Ann|Bob|[BILL]", "", "", "[BILL]"},
+        {"$Ann|no money\n[BILL]", "Ann", "", "[BILL]"},
+        {"@" + std::string(6000, 'a') + "|Bob\n" + kSource, std::string(255, 'a'), "", "abc"},
+    };
+    for (const auto& [bytes, sign1, sign2, document] : cases) {
+        const auto request = unwrap(bytes, "BILL");
+        ASSERT_TRUE(request) << bytes;
+        EXPECT_EQ(std::tie(request->sign1, request->sign2, request->document), std::tie(sign1, sign2, document));
+    }
+    for (const char* bytes : {"", "[BILL]\n", "*BILL\n[ BILL]", "@a|b\nbegin 644 source\n#86)C\n"})
+        EXPECT_FALSE(unwrap(bytes, "BILL")) << bytes;
+}
+
+TEST(RequestFile, CancelledRefusalRestoresTheBytes)
+{
+    const struct {
+        std::string request, refusal;
+    } cases[] = {
+        {"@Ann|Bob\r\n" + kSource, "@Ann|Bob\r\nno  money|[BILL\n" + kSource},
+        {"*Ann|BILL\n[BILL]", "*Ann|BILLno  money  BILL\n[BILL]"},
+        {"$Ann|Bob|\n[BILL]", "$Ann|Bob|no  money  BILL\n[BILL]"},
+        {"$\n[BILL]", "$no  money  BILL\n[BILL]"},
+    };
+    for (const auto& [request, refusal] : cases) {
+        EXPECT_EQ(withRefusal(request, "no\r\nmoney|[BILL"), refusal);
+        EXPECT_EQ(withoutRefusal(refusal, "BILL"), request);
+    }
+    EXPECT_FALSE(withRefusal("*Ann|[BILL]", "no"));
+    EXPECT_FALSE(withoutRefusal("*Ann|\n[BILL]", "BILL"));
+    EXPECT_FALSE(withoutRefusal("@Ann\nreason", "BILL"));
+}
+
+}  // namespace
+}  // namespace acceptdesk

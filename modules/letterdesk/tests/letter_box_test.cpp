@@ -1,0 +1,58 @@
+#include "modules/letterdesk/container/letter_box.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace letterdesk {
+namespace {
+
+TEST(LetterBox, WritesTheFormat)
+{
+    EXPECT_EQ(encode({{"bank", "loans"}, "note", "abc", {{"C:\\in\\a b", ""}}}),
+              "@-bank\n@-loans\n*letter.msg 0\n#a b 0\n;note\n"
+              "begin 644 letter.msg\n#86)C\n`\nend\nbegin 644 a b\n`\nend\n");
+}
+
+TEST(LetterBox, ReadsBackWithEitherLineEnd)
+{
+    const std::string longLogin = std::string(78, 'x') + "#evil.upg 8";
+    const OutgoingLetter sent{
+        {"bank", longLogin},
+        std::string(100, 'c'),
+        "one\n\ntwo\n",
+        {{"a b.bin", std::string("\0\r\n\xFF\x1A", 5)}, {"a", "1"}, {"a", "2"}, {"letter.msg", "3"}, {"x 8", "4"}}};
+
+    for (const std::string& bytes : {encode(sent), std::regex_replace(encode(sent), std::regex("\n"), "\r\n")}) {
+        const LetterBox letter(bytes);
+        const LetterHeader& header = letter.header();
+        EXPECT_TRUE(header.isComplete && !header.isFromBank() && header.updates.empty());
+        ASSERT_EQ(header.addresses.size(), 2);
+        EXPECT_EQ(header.addresses[1].login, longLogin);
+        EXPECT_EQ(header.comment, std::string(79, 'c'));
+        EXPECT_EQ(letter.extractBody(), sent.body);
+        ASSERT_EQ(header.attachments.size(), sent.files.size());
+        for (std::size_t i = 0; i < sent.files.size(); ++i) {
+            EXPECT_EQ(header.attachments[i].name, sent.files[i].name);
+            EXPECT_EQ(letter.extract(header.attachments[i]), sent.files[i].content);
+        }
+    }
+}
+
+TEST(LetterBox, ReadsFileLines)
+{
+    const struct {
+        std::string line, name;
+    } cases[] = {{"#plain", "plain"}, {"# key.req 0", "key.req"}, {"#two words 3", "two words"}};
+    for (const auto& [line, name] : cases)
+        EXPECT_EQ(LetterBox(line + "\n;\n").header().attachments.at(0).name, name) << line;
+}
+
+TEST(LetterBox, NoticesDamage)
+{
+    for (const char* bytes : {"", "@+bank\n", "@+bank\nstray\n;note\n"})
+        EXPECT_FALSE(LetterBox(bytes).header().isComplete) << bytes;
+    EXPECT_EQ(LetterBox("*\n;\nbegin 644 letter.msg\n#86)C\nbegin 644 b\n`\nend\n").extractBody(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace letterdesk
