@@ -4,8 +4,10 @@
 #include "account/guid.h"
 #include "contracts/document_lists.h"
 #include "kernel/data/binding/binding.h"
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/settings_dialog.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -30,6 +32,7 @@ public:
         : SettingsDialog(entry == Entry::New ? "Новый адрес"_dos : "Редактирование адреса"_dos, maySave), table_(table),
           entry_(entry), login_(editorOf("LOGIN")), name_(editorOf("NAME"))
     {
+        ui::setHelpTopic(*this, help::kAddress);
         auto* form = new QFormLayout;
         form->addRow("Адрес", login_);
         form->addRow("Название", name_);
@@ -73,6 +76,7 @@ public:
         : QDialog(ui::dialogParent()), table_(table)
     {
         setWindowTitle(ui::toQString(title));
+        ui::setHelpTopic(*this, help::kAddressBook);
         const auto add = [this] { addAddress(); };
         const auto edit = [this] { editAddress(); };
         const auto remove = [this] { deleteAddress(); };

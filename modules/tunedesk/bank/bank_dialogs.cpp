@@ -3,8 +3,10 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "modules/tunedesk/bank/bank_directory.h"
 #include "modules/tunedesk/common/fields.h"
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/settings.h"
 #include "modules/tunedesk/common/settings_dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/placement.h"
 #include "shell/controls/input_format.h"
 
@@ -114,6 +116,7 @@ void editBank(std::string_view title)
 {
     const SettingsLock lock;
     RecordDialog dialog(title, lock.maySave(), "SetBank");
+    ui::setHelpTopic(dialog, help::kBank);
     dialog.body().addWidget(nationalGroup(dialog.fields()));
     dialog.body().addWidget(latinGroup(dialog.fields()));
     dialog.exec();

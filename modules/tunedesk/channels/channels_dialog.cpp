@@ -2,8 +2,10 @@
 
 #include "contracts/transport.h"
 #include "modules/tunedesk/channels/channel_settings.h"
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/settings.h"
 #include "modules/tunedesk/common/settings_dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 
 #include <QBoxLayout>
@@ -131,6 +133,7 @@ class TSeansDialog : public SettingsDialog {
 public:
     TSeansDialog(std::string_view title, bool maySave) : SettingsDialog(title, maySave)
     {
+        ui::setHelpTopic(*this, help::kChannels);
         for (const std::string& name : settings_.moduleNames()) {
             auto* page = new QWidget;
             (new QVBoxLayout(page))->setContentsMargins({});

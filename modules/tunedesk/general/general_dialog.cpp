@@ -3,6 +3,7 @@
 #include "account/password.h"
 #include "account/user.h"
 #include "modules/tunedesk/common/fields.h"
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/records.h"
 #include "modules/tunedesk/common/settings.h"
 #include "modules/tunedesk/common/settings_dialog.h"
@@ -10,6 +11,7 @@
 #include "modules/tunedesk/general/components_page.h"
 #include "modules/tunedesk/general/single_signature.h"
 #include "platform/os/format_text.h"
+#include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -102,6 +104,9 @@ public:
         tabs->addTab(clientPage(), "Клиент");
         tabs->addTab(makeComponentsPage(components_), "Опциональные компоненты");
         tabs->addTab(remindersPage(), "Напоминания");
+        ui::setHelpTopic(*this, help::kGeneral);
+        ui::setHelpTopic(*tabs->widget(0), help::kInterfacePage);
+        ui::setHelpTopic(*tabs->widget(1), help::kClientPage);
         body().addWidget(tabs);
 
         interfaceTexts_.load(settings().record(kInterface));

@@ -4,11 +4,13 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "modules/tunedesk/bank/bank_directory.h"
 #include "modules/tunedesk/common/fields.h"
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/settings.h"
 #include "modules/tunedesk/common/settings_dialog.h"
 #include "modules/tunedesk/payers/currency_accounts_page.h"
 #include "modules/tunedesk/payers/value_list.h"
 #include "platform/os/format_text.h"
+#include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/text.h"
 #include "shell/controls/input_format.h"
@@ -30,14 +32,19 @@ public:
     TSetPlat(std::string_view title, bool maySave, PayerPages pages, const Currencies& currencies)
         : SettingsDialog(title, maySave)
     {
+        ui::setHelpTopic(*this, help::kPayer);
         auto* tabs = new QTabWidget;
         if (pages == PayerPages::Rouble) {
             tabs->addTab(mainPage(), "Основные");
             tabs->addTab(roubleAccountsPage(), "Рублевые счета");
+            ui::setHelpTopic(*tabs->widget(0), help::kMainPage);
+            ui::setHelpTopic(*tabs->widget(1), help::kRoubleAccounts);
         } else {
             currencyAccounts_ = new CurrencyAccountsPage(book_, currencies);
             tabs->addTab(currencyPage(), "Валютные");
             tabs->addTab(currencyAccounts_, "Валютные счета");
+            ui::setHelpTopic(*tabs->widget(0), help::kCurrencyPage);
+            ui::setHelpTopic(*tabs->widget(1), help::kCurrencyAccounts);
         }
         body().addWidget(tabs);
         body().addLayout(footer());

@@ -1,7 +1,9 @@
 #include "modules/tunedesk/payers/value_list.h"
 
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/settings_dialog.h"
 #include "modules/tunedesk/payers/payer_book.h"
+#include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/text.h"
 
@@ -61,6 +63,7 @@ void chooseNumber(PayerBook& book, const PayerList& list, QLineEdit& field, cons
 {
     QDialog dialog(field.window());
     dialog.setWindowTitle(caption);
+    ui::setHelpTopic(dialog, help::kNumberList);
     auto* numbers = new ValueList(book, list, kNumberLength, "Добавить", "Удалить");
     QListWidget& items = numbers->items();
     items.setSortingEnabled(true);

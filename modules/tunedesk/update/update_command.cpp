@@ -1,9 +1,11 @@
 #include "modules/tunedesk/update/update_command.h"
 
+#include "modules/tunedesk/common/help_topics.h"
 #include "modules/tunedesk/common/settings.h"
 #include "modules/tunedesk/common/settings_dialog.h"
 #include "modules/tunedesk/update/update_runner.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -25,6 +27,7 @@ public:
     explicit TUpdateForm(std::string_view title) : QDialog(ui::dialogParent())
     {
         setWindowTitle(ui::toQString(title));
+        ui::setHelpTopic(*this, help::kUpdate);
         auto* picture = new QLabel;
         picture->setPixmap(ui::icon("refresh").pixmap(kPictureSize));
         script_->setTextFormat(Qt::PlainText);
