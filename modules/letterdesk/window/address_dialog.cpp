@@ -1,6 +1,7 @@
 #include "modules/letterdesk/window/address_dialog.h"
 
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 
@@ -10,6 +11,8 @@
 
 namespace letterdesk {
 namespace {
+
+constexpr int kHelpTopic = 181;
 
 QListWidget* makeList(const char* name, const Correspondents& correspondents)
 {
@@ -37,6 +40,7 @@ TAddrSelect::TAddrSelect(Correspondents book, Correspondents chosen, QWidget* pa
       sList_(makeList("sList", chosen_))
 {
     setWindowTitle("Список адресатов");
+    ui::setHelpTopic(*this, kHelpTopic);
     QToolButton* addButton = makeArrow("Добавить", "next");
     QToolButton* removeButton = makeArrow("Убрать", "previous");
     connect(addButton, &QToolButton::clicked, this, &TAddrSelect::add);

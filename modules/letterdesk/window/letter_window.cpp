@@ -11,6 +11,7 @@
 #include "platform/os/path_resolver.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/host.h"
@@ -28,6 +29,7 @@
 namespace letterdesk {
 namespace {
 
+constexpr int kHelpTopic = 180;
 constexpr int kLongestComment = 255;
 constexpr QSize kToolIconSize(24, 24);
 
@@ -64,6 +66,7 @@ TTLetter::TTLetter(Draft draft, Correspondents book, bool editable, QWidget* par
       text_(named<QPlainTextEdit>("tletter"))
 {
     setWindowTitle(isOfficial(draft_.type) ? "Официальное письмо" : "Письмо");
+    ui::setHelpTopic(*this, kHelpTopic);
     auto* column = new QVBoxLayout(this);
     column->addLayout(makeToolBar());
     column->addLayout(makeEnvelope());
