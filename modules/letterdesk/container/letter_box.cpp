@@ -123,11 +123,10 @@ void LetterBox::indexBlocks(std::size_t offset)
 {
     Block* current = nullptr;
     while (offset < bytes_.size()) {
-        const std::size_t start = offset;
         const std::string_view line = takeLine(bytes_, offset);
         if (line.starts_with(kBlockStart)) {
             const std::size_t afterMode = std::min(line.find(' ', kBlockStart.size()), line.size());
-            current = &blocks_[trimmed(line.substr(afterMode))].emplace_back(Block{start});
+            current = &blocks_[trimmed(line.substr(afterMode))].emplace_back(Block{offset});
         }
         if (current)
             current->length = offset - current->offset;
@@ -140,7 +139,8 @@ std::optional<std::string> LetterBox::extract(const Enclosure& file) const
     if (namesakes == blocks_.end() || file.namesake >= namesakes->second.size())
         return std::nullopt;
     const Block& block = namesakes->second[file.namesake];
-    core::MemoryDevice input(bytes_.substr(block.offset, block.length));
+    // The decoder gets a first line of our own: a zero byte in the name would end it early.
+    core::MemoryDevice input(std::string(kBlockStart) + '\n' + bytes_.substr(block.offset, block.length));
     return core::uu_decodeBytes(input);
 }
 

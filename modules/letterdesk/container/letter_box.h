@@ -54,6 +54,7 @@ public:
     [[nodiscard]] std::string withUpdatesDone() const;
 
 private:
+    /// What follows a "begin" line.
     struct Block {
         std::size_t offset = 0;
         std::size_t length = 0;

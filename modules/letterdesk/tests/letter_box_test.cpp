@@ -16,11 +16,15 @@ TEST(LetterBox, WritesTheFormat)
 TEST(LetterBox, ReadsBackWithEitherLineEnd)
 {
     const std::string longLogin = std::string(78, 'x') + "#evil.upg 8";
-    const OutgoingLetter sent{
-        {"bank", longLogin},
-        std::string(100, 'c'),
-        "one\n\ntwo\n",
-        {{"a b.bin", std::string("\0\r\n\xFF\x1A", 5)}, {"a", "1"}, {"a", "2"}, {"letter.msg", "3"}, {"x 8", "4"}}};
+    const OutgoingLetter sent{{"bank", longLogin},
+                              std::string(100, 'c'),
+                              "one\n\ntwo\n",
+                              {{"a b.bin", std::string("\0\r\n\xFF\x1A", 5)},
+                               {"a", "1"},
+                               {"a", "2"},
+                               {"letter.msg", "3"},
+                               {"x 8", "4"},
+                               {std::string("y\0z", 3), "5"}}};
 
     for (const std::string& bytes : {encode(sent), std::regex_replace(encode(sent), std::regex("\n"), "\r\n")}) {
         const LetterBox letter(bytes);
