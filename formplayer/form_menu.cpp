@@ -25,7 +25,7 @@ void addEntries(QWidget& menu, const Component& design, const MenuHandler& onCli
         if (submenu)
             addEntries(*submenu, item, onClick);
         else
-            QObject::connect(entry, &QAction::triggered, [=, &item] { onClick(*entry, item["OnClick"].identifier()); });
+            QObject::connect(entry, &QAction::triggered, [=, &item] { onClick(*entry, item); });
     }
 }
 

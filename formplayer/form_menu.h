@@ -30,8 +30,8 @@ private:
 
 using TMenuCollection = std::vector<TControlMenuItem>;
 
-/// Called with the chosen entry and the name of the handler that its design gives it.
-using MenuHandler = std::function<void(QAction& entry, std::string_view handler)>;
+/// Called with the chosen entry and its design.
+using MenuHandler = std::function<void(QAction& entry, const Component& item)>;
 
 /// The menu that the form's Menu property names, or null.
 [[nodiscard]] QMenuBar* buildMenuBar(const Component& form, const MenuHandler& onClick);

@@ -3,6 +3,8 @@
 #include "contracts/form_player.h"
 #include "formplayer/controls/appearance.h"
 #include "formplayer/controls/buttons.h"
+#include "formplayer/controls/combo_box.h"
+#include "formplayer/designed_events.h"
 #include "formplayer/library_call.h"
 #include "kernel/data/io/paths.h"
 #include "platform/os/file_system.h"
@@ -150,9 +152,11 @@ void TfmGen::layOut()
     column->setContentsMargins({});
     column->setSpacing(0);
     column->addWidget(new ClientArea(canvas_, clientSizeOf(design_)), 1);
-    column->setMenuBar(buildMenuBar(design_, [this](const QAction& entry, std::string_view handler) {
-        if (handler == "MenuClickClick")
+    column->setMenuBar(buildMenuBar(design_, [this](const QAction& entry, const Component& item) {
+        if (item["OnClick"].identifier() == "MenuClickClick")
             MenuClickClick(entry);
+        else if (item["OnClick"].identifier() == "PropertyClick")
+            PropertyClick(item);
     }));
     canvas_->setFont(defaultFormFont());
     applyAppearance(*canvas_, design_);
@@ -200,13 +204,26 @@ void TfmGen::bindEvents(FormControl& control)
     if (control.holdsData())
         control.bindExit([this, &control] { return closeRequest_ || ReleaseEvent(control); });
 
-    const std::string_view designed = control.design["OnClick"].identifier();
-    if (auto* button = dynamic_cast<CButton*>(&control))
-        control.onClick = [this, button] { ButtonClick(*button); };
-    else if (dynamic_cast<CCheckBox*>(&control) || dynamic_cast<CCheckGroup*>(&control) || designed == "ChangeEvent")
-        control.onClick = [this, &control] { ChangeEvent(control); };
-    else if (designed == "ReleaseEvent")
-        control.onClick = [this, &control] { ReleaseEvent(control); };
+    std::string_view click = control.design["OnClick"].identifier();
+    if (dynamic_cast<CButton*>(&control))
+        click = "ButtonClick";
+    else if (dynamic_cast<CCheckBox*>(&control) || dynamic_cast<CCheckGroup*>(&control))
+        click = "ChangeEvent";
+    control.onClick = [this, &control, click] { runHandler(click, control); };
+    watchDesignedEvents(control, [this, &control](std::string_view handler) { runHandler(handler, control); });
+}
+
+/// The other handlers that a design may name are the designer's, and do nothing here.
+void TfmGen::runHandler(std::string_view name, FormControl& control)
+{
+    if (name == "ChangeEvent")
+        ChangeEvent(control);
+    else if (name == "ReleaseEvent")
+        ReleaseEvent(control);
+    else if (auto* button = dynamic_cast<CButton*>(&control); button && name == "ButtonClick")
+        ButtonClick(*button);
+    else if (auto* combo = dynamic_cast<CComboBox*>(&control); combo && name == "DropDownEvent")
+        combo->refreshList();
 }
 
 void TfmGen::setView(FormControl& control, const WinText& text, wxf::ViewText meaning)
@@ -269,6 +286,16 @@ void TfmGen::MenuClickClick(const QAction& entry)
                                           [](const TControlMenuItem& item) { return item.property("Caption"); });
     if (listed != menuItems_.end())
         showModeless(ui::toCp866(listed->property("FormName")), nullptr);
+}
+
+/// A file cannot hold an address, so the item's Tag refers to the control that has the same one.
+void TfmGen::PropertyClick(const Component& item)
+{
+    const int tag = item["Tag"].number();
+    const Controls all = flattened(controls_);
+    const auto tagged = std::ranges::find(all, tag, [](const FormControl* one) { return one->design["Tag"].number(); });
+    if (tag != 0 && tagged != all.end())
+        showProperties(&(*tagged)->widget());
 }
 
 std::function<void()> TfmGen::actionOf(ui::HotKey key)

@@ -55,12 +55,14 @@ private:
     void layOut();
     void prepareFirstShow();
     void bindEvents(FormControl& control);
+    void runHandler(std::string_view name, FormControl& control);
     [[nodiscard]] std::function<void()> actionOf(ui::HotKey key);
 
     void ChangeEvent(FormControl& control);
     bool ReleaseEvent(FormControl& control);
     void ButtonClick(CButton& button);
     void MenuClickClick(const QAction& entry);
+    void PropertyClick(const Component& item);
     void FormClose();
     void scheduleClose();
 

@@ -10,26 +10,14 @@
 namespace wxf {
 namespace {
 
-/// What the form player gives a column that names no width.
-constexpr int kDefaultWidth = 8;
-constexpr int kWidestColumn = 2500;
+constexpr int kWidestColumn = 1024;
 
 enum class RowCommand : char { RemoveAll = '#', Add = '+', Replace = '*', Remove = '-' };
 
 /// A list control, whose rows are the texts of its columns, each cut or padded to its width.
 class List {
 public:
-    explicit List(WXObject& object) : object_(object)
-    {
-        for (const std::string& param : object.params) {
-            std::string width = core::getLineParam(param, 1, ",");
-            const bool hasWidth = !width.empty();
-            if (hasWidth && width.front() >= 'a' && width.front() <= 'z')
-                width.erase(0, 1);
-            columns_.push_back({core::getLineParam(param, 0, ","),
-                                hasWidth ? std::clamp(core::leadingNumber(width), 0, kWidestColumn) : kDefaultWidth});
-        }
-    }
+    explicit List(WXObject& object) : object_(object), columns_(listColumns(object.params)) {}
 
     void send(RowCommand command, const std::string& row = {}) const
     {
@@ -53,9 +41,9 @@ public:
     [[nodiscard]] core::SimpleRecord split(std::string_view row) const
     {
         core::SimpleRecord cells;
-        for (const auto& [name, width] : columns_) {
-            const std::string_view cell = row.substr(0, width);
-            cells.addFix(name, core::stripRight(cell));
+        for (const ListColumn& column : columns_) {
+            const std::string_view cell = row.substr(0, column.width);
+            cells.addFix(column.name, core::stripRight(cell));
             row.remove_prefix(cell.size());
         }
         return cells;
@@ -72,34 +60,29 @@ public:
     [[nodiscard]] bool hasValues(const core::SimpleRecord& record, const std::string& suffix) const
     {
         return std::ranges::any_of(columns_,
-                                   [&](const Column& one) { return !record.asString(one.name + suffix).empty(); });
+                                   [&](const ListColumn& one) { return !record.asString(one.name + suffix).empty(); });
     }
 
     void deleteKeys(core::SimpleRecord& record, const std::string& suffix) const
     {
-        for (const Column& column : columns_)
+        for (const ListColumn& column : columns_)
             record.del(column.name + suffix);
     }
 
 private:
-    struct Column {
-        std::string name;
-        int width;
-    };
-
     std::string rowOf(const std::function<std::string(const std::string&)>& valueOf) const
     {
         std::string row;
-        for (const auto& [name, width] : columns_) {
-            std::string cell = valueOf(name);
-            cell.resize(width, ' ');
+        for (const ListColumn& column : columns_) {
+            std::string cell = valueOf(column.name);
+            cell.resize(column.width, ' ');
             row += cell;
         }
         return row;
     }
 
     WXObject& object_;
-    std::vector<Column> columns_;
+    std::vector<ListColumn> columns_;
 };
 
 std::string suffixOf(int row)
@@ -117,6 +100,22 @@ int sendControls(WXObject* object, RowCommand command)
 }
 
 }  // namespace
+
+std::vector<ListColumn> listColumns(const std::vector<std::string>& params)
+{
+    std::vector<ListColumn> columns;
+    for (const std::string& param : params) {
+        ListColumn column{.name = core::getLineParam(param, 0, ","), .title = core::getLineParam(param, 2, ",")};
+        if (const std::string layout = core::getLineParam(param, 1, ","); !layout.empty()) {
+            const bool typed = !core::is_digit(layout.front());
+            if (typed)
+                column.type = layout.front();
+            column.width = std::clamp(core::leadingNumber(layout.substr(typed ? 1 : 0)), 1, kWidestColumn);
+        }
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
 
 int addListFields(WXObject* list)
 {

@@ -8,6 +8,16 @@
 
 namespace wxf {
 
+struct ListColumn {
+    std::string name;
+    char type = 's';  ///< 'd' a date, 'm' an amount, 'n' a number; anything else is a text
+    int width = 8;
+    std::string title;
+};
+
+/// Reads the parameters "name,m15,title"; all but the name may be left out.
+[[nodiscard]] std::vector<ListColumn> listColumns(const std::vector<std::string>& params);
+
 // Between the list's current row and the controls that its columns name.
 EXPORTED int addListFields(WXObject* list);
 EXPORTED int updateListFields(WXObject* list);

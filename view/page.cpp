@@ -241,7 +241,8 @@ bool Page::takeValues(Checks checks)
 
 bool Page::moveTo(int index)
 {
-    if (!takeValues(Checks::On) || index < 0)
+    // Who only looks cannot mend a value, and must not be held on its record for ever.
+    if (!takeValues(engine().editing ? Checks::On : Checks::Off) || index < 0)
         return false;
     if (index >= dialog_.section->getCount())
         return addRecord();

@@ -55,6 +55,9 @@ public:
     void markNewRecord() { view_.madeRecord = newRecord_ = true; }
     bool runSubDialog(std::string_view name);
 
+    /// Runs something that may move among the task's records or delete them, then goes back to the record's place.
+    void keepingPlace(const std::function<void()>& action);
+
     /// Whether this page, or one that waits for it, shows the section.
     [[nodiscard]] bool shows(const core::SimpleSection& section) const;
 
@@ -74,7 +77,7 @@ private:
     void lockRow() const;
     void makeRecords(Lists lists);
     void makeCurrent(int index);
-    void keepingPlace(const std::function<void()>& action);
+
     void setTaskModified(bool modified) const;
     void settleCounters() const;
     [[nodiscard]] std::string queueComment() const;

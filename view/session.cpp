@@ -30,7 +30,7 @@ public:
 core::QOL_Program* idleScript()
 {
     const WXF* form = getWXF();
-    return form && !engine().commandRunning ? form->script : nullptr;
+    return form && !isCommandRunning() ? form->script : nullptr;
 }
 
 int runFunction(core::QOL_Program* script, std::string_view function, WXObject* object, ViewEvent event)
@@ -179,6 +179,11 @@ int wxfCommand(WXObject* object, std::string_view command, ViewEvent event)
         return runPageCommand(command.substr(1));
     core::QOL_Program* script = idleScript();
     return script && !command.empty() ? runFunction(script, command, object, event) : 1;
+}
+
+bool isCommandRunning()
+{
+    return engine().commandRunning;
 }
 
 bool wxfLoadList(WXObject& object, std::string_view entry, std::vector<WinText>& lines)

@@ -72,6 +72,9 @@ enum class ViewEvent { Button = 1, Open = 2, NewRecord = 3, Show = 4, Close = 5,
 /// running already; for Release, 0 refuses the value.
 int wxfCommand(WXObject* object, std::string_view command, ViewEvent event);
 
+/// Whether a function of the view's script is at work, as it is behind a page that it opened.
+[[nodiscard]] bool isCommandRunning();
+
 /// Appends the lines "name=value" that the script's entry gives for a combo box. True, and no lines, when there is
 /// nothing to run or a command is running already.
 bool wxfLoadList(WXObject& object, std::string_view entry, std::vector<WinText>& lines);

@@ -122,7 +122,12 @@ ShowResult viewDialog(core::SimpleTask& task, std::string_view, std::string_view
 {
     setExitWXF(kExitSaved);
     View view{account::kNoType, task, nullptr, {}};
-    const Outcome outcome = runForm(view, formFile, scriptName.empty() ? "" : dataPath(scriptName), {});
+    Outcome outcome = Outcome::NoForm;
+    const auto run = [&] { outcome = runForm(view, formFile, scriptName.empty() ? "" : dataPath(scriptName), {}); };
+    if (Page* outer = engine().page; outer && &outer->view().task == &task)
+        outer->keepingPlace(run);
+    else
+        run();
     return outcome == Outcome::Shown ? ShowResult::AsForm : ShowResult::Failed;
 }
 

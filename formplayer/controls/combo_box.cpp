@@ -22,6 +22,7 @@ CComboBox::CComboBox(const Component& component, QWidget& parent) : DataWrapper(
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (std::exchange(shown_, itemText(index)) != itemText(index))
             onChange();
+        onClick();
     });
 }
 
@@ -49,6 +50,8 @@ std::optional<ComboLines> CComboBox::liveLines()
     if (!object)
         return std::nullopt;
     if (const std::string command = dosText("LoadListEvent"); !command.empty()) {
+        if (wxf::isCommandRunning())
+            return std::nullopt;
         ComboLines lines;
         wxf::wxfLoadList(*object, command, lines);
         return lines;
@@ -96,10 +99,15 @@ WinText CComboBox::getView(wxf::ListRow /*row*/)
     return ui::toWin(index < 0 ? shown_ : itemData(index).toString());
 }
 
-void CComboBox::showPopup()
+void CComboBox::refreshList()
 {
     if (const std::optional<ComboLines> lines = liveLines())
         setEntries(*lines);
+}
+
+void CComboBox::showPopup()
+{
+    refreshList();
     QComboBox::showPopup();
 }
 

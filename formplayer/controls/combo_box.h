@@ -17,6 +17,9 @@ public:
     WinText getView(wxf::ListRow row) override;
     void showPopup() override;
 
+    /// Asks the script or the settings again. While the script is busy with a command, the entries stay.
+    void refreshList();
+
 private:
     void initStyleOption(QStyleOptionComboBox* option) const override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,7 +27,7 @@ private:
 
     [[nodiscard]] ComboLines designedLines();
 
-    /// From the script or the settings; nothing when the design names neither.
+    /// From the script or the settings; nothing when the design names neither or the script is busy.
     [[nodiscard]] std::optional<ComboLines> liveLines();
     void setEntries(const ComboLines& lines);
     void showName(const QString& name);

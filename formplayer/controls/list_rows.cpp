@@ -1,14 +1,10 @@
 #include "formplayer/controls/list_rows.h"
 
-#include "kernel/data/text/line_param.h"
 #include "kernel/data/text/text.h"
-#include "kernel/data/values/characters.h"
+#include "view/list_fields.h"
 
 namespace formdesk {
 namespace {
-
-constexpr int kDefaultWidth = 8;
-constexpr int kMaxWidth = 1024;
 
 core::FieldTypeCode typeOf(char letter)
 {
@@ -28,15 +24,11 @@ core::FieldTypeCode typeOf(char letter)
 
 ListRows::ListRows(const std::vector<std::string>& params)
 {
-    for (const std::string& param : params) {
-        const std::string layout = core::getLineParam(param, 1, ",");
-        const char letter = layout.empty() || core::is_digit(layout[0]) ? '\0' : layout[0];
-        const int width = layout.empty() ? kDefaultWidth
-                                         : std::clamp(core::leadingNumber(layout.substr(letter ? 1 : 0)), 1, kMaxWidth);
+    for (const auto& [name, letter, width, title] : wxf::listColumns(params)) {
         const core::FieldTypeCode type = typeOf(letter);
         const int size = type == core::FT_STRING ? width + 1 : core::kDefaultSize;  // with its terminator
-        if (table_.newField(table_.makeDef(core::getLineParam(param, 0, ","), type, size)))
-            columns_.push_back({nullptr, width, core::getLineParam(param, 2, ",")});
+        if (table_.newField(table_.makeDef(name, type, size)))
+            columns_.push_back({nullptr, width, title});
     }
     if (!table_.createStruct("__LIST__", core::OpenFlags::Usual))
         columns_.clear();

@@ -164,10 +164,11 @@ TEST_F(FormControls, AListBoxChangesTheRowThatTheUserChose)
     });
 }
 
-TEST_F(FormControls, AComboBoxAsksItsScriptAtEveryDropDown)
+TEST_F(FormControls, AComboBoxAsksItsIdleScriptAtEveryDropDown)
 {
     writeForm("object CComboBox WorkName = 'KIND' LoadListEvent = 'kinds' end");
     writeScript(kData + "payment.qlx", R"(#use_dll "asking_library.zbl"
+        int busy(pointer o, int code) { return ask("busy"); }
         int kinds(pointer o, int number, string& name, string& value)
         {
             name = "Срочно";
@@ -181,6 +182,15 @@ TEST_F(FormControls, AComboBoxAsksItsScriptAtEveryDropDown)
         combo.showPopup();
         combo.hidePopup();
         EXPECT_EQ(entriesOf("KIND"), "Срочно|Срочно");
+
+        boxes.answerOtherwise = [&](const std::string&) {
+            combo.showPopup();
+            combo.hidePopup();
+            return 1;
+        };
+        wxf::wxfCommand(nullptr, "busy", wxf::ViewEvent::Button);
+        EXPECT_EQ(boxes.questions.back(), "busy");
+        EXPECT_EQ(entriesOf("KIND"), "Срочно|Срочно") << "a busy script leaves the entries";
         window.close();
     });
 }

@@ -5,6 +5,8 @@
 #include "kernel/data/values/money.h"
 #include "view/views.h"
 
+#include <QAbstractScrollArea>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -213,6 +215,32 @@ TEST_F(FormWindow, ShowingARecordRunsChangeCommandsOnlyInsideContainers)
         window.close();
     });
     EXPECT_THAT(commands, ElementsAre("a7", "c7"));
+}
+
+TEST_F(FormWindow, RunsTheHandlersThatItsFileBinds)
+{
+    writeForm(R"(
+        Menu = menu
+        object menu: TMainMenu
+          object TMenuItem Caption = 'Ничье' OnClick = PropertyClick end
+          object TMenuItem Caption = 'Свойства' OnClick = PropertyClick Tag = 7 end
+        end
+        object CComboBox Items.Strings = ('a=1') ReleaseEvent = 'a' OnClick = ReleaseEvent end
+        object CEdit Top = 30 ChangeEvent = 'b' OnEnter = ChangeEvent OnKeyDown = rbClick Tag = 7 end
+        object CMemo Top = 60 WorkName = 'TEXT' ChangeEvent = 'c' OnDblClick = ChangeEvent end)");
+    open("", [&](QWidget& window) {
+        pressKey(Qt::Key_Down);
+        EXPECT_THAT(commands, ElementsAre("a8"));
+        typeText("\t");
+        settle();
+        QTest::mouseDClick(dynamic_cast<QAbstractScrollArea&>(widget("TEXT")).viewport(), Qt::LeftButton);
+        settle();
+        for (QAction* entry : window.findChild<QMenuBar*>()->actions())
+            entry->trigger();
+        window.close();
+    });
+    EXPECT_THAT(commands, testing::UnorderedElementsAre("a8", "a8", "b7", "c7"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Не найдена функция [DLL<propedit.DLL>,функция<_ShowProp>] "));
 }
 
 TEST_F(FormWindow, TheOpeningCommandChoosesTheFocus)

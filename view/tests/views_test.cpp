@@ -177,6 +177,33 @@ TEST_F(Views, OuterViewGoesOnAfterOneOpenedByItsScript)
     EXPECT_THAT(stored("c00001.req", "EXTRA", "NOTE"), ElementsAre("of 1", "of 22"));
 }
 
+TEST_F(Views, OuterViewOutlivesItsRecordDeletedInAnInnerOne)
+{
+    createPayment({"1", "2"});
+    showPayment("c00001.req", [&] {
+        nextFunc();
+        boxes.answers = {1};
+        turns = {[] { EXPECT_EQ(deleteFunc() + saveFunc(), 2); }};
+        viewDialog(*getWXF_Task(), "", "payment.sdm", "");
+        ASSERT_EQ(getWXF_Record(), getWXF_Section()->at(0));
+        saveFunc0();
+    });
+    EXPECT_THAT(stored("c00001.req", "PAYMENT", "SUM"), ElementsAre("1"));
+}
+
+TEST_F(Views, FaultyRecordDoesNotHoldOneWhoOnlyLooks)
+{
+    createPayment({"1", "2"});
+    writeAskingScript("payment.qlx", "int refuses(pointer o, int code) { return 0; }");
+    const EditingScope readOnly(false);
+    showPayment("c00001.req", [] {
+        control("SUM").releaseCommand = "refuses";
+        nextFunc();
+        EXPECT_EQ(control("SUM").text, "2");
+        closeFunc();
+    });
+}
+
 TEST_F(Views, FollowsLinksBetweenObjects)
 {
     showPayment("", [] {
