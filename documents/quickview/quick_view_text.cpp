@@ -1,5 +1,6 @@
 #include "documents/quickview/quick_view_text.h"
 
+#include "kernel/data/text/text.h"
 #include "platform/ui/text.h"
 
 namespace docdesk {
@@ -8,19 +9,6 @@ namespace {
 constexpr std::size_t kLongestLine = 2047;
 constexpr int kBlack = 0;
 constexpr int kGrey = 8;
-
-std::string withoutHiddenParts(std::string_view text)
-{
-    std::string kept;
-    bool hidden = false;
-    for (const char character : text) {
-        if (character == '`')
-            hidden = !hidden;
-        else if (!hidden)
-            kept += character;
-    }
-    return kept;
-}
 
 /// The colour that the text after a "~" asks for.
 int escapeColor(std::string_view rest)
@@ -77,7 +65,7 @@ void QuickViewText::layOut(std::string_view marked)
     const bool wraps = marked.starts_with('&');
     if (wraps || marked.starts_with('$'))
         marked.remove_prefix(1);
-    const std::string text = withoutHiddenParts(wraps ? marked : marked.substr(0, kLongestLine));
+    const std::string text = core::withoutHiddenText(wraps ? marked : marked.substr(0, kLongestLine));
 
     Line line(1);
     int width = 0;

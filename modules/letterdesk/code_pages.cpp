@@ -37,17 +37,4 @@ std::vector<CodePageChoice> codePageChoices()
     return choices;
 }
 
-std::string withoutHiddenText(std::string_view text)
-{
-    std::string shown;
-    bool hidden = false;
-    for (const char character : text) {
-        if (character == '`')
-            hidden = !hidden;
-        else if (!hidden)
-            shown += character;
-    }
-    return shown;
-}
-
 }  // namespace letterdesk

@@ -30,7 +30,4 @@ struct CodePageChoice {
 
 [[nodiscard]] std::vector<CodePageChoice> codePageChoices();
 
-/// Without the backquotes and what stands between them.
-[[nodiscard]] std::string withoutHiddenText(std::string_view text);
-
 }  // namespace letterdesk

@@ -85,6 +85,19 @@ std::string removeCRLF(std::string_view text)
     return result;
 }
 
+std::string withoutHiddenText(std::string_view text)
+{
+    std::string shown;
+    bool hidden = false;
+    for (const char character : text) {
+        if (character == '`')
+            hidden = !hidden;
+        else if (!hidden)
+            shown += character;
+    }
+    return shown;
+}
+
 std::string copyCut(std::string_view text, std::size_t length)
 {
     text = text.substr(0, length);

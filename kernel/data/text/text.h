@@ -30,6 +30,9 @@ namespace core {
 /// Without any CR or LF.
 [[nodiscard]] std::string removeCRLF(std::string_view text);
 
+/// Without the backquotes and what stands between them.
+[[nodiscard]] std::string withoutHiddenText(std::string_view text);
+
 /// The first `length` characters on one line: a line end and the blanks and line ends after it become one blank.
 [[nodiscard]] std::string copyCut(std::string_view text, std::size_t length);
 

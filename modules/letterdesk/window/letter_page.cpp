@@ -1,5 +1,6 @@
 #include "modules/letterdesk/window/letter_page.h"
 
+#include "kernel/data/text/text.h"
 #include "modules/letterdesk/code_pages.h"
 #include "modules/letterdesk/container/letter_box.h"
 #include "platform/printing/printer.h"
@@ -89,7 +90,7 @@ QStringList renderLines(std::string_view text, const XLAT& table)
 {
     QStringList lines;
     for (const std::string_view line : linesOf(text))
-        lines += render(table.translate(withoutHiddenText(line)));
+        lines += render(table.translate(core::withoutHiddenText(line)));
     return lines;
 }
 

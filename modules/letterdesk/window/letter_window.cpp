@@ -3,6 +3,7 @@
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/text/text.h"
 #include "modules/letterdesk/window/address_dialog.h"
 #include "modules/letterdesk/window/file_dialogs.h"
 #include "modules/letterdesk/window/letter_page.h"
@@ -243,7 +244,7 @@ void TTLetter::loadText()
 void TTLetter::saveText()
 {
     if (const auto file = askTextToSave(*this)) {
-        const std::string text = draft_.isFromBank() ? withoutHiddenText(draft_.body) : typedText();
+        const std::string text = draft_.isFromBank() ? core::withoutHiddenText(draft_.body) : typedText();
         writeOrComplain(file->path, file->isDos ? text : DOS2WIN(text).bytes());
     }
 }
