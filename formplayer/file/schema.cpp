@@ -55,8 +55,7 @@ std::map<std::string_view, Class> describeClasses()
         {"OnClick OnDblClick OnChange OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp "
          "OnDragDrop OnDragOver OnEndDrag OnStartDrag OnDropDown OnResize",
          Handler},
-        {"Tag", Number},
-        {"Cursor Ctl3D ParentColor ParentCtl3D ParentFont ParentShowHint ParentBiDiMode ParentBackground BiDiMode "
+        {"Tag Cursor Ctl3D ParentColor ParentCtl3D ParentFont ParentShowHint ParentBiDiMode ParentBackground BiDiMode "
          "ShowHint PopupMenu DragCursor DragMode DragKind HelpContext Anchors ImeMode ImeName Font.Charset Font.Pitch "
          "Constraints.MinWidth Constraints.MinHeight Constraints.MaxWidth Constraints.MaxHeight",
          Ignored},
