@@ -40,6 +40,8 @@ bench::Measurement receiving(int answers)
             account::ProtTable journal;
             linkdesk::ReceivedQueue received(user.queue(QueueBase::Incoming), user.queue(QueueBase::Auxiliary),
                                              journal);
+            if (!received.open())
+                return state.SkipWithError("the queue did not open");
             for (int number = 0; number < answers; ++number) {
                 const std::string line = formatText("%d.ans|G%d|5|17|paid|%08d|*|1", number, number, number);
                 if (received.append(line, LineForm::Authenticated) != QueueResult::Done)

@@ -2,37 +2,35 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <exception>
+#include <deque>
+#include <future>
 #include <mutex>
 
 namespace ui {
 namespace {
 
-/// Qt orders the two threads already, but the thread sanitizer cannot see into Qt. This lock it can see.
-void passTheTurn()
-{
-    static std::mutex handOver;
-    const std::lock_guard lock(handOver);
-}
-
-struct Errand {
-    const std::function<void()>& work;
-    std::exception_ptr& failure;
-
-    /// Runs on the waiting thread, once the work is done.
-    ~Errand() { passTheTurn(); }
-
-    void operator()() const
+/// The work that other threads wait for. Qt carries only the call to look in here, so all that the two threads share
+/// is ordered by locks which the thread sanitizer can see.
+class Errands {
+public:
+    void add(std::packaged_task<void()> errand)
     {
-        passTheTurn();
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        passTheTurn();
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(errand));
     }
-};
+
+    std::packaged_task<void()> takeFirst()
+    {
+        const std::lock_guard lock(mutex_);
+        auto errand = std::move(waiting_.front());
+        waiting_.pop_front();
+        return errand;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::packaged_task<void()>> waiting_;
+} errands;
 
 }  // namespace
 
@@ -47,11 +45,12 @@ void detail::runOnUiThread(const std::function<void()>& work)
     if (isUiThread())
         return work();
 
-    std::exception_ptr failure;
-    passTheTurn();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), Errand{work, failure}, Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+    std::packaged_task<void()> errand(std::cref(work));
+    std::future<void> outcome = errand.get_future();
+    errands.add(std::move(errand));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { errands.takeFirst()(); }, Qt::QueuedConnection);
+    outcome.get();
 }
 
 void postToUiThread(std::function<void()> work)

@@ -36,6 +36,17 @@ Receipts gatherUnsent(account::RIBase& table)
     return receipts;
 }
 
+/// A program that died at the wrong moment leaves such a document unsigned, or sent but not yet deleted.
+void discardLeftovers()
+{
+    account::QueryTable outgoing(QueueBase::Outgoing);
+    for (bool found = outgoing.getFirst(); found; found = outgoing.getNext()) {
+        const QueueRow row(outgoing);
+        if (row.type() == contracts::kReadReceiptsType && row.status() != account::QueueStatus::Ready)
+            discardOutgoing(outgoing);
+    }
+}
+
 bool queueCoded(const std::string& path, const std::function<void(core::DTable&)>& code)
 {
     if (!account::appendTask(path, contracts::kReadReceiptsType, "ReadInfo", QueueBase::Outgoing)) {
@@ -61,6 +72,7 @@ bool queueCoded(const std::string& path, const std::function<void(core::DTable&)
 
 void queueReadReceipts(const std::function<void(core::DTable& outgoing)>& code)
 {
+    discardLeftovers();
     account::RIBase* table = account::openRiBase();
     if (!table)
         return;

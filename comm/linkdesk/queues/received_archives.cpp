@@ -52,10 +52,10 @@ bool goToCompanion(const QueueRow& row, const std::string& pairingKey)
     return found;
 }
 
-void settle(const QueueRow& row, bool succeeded)
+bool settle(const QueueRow& row, bool succeeded)
 {
     row.setStatus(succeeded ? kDone : kFailed);
-    row.table().updateRecord();
+    return row.table().updateRecord();
 }
 
 }  // namespace
@@ -68,14 +68,17 @@ void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode)
             continue;
 
         const core::Position archive = auxiliary.getPos();
-        const bool isPaired = goToCompanion(row, row.dest());
-        const bool isVouchedFor = isPaired && decode(row.source());
-        if (isPaired)
-            settle(row, isVouchedFor);
+        if (goToCompanion(row, row.dest())) {
+            const core::Position companion = auxiliary.getPos();
+            const bool isVouchedFor = decode(row.source());
+
+            // The companion is used up last: without it, an archive whose unpacking was cut short would wait for ever.
+            if (auxiliary.goToPos(archive) && settle(row, isVouchedFor && unpack(row.source())) &&
+                auxiliary.goToPos(companion))
+                settle(row, isVouchedFor);
+        }
         if (!auxiliary.goToPos(archive))
             return;
-        if (isPaired)
-            settle(row, isVouchedFor && unpack(row.source()));
     }
 }
 

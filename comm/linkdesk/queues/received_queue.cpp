@@ -7,6 +7,7 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/os/stable_hash.h"
 
 namespace linkdesk {
 namespace {
@@ -53,12 +54,35 @@ bool haveSameContent(std::string_view first, std::string_view second)
     return content && content == contentOf(second);
 }
 
+std::optional<AnswerLedger::Key> keyOf(const std::string& identity, std::string_view name)
+{
+    const auto content = identity.empty() ? std::nullopt : contentOf(name);
+    return content ? std::optional(platform::stableHash(identity + '\n' + *content)) : std::nullopt;
+}
+
 }  // namespace
+
+bool ReceivedQueue::open()
+{
+    ledger_ = AnswerLedger::open(std::bind_front(&ReceivedQueue::wasQueued, this));
+    return ledger_.has_value();
+}
+
+bool ReceivedQueue::wasQueued(AnswerLedger::Key key, const std::string& name)
+{
+    // A file leaves the receive folder only with its row.
+    const std::string& folder = account::getRecievePath();
+    if (platform::isFolder(folder) && !platform::exists(folder + name))
+        return true;
+    return learnQueues() && std::ranges::any_of(copies_, [&](const auto& copy) {
+               return copy.second.name == name && keyOf(copy.first, name) == key;
+           });
+}
 
 QueueResult ReceivedQueue::append(std::string_view line, LineForm form)
 {
     const auto file = parseReceivedLine(line, form);
-    if (!file || !learnQueues())
+    if (!file || !ledger_ || !learnQueues())
         return QueueResult::Refused;
 
     const bool isAuxiliary = file->type == contracts::kAuxiliaryType;
@@ -74,12 +98,16 @@ QueueResult ReceivedQueue::append(std::string_view line, LineForm form)
 
 std::optional<std::string> ReceivedQueue::store(const QueueRow& row, LineForm form)
 {
-    if (const Copy* earlier = findCopy(row, form)) {
+    const auto key = keyOf(identityOf(row, form), row.source());
+    const bool isInLedger = key && ledger_->recognise(*key);
+    if (const Copy* earlier = findCopy(row, form); earlier || isInLedger) {
         if (!queuedNames_.contains(platform::foldedName(row.source())))
             platform::removeFile(account::getRecievePath() + row.source());
-        return earlier->name;
+        return earlier ? earlier->name : std::string();
     }
-    if (!row.table().insertRecord())
+
+    const auto insert = [&] { return row.table().insertRecord(); };
+    if (!(key ? ledger_->enter(*key, row.source(), insert) : insert()))
         return std::nullopt;
     learn(row);
     journal_.writeProtocol({account::JournalKind::Received, row.type(), row.source(), row.bankId()});

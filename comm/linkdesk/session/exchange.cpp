@@ -18,6 +18,8 @@ namespace {
 using account::JournalKind;
 using contracts::CodingResult;
 
+const WinText kNoIncomingQueue = "Ошибка открытия очереди принятых документов"_win;
+
 void showNoCodingLibrary()
 {
     wxf::wxfWinErrorMessage("Ошибка загрузки DLL кодирования"_win);
@@ -115,21 +117,24 @@ SessionResult Exchange::runTransport(core::DTable& ready)
     OutgoingQueue outgoing(ready, journal_);
     ReceivedQueue received(incoming_, auxiliary_, journal_);
     const ServedQueues served(outgoing, received);
-    started_ = start(block) && block.run;
+    started_ = require(received.open(), kNoIncomingQueue) && start(block) && block.run;
     if (!started_)
         return SessionResult::ExchangeFailed;
 
     note(JournalKind::SessionStarted);
     const contracts::RunResult result = SessionWindow(block.run, block.stop).runSession();
     firstAnswer_ = received.firstAnswer();
-    return result == contracts::RunResult::Completed ? SessionResult::Done : SessionResult::ExchangeFailed;
+    if (result != contracts::RunResult::Completed)
+        return SessionResult::ExchangeFailed;
+    received.complete();
+    return SessionResult::Done;
 }
 
 bool Exchange::prepareBases(const core::DTable& ready)
 {
     return require(auxiliary_.isOpened(), "Ошибка открытия очереди вспомогательных документов"_win) &&
            require(ready.isOpened(), "Ошибка открытия очереди готовых документов"_win) &&
-           require(incoming_.isOpened(), "Ошибка открытия очереди принятых документов"_win) &&
+           require(incoming_.isOpened(), kNoIncomingQueue) &&
            require(incoming_.lockWrite(), "Ошибка блокировки очереди принятых документов"_win);
 }
 

@@ -35,7 +35,26 @@ protected:
     /// In a session of its own.
     contracts::QueueResult receive(std::string_view line, LineForm form = Authenticated)
     {
-        return ReceivedQueue(incoming, auxiliary, journal).append(line, form);
+        ReceivedQueue received(incoming, auxiliary, journal);
+        return received.open() ? received.append(line, form) : Refused;
+    }
+
+    /// The same with the file, which the transport writes once the session has begun.
+    void deliver(const std::string& name, std::string_view bytes, bool toTheEnd = false)
+    {
+        ReceivedQueue received(incoming, auxiliary, journal);
+        ASSERT_TRUE(received.open());
+        folder.write(kReceive + name, bytes);
+        EXPECT_EQ(received.append(name + "|G|5|17", Authenticated), Done);
+        if (toTheEnd)
+            received.complete();
+    }
+
+    void consumeAnswer()
+    {
+        ASSERT_TRUE(incoming.getFirst());
+        std::filesystem::remove(folder.path(kReceive + incoming.row().source()));
+        ASSERT_TRUE(incoming.deleteRecord());
     }
 
     std::string rowOf(account::QueryTable& table)
@@ -92,8 +111,10 @@ TEST_F(Queues, ReportsWritesThatFail)
     ASSERT_NE(outgoing->next(Authenticated), "");
     ASSERT_EQ(receive("a|g1|1|17"), Done);
 
+    ReceivedQueue received(incoming, auxiliary, journal);
+    ASSERT_TRUE(received.open());
     std::optional<test::FullDisk> full(std::in_place);
-    const std::array results{outgoing->markSent("00000001"), receive("b|g2|1|17")};
+    const std::array results{outgoing->markSent("00000001"), received.append("b|g2|1|17", Authenticated)};
     full.reset();
 
     EXPECT_THAT(results, testing::Each(Refused));
@@ -183,6 +204,43 @@ TEST_F(Queues, QueuesARepeatedAnswerOnce)
     EXPECT_EQ(journal.getRecNum(), 1);
 }
 
+TEST_F(Queues, RemembersAnAnswerWithoutItsRowUntilTheBankHasHeardOfIt)
+{
+    deliver("a", "first");
+    consumeAnswer();
+    deliver("b", "other", true);
+    deliver("c", "first", true);
+    EXPECT_THAT(columnOf("SOURCE", QueueBase::Incoming), ElementsAre("b"));
+    EXPECT_FALSE(folder.exists(kReceive + "c"));
+
+    deliver("a", "first");
+    EXPECT_THAT(columnOf("SOURCE", QueueBase::Incoming), ElementsAre("b", "a"));
+}
+
+TEST_F(Queues, SettlesAnAnswerThatWasBeingQueuedWhenTheProgramDied)
+{
+    const auto dieWhileQueuing = [this](std::string_view bytes) {
+        deliver("a", bytes);
+        folder.write(kUser + "answers.log", folder.read(kUser + "answers.log").replace(0, 1, "?") + "? torn");
+    };
+
+    dieWhileQueuing("never got its row");
+    ASSERT_TRUE(incoming.getFirst() && incoming.deleteRecord());
+    deliver("a", "never got its row", true);
+    consumeAnswer();
+
+    dieWhileQueuing("consumed at once");
+    consumeAnswer();
+    deliver("a", "consumed at once", true);
+    EXPECT_FALSE(incoming.getFirst());
+
+    dieWhileQueuing("consumed after another session");
+    ASSERT_TRUE(ReceivedQueue(incoming, auxiliary, journal).open());
+    consumeAnswer();
+    deliver("a", "consumed after another session", true);
+    EXPECT_FALSE(incoming.getFirst());
+}
+
 TEST_F(Queues, TellsRepeatsFromLookAlikesWithinASession)
 {
     folder.write(kReceive + "a", "first");
@@ -190,6 +248,8 @@ TEST_F(Queues, TellsRepeatsFromLookAlikesWithinASession)
     folder.write(kReceive + "c", "first");
     folder.write(kReceive + "d", "first");
     ReceivedQueue received(incoming, auxiliary, journal);
+    ASSERT_TRUE(received.open());
+
     for (const char* line : {"a|G|5|17", "a|G|5|17", "b|G|5|17", "a|G|5|3", "c|*|5|17", "c|*|5|17"})
         EXPECT_EQ(received.append(line, Authenticated), Done);
     for (const std::string name : {"a", "a", "b", "d"})
@@ -232,11 +292,12 @@ TEST_F(ReadReceipts, GoAsOneSilentDocument)
 
 TEST_F(ReadReceipts, SurviveAFailedCoding)
 {
+    queueDocument(9, "left unsigned by a program that died");
     queueReadReceipts([](core::DTable&) {});
 
     EXPECT_TRUE(areWaiting());
     EXPECT_THAT(columnOf("TYPE"), IsEmpty());
-    EXPECT_FALSE(folder.exists(kSend + "c00001.req"));
+    EXPECT_FALSE(folder.exists(kSend + "c00001.req") || folder.exists(kSend + "c00002.req"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "comm/tcp/dialogue.h"
 
 #include "comm/tcp/coder.h"
-#include "comm/tcp/tests/scripted_bank.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
+#include "tests/support/scripted_bank/scripted_bank.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>

@@ -1,10 +1,10 @@
 #include "account/user.h"
-#include "comm/tcp/tests/scripted_bank.h"
 #include "contracts/queue_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
+#include "tests/support/scripted_bank/scripted_bank.h"
 #include "tests/support/signing/signing_user.h"
 #include "view/messages.h"
 

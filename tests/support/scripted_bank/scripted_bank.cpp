@@ -1,4 +1,4 @@
-#include "comm/tcp/tests/scripted_bank.h"
+#include "tests/support/scripted_bank/scripted_bank.h"
 
 #include "platform/os/encoding.h"
 
