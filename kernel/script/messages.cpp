@@ -10,7 +10,6 @@ namespace {
 
 struct Reporting {
     std::function<void(std::string_view)> onMessage;
-    std::function<void(std::string_view)> onUnitOpened;
     std::optional<SourcePosition> lastError;
 };
 
@@ -130,12 +129,6 @@ void clearErrorInfo()
     reporting().lastError.reset();
 }
 
-void reportUnitOpened(std::string_view fileName)
-{
-    if (const auto hook = reporting().onUnitOpened)
-        hook(fileName);
-}
-
 void printToConsole(std::string_view text)
 {
     const std::string utf8 = platform::toUtf8(text);
@@ -145,11 +138,6 @@ void printToConsole(std::string_view text)
 void _setProgramMessage(std::function<void(std::string_view)> hook)
 {
     reporting().onMessage = std::move(hook);
-}
-
-void _setOpenMsgFunc(std::function<void(std::string_view)> hook)
-{
-    reporting().onUnitOpened = std::move(hook);
 }
 
 const SourcePosition* _programErrorInfo()

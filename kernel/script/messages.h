@@ -56,9 +56,6 @@ void reportErrorAt(SourcePosition position, QolMessage message, std::string_view
 
 void clearErrorInfo();
 
-/// Tells the function given to _setOpenMsgFunc.
-void reportUnitOpened(std::string_view fileName);
-
 /// Writes cp866 text to the standard output, in the terminal's encoding.
 void printToConsole(std::string_view text);
 

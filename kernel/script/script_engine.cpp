@@ -84,6 +84,11 @@ std::string _getRunError(const QOL_Program* program)
     return program ? std::string(statusText(program->status())) : std::string();
 }
 
+void _setOpenMsgFunc(std::function<void(std::string_view)> hook)
+{
+    setOpenLexFunc(std::move(hook));
+}
+
 void _setLineMsgFunc(std::function<void(std::int16_t)> hook)
 {
     setLineLexFunc(std::move(hook));

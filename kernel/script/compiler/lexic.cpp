@@ -13,10 +13,15 @@ namespace {
 
 constexpr int kTabWidth = 8;
 
-std::function<void(std::int16_t)>& lineHook()
+struct Hooks {
+    std::function<void(std::int16_t)> onLine;
+    std::function<void(std::string_view)> onUnitOpened;
+};
+
+Hooks& hooks()
 {
-    static std::function<void(std::int16_t)> hook;
-    return hook;
+    static Hooks installed;
+    return installed;
 }
 
 bool isBlank(int character)
@@ -135,7 +140,7 @@ void Lexic::advance()
     if (character_ == '\n') {
         ++line_;
         column_ = -1;
-        if (const auto& hook = lineHook())
+        if (const auto& hook = hooks().onLine)
             hook(static_cast<std::int16_t>(line_));
     } else if (character_ == '\t') {
         column_ += kTabWidth - column_ % kTabWidth;
@@ -325,7 +330,18 @@ void Lexic::scanDirective(Lex& item)
 
 void setLineLexFunc(std::function<void(std::int16_t)> hook)
 {
-    lineHook() = std::move(hook);
+    hooks().onLine = std::move(hook);
+}
+
+void setOpenLexFunc(std::function<void(std::string_view)> hook)
+{
+    hooks().onUnitOpened = std::move(hook);
+}
+
+void reportUnitOpened(std::string_view fileName)
+{
+    if (const auto hook = hooks().onUnitOpened)
+        hook(fileName);
 }
 
 }  // namespace core

@@ -111,4 +111,8 @@ private:
 /// Hears the new line number whenever any scanner passes a line end. Null removes it.
 void setLineLexFunc(std::function<void(std::int16_t line)> hook);
 
+/// Hears the name of each unit, though not of its included files, that a compiler reports as opened.
+void setOpenLexFunc(std::function<void(std::string_view fileName)> hook);
+void reportUnitOpened(std::string_view fileName);
+
 }  // namespace core

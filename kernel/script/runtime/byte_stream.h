@@ -2,20 +2,16 @@
 
 // The little-endian numbers and zero-terminated texts of which byte code and program files are made.
 
+#include "kernel/data/values/little_endian.h"
+
 #include <concepts>
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace core::qol {
 
 template <std::integral Number>
 std::string bytesOf(Number number)
 {
-    std::string bytes;
-    for (std::size_t index = 0; index < sizeof number; ++index)
-        bytes += static_cast<char>(number >> 8 * index);
-    return bytes;
+    return littleEndian(static_cast<std::uint32_t>(number), sizeof number);
 }
 
 /// Reading past the end gives zeros and empty texts, and is remembered.
@@ -34,12 +30,8 @@ public:
     template <std::integral Number>
     Number number()
     {
-        std::uint32_t value = 0;
-        for (int shift = 0; const unsigned char byte : take(sizeof(Number))) {
-            value |= std::uint32_t{byte} << shift;
-            shift += 8;
-        }
-        return static_cast<Number>(value);
+        const std::string_view bytes = take(sizeof(Number));
+        return static_cast<Number>(getLittleEndian(bytes, 0, bytes.size()));
     }
 
     std::string_view text()

@@ -4,16 +4,18 @@ namespace core {
 
 DecodedCode::DecodedCode(const ProgramImage& image) : image_(image), steps_{{OpCode::INVALID}}
 {
-    const auto initialisation = image.code.read(ProgramCode::Section::Initialisation);
-    const auto functions = image.code.read(ProgramCode::Section::Functions);
+    image.code.read(ProgramCode::Section::Initialisation,
+                    [this](const Instruction& instruction, std::size_t) { steps_.push_back(decode(instruction)); });
+    image.code.read(ProgramCode::Section::Functions, [this](const Instruction& instruction, std::size_t position) {
+        stepAtPosition_.resize(position, kInvalidStep);
+        stepAtPosition_.push_back(static_cast<int>(steps_.size()));
+        steps_.push_back(decode(instruction));
+    });
 
-    stepAtPosition_.assign(functions.back().position + 1, kInvalidStep);
-    for (auto step = static_cast<int>(kInitialisationStep + initialisation.size()); const auto& located : functions)
-        stepAtPosition_[located.position] = step++;
-
-    for (const auto* section : {&initialisation, &functions}) {
-        for (const auto& located : *section)
-            steps_.push_back(decode(located.instruction));
+    for (Step& step : steps_) {
+        if (const Operands operands = infoOf(step.code).operands;
+            operands == Operands::Target || operands == Operands::TruthAndTarget)
+            step.number = stepAt(step.number);
     }
 }
 
@@ -23,6 +25,7 @@ int DecodedCode::stepAt(CodeAddress address) const
     return position ? stepAtPosition_[*position] : kInvalidStep;
 }
 
+/// Leaves a target as it is: the step that it names may come later.
 Step DecodedCode::decode(const Instruction& instruction)
 {
     if (instruction.code >= OpCode::HALT)
@@ -39,10 +42,6 @@ Step DecodedCode::decode(const Instruction& instruction)
         constants_.push_back(instruction.text.empty() ? emptyValueOf(qol::baseOf(instruction.byte))
                                                       : QolValue::fromText(instruction.byte, instruction.text));
         break;
-    case Operands::Target:
-    case Operands::TruthAndTarget:
-        step.number = stepAt(instruction.number);
-        break;
     case Operands::NameIndex:
         if (instruction.number >= std::ssize(image_.names.entries()))
             step.code = OpCode::INVALID;
@@ -50,6 +49,8 @@ Step DecodedCode::decode(const Instruction& instruction)
     case Operands::Type:
     case Operands::Count:
     case Operands::StackAddress:
+    case Operands::Target:
+    case Operands::TruthAndTarget:
         break;
     }
     return step;

@@ -19,6 +19,12 @@ bool isIntOrLong(const QolValue& value)
     return value.type() == qol::kInt || value.type() == qol::kLong;
 }
 
+/// Stands in for a value that could not be had. Whatever takes it is skipped, and does not take a local in its place.
+QolValue missingValue()
+{
+    return emptyValueOf(qol::kPtr);
+}
+
 ProgramStatus statusOf(RunError error)
 {
     switch (error) {
@@ -316,14 +322,15 @@ int Interpreter::locateIndexed(const Step& step)
 void Interpreter::pushCopy(int index)
 {
     index = stack_.follow(index);
-    if (index != ProgramStack::kNoElement)
+    if (index == ProgramStack::kNoElement)
+        stack_.push(missingValue());
+    else
         stack_.push(stack_.elements_[index]);
 }
 
 void Interpreter::pushReference(int index)
 {
-    if (index != ProgramStack::kNoElement)
-        stack_.push(QolValue::ofNumber(qol::kPtr, stack_.follow(index)));
+    stack_.push(QolValue::ofNumber(qol::kPtr, stack_.follow(index)));
 }
 
 void Interpreter::pushInt(int number)
@@ -384,8 +391,10 @@ void Interpreter::applyOperator(int operation)
 {
     const QolValue* left = stack_.peek(1);
     const QolValue* right = stack_.peek(0);
-    if (!left || !right)
-        return popElements(2);
+    if (!left || !right) {
+        popElements(2);
+        return stack_.push(missingValue());
+    }
     QolValue result = *left;
     if (const auto error = calculate(result, operation, *right))
         return stack_.execBreak(*error);

@@ -69,13 +69,16 @@ std::string operandsText(const Instruction& instruction, const VarTable& names)
 std::string listSection(const ProgramImage& image, ProgramCode::Section section)
 {
     std::string text;
-    for (const auto& [instruction, position] : image.code.read(section)) {
-        const bool paged = section == ProgramCode::Section::Functions;
+    const bool paged = section == ProgramCode::Section::Functions;
+    bool ended = false;
+    image.code.read(section, [&](const Instruction& instruction, std::size_t position) {
+        if (ended)
+            return;
         text += '\n' + codeAddressText(paged ? image.code.addressOf(position) : static_cast<CodeAddress>(position));
-        if (instruction.code >= OpCode::HALT)
-            break;
-        text += formatText("%s %s", infoOf(instruction.code).name, operandsText(instruction, image.names));
-    }
+        ended = instruction.code >= OpCode::HALT;
+        if (!ended)
+            text += formatText("%s %s", infoOf(instruction.code).name, operandsText(instruction, image.names));
+    });
     return text + '\n';
 }
 

@@ -109,7 +109,7 @@ void ProgramCode::setTarget(CodeAddress instructionEnd, CodeAddress target)
                                            qol::bytesOf(target));
 }
 
-std::vector<ProgramCode::Located> ProgramCode::read(Section section) const
+void ProgramCode::read(Section section, const std::function<void(const Instruction&, std::size_t)>& visit) const
 {
     std::string stream;
     if (section == Section::Initialisation) {
@@ -119,13 +119,11 @@ std::vector<ProgramCode::Located> ProgramCode::read(Section section) const
             stream += parts_[part];
     }
 
-    std::vector<Located> instructions;
     for (qol::ByteReader reader(stream); reader.left() > 0;) {
         const std::size_t position = stream.size() - reader.left();
-        instructions.push_back({readInstruction(reader), position});
+        visit(readInstruction(reader), position);
     }
-    instructions.push_back({{OpCode::HALT}, stream.size()});
-    return instructions;
+    visit({OpCode::HALT}, stream.size());
 }
 
 CodeAddress ProgramCode::addressOf(std::size_t position) const

@@ -2,6 +2,7 @@
 
 #include "kernel/script/runtime/op_code.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,13 +35,8 @@ public:
     /// Overwrites the target of the jump or call that ends at the address.
     void setTarget(CodeAddress instructionEnd, CodeAddress target);
 
-    struct Located {
-        Instruction instruction;
-        std::size_t position = 0;  ///< From the start of the section, across pages.
-    };
-
-    /// The instructions of a section, and a HALT at its end.
-    [[nodiscard]] std::vector<Located> read(Section section) const;
+    /// Hands over the instructions of a section, and a HALT at its end. Positions count from its start, across pages.
+    void read(Section section, const std::function<void(const Instruction&, std::size_t position)>& visit) const;
 
     /// Between positions and addresses of the functions. The end of a page is the start of the next.
     [[nodiscard]] CodeAddress addressOf(std::size_t position) const;

@@ -159,6 +159,12 @@ TEST_F(Compiler, EmitsTheCodeThatStoredProgramsHave)
         {"void f(long a) own { a.f(); }",
          R"(PUSH_ADDR ARGS:0000; START_ARGS; PUSH_VALUE int ""; SWAP; CALL_FUNC @00; POP_NUM 1; END_ARGS; POP_NUM 1)"},
         {"void f(int a) { a = a; { date &d; } }", R"(PUSH_ADDR ARGS:0000; POP_ADDR ARGS:0000; PUSH_VALUE ptr "")"},
+        {"int &f(int &r) { int &a[1]; a[0] = &r; return a[0]; }",
+         R"(PUSH_VALUE ptr ""; PUSH_VALUE int "0"; PUSH_PTR ARGS:0000; SWAP; POP_PTR_OFF LOCAL:0000; )"
+         R"(PUSH_VALUE int "0"; PUSH_PTR_OFF LOCAL:0000; POP_PTR ARGS:-0001; GOTO @26)"},
+        {"void f(int a, var_list v) { a = rangeof(v) && !v[0]; }",
+         R"(PUSH_COUNT; PUSH_VALUE int "1"; SUB; CGOTO 0 @17; PUSH_VALUE int "0"; PUSH_ADDR_OFF ARGS:0001; NOT; )"
+         "POP_ADDR ARGS:0000"},
         {"#use_dll \"qoltestlib.zbl\"\nvoid f() { explode(); }", R"(START_ARGS; CALL_SYS "explode"; END_ARGS)"},
     };
     for (const auto& [source, code] : cases)

@@ -137,6 +137,15 @@ TEST_F(Language, BindsReferences)
         "void twice(string &s) { s = s + s; } string &text(string &s) { return s; }");
 }
 
+TEST_F(Language, SkipsWhatNeedsAMissingElementAndKeepsItsLocals)
+{
+    for (const std::string use :
+         {"y = r;", "y = row[900];", "y = -r * 2 + 1;", "if (r) ;", "y = row[r];", "ignore(r, row[900]);"}) {
+        expectBodies({{"int &r; int x = 7, y = 3;" + use + "string s = \"s\"; return s + x + y;", "s73"}},
+                     "int row[2]; int ignore(long copy, int &shared) { shared = copy; }");
+    }
+}
+
 TEST_F(Language, CallsFunctionsInEveryWay)
 {
     expectBodies(

@@ -42,6 +42,19 @@ TEST_F(ProgramFile, HasAFixedLayout)
     EXPECT_EQ(run(load(kHeader + kLibraries + kCode + kNames + kEnd), "main", &arguments), "5");
 }
 
+TEST_F(ProgramFile, NumbersItsCodesAsStoredProgramsDo)
+{
+    std::string names;
+    for (int code = 0; code <= 50; ++code)
+        names += std::string(infoOf(static_cast<OpCode>(code)).name) + ' ';
+    EXPECT_EQ(names, "NOP PUSH_VALUE PUSH_ADDR POP_ADDR POP_NUM GOTO FGOTO START_ARGS END_ARGS START_LOCAL "
+                     "END_LOCAL CALL_FUNC CALL_SYS RETURN PUSH_COUNT PUSH_ADDR_OFF POP_ADDR_OFF SWAP PUSH_PTR POP_PTR "
+                     "SET_TYPE PUSH_PTR_OFF POP_PTR_OFF ??? ??? ??? ??? ??? ??? ??? "
+                     "??? ??? ADD SUB MUL DIV MOD CGOTO ??? EQ "
+                     "NE GE LE GR LS LAND LOR LXOR MINUS NOT "
+                     "??? ");
+}
+
 TEST_F(ProgramFile, IsRefusedWhenDamaged)
 {
     const std::string emptyPage = hex("a3 52  00 00 00 00") + kEnd;
@@ -104,6 +117,21 @@ TEST_F(ProgramFile, CannotMakeTheInterpreterLeaveItsCode)
         EXPECT_EQ(_runProgram(program.get(), "main"), status == ProgramStatus::Ok) << code;
         EXPECT_EQ(_programStatus(program.get()), status) << code;
         EXPECT_EQ(run(program, "forged"), "Неизвестная команда");
+    }
+}
+
+TEST_F(ProgramFile, EndsAPageWhereStoredProgramsDo)
+{
+    // Five bytes come before the text's type byte; after its zero come POP_ADDR and POP_NUM.
+    const struct {
+        std::size_t textBytes, firstPageBytes;
+        std::string_view firstOnNextPage;
+    } cases[] = {{64495, 64508, "a count"}, {64496, 64504, "an address"}, {64502, 64510, "an address"},
+                 {64503, 64510, "a code"},  {64504, 64511, "a code"},     {64505, 5, "the text"}};
+    for (const auto& [textBytes, firstPageBytes, firstOnNextPage] : cases) {
+        const auto program = load(fileOf(build("void main() { string s = \"" + std::string(textBytes, 'x') + "\"; }")));
+        ASSERT_EQ(run(program), "") << firstOnNextPage;
+        EXPECT_EQ(program->image().code.parts()[1].size(), firstPageBytes) << firstOnNextPage;
     }
 }
 
