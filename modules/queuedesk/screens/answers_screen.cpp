@@ -7,6 +7,8 @@
 #include "modules/queuedesk/table_errors.h"
 #include "modules/queuedesk/texts.h"
 
+#include <utility>
+
 namespace queuedesk {
 namespace {
 
@@ -62,6 +64,7 @@ private:
 
     bool openTable(const Entry& entry) override
     {
+        processedForExit_ = false;
         if (!FilteredScreen::openTable(entry))
             return false;
         if (!numberOfEntry(entry.name))
@@ -73,13 +76,15 @@ private:
     {
         decodeAutomatically();
         const bool staysOnScreen = next && (isMain(*next) || next->parent == description().name);
-        if (!staysOnScreen && account::settingNumber("Interface", "autoProcMenu") != 0)
-            processAutomatically();
+        if (staysOnScreen || account::settingNumber("Interface", "autoProcMenu") == 0)
+            return;
+        processAutomatically();
+        processedForExit_ = next == nullptr;
     }
 
     void onExitRequest() override
     {
-        if (account::settingNumber("Interface", "autoProc") != 0)
+        if (!std::exchange(processedForExit_, false) && account::settingNumber("Interface", "autoProc") != 0)
             processAutomatically();
     }
 
@@ -145,6 +150,9 @@ private:
         if (key && account::settingNumber("AUTO_CODE", "AUTO_UNPACK") == 1 && table().resumeOpen())
             decodeAll(table(), *key);
     }
+
+    /// The shell leaves the screen just before it asks about the exit. A second run would repeat every question.
+    bool processedForExit_ = false;
 };
 
 }  // namespace

@@ -249,6 +249,12 @@ TEST_F(Answers, ListedTypesAreProcessedOnLeavingAndAtExit)
     EXPECT_TRUE(answers.canClose(answers));
     EXPECT_THAT(archived(), ElementsAre("filed.ans", "late.ans"));
     EXPECT_THAT(boxes.errors, IsEmpty());
+
+    boxes.clear();
+    select("CODE");
+    leave();
+    EXPECT_TRUE(answers.canClose(answers));
+    EXPECT_EQ(boxes.waits.size(), 1U) << "an exit from this very screen processes once";
 }
 
 }  // namespace

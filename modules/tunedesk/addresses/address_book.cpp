@@ -117,7 +117,10 @@ private:
         const bool locked = table_.lockRecord(core::LockMode::SingleNoWait);
         if (!locked)
             wxf::wxfErrorMessage("Запись редактирует другой пользователь"_dos);
-        TEditAddr(table_, Entry::Current, locked).exec();
+
+        // Another workstation may have changed or deleted the address since the page was read.
+        if (table_.goToPos(table_.getPos()))
+            TEditAddr(table_, Entry::Current, locked).exec();
         if (locked)
             table_.unlockRecord();
         box_->curTable(contracts::Anchor::Focused);

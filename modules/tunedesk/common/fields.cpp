@@ -112,7 +112,7 @@ bool Fields::validate() const
 {
     return std::ranges::all_of(fields_, [](const Field& field) {
         auto* formatted = qobject_cast<TInputFormat*>(field.control);
-        return !formatted || formatted->validate();
+        return !formatted || textOf(formatted) == field.shown || formatted->validate();
     });
 }
 

@@ -33,7 +33,7 @@ public:
     void load(const core::SimpleRecord& record);
     void store(core::SimpleRecord& record) const;
 
-    /// Shows the first complaint of a formatted field.
+    /// Shows the first complaint of a formatted field that the user has changed.
     [[nodiscard]] bool validate() const;
 
     /// As if the user had typed it.

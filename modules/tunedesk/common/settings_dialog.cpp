@@ -1,12 +1,11 @@
 #include "modules/tunedesk/common/settings_dialog.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 
 #include <QBoxLayout>
-#include <QDialogButtonBox>
-#include <QPushButton>
 
 namespace tunedesk {
 namespace {
@@ -33,14 +32,9 @@ SettingsDialog::SettingsDialog(std::string_view title, bool maySave)
 // The buttons are made last, so that they are last for the Tab key too.
 int SettingsDialog::exec()
 {
-    auto* buttons = new QDialogButtonBox;
+    QDialogButtonBox* buttons = ui::makeButtons(*this, "Сохранить");
+    buttons->buttons().front()->setEnabled(maySave_);
     body_->addWidget(buttons);
-    QPushButton* saveButton = buttons->addButton("Сохранить", QDialogButtonBox::AcceptRole);
-    saveButton->setDefault(true);
-    saveButton->setEnabled(maySave_);
-    buttons->addButton("Отменить", QDialogButtonBox::RejectRole)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     return QDialog::exec();
 }
 

@@ -159,6 +159,9 @@ private:
         form->addRow("Каталог для отправки документов", clientTexts_.line("Send"));
         form->addRow("Каталог для приема документов", clientTexts_.line("Receive"));
         form->addRow("Шифрация", crypto_);
+        form->addRow(soleTrader_);
+        form->setRowVisible(soleTrader_, false);
+        soleTrader_->setChecked(account::settingText(kClient, "PBL") == "1");
         return page;
     }
 
@@ -219,7 +222,7 @@ private:
         core::SimpleRecord& client = open.setRec(kClient);
         clientTexts_.store(client);
         client.add("Password", scrambledPassword);
-        client.add("PBL", client.asString("PBL") == "1" ? 1 : 0);
+        client.add("PBL", soleTrader_->isChecked() ? 1 : 0);
     }
 
     const core::SimpleSection cryptoModules_ = readTask(account::getUserPath() + "codeplug.ini").section("MODULE");
@@ -230,6 +233,7 @@ private:
     Fields clientTexts_;
     std::vector<std::pair<Flag, QCheckBox*>> boxes_;
     QCheckBox* singleSignature_ = new QCheckBox("Использовать одну подпись для исходящих");
+    QCheckBox* soleTrader_ = new QCheckBox("Клиент - Инд. Предприниматель");
     QLineEdit* password_ = new QLineEdit;
     QComboBox* crypto_ = new QComboBox;
 };

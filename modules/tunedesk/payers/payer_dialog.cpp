@@ -16,7 +16,9 @@
 #include "shell/controls/input_format.h"
 #include "view/messages.h"
 
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -30,32 +32,37 @@ constexpr int kWidth = 820;
 class TSetPlat : public SettingsDialog {
 public:
     TSetPlat(std::string_view title, bool maySave, PayerPages pages, const Currencies& currencies)
-        : SettingsDialog(title, maySave)
+        : SettingsDialog(title, maySave), currencyAccounts_(new CurrencyAccountsPage(book_, currencies))
     {
         ui::setHelpTopic(*this, help::kPayer);
-        auto* tabs = new QTabWidget;
-        if (pages == PayerPages::Rouble) {
-            tabs->addTab(mainPage(), "Основные");
-            tabs->addTab(roubleAccountsPage(), "Рублевые счета");
-            ui::setHelpTopic(*tabs->widget(0), help::kMainPage);
-            ui::setHelpTopic(*tabs->widget(1), help::kRoubleAccounts);
-        } else {
-            currencyAccounts_ = new CurrencyAccountsPage(book_, currencies);
-            tabs->addTab(currencyPage(), "Валютные");
-            tabs->addTab(currencyAccounts_, "Валютные счета");
-            ui::setHelpTopic(*tabs->widget(0), help::kCurrencyPage);
-            ui::setHelpTopic(*tabs->widget(1), help::kCurrencyAccounts);
-        }
-        body().addWidget(tabs);
+        const bool roubles = pages == PayerPages::Rouble;
+        addPage(mainPage(), "Основные", help::kMainPage, roubles);
+        addPage(roubleAccountsPage(), "Рублевые счета", help::kRoubleAccounts, roubles);
+        addPage(currencyPage(), "Валютные", help::kCurrencyPage, !roubles);
+        addPage(currencyAccounts_, "Валютные счета", help::kCurrencyAccounts, !roubles);
+        addPage(soleTraderPage(), "Инд. предприниматель", help::kPayer, false);
+        body().addWidget(tabs_);
         body().addLayout(footer());
         setMinimumWidth(kWidth);
 
-        connect(tabs, &QTabWidget::currentChanged, this, [this] { showName(); });
+        connect(tabs_, &QTabWidget::currentChanged, this, [this] { showName(); });
         ui::addHotKey(*this, ui::key::f(3), [this] { searched_.empty() ? startSearch() : search(book_.index() + 1); });
         load();
     }
 
 private:
+    /// A page that is not shown still loads and stores its values. It gets no tab, or it would enlarge the window.
+    void addPage(QWidget* page, const QString& caption, int helpTopic, bool shown)
+    {
+        ui::setHelpTopic(*page, helpTopic);
+        if (shown) {
+            tabs_->addTab(page, caption);
+        } else {
+            page->setParent(this);
+            page->hide();
+        }
+    }
+
     QWidget* mainPage()
     {
         auto* left = new QFormLayout;
@@ -91,7 +98,6 @@ private:
 
     QWidget* roubleAccountsPage()
     {
-        roubleAccounts_ = new ValueList(book_, kRoubleAccounts, kAccountLength, "Добавить счет", "Удалить счет");
         auto* page = new QWidget;
         page->setLayout(column({roubleAccounts_}));
         return page;
@@ -120,6 +126,31 @@ private:
         return page;
     }
 
+    QWidget* soleTraderPage()
+    {
+        auto* kind = new QComboBox;
+        kind->addItem("паспорт");
+        kind->setLineEdit(payer_.line("flTypeDoc"));
+        controls::TInputFormat* issued = payer_.formatted("flDateDoc");
+        issued->setFieldType(controls::InputFormatType::frmDate);
+
+        auto* identity = new QGroupBox("Документ удостоверяющий личность");
+        auto* document = new QFormLayout(identity);
+        document->addRow("Вид документа", kind);
+        document->addRow("Серия", payer_.line("flSerDoc"));
+        document->addRow("Номер", payer_.line("flNumDoc"));
+        document->addRow("Организация выдавшая", payer_.line("flOrgDoc"));
+        document->addRow("Дата выдачи", row({issued, nullptr}));
+
+        auto* page = new QWidget;
+        auto* form = new QFormLayout(page);
+        form->addRow("Фамилия", payer_.line("flFAM"));
+        form->addRow("Имя", payer_.line("flName"));
+        form->addRow("Отчество", payer_.line("flOtch"));
+        form->addRow(identity);
+        return page;
+    }
+
     QBoxLayout* numberField(const PayerList& list, int length, const QString& caption)
     {
         QLineEdit* field = payer_.line(list.payerKey, length);
@@ -141,10 +172,8 @@ private:
     {
         payer_.load(book_.requisites());
         currencyBank_.load(book_.currencyRequisites());
-        if (roubleAccounts_)
-            roubleAccounts_->showValues(book_.values(kRoubleAccounts));
-        if (currencyAccounts_)
-            currencyAccounts_->load();
+        roubleAccounts_->showValues(book_.values(kRoubleAccounts));
+        currencyAccounts_->load();
         previous_->setEnabled(book_.index() > 0);
         next_->setEnabled(book_.index() < book_.count() - 1);
         delete_->setEnabled(book_.count() > 1);
@@ -163,8 +192,7 @@ private:
     {
         payer_.store(book_.requisites());
         currencyBank_.store(book_.currencyRequisites());
-        if (currencyAccounts_)
-            currencyAccounts_->store();
+        currencyAccounts_->store();
     }
 
     void step(int offset)
@@ -237,8 +265,9 @@ private:
     Fields payer_;
     Fields currencyBank_;
     std::string searched_;
-    ValueList* roubleAccounts_ = nullptr;  // Only one of these two is there.
-    CurrencyAccountsPage* currencyAccounts_ = nullptr;
+    QTabWidget* tabs_ = new QTabWidget;
+    ValueList* roubleAccounts_ = new ValueList(book_, kRoubleAccounts, kAccountLength, "Добавить счет", "Удалить счет");
+    CurrencyAccountsPage* currencyAccounts_;
     QLineEdit* name_ = new QLineEdit;
     QPushButton* previous_ = makeButton("Предыдущий", [this] { step(-1); });
     QPushButton* next_ = makeButton("Следующий", [this] { step(1); });

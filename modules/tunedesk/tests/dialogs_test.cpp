@@ -1,12 +1,17 @@
+#include "account/auxiliary_bases.h"
 #include "account/password.h"
 #include "account/user.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "modules/tunedesk/addresses/address_book.h"
 #include "modules/tunedesk/bank/bank_dialogs.h"
+#include "modules/tunedesk/common/settings.h"
 #include "modules/tunedesk/general/general_dialog.h"
 #include "modules/tunedesk/payers/payer_book.h"
 #include "modules/tunedesk/payers/payer_dialog.h"
+#include "modules/tunedesk/update/update_command.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/qt/windows.h"
+#include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <QAbstractButton>
@@ -157,6 +162,71 @@ TEST_F(Dialogs, NothingIsSavedWithoutTheRight)
     EXPECT_EQ(readText(kUser + "zbr.ini"), before);
 }
 
+TEST_F(Dialogs, OnlyOneWorkstationChangesTheSettings)
+{
+    share();
+    writeText(kData + "a.upg", "UPGRADE-SCRIPT \"t\"\n");
+    test::SecondProcess other([this](test::Peer& test) {
+        logIn();
+        const SettingsLock lock;
+        test.signal();
+        test.await();
+        return lock.maySave();
+    });
+    ASSERT_TRUE(other.await());
+
+    const auto offersSaving = [this](void (*edit)(std::string_view)) {
+        bool enabled = false;
+        script.then([&](QWidget& dialog) {
+            enabled = test::findButton(dialog, "Сохранить")->isEnabled();
+            clickButton(dialog, "Отменить");
+        });
+        edit("");
+        return enabled;
+    };
+    EXPECT_FALSE(offersSaving(editBank));
+    EXPECT_TRUE(offersSaving(editManagingOrganisation));
+    update("", Report::Outcome);
+    EXPECT_TRUE(folder.exists(kData + "a.upg"));
+    const char* busy = "Установки редактирует другой пользователь. Вы не сможете сохранить изменения";
+    EXPECT_THAT(boxes.errors, ElementsAre(busy, busy));
+
+    EXPECT_TRUE(other.finish());
+    EXPECT_TRUE(offersSaving(editBank));
+    test::SecondProcess next([this](test::Peer&) { return logIn(), SettingsLock().maySave(); });
+    EXPECT_TRUE(next.finish()) << "the dialog has released its lock";
+}
+
+TEST_F(Dialogs, AnAddressIsEditedAtOneWorkstationAtATime)
+{
+    share();
+    const auto elsewhere = account::createPostBase();
+    elsewhere->field("LOGIN") = "bank";
+    ASSERT_TRUE(elsewhere->insertRecord() && elsewhere->lockRecord());
+
+    boxes.answers = {1};
+    script.then([&](QWidget& book) {
+        clickButton(book, "Удалить (F8)");
+        clickButton(book, "Редактировать (F4)");
+        elsewhere->field("LOGIN") = "changed";
+        EXPECT_TRUE(elsewhere->updateRecord());
+        clickButton(book, "Редактировать (F4)");
+        EXPECT_TRUE(elsewhere->lockRecord()) << "cancelling has released the record";
+        clickButton(book, "Выход");
+    });
+    script.then([](QWidget& editor) {
+        EXPECT_FALSE(test::findButton(editor, "Сохранить")->isEnabled());
+        clickButton(editor, "Отменить");
+    });
+    script.then([&](QWidget& editor) {
+        EXPECT_EQ(editor.findChild<QLineEdit*>()->text(), "changed");
+        EXPECT_FALSE(elsewhere->lockRecord());
+        clickButton(editor, "Отменить");
+    });
+    editAddressBook("");
+    EXPECT_THAT(boxes.errors, ElementsAre(testing::_, "Запись редактирует другой пользователь"));
+}
+
 TEST_F(Dialogs, TwoPayersSurviveMovingAndSearching)
 {
     addSettings(
@@ -203,7 +273,8 @@ TEST_F(Dialogs, ANumberChosenFromItsListIsStoredOnce)
 
 TEST_F(Dialogs, SpecialAccountsAreKeptByCurrency)
 {
-    addSettings("[SetPlat]\nCode = 0\nINN = longer than its field\n[SetVal]\nCode = 0\nSaleACC = 40702999\n"
+    addSettings("[SetPlat]\nCode = 0\nINN = longer than its field\nflTypeDoc = visa\nflDateDoc = 01.02.2003\n"
+                "[SetVal]\nCode = 0\nSaleACC = 40702999\n"
                 "[TransVal]\nTrACC = 407028401\nCode = 0\nValCode = USD\n");
     script.then([](QWidget& dialog) {
         showPage(dialog, 1);
@@ -224,6 +295,8 @@ TEST_F(Dialogs, SpecialAccountsAreKeptByCurrency)
     EXPECT_THAT(stored("SaleVal", "SaleACC"), ElementsAre("40702999"));
     EXPECT_THAT(stored("SetVal", "VKOMISS"), ElementsAre("0,0000"));
     EXPECT_THAT(stored("SetPlat", "INN"), ElementsAre("longer than its field"));
+    EXPECT_THAT(stored("SetPlat", "flTypeDoc"), ElementsAre("visa"));
+    EXPECT_THAT(stored("SetPlat", "flDateDoc"), ElementsAre("01.02.2003"));
 }
 
 TEST(PayerBook, DeletesOnlyWhatIsThePayers)

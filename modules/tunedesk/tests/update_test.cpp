@@ -147,16 +147,24 @@ TEST_F(Update, WaitsSilentlyForAPersonWithTheRight)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
-TEST_F(Update, RunsProgramsAndReportsThoseThatDoNotLoad)
+TEST_F(Update, RunsProgramsAndReportsThoseThatFail)
 {
     writeScript(kData + "ok.qlx", "int main() { return 0; }");
     run("DATA\\ok.qlx &\nDATA\\missing.qlx &\n");
     EXPECT_THAT(boxes.errors, ElementsAre(testing::MatchesRegex("Ошибка загрузки программы '.*missing.qlx'")));
+
+    boxes.clear();
+    writeScript(kData + "broken.qlx", "int main() { int zero = 0; return 1 / zero; }");
+    run("DATA\\broken.qlx &\nDATA\\ok.qlx x\n");
+    EXPECT_EQ(boxes.errors.size(), 1U);
+    EXPECT_THAT(boxes.messages, IsEmpty());
+    EXPECT_TRUE(has("DATA/ok.qlx"));
 }
 
-TEST_F(Update, MergesTablesByFieldName)
-{
-    const auto write = [](std::string_view file, const test::Texts& fields, const std::vector<test::Texts>& rows) {
+class UpdateTables : public Update {
+protected:
+    static void write(std::string_view file, const test::Texts& fields, const std::vector<test::Texts>& rows)
+    {
         core::DBFTable table(false);
         for (const std::string& name : fields)
             table.newField(table.makeDef(name, core::FT_DBF_CHAR, 5));
@@ -166,19 +174,50 @@ TEST_F(Update, MergesTablesByFieldName)
                 table.field(fields[index]) = row[index];
             ASSERT_TRUE(table.insertRecord());
         }
-    };
-    write("t.dat", {"ID", "NAME", "OWN"}, {{"1", "a", "x"}, {"2", "b", "y"}, {"3", "c", "z"}});
+    }
+
+    UpdateTables() { write("t.dat", {"ID", "NAME", "OWN"}, {{"1", "a", "x"}, {"2", "b", "y"}, {"3", "c", "z"}}); }
+
+    static core::DBFTable openTarget()
+    {
+        return {"t", core::OpenFlags::Usual, "t.dat", account::remakePath("DATA\\"), true};
+    }
+
+    static test::Texts targetRows()
+    {
+        core::DBFTable table = openTarget();
+        const auto text = [&](std::string_view name) { return table.field(name).asString(); };
+        test::Texts rows;
+        for (bool found = table.getFirst(); found; found = table.getNext())
+            rows.push_back(text("ID") + text("NAME") + text("OWN"));
+        return rows;
+    }
+};
+
+TEST_F(UpdateTables, MergesByFieldName)
+{
     write("add.dat", {"NAME", "ID"}, {{"new", "1"}, {"d", "4"}});
     write("drop.dat", {"ID"}, {{"2"}, {"9"}});
     run("DATA\\t.dat + DATA\\add.dat ID\nDATA\\t.dat - DATA\\drop.dat ID\nDATA\\t.dat - DATA\\add.dat NONE\n"
         "DATA\\t.dat + DATA\\missing.dat ID\n");
 
     EXPECT_THAT(boxes.errors, ElementsAre(StartsWith("Ошибка открытия таблицы")));
-    core::DBFTable table("t", core::OpenFlags::ReadOnly, "t.dat", account::remakePath("DATA\\"), false);
-    test::Texts rows;
-    for (bool found = table.getFirst(); found; found = table.getNext())
-        rows.push_back(table.field("ID").asString() + table.field("NAME").asString() + table.field("OWN").asString());
-    EXPECT_THAT(rows, ElementsAre("1newx", "3cz", "4d"));
+    EXPECT_THAT(targetRows(), ElementsAre("1newx", "3cz", "4d"));
+}
+
+TEST_F(UpdateTables, AFailureAtTheLastRowTakesBackTheOthers)
+{
+    share();
+    write("s.dat", {"ID", "NAME"}, {{"1", "new"}, {"4", "d"}, {"1", "newer"}, {"4", "e"}, {"3", "held"}});
+    core::DBFTable elsewhere = openTarget();
+    ASSERT_TRUE(elsewhere.getLast() && elsewhere.lockRecord());
+
+    for (const std::string operation : {"+", "-"}) {
+        boxes.clear();
+        run("DATA\\t.dat " + operation + " DATA\\s.dat ID\n");
+        EXPECT_THAT(boxes.errors, ElementsAre("Ошибка обновления таблицы "));
+        EXPECT_THAT(targetRows(), ElementsAre("1ax", "2by", "3cz")) << operation;
+    }
 }
 
 }  // namespace

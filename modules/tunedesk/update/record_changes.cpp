@@ -62,27 +62,75 @@ std::unique_ptr<core::DBFTable> openOrComplain(std::string_view path, core::Open
     return nullptr;
 }
 
-bool applyRow(const UpdateCommand& command, core::DTable& target, core::DTable& source)
-{
-    const bool found = target.findFirstRec(command.field, source.field(command.field).asString());
-    if (!found && target.status() == core::TableStatus::IoError)
-        return false;
-    if (command.action == Action::SubtractTable)
-        return !found || target.deleteRecord();
-    if (!found)
-        target.clear();  // The search has left another row's values in the fields that the source lacks.
-    target.assignByName(source);
-    return found ? target.updateRecord() : target.insertRecord();
-}
+/// Changes the table in place, since other workstations may have it open, and remembers the way back.
+class TableChange {
+public:
+    TableChange(const UpdateCommand& command, core::DBFTable& target) : command_(command), target_(target) {}
 
-bool applyRows(const UpdateCommand& command, core::DTable& target, core::DTable& source)
-{
-    for (bool more = source.getFirst(); more; more = source.getNext()) {
-        if (!applyRow(command, target, source))
-            return false;
+    [[nodiscard]] bool applyRows(core::DTable& source)
+    {
+        for (bool more = source.getFirst(); more; more = source.getNext()) {
+            if (!applyRow(source))
+                return false;
+        }
+        return source.status() != core::TableStatus::IoError;
     }
-    return source.status() != core::TableStatus::IoError;
-}
+
+    /// Needs no room on the disk. A row that cannot be put back does not keep the others from it.
+    void undo()
+    {
+        std::ranges::reverse(done_);
+        for (const auto& [position, formerImage] : done_) {
+            target_.setPos(position);
+            if (!formerImage)
+                target_.deleteRecord();
+            else if (target_.loadImage(*formerImage))
+                target_.updateRecord();
+        }
+    }
+
+private:
+    struct ChangedRow {
+        core::Position position;
+        std::optional<std::string> formerImage;  ///< Nothing for an inserted row.
+    };
+
+    bool applyRow(core::DTable& source)
+    {
+        if (target_.findFirstRec(command_.field, source.field(command_.field).asString()))
+            return changeFound(source);
+        return target_.status() != core::TableStatus::IoError && (subtracts() || insert(source));
+    }
+
+    bool changeFound(core::DTable& source)
+    {
+        // Noted first, as a write that fails may have changed a part of the row.
+        done_.push_back({target_.getPos(), std::string(target_.recordImage())});
+        if (!subtracts())
+            target_.assignByName(source);
+        if (subtracts() ? target_.deleteRecord() : target_.updateRecord())
+            return true;
+        if (target_.status() != core::TableStatus::IoError)
+            done_.pop_back();  // Refused: the row is another workstation's.
+        return false;
+    }
+
+    bool insert(core::DTable& source)
+    {
+        target_.clear();  // The search has left another row's values in the fields that the source lacks.
+        target_.assignByName(source);
+        if (!target_.insertRecord())
+            return false;
+        done_.push_back({target_.getPos(), std::nullopt});
+        return true;
+    }
+
+    [[nodiscard]] bool subtracts() const { return command_.action == Action::SubtractTable; }
+
+    const UpdateCommand& command_;
+    core::DBFTable& target_;
+    std::vector<ChangedRow> done_;
+};
 
 }  // namespace
 
@@ -114,10 +162,12 @@ bool changeTable(const UpdateCommand& command)
     if (!target->hasField(command.field) || !source->hasField(command.field))
         return true;
 
+    TableChange change(command, *target);
     target->beginBatch();
-    const bool applied = applyRows(command, *target, *source);
+    const bool applied = change.applyRows(*source);
     if (target->endBatch() && applied)
         return true;
+    change.undo();
     wxf::wxfErrorMessage("Ошибка обновления таблицы "_dos);
     return false;
 }

@@ -12,6 +12,7 @@ enum class Target { File, OpenSettings };
 /// Writes the target at once, or changes nothing. The source is only read.
 [[nodiscard]] bool changeSections(const UpdateCommand& command, Target target);
 
+/// After a failure the rows that were changed already are put back.
 [[nodiscard]] bool changeTable(const UpdateCommand& command);
 
 }  // namespace tunedesk

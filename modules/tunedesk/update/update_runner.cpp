@@ -64,8 +64,7 @@ bool runProgram(std::string_view path)
     const core::ProgramHandle program = core::_loadProgram(path);
     if (!program)
         return fail(formatText("Ошибка загрузки программы '%s'"_dos, path));
-    core::_runProgram(program.get(), {});
-    return true;
+    return core::_runProgram(program.get(), {}) || fail(core::_getRunError(program.get()));
 }
 
 /// The commands of one script, and the block that it is in.
