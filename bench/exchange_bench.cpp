@@ -1,11 +1,10 @@
 #include "account/query_table.h"
 #include "account/user.h"
+#include "bench/harness/application.h"
 #include "bench/harness/comparison.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "tests/support/exchange/exchange.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -37,13 +36,7 @@ void addAnswer(Exchange& exchange, int)
 bench::Measurement session(void (*add)(Exchange&, int number), int count)
 {
     return [=](benchmark::State& state) {
-        const test::TempFolder home;
-        setenv("XDG_CONFIG_HOME", home.path().c_str(), true);
-        setenv("QT_QPA_PLATFORM", "offscreen", true);
-        int argumentCount = 1;
-        char name[] = "exchange_bench";
-        char* arguments[] = {name};
-        const QApplication application(argumentCount, arguments);
+        const bench::Application application;
 
         for (auto _ : state) {
             state.PauseTiming();

@@ -5,7 +5,7 @@
 
 namespace {
 
-using Work = std::function<void(core::DTable& queue)>;
+using Work = std::function<void(core::DTable& queue, benchmark::State& state)>;
 
 bench::Measurement overQueue(int rows, const Work& work)
 {
@@ -21,22 +21,27 @@ bench::Measurement overQueue(int rows, const Work& work)
             return state.SkipWithError("the queue was not filled");
 
         for (auto _ : state)
-            work(queue);
+            work(queue, state);
     };
 }
 
-void browse(core::DTable& queue)
+/// The row filter is asked about every row that is read.
+void browse(core::DTable& queue, benchmark::State& state)
 {
     constexpr int kPage = 40;
+    int reads = 0;
+    queue.setFilterHandle([&reads](core::DTable&) { return ++reads > 0; });
     docdesk::TablePager pager(queue);
     pager.setCapacity(kPage);
-    pager.BottomTable();
-    pager.moveBy(-kPage);
-    pager.curTable(contracts::Anchor::Focused);
     pager.TopTable();
+    pager.moveBy(kPage);
+    pager.curTable(contracts::Anchor::Focused);
+    pager.BottomTable();
+    queue.setFilterHandle({});
+    state.counters[bench::kReadsCounter] = reads;
 }
 
-void markAllAndWalk(core::DTable& queue)
+void markAllAndWalk(core::DTable& queue, benchmark::State& /*state*/)
 {
     docdesk::TDlgCollectionMarker marker(queue, nullptr);
     for (bool found = queue.getFirstFilter(); found; found = queue.getNextFilter())
@@ -47,8 +52,8 @@ void markAllAndWalk(core::DTable& queue)
 }
 
 const bench::Comparison browsing{"list: paging through 100,000 documents against 1,000", overQueue(100'000, browse),
-                                 overQueue(1'000, browse), 2};
+                                 overQueue(1'000, browse), 1};
 const bench::Comparison marking{"list: marking and visiting 50,000 documents against 5,000",
-                                overQueue(50'000, markAllAndWalk), overQueue(5'000, markAllAndWalk), 20};
+                                overQueue(50'000, markAllAndWalk), overQueue(5'000, markAllAndWalk), 15};
 
 }  // namespace

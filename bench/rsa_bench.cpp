@@ -5,7 +5,6 @@
 
 #include <malloc.h>
 
-#include <fstream>
 #include <random>
 
 namespace {
@@ -53,29 +52,16 @@ void barePrimitives(benchmark::State& state)
     }
 }
 
-/// The most memory that the process has held since the last call.
-double takePeakBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word && word != "VmHWM:") {
-    }
-    double kilobytes = 0;
-    status >> kilobytes;
-    std::ofstream("/proc/self/clear_refs") << 5;
-    return kilobytes * 1024;
-}
-
 bench::Measurement peakMemory(std::size_t size)
 {
     return [size](benchmark::State& state) {
         test::KeyHolder client({"Signer"}, {"Signer"}, "pass");
         const std::string source = client.folder.write("source", orders(size));
         malloc_trim(0);
-        takePeakBytes();
+        bench::takePeakBytes();
         for ([[maybe_unused]] auto _ : state)
             signAndEncrypt(client, source);
-        state.counters[bench::kBytesCounter] = takePeakBytes();
+        state.counters[bench::kBytesCounter] = bench::takePeakBytes();
     };
 }
 

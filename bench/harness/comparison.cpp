@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <fstream>
 #include <regex>
 #include <vector>
 
@@ -21,12 +22,16 @@ std::vector<Entry>& entries()
 }
 
 struct Figure {
+    enum class Unit { Seconds, Bytes, Reads };
+
     double value = 0;
-    bool inBytes = false;
+    Unit unit = Unit::Seconds;
 
     std::string text() const
     {
-        if (inBytes)
+        if (unit == Unit::Reads)
+            return fmt::format("{} reads", value);
+        if (unit == Unit::Bytes)
             return fmt::format("{:.1f} MB", value / 1e6);
         if (value < 1e-3)
             return fmt::format("{:.3f} us", value * 1e6);
@@ -46,9 +51,11 @@ public:
         if (run.error_occurred)
             fmt::print(stderr, "{}\n", run.error_message);
         else if (const auto bytes = run.counters.find(kBytesCounter); bytes != run.counters.end())
-            figure = {bytes->second.value, true};
+            figure = {bytes->second.value, Figure::Unit::Bytes};
+        else if (const auto reads = run.counters.find(kReadsCounter); reads != run.counters.end())
+            figure = {reads->second.value, Figure::Unit::Reads};
         else
-            figure = {run.real_accumulated_time / static_cast<double>(run.iterations), false};
+            figure = {run.real_accumulated_time / static_cast<double>(run.iterations)};
     }
 };
 
@@ -73,6 +80,18 @@ void report(const Entry& entry)
 }
 
 }  // namespace
+
+double takePeakBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word && word != "VmHWM:") {
+    }
+    double kilobytes = 0;
+    status >> kilobytes;
+    std::ofstream("/proc/self/clear_refs") << 5;
+    return kilobytes * 1024;
+}
 
 Comparison::Comparison(std::string name, Measurement subject, Measurement baseline, double highestRatio)
 {

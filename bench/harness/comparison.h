@@ -9,8 +9,12 @@ namespace bench {
 
 using Measurement = std::function<void(benchmark::State&)>;
 
-/// A measurement that sets this counter is judged by it instead of by its wall time.
+/// A measurement that sets one of these counters is judged by it instead of by its wall time.
 inline constexpr char kBytesCounter[] = "bytes";
+inline constexpr char kReadsCounter[] = "reads";
+
+/// The most memory that the process has held since the last call.
+double takePeakBytes();
 
 /// Speed is only ever stated as the ratio of two measurements from one run. Define one at namespace scope:
 ///

@@ -116,6 +116,12 @@ void TTableBox::newTable()
     rowChanged();
 }
 
+void TTableBox::newTable(int key)
+{
+    if (table_.setIndex(key))
+        newTable();
+}
+
 void TTableBox::curTable(Anchor anchor)
 {
     pager_.setCapacity(fittingRows());

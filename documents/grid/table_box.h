@@ -55,6 +55,9 @@ public:
     [[nodiscard]] int getFocusedRec() const { return pager_.current(); }
     [[nodiscard]] const std::vector<RowLook>& page() const { return page_; }
     void newTable() override;
+
+    /// The same in the order of another key. One that the table refuses leaves the page as it is.
+    void newTable(int key);
     void curTable(contracts::Anchor anchor) override;
 
     [[nodiscard]] int markCount() const override { return static_cast<int>(markers_.size()); }
@@ -90,6 +93,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int /*dx*/, int /*dy*/) override {}

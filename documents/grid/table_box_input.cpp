@@ -113,8 +113,19 @@ void TTableBox::wheelEvent(QWheelEvent* event)
     wheelRemainder_ -= event->angleDelta().y() * QApplication::wheelScrollLines();
     const int lines = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRemainder_ %= QWheelEvent::DefaultDeltasPerStep;
-    if (lines != 0)
-        moveBy(lines);
+    if (lines == 0)
+        return;
+    pager_.scrollBy(lines);
+    rowChanged();
+}
+
+/// The vertical bar would spend a turn of the wheel on its thumb, which only springs back.
+bool TTableBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != verticalScrollBar() || event->type() != QEvent::Wheel)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
 }
 
 void TTableBox::focusInEvent(QFocusEvent* /*event*/)
@@ -132,6 +143,7 @@ void TTableBox::connectScrollBars()
     QScrollBar* vertical = verticalScrollBar();
     vertical->setPageStep(kThumbRange / 10);
     vertical->setContextMenuPolicy(Qt::NoContextMenu);
+    vertical->installEventFilter(this);
     connect(vertical, &QScrollBar::actionTriggered, this, &TTableBox::scrollAction);
     connect(vertical, &QScrollBar::sliderMoved, this, &TTableBox::trackThumb);
     connect(vertical, &QScrollBar::sliderReleased, this, &TTableBox::setScrollRange);

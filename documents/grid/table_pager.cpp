@@ -72,6 +72,17 @@ void TablePager::moveBy(int lines)
     }
 }
 
+void TablePager::scrollBy(int lines)
+{
+    if (rows_.empty())
+        return;
+    const core::Position focused = rows_[current_].position;
+    GoLine(lines < 0 ? 0 : rowCount() - 1);
+    moveBy(lines);
+    const auto row = std::ranges::find(rows_, focused, &Row::position);
+    GoLine(row != rows_.end() || lines < 0 ? static_cast<int>(row - rows_.begin()) : 0);
+}
+
 void TablePager::TopTable()
 {
     if (table_.isOpened() && moved(table_.getFirstFilter()))

@@ -29,6 +29,9 @@ public:
     /// Goes up (below 0) or down by that many records, or to the table's end.
     void moveBy(int lines);
     void GoLine(int row) { moveBy(std::max(std::min(row, rowCount() - 1), 0) - current_); }
+
+    /// Moves the page instead. The focus stays on its record for as long as that is in view.
+    void scrollBy(int lines);
     void TopTable();
     void BottomTable();
 

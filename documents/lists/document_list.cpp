@@ -59,8 +59,10 @@ void TDlgListBox::showList()
 {
     shell_._SetInformation({});
     show();
-    if (queue_.isOpened())
+    if (queue_.isOpened()) {
+        marker_.dropStaleMarks();
         queue_.getLastFilter();
+    }
     curTable(Anchor::Bottom);
 }
 
@@ -203,7 +205,7 @@ void TDlgListBox::DeleteRecords()
         return;
     if (getRange() == 0)
         return wxf::wxfErrorMessage("Нет документов"_dos);
-    if (!wxf::wxfAnswerMessage("Вы хотите удалить документ(ы)?"_dos))
+    if (!wxf::wxfAnswerMessage("Вы хотите удалить документ(ы)?"_dos) || !refreshFocused())
         return;
 
     for (bool found = getFirstSelected(); found; found = getNextSelected())

@@ -46,6 +46,8 @@ std::optional<ScriptAnswer> runSpecialScript(const std::string& script, core::DT
     const core::DField& changedText = arguments.add(text);
     core::DField result(core::FT_SHORT);
     const bool ran = core::_runProgram(program.get(), "main", &result, &arguments);
+    if (!ran)
+        wxf::wxfErrorMessage(core::_getRunError(program.get()));
     return ScriptAnswer{ran ? result.asInt() : 0, changedText.asString()};
 }
 

@@ -24,7 +24,8 @@ bool TDlgCollectionMarker::mark()
         return true;
     }
     getColl().insert(position);
-    const Payments& payments = marked_[position] = countSumma();
+    const Payments payments = countSumma();
+    marked_[position] = {account::QueueRow(table()).source(), payments};
     total_.sum += payments.sum;
     total_.count += payments.count;
     return true;
@@ -33,9 +34,23 @@ bool TDlgCollectionMarker::mark()
 void TDlgCollectionMarker::removeMark(core::Position position)
 {
     getColl().remove(position);
-    if (const auto payments = marked_.extract(position)) {
-        total_.sum -= payments.mapped().sum;
-        total_.count -= payments.mapped().count;
+    if (const auto marked = marked_.extract(position)) {
+        total_.sum -= marked.mapped().payments.sum;
+        total_.count -= marked.mapped().payments.count;
+    }
+}
+
+bool TDlgCollectionMarker::isDisplaced() const
+{
+    const auto marked = marked_.find(table().getPos());
+    return marked != marked_.end() && marked->second.source != account::QueueRow(table()).source();
+}
+
+void TDlgCollectionMarker::dropStaleMarks()
+{
+    for (const core::Position position : std::vector(getColl().begin(), getColl().end())) {
+        if (!table().goToPos(position) || !table().filterResult() || isDisplaced())
+            removeMark(position);
     }
 }
 
@@ -111,7 +126,7 @@ SelectionWalk::Visit SelectionWalk::visit(core::Position position)
     holding_ = true;
 
     // Only under the lock is it certain that nobody has sent or deleted the document meanwhile.
-    if (table_.goToPos(position) && table_.filterResult())
+    if (table_.goToPos(position) && table_.filterResult() && !marker_.isDisplaced())
         return Visit::Taken;
     release();
     return Visit::Gone;

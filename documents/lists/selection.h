@@ -15,6 +15,13 @@ public:
     void clear() override;
     void removeMark(core::Position position);
 
+    /// Whether the current row is not the document that was marked in its place: while a table is closed, another
+    /// workstation may pack it.
+    [[nodiscard]] bool isDisplaced() const;
+
+    /// Takes the marks off rows that have been deleted, displaced or filtered out. Moves the table.
+    void dropStaleMarks();
+
     [[nodiscard]] const core::Money& getSumma() const { return total_.sum; }
     [[nodiscard]] int getCountSumma() const { return total_.count; }
 
@@ -24,10 +31,15 @@ private:
         int count = 0;
     };
 
+    struct Marked {
+        std::string source;
+        Payments payments;  // as they were counted, whatever the file holds by now
+    };
+
     [[nodiscard]] Payments countSumma() const;
 
     const std::string* folder_;
-    std::unordered_map<core::Position, Payments> marked_;  // as they were counted, whatever the files hold by now
+    std::unordered_map<core::Position, Marked> marked_;
     Payments total_;
 };
 

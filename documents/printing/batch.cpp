@@ -6,6 +6,13 @@
 #include "platform/os/file_system.h"
 
 namespace docdesk {
+namespace {
+
+/// A shorter batch is ready before anybody could read a progress window.
+constexpr int kLongBatch = 20;
+constexpr int kUnknownLength = 0;
+
+}  // namespace
 
 void startPreviewJob(TPrintObject2& engine, const QString& title)
 {
@@ -18,6 +25,7 @@ PrintBatch::PrintBatch(std::function<void()> onCancel)
 {
     startPreviewJob(engine_, "Печать списка документов");
     engine_.options().onCancel = std::move(onCancel);
+    engine_.options().showCancelBtn = true;
     createTextFile();
 }
 
@@ -75,8 +83,13 @@ bool PrintBatch::appendText(std::string_view text)
 
 void PrintBatch::beginDocument()
 {
-    if (std::exchange(hasDocuments_, true) && !engine_.isPageFresh())
+    if (++documents_ > 1 && !engine_.isPageFresh())
         runner_.pageBreak();
+    if (documents_ >= kLongBatch) {
+        engine_.options().showProgress = true;
+        engine_.SetProgressMax(kUnknownLength);
+        engine_.UpdateBar(0);
+    }
 }
 
 void PrintBatch::show()

@@ -12,6 +12,7 @@ void startPreviewJob(TPrintObject2& engine, const QString& title = {});
 /// for the preview's export; it goes with the batch.
 class PrintBatch {
 public:
+    /// A long batch shows its progress and, given a handler, a Cancel button.
     explicit PrintBatch(std::function<void()> onCancel = {});
     ~PrintBatch();
     PrintBatch(const PrintBatch&) = delete;
@@ -37,7 +38,7 @@ private:
     ZovuZovo runner_{engine_};
     std::string textPath_;
     std::optional<platform::File> text_;
-    bool hasDocuments_ = false;
+    int documents_ = 0;
 };
 
 }  // namespace docdesk

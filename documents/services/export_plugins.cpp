@@ -83,7 +83,11 @@ bool runExport(contracts::std_control& screen, contracts::RegistrationTable& she
 {
     if (!wxf::checkRights(wxf::Right::Export, wxf::Refusal::Show))
         return false;
-    return offerPlugin(shell, kSection, id, [&](core::SimpleRecord& settings) { exportDocuments(screen, settings); });
+    return offerPlugin(shell, kSection, id, [&](core::SimpleRecord& settings) {
+        // The dialog's script may have moved the table.
+        if (screen.list().refreshFocused())
+            exportDocuments(screen, settings);
+    });
 }
 
 }  // namespace docdesk

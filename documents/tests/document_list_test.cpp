@@ -1,5 +1,6 @@
 #include "account/auxiliary_bases.h"
 #include "account/guid.h"
+#include "account/packing.h"
 #include "documents/quickview/quick_view.h"
 #include "documents/services/tool_window.h"
 #include "documents/tests/list_fixture.h"
@@ -113,6 +114,26 @@ TEST_F(DocumentList, MarksDoNotOutliveTheirPositions)
         deleteSelected();
         EXPECT_EQ(columnOf("COMMENT"), Texts(before.begin() + 1, before.end()));
     }
+}
+
+TEST_F(DocumentList, AMarkDoesNotPassToTheRowThatPackingPutsInItsPlace)
+{
+    showOrders({"a", "b", "c", "d"});
+    const auto packWithoutFirstRow = [&] {
+        ASSERT_TRUE(queue().getFirst() && queue().deleteRecord());
+        queue().close();
+        account::packQuery(QueueBase::Outgoing);
+        account::packMarkedBases();
+        queue().resumeOpen();
+    };
+    markFromTop(2);
+    packWithoutFirstRow();
+    list().showList();
+    EXPECT_THAT(markedRows(list()), IsEmpty());
+
+    markFromTop(2);
+    packWithoutFirstRow();
+    EXPECT_THAT(walk(), IsEmpty());
 }
 
 TEST_F(DocumentList, DeletesTheRowBeforeItsFiles)

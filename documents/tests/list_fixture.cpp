@@ -46,7 +46,10 @@ ListFixture::ListFixture()
         onForm(page);
         return wxf::cancelWXF();
     };
-    wxf::wxfSetWXFFunctions({.loadResource = load, .runDialog = run});
+    const auto set = [this](wxf::WXObject&, const WinText& text, wxf::ViewText) {
+        viewsSet.push_back(platform::toUtf8(text));
+    };
+    wxf::wxfSetWXFFunctions({.setView = set, .loadResource = load, .runDialog = run});
 }
 
 ListFixture::~ListFixture()

@@ -65,6 +65,7 @@ protected:
 
     std::string formSection = "PAYMENT";
     std::function<void(wxf::WXDialog&)> onForm;
+    Texts viewsSet;
 
 private:
     void addEntry(const std::string& name, QueueBase base);

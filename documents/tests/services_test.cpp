@@ -1,7 +1,10 @@
 #include "documents/services/form_services.h"
 #include "documents/tests/list_fixture.h"
 #include "kernel/script/script_engine.h"
+#include "view/controls.h"
 #include "view/session.h"
+
+#include <QFileDialog>
 
 namespace docdesk {
 namespace {
@@ -85,6 +88,35 @@ TEST(FormServices, AScriptFillsAList)
     std::vector<WinText> lines;
     EXPECT_TRUE(_makeWXFList(list, "days", *core::_loadProgram(user.folder.path("list.qlx")), lines));
     EXPECT_THAT(lines, ElementsAre("д=v"_win, "дд=v"_win));
+}
+
+using FileButton = ListFixture;
+
+TEST_F(FileButton, PutsTheChosenNameIntoItsField)
+{
+    addOrder("order");
+    show();
+    const std::string chosen = folder.write("Выписка.txt", "");
+    test::ModalScript script;
+    script.then([&](QWidget& window) {
+        EXPECT_EQ(window.windowTitle(), "Файл");
+        test::typeText(QString::fromStdString(chosen) + '\n');
+    });
+    script.then([](QWidget& window) {
+        EXPECT_EQ(dynamic_cast<QFileDialog&>(window).acceptMode(), QFileDialog::AcceptSave);
+        window.close();
+    });
+
+    onForm = [](wxf::WXDialog& page) {
+        page.addObject().name = "FileName";
+        wxf::WXObject button;
+        for (const std::string mode : {"open", "save", "print"}) {
+            button.params = {"FileName", mode, "Файл"_dos, "Тексты|*.txt"_dos};
+            EXPECT_EQ(_wxfFileSelect(button), mode != "print");
+        }
+    };
+    send(Command::View);
+    EXPECT_THAT(viewsSet, ElementsAre(chosen));
 }
 
 TEST(FormServices, FileFiltersBecomeQts)

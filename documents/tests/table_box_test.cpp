@@ -3,6 +3,7 @@
 #include "documents/tests/list_fixture.h"
 #include "kernel/data/tables/memory/memory_table.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QScrollBar>
 #include <QTest>
@@ -149,6 +150,25 @@ TEST_F(Grid, TheScrollBarIsALever)
     bar.triggerAction(QScrollBar::SliderSingleStepAdd);
     EXPECT_EQ(number(), 51);
     EXPECT_EQ(bar.value(), 16383);
+}
+
+TEST_F(Grid, TheWheelScrollsThePageAndKeepsTheFocusInView)
+{
+    TTableBox& box = showBox(100);
+    const auto turn = [](QWidget& target, int stepsDown) {
+        QWheelEvent event({}, {}, {}, {0, -stepsDown * QWheelEvent::DefaultDeltasPerStep}, {}, {}, {}, false);
+        QApplication::sendEvent(&target, &event);
+    };
+    QApplication::setWheelScrollLines(3);
+    turn(*box.viewport(), 2);
+    EXPECT_EQ(shownRows(box).front(), "7");
+    EXPECT_EQ(number(), 7);
+    turn(*box.verticalScrollBar(), -1);
+    EXPECT_EQ(shownRows(box).front(), "4");
+    EXPECT_EQ(number(), 7);
+    turn(*box.viewport(), 50);
+    turn(*box.viewport(), -50);
+    EXPECT_EQ(number(), box.getRange());
 }
 
 TEST_F(Grid, ClicksFocusMarkAndAct)

@@ -32,11 +32,7 @@ Printer::Printer(const QString& title, PaperSetup paper)
                                                                              : QPageLayout::Portrait);
 }
 
-Printer::~Printer()
-{
-    if (painter_->isActive())
-        printer_->abort();
-}
+Printer::~Printer() = default;
 
 std::optional<PageRange> Printer::ask(int pageCount)
 {

@@ -10,7 +10,7 @@ class QPrinter;
 
 namespace printing {
 
-/// One job on one of the system's printers, or into a PDF file. Destroyed before end(), it withdraws the job.
+/// One job on one of the system's printers, or into a PDF file.
 class Printer {
 public:
     Printer(const QString& title, PaperSetup paper);

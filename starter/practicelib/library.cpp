@@ -34,11 +34,19 @@ std::string trimmed(std::string text)
     return text.erase(0, text.find_first_not_of(' '));
 }
 
+std::string replaced(std::string text, std::string_view sought, std::string_view replacement)
+{
+    for (std::size_t at = 0; !sought.empty() && (at = text.find(sought, at)) != text.npos; at += replacement.size())
+        text.replace(at, sought.size(), replacement);
+    return text;
+}
+
 void addTexts(core::ScriptLibrary& library)
 {
     library.add("length", [](std::string text) -> int { return std::ssize(text); });
     library.add("part", part);
     library.add("trimmed", trimmed);
+    library.add("replaced", replaced);
     library.add("writeText", [](std::string_view path, std::string text) { return platform::writeFile(path, text); });
 }
 

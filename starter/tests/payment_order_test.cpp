@@ -247,11 +247,16 @@ TEST_F(PaymentOrder, IsPrintedFromItsForm)
     const printing::PdfCapture capture(practice.path("order.pdf"));
     open("", [&](QWidget&) {
         typeOrder("999999999999=99");
+        typeText(" a@b.ru,c@d.ru");
+        put("PAYEE_BANK",
+            "ФИЛИАЛ \"ЦЕНТРАЛЬНЫЙ\" ПУБЛИЧНОГО АКЦИОНЕРНОГО ОБЩЕСТВА \"ОЗЕРНЫЙ БАНК РЕКОНСТРУКЦИИ И РАЗВИТИЯ\", "
+            "Г. ВЕРХНИЙ ЗАОЗЕРСК"_dos);
         press(Qt::Key_P);
         abandon();
     });
     EXPECT_THAT(boxes.viewedFiles, IsEmpty());
-    EXPECT_THAT(test::pdfTexts(practice.path("order.pdf")), ElementsAre(HasSubstr("999999999999-99")));
+    EXPECT_THAT(test::pdfTexts(practice.path("order.pdf")),
+                ElementsAre(AllOf(HasSubstr("999999999999-99"), HasSubstr("a@b.ru,c@d.ru"), HasSubstr("ВЕРХНИЙ"))));
 }
 
 TEST_F(PaymentOrder, IsPrintedOnTheBlank)

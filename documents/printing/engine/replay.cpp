@@ -66,8 +66,9 @@ private:
     bool outOfPage_ = false;
 };
 
-enum class Outcome { Printed, Clipped, Cancelled, Failed };
+enum class Outcome { Printed, Clipped, Failed };
 
+/// Qt cannot take back what it has drawn, so Cancel ends the job after the current sheet.
 Outcome printRange(printing::Printer& printer, const TMWPages& pages, printing::PageRange range, bool showProgress)
 {
     const int sheets = range.last - range.first + 1;
@@ -80,9 +81,7 @@ Outcome printRange(printing::Printer& printer, const TMWPages& pages, printing::
 
     printing::Surface surface = printer.surface();
     bool fitted = true;
-    for (int sheet = 1; sheet <= sheets; ++sheet) {
-        if (cancelled)
-            return Outcome::Cancelled;
+    for (int sheet = 1; sheet <= sheets && !cancelled; ++sheet) {
         if (sheet > 1 && !printer.newPage())
             return Outcome::Failed;
         fitted &= PrintPage(pages.Get(range.first + sheet - 1), sheet, pages.GetCount(), surface);
