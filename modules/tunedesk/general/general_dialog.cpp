@@ -87,8 +87,10 @@ void switchPackingOffOnce(core::SimpleRecord& record)
 void chooseFont(QLineEdit& name, QLineEdit& size)
 {
     const int points = size.text().toInt();
+    // For a font that is not installed, the dialog should start at its stand-in, which is as wide.
+    const QString family = QFontInfo(QFont(name.text())).family();
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, QFont(name.text(), points > 0 ? points : -1), name.window());
+    const QFont font = QFontDialog::getFont(&chosen, QFont(family, points > 0 ? points : -1), name.window());
     if (!chosen)
         return;
     name.setText(font.family());
