@@ -30,7 +30,10 @@ protected:
     void runPlugin(Command command, const QString& button)
     {
         test::ModalScript script;
-        script.then([&](QWidget& settings) { test::clickButton(settings, button); });
+        script.then([&](QWidget& settings) {
+            test::saveScreenshot(settings, "import-plugin");
+            test::clickButton(settings, button);
+        });
         shell_->send(command, "text");
     }
 
@@ -47,6 +50,7 @@ TEST_F(ImportScreen, ImportsTheSampleAndReportsOnEveryOrder)
     import();
     EXPECT_THAT(boxes_.errors, IsEmpty());
     EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("12", "12", "100"));
+    test::saveScreenshot(shell_->window(), "import-screen");
     EXPECT_THAT(boxes_.viewedFiles,
                 ElementsAre(AllOf(HasSubstr("Проверено документов: 3 на сумму 52,450.50"),
                                   HasSubstr("102 │          3,250=50 │ Из счета получателя убраны пробелы."),
