@@ -77,13 +77,11 @@ bool OpenDocument::save(const std::optional<std::string>& rowComment)
         return false;
     }
 
+    // A view that was started from the command line has no queue, and so no row to keep in step with the file.
     const account::QueueBase queue = account::getCurQuery();
-    if (rowComment && !account::appendTask(task_.fileName(), type_, *rowComment, queue)) {
-        // A view that was started from the command line has no queue, and so no row to stay in step with.
-        if (queue == account::QueueBase::None)
-            keepDrawnNumbers();
-        else
-            undoWrite(wasNew, formerBytes);
+    if (rowComment && queue != account::QueueBase::None &&
+        !account::appendTask(task_.fileName(), type_, *rowComment, queue)) {
+        undoWrite(wasNew, formerBytes);
         errMsg(ErrorText::QueueRequest);
         return false;
     }

@@ -17,7 +17,7 @@ public:
     /// Starts from the file, or from nothing when the document is new.
     [[nodiscard]] bool read();
 
-    /// Writes the file, then, given a comment, its row in the current queue. A failure is shown to the user, and
+    /// Writes the file, then, given a comment and a current queue, its row there. A failure is shown to the user, and
     /// leaves the two in step.
     [[nodiscard]] bool save(const std::optional<std::string>& rowComment);
 

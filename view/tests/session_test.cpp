@@ -146,6 +146,24 @@ TEST_F(Session, FailedRowKeepsTheDialogOpenAndTheFileInStep)
     EXPECT_THAT(counters(), ElementsAre("DocNum=1"));
 }
 
+TEST_F(Session, ViewOutsideAnyQueueSavesWithoutARow)
+{
+    createPayment({"1"});
+    account::setCurQuery(account::QueueBase::None);
+    for (const std::string_view name : {kFirst, ""}) {
+        showPayment(name, [&] {
+            control("SUM").text = "2";
+            EXPECT_EQ(saveFunc(), 1);
+        });
+        EXPECT_EQ(getExitWXF(), kExitSaved);
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(stored(kFirst, "PAYMENT", "SUM"), ElementsAre("2"));
+    EXPECT_THAT(stored("c00002.req", "PAYMENT", "SUM"), ElementsAre("2"));
+    account::setCurQuery(account::QueueBase::Outgoing);
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre(kFirst));
+}
+
 TEST_F(Session, EverySaveModeWritesWhatAScriptSet)
 {
     createPayment({"1"});
