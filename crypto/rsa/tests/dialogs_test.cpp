@@ -100,7 +100,12 @@ TEST_F(SettingsDialog, ChoosingADriverListsItsPortsAndResetsThePlaces)
         EXPECT_EQ(combos[0]->currentText(), "Плата RB-450");
         EXPECT_EQ(combos[1]->currentText(), "33Eh");
 
-        combos[0]->setCurrentIndex(0);
+        // The lists are chosen from with the arrows, and not searched by typing.
+        combos[0]->setFocus();
+        test::typeText("Н");
+        EXPECT_EQ(combos[0]->currentIndex(), 1);
+        test::pressKey(Qt::Key_Up);
+        EXPECT_EQ(combos[0]->currentIndex(), 0);
         EXPECT_FALSE(combos[1]->isVisible());
         combos[0]->setCurrentIndex(1);
         clickButton(dialog, "Сохранить");
