@@ -283,7 +283,8 @@ TEST_F(DocumentList, RunsTheCommandsOfTheUserMenu)
 TEST(Identifier, IsInCapitalsAndBraces)
 {
     const auto guid = account::getGUID();
-    EXPECT_THAT(guid.value_or(""), testing::MatchesRegex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})"));
+    EXPECT_THAT(guid.value_or(""),
+                testing::MatchesRegex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})"));
     EXPECT_NE(account::getGUID(), guid);
 }
 
