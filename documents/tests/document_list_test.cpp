@@ -116,6 +116,28 @@ TEST_F(DocumentList, MarksDoNotOutliveTheirPositions)
     }
 }
 
+TEST_F(DocumentList, MarksStayInTheArchiveWhereTheyWereMade)
+{
+    addArchive();
+    for (const std::string_view comment : {"a", "b", "c"})
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n", comment, QueueBase::OutgoingArchive);
+    const auto archive7 = account::openArch(QueueBase::OutgoingArchive, folder.path("OLD"));
+    for (const std::string_view comment : {"x", "y", "z"}) {
+        archive7->row().clear();
+        archive7->row().setComment(comment);
+        ASSERT_TRUE(archive7->insertRecord());
+    }
+    show(QueueBase::OutgoingArchive);
+    markFromTop(2);
+
+    // The marks are positions in the working archive's file, where archive 7 has rows of its own.
+    ASSERT_TRUE(entries.findArch("ARCH_OUT@7") && entries.setCurArch(*screen, QueueBase::OutgoingArchive));
+    ASSERT_THAT(shownRows(list()), ElementsAre("x", "y", "z"));
+    deleteSelected();
+    EXPECT_THAT(shownRows(list()), ElementsAre("y", "z"));
+    EXPECT_THAT(columnOf("COMMENT", QueueBase::OutgoingArchive), ElementsAre("a", "b", "c"));
+}
+
 TEST_F(DocumentList, AMarkDoesNotPassToTheRowThatPackingPutsInItsPlace)
 {
     showOrders({"a", "b", "c", "d"});
@@ -261,7 +283,8 @@ TEST_F(DocumentList, RunsTheCommandsOfTheUserMenu)
 TEST(Identifier, IsInCapitalsAndBraces)
 {
     const auto guid = account::getGUID();
-    EXPECT_THAT(guid.value_or(""), testing::MatchesRegex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})"));
+    EXPECT_THAT(guid.value_or(""),
+                testing::MatchesRegex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})"));
     EXPECT_NE(account::getGUID(), guid);
 }
 
