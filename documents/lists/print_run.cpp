@@ -28,7 +28,8 @@ CHECK_EXPORT(contracts::kPrintCancel, _PRINT_CANCEL);
 bool printRecords(contracts::DocumentList& list, std::string_view folder, account::QueueBase base,
                   const std::function<void()>& onPrinted)
 {
-    if (!wxf::checkRights(wxf::Right::Print, wxf::Refusal::Show))
+    // An empty list would only open a preview of a blank sheet.
+    if (list.getRange() == 0 || !wxf::checkRights(wxf::Right::Print, wxf::Refusal::Show))
         return false;
 
     const auto output = core::makeAName(account::getUserPath());

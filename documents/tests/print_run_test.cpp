@@ -64,6 +64,13 @@ TEST_F(PrintRun, PrintsTheMarkedDocumentsThatHaveFilesAsOneJob)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
+TEST_F(PrintRun, AnEmptyListPrintsNothing)
+{
+    show(QueueBase::Incoming);
+    send(Command::Print);
+    EXPECT_EQ(capture.jobs(), 0);
+}
+
 TEST_F(PrintRun, ASpecialScriptPrintsItsOutputFileWhenItSaysSo)
 {
     addType({{"TYPE", "40"}, {"MENU", "99"}, {"SPRINT", "special.qlx"}});
