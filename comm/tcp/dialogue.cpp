@@ -185,7 +185,7 @@ platform::File Dialogue::openDocument() const
     if (auto file = platform::File::open(folders_.send + document().fileName))
         return std::move(*file);
     const Failure failure = sendFileFailure("open");
-    block_.print(outcomeText(Outcome::Failed));
+    progress_.finish(Outcome::Failed);
     throw failure;
 }
 

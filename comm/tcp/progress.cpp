@@ -3,6 +3,17 @@
 #include "platform/os/format_text.h"
 
 namespace tcplink {
+namespace {
+
+/// The outcome as it is printed, over the percentage.
+std::string outcomeText(Outcome outcome)
+{
+    if (outcome == Outcome::Done)
+        return formatText("\b\b\b\b\033[1m\033[32m%5s\033[0m", "ОК"_dos);
+    return formatText("\b\b\b\b\033[1m\033[33m%5s\033[0m", outcome == Outcome::Failed ? "ОШИБКА"_dos : "Не обраб."_dos);
+}
+
+}  // namespace
 
 Progress::Progress(contracts::PrintCallback* print, int number, std::string_view comment) : print_(print)
 {
@@ -34,13 +45,6 @@ void Progress::show(std::string_view text) const
 {
     if (print_)
         print_(text);
-}
-
-std::string outcomeText(Outcome outcome)
-{
-    if (outcome == Outcome::Done)
-        return formatText("\b\b\b\b\033[1m\033[32m%5s\033[0m", "ОК"_dos);
-    return formatText("\b\b\b\b\033[1m\033[33m%5s\033[0m", outcome == Outcome::Failed ? "ОШИБКА"_dos : "Не обраб."_dos);
 }
 
 }  // namespace tcplink

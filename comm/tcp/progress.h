@@ -27,7 +27,4 @@ private:
     int percent_ = 0;
 };
 
-/// The outcome as it is printed, over the percentage.
-[[nodiscard]] std::string outcomeText(Outcome outcome);
-
 }  // namespace tcplink

@@ -195,6 +195,12 @@ TEST_F(Dialogue, NothingIsAcknowledgedThatWasNotStored)
     EXPECT_FALSE(talk({kWantDocument, wantPacket(0)}));
     EXPECT_THAT(printed, HasSubstr("ОШИБКА"));
 
+    // The read receipts are the system's own business.
+    printed.clear();
+    outgoing = {"{B}|9|000003|gone.req|ReadInfo&"};
+    EXPECT_FALSE(talk({kWantDocument, wantPacket(0)}));
+    EXPECT_THAT(printed, Not(HasSubstr("ОШИБКА")));
+
     outgoing.clear();
     addDocument("abc");
     queueResult = contracts::QueueResult::Refused;
