@@ -176,6 +176,8 @@ bool DBFTable::takeRecord(int number, std::string_view stored)
 
 bool DBFTable::getIndexRec(Position indexPosition)
 {
+    if (!checkOpen())
+        return false;
     const auto offset = index_->recordOffsetAt(indexPosition);
     if (!offset)
         return report(TableStatus::EndOfTable);
@@ -189,6 +191,8 @@ bool DBFTable::findRec(FilterOperator relation)
 {
     if (!index_)
         return report(TableStatus::KeyNotFound);
+    if (!checkOpen())
+        return false;
 
     const auto found = index_->find(relation, [this](Position offset) -> std::optional<int> {
         const auto number = file_->numberAt(offset);

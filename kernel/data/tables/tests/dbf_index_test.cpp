@@ -2,6 +2,7 @@
 #include "kernel/data/tables/tests/sample_tables.h"
 #include "kernel/data/values/little_endian.h"
 #include "platform/os/encoding.h"
+#include "platform/os/file_system.h"
 
 namespace core {
 namespace {
@@ -118,6 +119,27 @@ TEST_F(DbfIndex, SurvivesEmptyAndCyclicIndexes)
     folder.write("type.ind", indexOver({0}).replace(kFirstEntry + 4, 8, toItself + toItself));
     ASSERT_TRUE(table->setIndex(2));
     EXPECT_EQ(search(&DTable::getEQ, 8, 8), -4);
+}
+
+TEST(DbfDamage, AnIndexOverATableThatDidNotOpenFindsNothing)
+{
+    // A header that reads and index definitions that are taken, over fields that cannot be laid out. The fuzz seed
+    // holds the table, its definitions and its index, one after another.
+    const std::string input =
+        platform::readFile(test::sourcePath("fuzz/seeds/dbase_fuzz/index_over_unopened_table")).value();
+    const test::TempFolder folder;
+    std::string_view rest = input;
+    for (const char* name : {"t.dbf", "t.dbi", "i"}) {
+        const std::size_t end = std::min(rest.find("\n--\n"), rest.size());
+        folder.write(name, rest.substr(0, end));
+        rest.remove_prefix(std::min(rest.size(), end + 4));
+    }
+    DBFTable table("T", OpenFlags::Usual, "t.dbf", folder.path(), false);
+    ASSERT_FALSE(table.isOpened());
+    ASSERT_TRUE(table.setIndex(1));
+    EXPECT_REFUSED(table, getFirst(), FileNotFound);
+    EXPECT_REFUSED(table, getLast(), FileNotFound);
+    EXPECT_REFUSED(table, getGE(), FileNotFound);
 }
 
 TEST_F(DbfIndex, DefinitionsRoundTripAndEndAtDamage)
