@@ -47,6 +47,24 @@ TEST(MemoryTable, WalksOnAfterADeletion)
     EXPECT_EQ(table.getPos(), 5);
 }
 
+TEST(MemoryTable, PositionsOutliveTheRowsAroundThem)
+{
+    Numbers table;
+    addRows(table, 300);
+    for (Position position = 1; position <= 250; ++position)
+        ASSERT_TRUE(table.goToPos(position) && table.deleteRecord());
+    for (const Position gone : {1, 64, 65, 250, 302})
+        EXPECT_REFUSED(table, goToPos(gone), NoCurrentRecord);
+
+    ASSERT_TRUE(addRow(table, 1000));
+    EXPECT_EQ(table.getPos(), 301);
+    for (const auto& [position, id] : {std::pair{251, 251}, {300, 300}, {301, 1000}}) {
+        ASSERT_TRUE(table.goToPos(position));
+        EXPECT_EQ(idOf(table), id);
+    }
+    EXPECT_EQ(table.getRecNum(), 51);
+}
+
 TEST(MemoryTable, ResortsOnAChangeOfKeyAndKeepsRepeatedValues)
 {
     Numbers table;
