@@ -120,6 +120,18 @@ TEST_F(ProgramFile, CannotMakeTheInterpreterLeaveItsCode)
     }
 }
 
+TEST_F(ProgramFile, ReadsPagesLongerThanTheFirst)
+{
+    // Part 2 holds every byte of a function at address 0001:fc00; part 1 is a single RETURN.
+    const std::string nops(0xFC00, '\0');
+    ProgramImage image{ProgramCode({"", hex("0d"), nops + hex("01 0d 37 00  03 ff ff 03 00  0d")})};
+    image.names.add({.name = "main", .type = qol::kInt, .flags = v_def::kFunction, .address = 0x1FC00});
+    const auto program = load(programFileOf(image));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->image().code.parts()[2].size(), nops.size() + 10);
+    EXPECT_EQ(run(program), "7");
+}
+
 TEST_F(ProgramFile, EndsAPageWhereStoredProgramsDo)
 {
     // Five bytes come before the text's type byte; after its zero come POP_ADDR and POP_NUM.

@@ -11,6 +11,10 @@ namespace stencilc {
 namespace {
 
 using namespace std::string_literals;
+using testing::_;
+using testing::Each;
+using testing::ElementsAre;
+using testing::FieldsAre;
 using testing::HasSubstr;
 namespace sds = core::sds;
 
@@ -44,9 +48,19 @@ TEST(ReportScript, WritesTheFileByteForByte)
 TEST(ReportScript, CompilesFormatsAndPaging)
 {
     const auto form = compileScript(platform::readFile(test::sourcePath("tools/stencilc/tests/list.stencil")).value());
+    EXPECT_EQ(form.width, 24);
+    EXPECT_EQ(form.lines, 6);
     EXPECT_EQ(form.paging, 0x8D);
     ASSERT_EQ(form.symbols.size(), 9U);
+    EXPECT_EQ(form.symbols[6].type, sds::SymbolType::Format);
+    for (const int text : {4, 5, 7, 8})
+        EXPECT_EQ(form.symbols[text].type, sds::SymbolType::Text) << text;
     ASSERT_EQ(form.sections.size(), 2U);
+    EXPECT_THAT(form.sections[0], FieldsAre(0, 4, 1, false, _, _));
+    EXPECT_THAT(form.sections[1], FieldsAre(1, 7, 2, false, _, _));
+    EXPECT_THAT(form.sections[1].parts,
+                ElementsAre(FieldsAre(_, 1), FieldsAre(sds::kNone, 0), FieldsAre(_, 1), FieldsAre(_, 1)));
+    EXPECT_THAT((std::array{form.filter, form.name, form.version, form.pageEnd}), Each(sds::kNone));
     EXPECT_THAT(form.data.substr(form.symbols[6].value), testing::StartsWith("\2\2\0\6 :\2\1\7*\0"s));
     EXPECT_THAT(form.data.substr(form.sections[1].parts[sds::kTable].text),
                 testing::StartsWith("\2\2\0\1\2  \2\6\0\0\0 \7\0\x08\0 \2\5\0\0\0  paid\n\0"s));
