@@ -17,12 +17,18 @@
 namespace shell {
 namespace {
 
+/// The system's questions put a blank before their "!" and "?", which must not wrap onto a line of their own.
+QString keepMarksOnTheirLine(QString text)
+{
+    return text.replace(" !", QString(QChar::Nbsp) + "!").replace(" ?", QString(QChar::Nbsp) + "?");
+}
+
 int runBox(QMessageBox::Icon icon, const char* title, std::string_view text, QMessageBox::StandardButtons buttons)
 {
     return ui::runOnUiThread([&] {
         QMessageBox box(icon, title, {}, buttons, ui::dialogParent());
         box.setTextFormat(Qt::PlainText);  // Some of these texts come from the bank.
-        box.setText(ui::toQString(text));
+        box.setText(keepMarksOnTheirLine(ui::toQString(text)));
         return box.exec();
     });
 }

@@ -65,7 +65,7 @@ private:
                     addRow(component, version);
             }
         }
-        list_->setRowCount(qMax(list_->rowCount(), 1));
+        finish();
     }
 
     void showPatches()
@@ -74,7 +74,14 @@ private:
         const core::SimpleTask patches = readInstallationFile("DATA\\cv_pch.dat");
         for (const auto& [id, title] : patches.record("Patches"))
             addRow(title, id);
+        finish();
+    }
+
+    /// Nothing is chosen here, so no cell carries the focus frame, which would look like a choice.
+    void finish()
+    {
         list_->setRowCount(qMax(list_->rowCount(), 1));
+        list_->setCurrentCell(-1, -1);
     }
 
     void reset(const QString& secondTitle)

@@ -112,6 +112,13 @@ void takeHandedOverPerson(StartOptions& options)
         options.person = {secret.substr(0, border), secret.substr(border + 1)};
 }
 
+/// Qt would abort with advice to reinstall it.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 Outcome runWithApplication(char* programName, const StartOptions& options)
 {
     // Qt does not get to see the arguments: it would take "-path" for an option of its own.
@@ -174,6 +181,9 @@ int programMain(int argc, char** argv)
 {
     StartOptions options = takeCommandLine({argv + 1, argv + argc});
     takeHandedOverPerson(options);
+    if (!hasDisplay())
+        return static_cast<int>(fail(ExitCode::Failed, "Нет экрана для окон программы. Запустите ее в графическом "
+                                                       "сеансе, а задание без окон - с QT_QPA_PLATFORM=offscreen"_dos));
 
     const Outcome outcome = runWithApplication(argv[0], options);
     if (!outcome.restart)

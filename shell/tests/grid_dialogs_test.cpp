@@ -181,6 +181,7 @@ TEST_F(GridDialogs, OthersSeeOnlyThePasswordButton)
     script.then([](QWidget& window) {
         EXPECT_EQ(window.findChildren<QAbstractButton*>().size(), 2);
         EXPECT_TRUE(test::findButton(window, "Сменить пароль"));
+        test::saveScreenshot(window, "shell-own-password");
         pressKey(Qt::Key_Escape);
     });
     service(contracts::kRights)({}, {});

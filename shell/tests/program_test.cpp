@@ -69,6 +69,16 @@ TEST_F(Program, OnlyASessionRunsBesideAnotherCopyAndOnlyWithItsRight)
     expectEnd(start({"@anna", "&secret", "~9,1"}), ExitCode::Ok, "");
 }
 
+TEST_F(Program, SaysSoWhenThereIsNoDisplay)
+{
+    const platform::ProcessResult result =
+        platform::runProcess({"env",
+                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                               test::binPath("frontdesk"), '-' + practice.path(), "@Администратор", "~9,1"}})
+            .value();
+    expectEnd(result, ExitCode::Failed, "QT_QPA_PLATFORM=offscreen");
+}
+
 TEST_F(Program, StopsAtAnotherDataVersion)
 {
     ASSERT_TRUE(platform::writeFile(practice.storedPath("DATA/version.dat"), "\xF5\x01"));

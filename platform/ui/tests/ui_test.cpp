@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/placement.h"
@@ -8,6 +9,7 @@
 
 #include <QBitmap>
 #include <QDir>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QShortcut>
 #include <thread>
@@ -82,6 +84,21 @@ TEST(Placement, AWindowOpensWhereItWasClosed)
     const QRect positioned = reopened(Placement::Position, moved);
     EXPECT_EQ(positioned.size(), QSize(200, 100));
     EXPECT_LT((positioned.topLeft() - moved.topLeft()).manhattanLength(), 10);
+}
+
+TEST(Dialogs, BelongOverTheMainWindowEvenWhileNoWindowHasTheFocus)
+{
+    QMainWindow main;
+    QWidget other;
+    test::showActive(main);
+    test::showActive(other);
+    EXPECT_EQ(dialogParent(), &other);
+
+    // As after a menu command chosen with the keyboard.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(dialogParent(), &main);
+    main.hide();
+    EXPECT_EQ(dialogParent(), nullptr);
 }
 
 TEST(UiThread, CarriesResultsAndExceptionsBackToAWorker)

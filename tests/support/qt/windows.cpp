@@ -107,7 +107,7 @@ QString labelsOf(const QWidget& window)
     QStringList lines;
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->isVisibleTo(&window) && !label->text().isEmpty())
-            lines << label->text();
+            lines << QString(label->text()).replace(QChar::Nbsp, ' ');  // as the reader sees it
     }
     return lines.join('\n');
 }
