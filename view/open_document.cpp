@@ -51,12 +51,11 @@ bool OpenDocument::write()
 
     // With the share mode off nothing keeps another program from drawing the same name.
     const auto text = task_.toText();
-    const auto path = core::makeAName(folder_);
-    const bool written = text && path && platform::writeNewFile(*path, *text);
-    core::unlockAName(written);
-    if (written)
+    const auto path = core::makeCountedFile(
+        folder_, [&](const std::string& target) { return text && platform::writeNewFile(target, *text); });
+    if (path)
         task_.setFileName(*path);
-    return written;
+    return path.has_value();
 }
 
 /// Else the row would go on offering the signatures, or the coded copy, of a text that is no longer there.

@@ -94,10 +94,10 @@ bool IncomingAnswer::takeAnnouncedName() const
 
 std::string IncomingAnswer::takeNewName() const
 {
-    const auto path = core::makeAName(folder_);
-    const bool renamed = path && platform::renameFile(partial_.path(), *path, platform::Overwrite::No);
-    core::unlockAName(renamed);
-    if (!renamed)
+    const auto path = core::makeCountedFile(folder_, [&](const std::string& target) {
+        return platform::renameFile(partial_.path(), target, platform::Overwrite::No);
+    });
+    if (!path)
         throw Failure("recvFile write into file fail");
     return core::getFileName(*path);
 }

@@ -32,10 +32,9 @@ bool staysInPlace(std::string_view sourceFolder, std::string_view targetFolder, 
 
 CopiedFile writeUnderFreshName(std::string_view folder, std::string_view bytes)
 {
-    const auto path = core::makeAName(folder);
-    const bool written = path && platform::writeNewFile(*path, bytes);
-    core::unlockAName(written);
-    return written ? CopiedFile{.name = core::getFileName(*path)} : CopiedFile{.ok = false};
+    const auto path =
+        core::makeCountedFile(folder, [&](const std::string& target) { return platform::writeNewFile(target, bytes); });
+    return path ? CopiedFile{.name = core::getFileName(*path)} : CopiedFile{.ok = false};
 }
 
 /// The copy gets a fresh name when none is wanted or that one is taken.

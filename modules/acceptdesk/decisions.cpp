@@ -24,10 +24,8 @@ constexpr std::string_view kRefusalMark = "Отказ "_dos;
 
 std::optional<std::string> copyToSendFolder(const std::string& path)
 {
-    const auto copy = core::makeAName(account::getSendPath());
-    const bool copied = copy && platform::copyFile(path, *copy);
-    core::unlockAName(copied);
-    return copied ? copy : std::nullopt;
+    return core::makeCountedFile(account::getSendPath(),
+                                 [&](const std::string& copy) { return platform::copyFile(path, copy); });
 }
 
 /// The messages tell an empty file from one without a header by their spelling.

@@ -17,14 +17,17 @@ constexpr account::QueueBase kBase = account::QueueBase::Outgoing;
 
 std::string writeDocument(const core::SimpleTask& document, Destination destination)
 {
-    const std::optional<std::string> path = core::makeAName(account::getSendPath());
-    const bool written = path && document.writeFile(*path);
-    core::unlockAName(written);
-    if (written)
+    // The message names the file that could not be written, when a name was had.
+    std::optional<std::string> drawn;
+    const auto path = core::makeCountedFile(account::getSendPath(), [&](const std::string& target) {
+        drawn = target;
+        return document.writeFile(target);
+    });
+    if (path)
         return *path;
     throw ImportError{formatText(destination == Destination::ImportList ? "Ошибка импорта в файл %s"_dos
                                                                         : "Ошибка создания файла %s"_dos,
-                                 path.value_or(account::getSendPath()))};
+                                 drawn.value_or(account::getSendPath()))};
 }
 
 bool holdCurrentRow()

@@ -40,10 +40,8 @@ std::optional<std::string> write(const Draft& draft, std::string_view bytes)
     if (draft.stored)
         return platform::writeFile(draft.path, bytes) ? std::optional(draft.path) : std::nullopt;
 
-    const auto path = core::makeAName(account::getSendPath());
-    const bool written = path && platform::writeFile(*path, bytes);
-    core::unlockAName(written);
-    return written ? path : std::nullopt;
+    return core::makeCountedFile(account::getSendPath(),
+                                 [&](const std::string& target) { return platform::writeFile(target, bytes); });
 }
 
 /// Else the row would keep the signatures of a text that is no longer there.

@@ -3,9 +3,9 @@
 #include "account/auxiliary_bases.h"
 #include "account/query_table.h"
 #include "account/user.h"
-#include "comm/linkdesk/queues/counted_file.h"
 #include "comm/linkdesk/queues/outgoing_queue.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/io/unique_name.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
 
@@ -80,8 +80,8 @@ void queueReadReceipts(const std::function<void(core::DTable& outgoing)>& code)
     if (receipts.rows.empty())
         return;
 
-    const auto path = makeCountedFile(account::getSendPath(),
-                                      [&](const std::string& name) { return receipts.document.writeFile(name); });
+    const auto path = core::makeCountedFile(account::getSendPath(),
+                                            [&](const std::string& name) { return receipts.document.writeFile(name); });
     if (!path || !queueCoded(*path, code))
         return;
     for (const core::Position row : receipts.rows) {

@@ -2,7 +2,7 @@
 
 #include "account/queue_row.h"
 #include "account/user.h"
-#include "comm/linkdesk/queues/counted_file.h"
+#include "kernel/data/io/unique_name.h"
 #include "kernel/data/tables/table.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/file_name.h"
@@ -30,7 +30,7 @@ bool unpack(std::string_view name)
 
     std::vector<std::string> written;
     for (const auto entry : archive->regularEntries()) {
-        const auto file = makeCountedFile(account::getRecievePath(), [&](const std::string& target) {
+        const auto file = core::makeCountedFile(account::getRecievePath(), [&](const std::string& target) {
             auto draft = platform::AtomicFile::create(target);
             return draft && archive->extract(entry, *draft) && draft->commitNew();
         });

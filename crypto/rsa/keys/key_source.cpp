@@ -159,11 +159,11 @@ std::optional<std::string> KeySource::readFile(Device device, const DirectoryEnt
 
 bool KeySource::handOver(Tag tag, std::string& ring)
 {
-    const auto path = core::makeAName(account::remakePath("DATA\\"));
-    const bool written = path && platform::writeNewFile(*path, ring, platform::Privacy::OwnerOnly);
-    core::unlockAName(written);
+    const auto path = core::makeCountedFile(account::remakePath("DATA\\"), [&](const std::string& target) {
+        return platform::writeNewFile(target, ring, platform::Privacy::OwnerOnly);
+    });
     explicit_bzero(ring.data(), ring.size());
-    if (!written)
+    if (!path)
         return refuse(providers::kCannotCreateFile);
 
     ringFiles_.push_back(*path);

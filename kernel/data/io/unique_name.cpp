@@ -65,6 +65,15 @@ void unlockAName(bool keep)
     heldCounter.reset();
 }
 
+std::optional<std::string> makeCountedFile(std::string_view folder,
+                                           const std::function<bool(const std::string& path)>& write)
+{
+    const auto path = makeAName(folder);
+    const bool written = path && write(*path);
+    unlockAName(written);
+    return written ? path : std::nullopt;
+}
+
 std::string makeUnicName(std::string_view folder, std::string_view extension)
 {
     // Only a name that is seen to be taken is passed over: in a folder that we cannot read, none would ever be free.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace core {
 /// Releases the counter that this thread holds, if any; `keep` stores the number, else it is given up.
 /// A number that could not be stored does no harm, as makeAName() passes over the names that are taken.
 void unlockAName(bool keep);
+
+/// Has `write` create a file under the folder's next free name while the counter is held, so that no other workstation
+/// draws that name before the file exists. Gives the file's path; nothing when no name was had or `write` failed.
+[[nodiscard]] std::optional<std::string> makeCountedFile(std::string_view folder,
+                                                         const std::function<bool(const std::string& path)>& write);
 
 /// The path of a free temporary name, eight digits and the extension, in a folder (the current one when empty).
 [[nodiscard]] std::string makeUnicName(std::string_view folder, std::string_view extension = "tmp");

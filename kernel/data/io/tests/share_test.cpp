@@ -62,6 +62,19 @@ TEST_F(Sharing, RequestNamesFollowTheCounter)
     EXPECT_FALSE(makeAName(folder.path("missing")));
 }
 
+TEST_F(Sharing, ACountedFileKeepsItsNumberOnlyOnceWritten)
+{
+    const auto fail = [](const std::string&) { return false; };
+    const auto create = [](const std::string& path) { return platform::writeNewFile(path, "x"); };
+
+    EXPECT_FALSE(makeCountedFile(folder.path(), fail));
+    EXPECT_EQ(folder.read("counter.dat"), ""s);
+    EXPECT_EQ(getFileName(makeCountedFile(folder.path(), create).value()), "c00001.req");
+    EXPECT_EQ(folder.read("counter.dat"), "\1\0\0\0"s);
+    EXPECT_EQ(folder.read("c00001.req"), "x");
+    EXPECT_FALSE(makeCountedFile(folder.path("missing"), create));
+}
+
 TEST_F(Sharing, TwoProcessesNeverDrawOneName)
 {
     setShareMode(true);
