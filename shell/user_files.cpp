@@ -10,20 +10,14 @@ constexpr char kLocaleSection[] = "FRONTDESK";
 
 }  // namespace
 
-core::SimpleTask readTask(std::string_view path)
-{
-    core::SimpleTask task;
-    return task.readFile(path) ? task : core::SimpleTask();
-}
-
 core::SimpleTask readInstallationFile(std::string_view path)
 {
-    return readTask(account::remakePath(path));
+    return core::readTask(account::remakePath(path));
 }
 
 core::SimpleTask readLocalisedUserFile(std::string_view name)
 {
-    return readTask(account::getUserPath() + std::string(name) + (account::getZBR_LOCALE() ? ".loc" : ""));
+    return core::readTask(account::getUserPath() + std::string(name) + (account::getZBR_LOCALE() ? ".loc" : ""));
 }
 
 core::SimpleRecord installationSettings()

@@ -8,9 +8,6 @@ namespace shell {
 inline constexpr char kInterfaceSection[] = "Interface";
 inline constexpr char kVersionFile[] = "DATA\\cv_info.dat";
 
-/// Empty when the file cannot be read.
-[[nodiscard]] core::SimpleTask readTask(std::string_view path);
-
 /// A file by its path from the installation folder.
 [[nodiscard]] core::SimpleTask readInstallationFile(std::string_view path);
 

@@ -93,7 +93,8 @@ private:
 
     void addColumns()
     {
-        const core::SimpleTask layout = readTask(core::setExtention(table_.getPath() + table_.getFileName(), "ini"));
+        const core::SimpleTask layout =
+            core::readTask(core::setExtention(table_.getPath() + table_.getFileName(), "ini"));
         const core::SimpleSection& columns = layout.section("DBF_Def");
         for (const core::SimpleRecord& definition : columns) {
             if (core::DField* field = table_.hasField(definition.asString("Field")))

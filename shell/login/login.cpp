@@ -26,7 +26,7 @@ std::string loginFile()
 void rememberName(std::string_view name)
 {
     // It only saves picking the name next time.
-    core::SimpleTask file = readTask(loginFile());
+    core::SimpleTask file = core::readTask(loginFile());
     file.setRec(kLoginSection).add(kLoginKey, name);
     std::ignore = file.writeFile(loginFile());
 }
@@ -52,7 +52,7 @@ std::optional<Credentials> identify(ZBR_Rights& rights, const Credentials& offer
         succeeded(RightsResult::NoSuchPerson);
         return std::nullopt;
     }
-    return askLogin(names, readTask(loginFile()).record(kLoginSection).asString(kLoginKey),
+    return askLogin(names, core::readTask(loginFile()).record(kLoginSection).asString(kLoginKey),
                     [&](const Credentials& typed) { return succeeded(rights.login(typed.name, typed.password)); });
 }
 

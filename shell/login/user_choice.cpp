@@ -63,7 +63,7 @@ void listUsers(core::MemoryTable& list)
         if (!folder.isFolder)
             continue;
         list.field(kLogin) = core::strUpper(folder.name);
-        list.field(kPayer) = readTask(users + folder.name + "\\zbr.ini").record("SetPlat").asString("NAME_PLAT");
+        list.field(kPayer) = core::readTask(users + folder.name + "\\zbr.ini").record("SetPlat").asString("NAME_PLAT");
         list.insertRecord();
     }
 }

@@ -50,20 +50,13 @@ void addTexts(core::ScriptLibrary& library)
     library.add("writeText", [](std::string_view path, std::string text) { return platform::writeFile(path, text); });
 }
 
-/// Empty when it cannot be read.
-core::SimpleTask documentAt(std::string_view path)
-{
-    core::SimpleTask document;
-    return document.readFile(path) ? document : core::SimpleTask();
-}
-
 void addDocuments(core::ScriptLibrary& library)
 {
     library.add("recordCount", [](std::string_view path, std::string_view section) {
-        return documentAt(path).section(section).getCount();
+        return core::readTask(path).section(section).getCount();
     });
     library.add("recordText", [](std::string_view path, std::string_view section, int index, std::string_view key) {
-        const core::SimpleTask document = documentAt(path);
+        const core::SimpleTask document = core::readTask(path);
         const core::SimpleRecord* record = document.section(section).at(index);
         return record ? record->asString(key) : std::string();
     });

@@ -195,6 +195,12 @@ bool SimpleTask::readFile(std::string_view path)
     return device.open(path, FileMode::Read) && read(device);
 }
 
+SimpleTask readTask(std::string_view path)
+{
+    SimpleTask task;
+    return task.readFile(path) ? task : SimpleTask();
+}
+
 bool SimpleTask::write(IO_DEVICE& device) const
 {
     const auto text = toText();

@@ -73,4 +73,7 @@ private:
     bool iniForm_ = false;
 };
 
+/// The file's document; empty when the file cannot be read.
+[[nodiscard]] SimpleTask readTask(std::string_view path);
+
 }  // namespace core

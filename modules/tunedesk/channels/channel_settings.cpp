@@ -45,7 +45,7 @@ bool ModuleChannels::editChannel(core::SimpleRecord& channel) const
 }
 
 ChannelSettings::ChannelSettings()
-    : modules_(readTask(account::getUserPath() + "mod_plug.ini").section("SEANS")),
+    : modules_(core::readTask(account::getUserPath() + "mod_plug.ini").section("SEANS")),
       defaultId_(account::settingText(kClient, kDefaultModule))
 {}
 
@@ -69,7 +69,7 @@ ModuleChannels* ChannelSettings::channelsOf(int moduleIndex)
         return nullptr;
 
     if (!loaded_.contains(info->section)) {
-        const core::SimpleTask file = readTask(inDataFolder(info->settingsFile));
+        const core::SimpleTask file = core::readTask(inDataFolder(info->settingsFile));
         loaded_.emplace(info->section, ModuleChannels{info, withoutPlaceholders(file.section(info->section)),
                                                       withoutPlaceholders(settings().section(info->section))});
     }

@@ -47,12 +47,6 @@ bool saveSettings(const std::function<void(core::SimpleTask&)>& change)
     return showWriteError(account::getZBR_INIT()->fileName());
 }
 
-core::SimpleTask readTask(std::string_view path)
-{
-    core::SimpleTask task;
-    return task.readFile(path) ? task : core::SimpleTask();
-}
-
 bool showReadError(std::string_view path)
 {
     wxf::wxfErrorMessage(formatText("Ошибка чтения %s"_dos, path));

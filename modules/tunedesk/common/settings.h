@@ -31,9 +31,6 @@ private:
 /// Changes the open settings and writes them. After a failure, which is shown, they are as they were.
 [[nodiscard]] bool saveSettings(const std::function<void(core::SimpleTask& settings)>& change);
 
-/// Empty when the file cannot be read.
-[[nodiscard]] core::SimpleTask readTask(std::string_view path);
-
 // Both return false, to be passed on.
 bool showReadError(std::string_view path);
 bool showWriteError(std::string_view path);

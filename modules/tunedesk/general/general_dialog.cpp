@@ -227,7 +227,8 @@ private:
         client.add("PBL", soleTrader_->isChecked() ? 1 : 0);
     }
 
-    const core::SimpleSection cryptoModules_ = readTask(account::getUserPath() + "codeplug.ini").section("MODULE");
+    const core::SimpleSection cryptoModules_ =
+        core::readTask(account::getUserPath() + "codeplug.ini").section("MODULE");
     const bool wasSingleSignature_ = usesSingleSignature();
     QVariant cryptoInUse_;
     Components components_;

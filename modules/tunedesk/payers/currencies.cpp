@@ -17,7 +17,7 @@ constexpr std::size_t kNumberLength = 3;
 
 Currencies readCurrencies()
 {
-    const core::SimpleTask file = readTask(account::remakePath("data\\curr.ini"));
+    const core::SimpleTask file = core::readTask(account::remakePath("data\\curr.ini"));
     Currencies currencies;
     for (const core::SimpleRecord& record : file.section("Currency")) {
         currencies.push_back(

@@ -49,7 +49,7 @@ void Practice::writeUserFile(std::string_view name, std::string_view utf8) const
 void Practice::configure(std::string_view section, std::string_view key, std::string_view value) const
 {
     const std::string file = storedPath(kUserFolder + "zbr.ini");
-    core::SimpleTask settings = shell::readTask(file);
+    core::SimpleTask settings = core::readTask(file);
     settings.setRec(section).add(key, value);
     EXPECT_TRUE(settings.writeFile(file));
 }
