@@ -4,20 +4,12 @@
 #include "account/query_table.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
-#include "view/messages.h"
+#include "view/archives.h"
 
 namespace docdesk {
 namespace {
 
 using account::QueueBase;
-
-account::ArchBase* openRegister()
-{
-    account::ArchBase* archives = account::openArchBase();
-    if (!archives)
-        wxf::errMsg(wxf::ErrorText::OpenQueue);
-    return archives;
-}
 
 Archive archiveAt(core::DTable& archives)
 {
@@ -62,7 +54,7 @@ std::string Archive::folder(QueueBase base) const
 
 bool findArch(std::string_view entryName)
 {
-    account::ArchBase* archives = openRegister();
+    account::ArchBase* archives = wxf::openArchiveRegister();
     if (!archives)
         return false;
 
@@ -79,13 +71,13 @@ bool findArch(std::string_view entryName)
 
 std::optional<Archive> currentArchive()
 {
-    account::ArchBase* archives = openRegister();
+    account::ArchBase* archives = wxf::openArchiveRegister();
     return archives ? std::optional(archiveAt(*archives)) : std::nullopt;
 }
 
 std::optional<Archive> archiveOfEntry(std::string_view entryName)
 {
-    account::ArchBase* archives = openRegister();
+    account::ArchBase* archives = wxf::openArchiveRegister();
     if (!archives)
         return std::nullopt;
     const KeptPosition kept(*archives);

@@ -5,6 +5,7 @@
 #include "modules/queuedesk/screens/queue_screen.h"
 #include "modules/queuedesk/screens/screens.h"
 #include "modules/queuedesk/texts.h"
+#include "view/archives.h"
 #include "view/messages.h"
 
 #include <map>
@@ -61,14 +62,6 @@ RowPicture pictureOfAnswer(const QueueRow& row)
 RowPicture pictureOfRequest(const QueueRow&)
 {
     return RowPicture::Archived;
-}
-
-account::ArchBase* openRegister()
-{
-    account::ArchBase* archives = account::openArchBase();
-    if (!archives)
-        wxf::errMsg(wxf::ErrorText::OpenQueue);
-    return archives;
 }
 
 /// An archive has an entry on either side. None for a main entry, whose archive cannot be renamed or removed.
@@ -158,7 +151,7 @@ private:
 
     static void add()
     {
-        account::ArchBase* archives = openRegister();
+        account::ArchBase* archives = wxf::openArchiveRegister();
         if (!archives)
             return;
         editArchive(std::nullopt, [archives](const ArchiveForm& form) {
@@ -173,7 +166,7 @@ private:
 
     void rename(const std::string& entryName)
     {
-        account::ArchBase* archives = openRegister();
+        account::ArchBase* archives = wxf::openArchiveRegister();
         if (!archives || !findRowOfEntry(*archives, entryName))
             return;
         const QueueRow archive(*archives);
@@ -190,7 +183,7 @@ private:
     void remove(const std::string& entryName)
     {
         const std::vector<std::string> entries = entriesOfArchive(entryName);
-        account::ArchBase* archives = entries.empty() ? nullptr : openRegister();
+        account::ArchBase* archives = entries.empty() ? nullptr : wxf::openArchiveRegister();
         if (!archives || !wxf::wxfAnswerMessage(localised("AI_DEL_COM_ARH", "Удалить описание архива ?"_dos)) ||
             !deleteRowOfEntry(*archives, entryName))
             return;
