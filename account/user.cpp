@@ -11,8 +11,8 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/os/log_line.h"
 
-#include <ctime>
 #include <memory>
 
 namespace account {
@@ -66,13 +66,6 @@ std::string exchangeFolder(std::string_view key)
     // A folder that cannot be made is reported by the first save into it.
     static_cast<void>(platform::createFolders(folder));
     return folder;
-}
-
-std::string timeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    char text[32]{};
-    return core::delLineEnd(ctime_r(&now, text));
 }
 
 }  // namespace
@@ -228,7 +221,7 @@ void zbr_log(std::string_view source, std::string_view text)
         return;
     user().logging = user().logging && user().settings->has("LOG");
     if (user().logging)
-        platform::appendToFile(user().folder + "zbr.log", formatText("%s %s:\t%s\r\n", timeStamp(), source, text));
+        platform::appendToFile(user().folder + "zbr.log", platform::logLine(source, text));
 }
 
 }  // namespace account

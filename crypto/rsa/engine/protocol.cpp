@@ -1,5 +1,7 @@
 #include "crypto/rsa/engine/protocol.h"
 
+#include "platform/os/log_line.h"
+
 #include <ctime>
 
 namespace rsa {
@@ -37,10 +39,7 @@ std::string timeStampText(std::uint32_t time)
 
 std::string nowText()
 {
-    const std::time_t now = std::time(nullptr);
-    char text[32]{};
-    ctime_r(&now, text);
-    return text;
+    return platform::timeStamp() + '\n';
 }
 
 }  // namespace rsa
