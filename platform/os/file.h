@@ -73,7 +73,6 @@ public:
 
     [[nodiscard]] std::optional<std::int64_t> size() const;
     [[nodiscard]] bool truncate(std::int64_t size);
-    [[nodiscard]] bool isWritable() const { return writable_; }
 
     /// Returns once the data is on the disk. A new file also needs syncFolder().
     [[nodiscard]] bool sync();

@@ -182,12 +182,6 @@ bool renameFile(std::string_view source, std::string_view target, Overwrite over
            (lastErrorNumber() == EXDEV && moveByCopying(*held, from, target, overwrite));
 }
 
-bool setModifiedTime(std::string_view path, std::time_t time)
-{
-    const timespec accessedAndModified[] = {{0, UTIME_OMIT}, {time, 0}};
-    return succeeded(utimensat(AT_FDCWD, resolvePath(path).c_str(), accessedAndModified, 0));
-}
-
 bool createFolder(std::string_view folder)
 {
     return succeeded(mkdir(resolveFolder(folder).c_str(), ACCESSPERMS));
@@ -225,18 +219,6 @@ std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
         fail(error.value());
     std::ranges::sort(found, {}, [](const FileInfo& info) { return foldedName(info.name); });
     return found;
-}
-
-std::string currentFolder()
-{
-    return absolutePath("./");
-}
-
-std::string temporaryFolder()
-{
-    std::error_code error;
-    const fs::path folder = fs::temp_directory_path(error);
-    return storedPath((error ? "/tmp" : folder) / "");
 }
 
 std::string absolutePath(std::string_view path)

@@ -52,8 +52,6 @@ bool removeFile(std::string_view path);
 /// Moves a file, if need be to another disk, and syncs the move. Fails with FileError::Busy while either is open.
 [[nodiscard]] bool renameFile(std::string_view source, std::string_view target, Overwrite overwrite = Overwrite::Yes);
 
-bool setModifiedTime(std::string_view path, std::time_t time);
-
 // An empty folder path is the current folder.
 
 /// One level; fails with FileError::Exists when the name is taken.
@@ -70,10 +68,6 @@ bool removeFolder(std::string_view folder);
 
 /// The files and folders whose names fit the mask, sorted by name without regard to case. No "." or "..".
 [[nodiscard]] std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask = "*");
-
-// Absolute, with a trailing separator.
-[[nodiscard]] std::string currentFolder();
-[[nodiscard]] std::string temporaryFolder();
 
 /// The path from the root, as it is spelt on disk. A trailing separator is kept.
 [[nodiscard]] std::string absolutePath(std::string_view path);

@@ -56,7 +56,6 @@ public:
     void close();
 
     /// A document is written in the form it was read in, and in the numbered form when it was built in memory.
-    [[nodiscard]] bool isIniForm() const { return iniForm_; }
     void setIniForm(bool iniForm) { iniForm_ = iniForm; }
 
     // Every section is left on its first record. After a failure the document keeps the sections it had.
