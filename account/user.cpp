@@ -184,6 +184,17 @@ core::TaskINI* getZBR_INIT()
     return user().settings.get();
 }
 
+bool saveSettings()
+{
+    core::TaskINI* const settings = getZBR_INIT();
+    if (!settings)
+        return false;
+    settings->setModified();
+    const bool saved = settings->save();
+    settings->setModified(false);
+    return saved;
+}
+
 std::string settingText(std::string_view section, std::string_view key)
 {
     return user().settings ? user().settings->record(section).asString(key) : std::string();

@@ -54,6 +54,9 @@ void setFullName(std::string_view name);
 /// The user's zbr.ini, which callers may change and save; null without a user.
 [[nodiscard]] core::TaskINI* getZBR_INIT();
 
+/// Writes the user's zbr.ini at once. False without a user, or when it could not be written.
+[[nodiscard]] bool saveSettings();
+
 /// A value of the first record of a section of zbr.ini; empty, or 0, when absent. Moves no cursor.
 [[nodiscard]] std::string settingText(std::string_view section, std::string_view key);
 [[nodiscard]] int settingNumber(std::string_view section, std::string_view key);

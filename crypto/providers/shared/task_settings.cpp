@@ -25,18 +25,6 @@ core::SimpleSection* getSection(std::string_view name)
     return settings ? &settings->add(name) : nullptr;
 }
 
-void copySection(const core::SimpleSection* from, core::SimpleSection* to, CopyOptions options)
-{
-    if (!from || !to || from == to)
-        return;
-    if (!options.keep)
-        clearSection(*to);
-    for (const core::SimpleRecord& record : *from)
-        to->add().set(record);
-    if (to->empty() && options.addEmpty)
-        to->add();
-}
-
 void clearSection(core::SimpleSection& section)
 {
     section.clear();
@@ -44,13 +32,7 @@ void clearSection(core::SimpleSection& section)
 
 bool saveTask()
 {
-    core::TaskINI* const settings = account::getZBR_INIT();
-    if (!settings)
-        return false;
-    settings->setModified();
-    const bool saved = settings->save();
-    settings->setModified(false);
-    return saved;
+    return account::saveSettings();
 }
 
 void unlockTaskMode()

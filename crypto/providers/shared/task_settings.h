@@ -18,13 +18,8 @@ struct TaskRecord {
 /// Created when missing; null without a user.
 [[nodiscard]] core::SimpleSection* getSection(std::string_view name);
 
-struct CopyOptions {
-    bool keep = false;      ///< append to the target's records instead of replacing them
-    bool addEmpty = false;  ///< never leave the target without a record
-};
-
-/// Does nothing when either section is null.
-void copySection(const core::SimpleSection* from, core::SimpleSection* to, CopyOptions options = {});
+using core::CopyOptions;
+using core::copySection;
 
 void clearSection(core::SimpleSection& section);
 

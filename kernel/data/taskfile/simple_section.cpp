@@ -21,4 +21,16 @@ bool SimpleSection::moveto(SimpleSection& other)
     return true;
 }
 
+void copySection(const SimpleSection* from, SimpleSection* to, CopyOptions options)
+{
+    if (!from || !to || from == to)
+        return;
+    if (!options.keep)
+        to->clear();
+    for (const SimpleRecord& record : *from)
+        to->add().set(record);
+    if (to->empty() && options.addEmpty)
+        to->add();
+}
+
 }  // namespace core

@@ -31,4 +31,12 @@ private:
     std::string name_;
 };
 
+struct CopyOptions {
+    bool keep = false;      ///< append to the target's records instead of replacing them
+    bool addEmpty = false;  ///< never leave the target without a record
+};
+
+/// Copies the records of one section into another. Does nothing when either is null or both are one.
+void copySection(const SimpleSection* from, SimpleSection* to, CopyOptions options = {});
+
 }  // namespace core

@@ -2,9 +2,9 @@
 
 #include "account/user.h"
 #include "contracts/transport.h"
-#include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_section.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "modules/tunedesk/common/records.h"
 #include "modules/tunedesk/common/settings.h"
@@ -90,7 +90,7 @@ bool ChannelSettings::save() const
 {
     for (const auto& [section, channels] : loaded_) {
         core::SimpleTask file;
-        providers::copySection(&channels.available, &file.add(section));
+        core::copySection(&channels.available, &file.add(section));
         const std::string path = inDataFolder(channels.info->settingsFile);
         if (!file.writeFile(path))
             return showWriteError(path);
@@ -98,7 +98,7 @@ bool ChannelSettings::save() const
     return saveSettings([this](core::SimpleTask& open) {
         open.setRec(kClient).add(kDefaultModule, defaultId_);
         for (const auto& [section, channels] : loaded_)
-            providers::copySection(&channels.chosen, &open.add(section));
+            core::copySection(&channels.chosen, &open.add(section));
     });
 }
 

@@ -1,7 +1,6 @@
 #include "modules/tunedesk/common/settings.h"
 
 #include "account/user.h"
-#include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
@@ -41,7 +40,7 @@ bool saveSettings(const std::function<void(core::SimpleTask&)>& change)
     }
     core::SimpleTask before = *open;
     change(*open);
-    if (providers::saveTask())
+    if (account::saveSettings())
         return true;
     *open = std::move(before);
     return showWriteError(account::getZBR_INIT()->fileName());

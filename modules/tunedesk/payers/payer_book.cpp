@@ -1,6 +1,6 @@
 #include "modules/tunedesk/payers/payer_book.h"
 
-#include "crypto/providers/shared/task_settings.h"
+#include "kernel/data/taskfile/simple_section.h"
 #include "modules/tunedesk/common/records.h"
 
 namespace tunedesk {
@@ -51,7 +51,7 @@ PayerBook::PayerBook(const core::SimpleTask& settings)
 {
     const auto take = [&](std::string_view name) {
         const core::SimpleSection records = withoutPlaceholders(settings.section(name));
-        providers::copySection(&records, &copy_.add(name), {.addEmpty = name == kPayers});
+        core::copySection(&records, &copy_.add(name), {.addEmpty = name == kPayers});
     };
     for (const std::string_view name : {kPayers, kCurrencyRequisites, kRoubleAccounts.section})
         take(name);
@@ -67,7 +67,7 @@ void PayerBook::writeTo(core::SimpleTask& settings) const
     PayerBook stored = *this;
     stored.putBackNumbersInUse();
     for (const core::SimpleSection& section : stored.copy_)
-        providers::copySection(&section, &settings.add(section.name()), {.addEmpty = true});
+        core::copySection(&section, &settings.add(section.name()), {.addEmpty = true});
 }
 
 int PayerBook::count() const
