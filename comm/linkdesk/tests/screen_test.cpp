@@ -63,6 +63,21 @@ TEST_F(SessionScreen, ListsWhatWaitsUntilItIsSent)
     EXPECT_EQ(send(Command::Exit), Command::Exit);
 }
 
+TEST_F(SessionScreen, SaysSoWhenAnExchangeFailedInAWindowThatClosedByItself)
+{
+    plan.run = [](const contracts::SeansBlock&) {
+        ui::runOnUiThread([] {});  // once the window is up
+        return contracts::RunResult::Failed;
+    };
+    test::ModalScript script;
+    script.then([](QWidget&) { test::typeText("\n"); }).then([](QWidget&) {});
+
+    send(Command::Session);
+
+    EXPECT_THAT(boxes.errors, ElementsAre("Сеанс связи не выполнен"));
+    EXPECT_EQ(rowsShown(), 1);
+}
+
 TEST_F(SessionScreen, StaysAfterCancelWhateverTheChannelLacks)
 {
     setChannel("Auth = 1\n");
