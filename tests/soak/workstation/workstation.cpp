@@ -9,17 +9,13 @@
 
 #include "account/query_table.h"
 #include "account/user.h"
-#include "account/user_lock.h"
 #include "contracts/queue_services.h"
-#include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
-#include "kernel/data/io/unique_name.h"
-#include "platform/os/file_system.h"
 #include "platform/ui/application.h"
 #include "shell/login/login.h"
 #include "shell/rights/rights_base.h"
 #include "shell/startup/program.h"
-#include "starter/practicebank/documents.h"
+#include "tests/support/exchange/exchange.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/user/message_boxes.h"
 
@@ -36,10 +32,6 @@
 namespace {
 
 using account::QueueBase;
-
-const std::string kDirector = "Директор"_dos;
-const std::string kAccountant = "Бухгалтер"_dos;
-constexpr char kPassPhrase[] = "demo";
 
 /// The size of files beyond which writes come up short, while a step runs as on a full disk.
 constexpr std::uint64_t kSmallestLimit = 512;
@@ -59,13 +51,13 @@ public:
                 onFullDiskSometimes([this] { saveOrders(1 + random_() % 4); });
                 break;
             case 1:
-                onFullDiskSometimes([this] { signAll(); });
+                onFullDiskSometimes([] { std::ignore = test::Exchange::signWaiting(); });
                 break;
             case 2:
                 onFullDiskSometimes([] { std::ignore = holdSession(); });
                 break;
             default:
-                onFullDiskSometimes([] { decodeAll(); });
+                onFullDiskSometimes([] { std::ignore = test::Exchange::decodeAnswers(); });
             }
         }
     }
@@ -73,12 +65,12 @@ public:
     /// True when all is done: nothing waits for a signature or for the bank, and every answer is decoded.
     static bool drain()
     {
-        signAll();
+        std::ignore = test::Exchange::signWaiting();
         for (int session = 0; session < 20; ++session) {
             if (holdSession() == 0 && countOf(QueueBase::Outgoing, isReady) == 0)
                 break;
         }
-        decodeAll();
+        std::ignore = test::Exchange::decodeAnswers();
         return countOf(QueueBase::Outgoing, isReady) == 0 && countOf(QueueBase::Outgoing, needsSignature) == 0 &&
                countOf(QueueBase::Incoming, isUndecoded) == 0;
     }
@@ -105,12 +97,7 @@ private:
 
     static bool saveOrder(const std::string& name)
     {
-        const std::optional<std::string> path = core::makeAName(account::getSendPath());
-        if (!path)
-            return false;
-        const bool written = platform::writeFile(*path, orderText(name));
-        core::unlockAName(true);
-        return written && account::appendTask(*path, practicebank::kPaymentType, "order " + name, QueueBase::Outgoing);
+        return test::Exchange::queueOrder(orderText(name), "order " + name);
     }
 
     static std::string orderText(const std::string& name)
@@ -133,39 +120,7 @@ private:
         close(file);
     }
 
-    /// Both signatures, as two people would give them on the preparation screen.
-    static void signAll()
-    {
-        const account::UserLock lock(account::LockSlot::Signing);
-        if (!lock)
-            return;
-        auto* code = core::getFunction(contracts::kQueueLibrary, contracts::kCodeSingle);
-        account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
-        for (const std::string& signer : {kDirector, kAccountant}) {
-            for (bool found = queue.getFirst(); found; found = queue.getNext()) {
-                if (needsSignature(queue.row()))
-                    std::ignore = code(queue, signer, kPassPhrase, false);
-            }
-        }
-    }
-
-    static int holdSession()
-    {
-        return core::getFunction(contracts::kSessionLibrary, contracts::kCallMakeSeance)(kDirector, kPassPhrase);
-    }
-
-    static void decodeAll()
-    {
-        const account::UserLock lock(account::LockSlot::Decoding);
-        if (!lock)
-            return;
-        auto* decode = core::getFunction(contracts::kQueueLibrary, contracts::kMakeOneDecode);
-        account::QueryTable& answers = *account::openBase(QueueBase::Incoming);
-        for (bool found = answers.getFirst(); found; found = answers.getNext()) {
-            if (isUndecoded(answers.row()))
-                std::ignore = decode(QueueBase::Incoming, kDirector, kPassPhrase);
-        }
-    }
+    static int holdSession() { return test::Exchange::runSession(); }
 
     static bool isReady(const account::QueueRow& row) { return row.status() == account::QueueStatus::Ready; }
     static bool needsSignature(const account::QueueRow& row) { return account::isInPreparation(row.status()); }

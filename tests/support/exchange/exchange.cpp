@@ -2,6 +2,8 @@
 
 #include "account/query_table.h"
 #include "account/user.h"
+#include "account/user_lock.h"
+#include "contracts/queue_services.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/unique_name.h"
@@ -30,6 +32,48 @@ void Exchange::prepare(int type, std::string_view content)
     account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
     EXPECT_TRUE(code(queue, kDirector, Practice::kPassPhrase, false) ||
                 code(queue, kAccountant, Practice::kPassPhrase, false));
+}
+
+bool Exchange::queueOrder(std::string_view content, std::string_view comment)
+{
+    const auto path = core::makeCountedFile(
+        account::getSendPath(), [&](const std::string& name) { return platform::writeFile(name, content); });
+    return path && account::appendTask(*path, practicebank::kPaymentType, comment, QueueBase::Outgoing);
+}
+
+int Exchange::signWaiting()
+{
+    const account::UserLock lock(account::LockSlot::Signing);
+    if (!lock)
+        return 0;
+    auto* code = core::getFunction(contracts::kQueueLibrary, contracts::kCodeSingle);
+    account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
+    for (const std::string& signer : {kDirector, kAccountant}) {
+        for (bool found = queue.getFirst(); found; found = queue.getNext()) {
+            if (account::isInPreparation(queue.row().status()))
+                std::ignore = code(queue, signer, Practice::kPassPhrase, false);
+        }
+    }
+    int ready = 0;
+    for (bool found = queue.getFirst(); found; found = queue.getNext())
+        ready += queue.row().status() == account::QueueStatus::Ready ? 1 : 0;
+    return ready;
+}
+
+int Exchange::decodeAnswers()
+{
+    const account::UserLock lock(account::LockSlot::Decoding);
+    if (!lock)
+        return 0;
+    auto* decode = core::getFunction(contracts::kQueueLibrary, contracts::kMakeOneDecode);
+    account::QueryTable& answers = *account::openBase(QueueBase::Incoming);
+    int decoded = 0;
+    for (bool found = answers.getFirst(); found; found = answers.getNext()) {
+        if (answers.row().dest().empty() &&
+            decode(QueueBase::Incoming, kDirector, Practice::kPassPhrase) == contracts::CodingResult::Done)
+            ++decoded;
+    }
+    return decoded;
 }
 
 int Exchange::runSession()

@@ -17,6 +17,18 @@ public:
     /// Queues a document and signs it with both keys, which makes it ready for the bank.
     static void prepare(int type, std::string_view content);
 
+    // The steps of the road as the screens take them, for many documents at once.
+
+    /// A payment order saved as the view engine saves it: its file under a fresh name, then its row.
+    [[nodiscard]] static bool queueOrder(std::string_view content, std::string_view comment = "order");
+
+    /// Both signatures to every row that waits for them, as two people give them; nothing while another workstation
+    /// signs. Gives the number of rows that are ready for the bank afterwards.
+    static int signWaiting();
+
+    /// Every answer not yet decoded; nothing while another workstation decodes. Gives the number decoded.
+    static int decodeAnswers();
+
     /// One unattended session with the real modules; gives its code.
     static int runSession();
 
