@@ -3,8 +3,8 @@
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
 #include "platform/os/library.h"
-#include "platform/os/path_resolver.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/controls.h"
 #include "view/session.h"
@@ -40,15 +40,14 @@ bool _wxfFileSelect(wxf::WXObject& button)
     if (parameters.size() <= kFirstFilter || (parameters[kMode] != "open" && parameters[kMode] != "save"))
         return false;
 
-    QFileDialog dialog(ui::dialogParent(), ui::toQString(parameters[kTitle]),
-                       QString::fromStdString(platform::resolvePath(platform::programFolder())));
+    QFileDialog dialog(ui::dialogParent(), ui::toQString(parameters[kTitle]), ui::realPath(platform::programFolder()));
     dialog.setNameFilters(nameFilters(std::span(parameters).subspan(kFirstFilter)));
     dialog.setAcceptMode(parameters[kMode] == "open" ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted)
         return true;
 
     if (wxf::WXObject* receiver = wxf::findWXObject(parameters[kReceiver]))
-        wxf::wxfSetView(*receiver, platform::storedPath(dialog.selectedFiles().value(0).toStdString()));
+        wxf::wxfSetView(*receiver, ui::storedPath(dialog.selectedFiles().value(0)));
     return true;
 }
 CHECK_EXPORT(wxf::kWxfFileSelect, _wxfFileSelect);

@@ -2,8 +2,8 @@
 
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
-#include "platform/os/path_resolver.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/paths.h"
 
 #include <QStandardPaths>
 #include <QUuid>
@@ -52,7 +52,7 @@ HandOver openInWordProcessor(const QString& text, Orientation orientation)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString file = folder + "/document-" + QUuid::createUuid().toString(QUuid::Id128).left(8) + ".rtf";
-    const std::string path = platform::storedPath(file.toStdString());
+    const std::string path = ui::storedPath(file);
     if (folder.isEmpty() || !platform::writeNewFile(path, rtfOf(text, orientation), platform::Privacy::OwnerOnly))
         return HandOver::CannotWrite;
     if (ui::openWithDesktop(file))

@@ -8,9 +8,9 @@
 #include "kernel/script/script_engine.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
-#include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "shell/process_state.h"
 #include "shell/window/main_window.h"
@@ -83,8 +83,7 @@ void execute(const MenuCommand& command, std::string_view verb)
     const HiddenTools hidden;
     const std::string path = account::remakePath(command.file);
     const bool exists = platform::exists(path);
-    const QString target = exists ? QString::fromStdString(platform::resolvePath(platform::absolutePath(path)))
-                                  : ui::fromCp866(command.file);
+    const QString target = exists ? ui::realPath(platform::absolutePath(path)) : ui::fromCp866(command.file);
     const bool print = core::strLower(verb) == "print";
 
     if (!print && (!exists || (platform::isFile(path) && QFileInfo(target).isExecutable()))) {

@@ -2,9 +2,9 @@
 
 #include "account/user.h"
 #include "platform/os/file_system.h"
-#include "platform/os/path_resolver.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
+#include "platform/ui/paths.h"
 #include "view/messages.h"
 
 #include <QUrl>
@@ -14,7 +14,7 @@ namespace shell {
 void viewHelp(int topic)
 {
     const std::string path = platform::absolutePath(account::remakePath("zbr500.hlp"));
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::resolvePath(path)));
+    QUrl url = QUrl::fromLocalFile(ui::realPath(path));
     if (topic != ui::kHelpContents)
         url.setFragment(QString::number(topic));
     if (!platform::isFile(path) || !ui::openWithDesktop(url.toString()))

@@ -3,8 +3,8 @@
 #include "account/user.h"
 #include "kernel/data/text/text.h"
 #include "platform/os/format_text.h"
-#include "platform/os/path_resolver.h"
 #include "platform/ui/application.h"
+#include "platform/ui/paths.h"
 #include "shell/process_state.h"
 
 #include <tuple>
@@ -14,7 +14,7 @@ namespace {
 
 std::string stateFile()
 {
-    return platform::storedPath(ui::configFolder().toStdString() + "/zbrstate.ini");
+    return ui::storedPath(ui::configFolder() + "/zbrstate.ini");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "crypto/rsa/keys/touch_memory.h"
 #include "platform/os/file_name.h"
 #include "platform/os/path_resolver.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 
 #include <QButtonGroup>
@@ -153,7 +154,7 @@ void ParametersPage::browse(QLineEdit& file)
     const std::string start = platform::resolvePath(account::remakePath(kUsualKeyFolder));
     const QString chosen = QFileDialog::getOpenFileName(this, {}, QString::fromStdString(start));
     if (!chosen.isEmpty())
-        file.setText(ui::toQString(platform::storedPath(chosen.toStdString())));
+        file.setText(ui::toQString(ui::storedPath(chosen)));
 }
 
 void ParametersPage::showPorts()

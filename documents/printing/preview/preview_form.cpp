@@ -5,10 +5,10 @@
 #include "documents/printing/preview/text_export.h"
 #include "documents/services/window_state.h"
 #include "kernel/data/taskfile/simple_record.h"
-#include "platform/os/path_resolver.h"
 #include "platform/printing/surface.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -218,7 +218,7 @@ void TPreviewForm::saveText()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool forWindows = dialog.selectedNameFilter().contains("Windows");
-    saveTextFile(options_.textFile, platform::storedPath(dialog.selectedFiles().value(0).toStdString()),
+    saveTextFile(options_.textFile, ui::storedPath(dialog.selectedFiles().value(0)),
                  forWindows ? platform::CodePage::Windows1251 : platform::CodePage::Dos866);
 }
 

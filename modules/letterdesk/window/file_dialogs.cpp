@@ -4,7 +4,7 @@
 #include "kernel/data/io/paths.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
-#include "platform/os/path_resolver.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -19,14 +19,14 @@ void prepare(QFileDialog& dialog, QFileDialog::AcceptMode mode)
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter("Все файлы (*)");
     if (const std::string folder = account::settingText("SetPrn", "SavePath"); !folder.empty())
-        dialog.setDirectory(QString::fromStdString(platform::resolvePath(account::remakePath(folder))));
+        dialog.setDirectory(ui::realPath(account::remakePath(folder)));
 }
 
 std::optional<std::string> run(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return platform::storedPath(dialog.selectedFiles().constFirst().toStdString());
+    return ui::storedPath(dialog.selectedFiles().constFirst());
 }
 
 std::optional<TextFile> askText(QWidget& parent, const QString& title, QFileDialog::AcceptMode mode)

@@ -9,11 +9,11 @@
 #include "modules/letterdesk/window/letter_page.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
-#include "platform/os/path_resolver.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/host.h"
 #include "view/messages.h"
@@ -292,7 +292,7 @@ void TTLetter::saveAttachment()
 void TTLetter::openAttachment()
 {
     if (const auto path = copyAttachment())
-        ui::openWithDesktop(QString::fromStdString(platform::resolvePath(*path)));
+        ui::openWithDesktop(ui::realPath(*path));
 }
 
 std::optional<std::string> TTLetter::copyAttachment()
