@@ -4,6 +4,7 @@
 #include "documents/filters/filter_task.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "shell/controls/input_format.h"
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 
 namespace docdesk {
@@ -41,16 +41,12 @@ public:
         operator_->setCurrentIndex(std::max(mode, 0));
         operator_->setEnabled(mode < 0);
 
-        auto* buttons = new QDialogButtonBox;
-        buttons->addButton("Добавить", QDialogButtonBox::AcceptRole);
-        buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
-        connect(buttons, &QDialogButtonBox::accepted, this, &TSelectCond::acceptIfComplete);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Добавить", [this] { acceptIfComplete(); });
 
         form_->addRow("Параметр", parameter_);
         form_->addRow("Условие", operator_);
         form_->addRow("Значение", value_);
-        form_->addRow(buttons);
+        form_->addRow(buttons.box);
         connect(parameter_, &QComboBox::currentIndexChanged, this, &TSelectCond::showParameter);
         showParameter();
     }

@@ -13,6 +13,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/host.h"
@@ -250,15 +251,9 @@ std::optional<std::string> askTemplateName(std::string_view current)
     auto* name = new QLineEdit(ui::toQString(current));
     name->setMaxLength(kLongestTemplateName);
     name->selectAll();
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton("Ввод", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(name);
-    layout->addWidget(buttons);
+    layout->addWidget(ui::confirmButtons(dialog, "Ввод", [&dialog] { dialog.accept(); }).box);
     return dialog.exec() == QDialog::Accepted ? std::optional(ui::toDos(name->text())) : std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "comm/linkdesk/windows/connection_dialog.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
@@ -8,13 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace linkdesk {
 namespace {
@@ -103,16 +102,12 @@ void TfLogin::layOut()
     key->addRow("Имя", keyName_);
     key->addRow("Пароль", keyPassword_);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    ok->setEnabled(!choices_.channels.empty());
-    buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfLogin::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TfLogin::reject);
+    const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "OK", [this] { accept(); });
+    buttons.confirm->setDefault(true);
+    buttons.confirm->setEnabled(!choices_.channels.empty());
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(remember_);
-    bottom->addWidget(buttons);
+    bottom->addWidget(buttons.box);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "crypto/rsa/keys/pass_phrases.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -55,12 +56,7 @@ public:
         new_ = addPasswordRow(*form, "Новый пароль");
         repeated_ = addPasswordRow(*form, "Повтор пароля");
 
-        auto* buttons = new QDialogButtonBox;
-        buttons->addButton("Установить", QDialogButtonBox::AcceptRole);
-        buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
-        connect(buttons, &QDialogButtonBox::accepted, this, &TForm4::change);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        form->addRow(buttons);
+        form->addRow(ui::confirmButtons(*this, "Установить", [this] { change(); }).box);
     }
 
 private:

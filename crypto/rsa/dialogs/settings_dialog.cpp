@@ -6,14 +6,13 @@
 #include "crypto/rsa/dialogs/pass_phrase_dialogs.h"
 #include "crypto/rsa/dialogs/signatures_page.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -50,17 +49,13 @@ public:
         pages->setCurrentWidget(signaturesPage_);
         pages->setMinimumWidth(fontMetrics().averageCharWidth() * kWidthInCharacters);
 
-        auto* buttons = new QDialogButtonBox;
-        QPushButton* const saveButton = buttons->addButton("Сохранить", QDialogButtonBox::AcceptRole);
-        buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
-        connect(buttons, &QDialogButtonBox::accepted, this, &TsetRSA::save);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Сохранить", [this] { save(); });
 
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(pages);
-        layout->addWidget(buttons);
-        saveButton->setDefault(true);
-        saveButton->setEnabled(canSave);
+        layout->addWidget(buttons.box);
+        buttons.confirm->setDefault(true);
+        buttons.confirm->setEnabled(canSave);
     }
 
 private:

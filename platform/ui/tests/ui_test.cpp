@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/placement.h"
@@ -8,6 +9,7 @@
 #include "tests/support/qt/windows.h"
 
 #include <QBitmap>
+#include <QBoxLayout>
 #include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -99,6 +101,34 @@ TEST(Dialogs, BelongOverTheMainWindowEvenWhileNoWindowHasTheFocus)
     EXPECT_EQ(dialogParent(), &main);
     main.hide();
     EXPECT_EQ(dialogParent(), nullptr);
+}
+
+TEST(DialogButtons, ConfirmLeavesTheDialogToTheCallerAndCancelRejects)
+{
+    QDialog dialog;
+    int confirmed = 0;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(confirmButtons(dialog, "Добавить", [&] { ++confirmed; }).box);
+    test::showActive(dialog);
+
+    test::clickButton(dialog, "Добавить");
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    test::clickButton(dialog, "Отменить");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(DialogButtons, EnterAcceptsEvenOnTheFocusedCancel)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(makeButtons(dialog, "Сохранить"));
+    test::showActive(dialog);
+
+    test::findButton(dialog, "Отменить")->setFocus();
+    test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(UiThread, CarriesResultsAndExceptionsBackToAWorker)
