@@ -6,6 +6,7 @@
 #include "comm/linkdesk/windows/journal_viewer.h"
 #include "contracts/document_lists.h"
 #include "contracts/shell_services.h"
+#include "contracts/toolbar_buttons.h"
 #include "contracts/transport.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
@@ -35,6 +36,14 @@ constexpr int kCommentWidth = 150;
 bool isAllowed(Right right)
 {
     return wxf::checkRights(right, wxf::Refusal::Show);
+}
+
+/// One of the buttons that every document screen shows alike.
+void addCommonButton(contracts::RegistrationTable& shell, const contracts::ToolbarButton& button)
+{
+    shell._AddButton(DOS2WIN(button.caption), button.command, button.picture, button.key);
+    if (button.secondKey != contracts::kNoHotKey)
+        shell._AddButton(button.command, button.secondKey);
 }
 
 class SessionScreen {
@@ -87,13 +96,11 @@ void SessionScreen::addButtons()
     shell_._AddButton(Command::View, contracts::kNoHotKey);
     shell_._AddButton("На подпись|Перенос документов в очередь\n'Подготовка документов' (Alt-B)"_win,
                       Command::MoveToPreparation, "undo", 'B');
-    shell_._AddButton("Удалить|Удалить документы (DELETE или Alt-D)"_win, Command::Delete, "delete",
-                      contracts::kDeleteKey);
-    shell_._AddButton(Command::Delete, 'D');
-    shell_._AddButton("Фильтр|Фильтр (Alt-F)"_win, Command::Filter, "filter", 'F');
+    addCommonButton(shell_, contracts::button::kDelete);
+    addCommonButton(shell_, contracts::button::kFilter);
     shell_._AddButton("Протокол|Протокол приема/передачи (Alt-P)"_win, Command::Journal, "journal", 'P');
-    shell_._AddButton("Печать|Печать документов (F9)"_win, Command::Print, "print", contracts::kF9Key);
-    shell_._AddButton("Выход|Выход из программы (ESC или Alt-Q)"_win, Command::Exit, "exit", 'Q');
+    addCommonButton(shell_, contracts::button::kPrint);
+    addCommonButton(shell_, contracts::button::kExit);
 }
 
 void SessionScreen::activate()

@@ -4,6 +4,7 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "contracts/document_lists.h"
+#include "contracts/toolbar_buttons.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
 #include "modules/intakedesk/importer.h"
@@ -22,6 +23,14 @@ using wxf::Right;
 constexpr char kEntryName[] = "IMPORT";
 constexpr int kHelpContext = 400;
 constexpr int kCommentWidth = 150;
+
+/// One of the buttons that every document screen shows alike.
+void addCommonButton(contracts::RegistrationTable& shell, const contracts::ToolbarButton& button)
+{
+    shell._AddButton(DOS2WIN(button.caption), button.command, button.picture, button.key);
+    if (button.secondKey != contracts::kNoHotKey)
+        shell._AddButton(button.command, button.secondKey);
+}
 
 class ImportScreen {
 public:
@@ -76,12 +85,10 @@ private:
         if (allowsTransfer_)
             shell_._AddButton("На подпись|Перенос документов в очередь\n'Подготовка документов' (Alt-B)"_win,
                               Command::MoveToPreparation, "move", 'B');
-        shell_._AddButton("Удалить|Удалить документы (DELETE или Alt-D)"_win, Command::Delete, "delete",
-                          contracts::kDeleteKey);
-        shell_._AddButton(Command::Delete, 'D');
-        shell_._AddButton("Фильтр|Фильтр (Alt-F)"_win, Command::Filter, "filter", 'F');
-        shell_._AddButton("Печать|Печать документов (F9)"_win, Command::Print, "print", contracts::kF9Key);
-        shell_._AddButton("Выход|Выход из программы (ESC или Alt-Q)"_win, Command::Exit, "exit", 'Q');
+        addCommonButton(shell_, contracts::button::kDelete);
+        addCommonButton(shell_, contracts::button::kFilter);
+        addCommonButton(shell_, contracts::button::kPrint);
+        addCommonButton(shell_, contracts::button::kExit);
     }
 
     void importAtStart()

@@ -2,7 +2,7 @@
 
 // The toolbar buttons of all queue screens.
 
-#include "contracts/screen_module.h"
+#include "contracts/toolbar_buttons.h"
 
 namespace queuedesk {
 
@@ -14,6 +14,12 @@ struct Button {
     contracts::HotKey key = contracts::kNoHotKey;
     contracts::HotKey secondKey = contracts::kNoHotKey;
 };
+
+/// A button that every document screen shows, under its key in the language file.
+constexpr Button withLocaleKey(std::string_view localeKey, const contracts::ToolbarButton& button)
+{
+    return {localeKey, button.caption, button.command, button.picture, button.key, button.secondKey};
+}
 
 namespace button {
 
@@ -44,14 +50,11 @@ inline constexpr Button kOutgoing{"BUT_VIEW_SOURCE", "Исходящий|Про�
                                   Command::ShowOutgoing, "document-sent", 'I'};
 inline constexpr Button kArchivedOutgoing{"BUT_RESP", kOutgoing.caption, kOutgoing.command, kOutgoing.picture,
                                           kOutgoing.key};
-inline constexpr Button kDelete{"BUT_DELETE",          "Удалить|Удалить документы (DELETE или Alt-D)"_dos,
-                                Command::Delete,       "delete",
-                                contracts::kDeleteKey, 'D'};
-inline constexpr Button kFilter{"BUT_FILTER", "Фильтр|Фильтр (Alt-F)"_dos, Command::Filter, "filter", 'F'};
+inline constexpr Button kDelete = withLocaleKey("BUT_DELETE", contracts::button::kDelete);
+inline constexpr Button kFilter = withLocaleKey("BUT_FILTER", contracts::button::kFilter);
 inline constexpr Button kExport{"BUT_EXPORT", "Экспорт|Экспорт документов (Alt-E)"_dos, Command::Export, "export", 'E'};
-inline constexpr Button kPrint{"BUT_PRINT", "Печать|Печать документов (F9)"_dos, Command::Print, "print",
-                               contracts::kF9Key};
-inline constexpr Button kExit{"BUT_EXIT", "Выход|Выход из программы (ESC или Alt-Q)"_dos, Command::Exit, "exit", 'Q'};
+inline constexpr Button kPrint = withLocaleKey("BUT_PRINT", contracts::button::kPrint);
+inline constexpr Button kExit = withLocaleKey("BUT_EXIT", contracts::button::kExit);
 
 }  // namespace button
 }  // namespace queuedesk
