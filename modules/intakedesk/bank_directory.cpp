@@ -1,6 +1,6 @@
 #include "modules/intakedesk/bank_directory.h"
 
-#include "account/user.h"
+#include "account/national_banks.h"
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/dbase/dbf_table.h"
 #include "kernel/data/text/text.h"
@@ -27,12 +27,11 @@ std::string textOf(const core::DTable& table, std::string_view name)
     return field ? core::stripRight(field->asString()) : "";
 }
 
-core::SimpleRecord detailsOf(const core::DTable& bank, const std::vector<std::string>& keys)
+core::SimpleRecord detailsOf(const account::NationalBankRow& bank, const std::vector<std::string>& keys)
 {
-    const std::string kind = textOf(bank, "PRIZN");
-    core::SimpleRecord details{{keys[kName], (kind.empty() ? "" : kind + ' ') + textOf(bank, "BANK")}};
-    details.add(keys[kCity], textOf(bank, "CITY"));
-    details.add(keys[kAccount], textOf(bank, "NEW_KS"));
+    core::SimpleRecord details{{keys[kName], bank.name}};
+    details.add(keys[kCity], bank.city);
+    details.add(keys[kAccount], bank.account);
     return details;
 }
 
@@ -45,15 +44,18 @@ std::optional<BankDirectory> BankDirectory::read(std::string_view keys)
     if (names[kCode].empty() || names[kAccount].empty())
         return directory;
 
-    core::DBFTable table("__BANK_BIC__", core::OpenFlags::ReadOnly, "mfo.dat", account::remakePath("data\\"),
-                         core::getShareMode());
+    core::DBFTable table("__BANK_BIC__", core::OpenFlags::ReadOnly, account::kNationalBanksFile,
+                         account::bankDirectoriesFolder(), core::getShareMode());
     if (!table.isOpened())
         return std::nullopt;
 
     // One pass serves the whole import, and needs no index file.
     directory.codeKey_ = names[kCode];
-    for (bool found = table.getFirst(); found; found = table.getNext())
-        directory.details_.emplace(textOf(table, "MFO_NEW"), detailsOf(table, names));
+    for (bool found = table.getFirst(); found; found = table.getNext()) {
+        const account::NationalBankRow bank =
+            account::nationalBankOf([&table](std::string_view field) { return textOf(table, field); });
+        directory.details_.emplace(bank.code, detailsOf(bank, names));
+    }
     directory.details_.erase("");
     return directory;
 }

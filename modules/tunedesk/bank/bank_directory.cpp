@@ -1,6 +1,6 @@
 #include "modules/tunedesk/bank/bank_directory.h"
 
-#include "account/user.h"
+#include "account/national_banks.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/database/database.h"
@@ -18,7 +18,7 @@ using OpenTable = std::unique_ptr<core::DTable, decltype(&core::closeTable)>;
 OpenTable chooseRow(std::string_view name, std::string_view file)
 {
     const auto flags = core::OpenFlags::Dbase | core::OpenFlags::ReadOnly;
-    OpenTable table(core::openTable(name, flags, file, account::remakePath("data\\")), &core::closeTable);
+    OpenTable table(core::openTable(name, flags, file, account::bankDirectoriesFolder()), &core::closeTable);
     if (!table) {
         wxf::wxfErrorMessage("Ошибка открытия справочника БИК"_dos);
         return table;
@@ -33,13 +33,13 @@ OpenTable chooseRow(std::string_view name, std::string_view file)
 
 std::optional<NationalBank> chooseNationalBank()
 {
-    const OpenTable row = chooseRow("__MFO__", "mfo.dat");
+    const OpenTable row = chooseRow("__MFO__", account::kNationalBanksFile);
     if (!row)
         return std::nullopt;
-    const auto text = [&](std::string_view field) { return ui::toQString(row->field(field).asString()); };
-    const QString kind = text("PRIZN");
-    return NationalBank{kind.isEmpty() ? text("BANK") : kind + ' ' + text("BANK"), text("CITY"), text("NEW_KS"),
-                        text("MFO_NEW")};
+    const account::NationalBankRow bank =
+        account::nationalBankOf([&row](std::string_view field) { return row->field(field).asString(); });
+    return NationalBank{ui::toQString(bank.name), ui::toQString(bank.city), ui::toQString(bank.account),
+                        ui::toQString(bank.code)};
 }
 
 std::optional<ForeignBank> chooseForeignBank()
