@@ -40,10 +40,12 @@ std::optional<Credentials> askFirstPassword(ZBR_Rights& rights)
 }
 
 /// On success the person's record is current.
-std::optional<Credentials> identify(ZBR_Rights& rights, const Credentials& offered, bool fresh)
+std::optional<Credentials> identify(ZBR_Rights& rights, const Credentials& offered, bool fresh, Asking asking)
 {
     if (!offered.name.empty() && rights.login(offered.name, offered.password) == RightsResult::Ok)
         return offered;
+    if (asking == Asking::Never)
+        return std::nullopt;
     if (fresh)
         return askFirstPassword(rights);
 
@@ -58,7 +60,7 @@ std::optional<Credentials> identify(ZBR_Rights& rights, const Credentials& offer
 
 }  // namespace
 
-std::optional<Credentials> logIn(std::string_view profile, const Credentials& offered)
+std::optional<Credentials> logIn(std::string_view profile, const Credentials& offered, Asking asking)
 {
     account::initAllBase();
     if (account::initUser(profile) != account::UserResult::Ok) {
@@ -71,7 +73,7 @@ std::optional<Credentials> logIn(std::string_view profile, const Credentials& of
     if (!succeeded(rights.open()))
         return std::nullopt;
     const bool fresh = rights.isFresh();
-    const std::optional<Credentials> person = identify(rights, offered, fresh);
+    const std::optional<Credentials> person = identify(rights, offered, fresh, asking);
     if (!person)
         return std::nullopt;
 

@@ -75,7 +75,9 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
         return {fail(ExitCode::LoginFailed, "Пользователь не выбран"_dos)};
     if (account::checkDataVersion() != account::DataVersion::Current)
         return {fail(ExitCode::WrongDataVersion, "Файл DATA\\version.dat не найден или содержит другую версию"_dos)};
-    const std::optional<Credentials> person = logIn(*profile, options.person);
+    // An unattended session is watched by nobody, so a login window would wait for ever.
+    const Asking asking = options.job.mode == StartMode::Session ? Asking::Never : Asking::Allowed;
+    const std::optional<Credentials> person = logIn(*profile, options.person, asking);
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
 

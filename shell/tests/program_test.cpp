@@ -51,6 +51,14 @@ TEST_F(Program, AnUnattendedSessionWaitsOnNoMessageBox)
     expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}), ExitCode::ExchangeFailed, "Section NULL !");
 }
 
+TEST_F(Program, AnUnattendedSessionWithAWrongPasswordEndsWithoutALoginWindow)
+{
+    practice.configure("Interface", "AutoSeans", "1");
+    practice.addPerson({"anna", "secret"}, Right::Session);
+    expectEnd(start({"@anna", "&wrong", "~4,0,DEFAULT,Директор,demo"}), ExitCode::LoginFailed,
+              "Вход в систему не выполнен");
+}
+
 TEST_F(Program, OnlyASessionRunsBesideAnotherCopyAndOnlyWithItsRight)
 {
     practice.addPerson({"anna", "secret"}, Right::View | Right::Sign);
