@@ -74,7 +74,7 @@ void report(const Entry& entry)
     const Figure subject = measure(entry.subject);
     const double ratio = subject.value / baseline.value;
     const bool met = ratio > 0 && ratio <= entry.highestRatio;
-    fmt::print("{:<62} {:>12} {:>12} {:>8.2f} {:>8}{}\n", entry.name, subject.text(), baseline.text(), ratio,
+    fmt::print("{:<68} {:>12} {:>12} {:>8.2f} {:>8}{}\n", entry.name, subject.text(), baseline.text(), ratio,
                entry.highestRatio, met ? "" : "  MISSED");
     std::fflush(stdout);
 }
