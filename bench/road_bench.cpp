@@ -38,7 +38,7 @@ bench::Measurement road(int orders)
 }
 
 const bench::Comparison comparisons[] = {
-    {"road: 1,000 orders queued, signed, sent and answered, against 100", road(1'000), road(100), 12},
+    {"road: 1,000 orders queued, signed, sent, decoded, against 100", road(1'000), road(100), 12},
 };
 
 }  // namespace
