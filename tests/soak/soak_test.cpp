@@ -124,12 +124,14 @@ std::vector<std::string> unreadableFiles(const std::string& root)
             (extension == ".dat" && platform::readFile(folder + name).value_or("").starts_with('\x03'));
         if (isTable) {
             core::DBFTable table("T", core::OpenFlags::ReadOnly, name, folder, false);
-            int rows = 0;
-            for (bool found = table.getFirst(); found; found = table.getNext())
-                ++rows;
+            bool found = table.getFirst();
+            while (found)
+                found = table.getNext();
             if (!table.isOpened())
                 failures.push_back(entry.path().string() + " does not open");
-        } else if (extension == ".ini" || entry.path().filename() == "qtype.dat") {
+            else if (table.status() == core::TableStatus::IoError)
+                failures.push_back(entry.path().string() + " breaks off");
+        } else if (extension == ".ini" || extension == ".mnu" || entry.path().filename() == "qtype.dat") {
             core::SimpleTask task;
             if (!task.readFile(folder + name))
                 failures.push_back(entry.path().string() + " does not read");

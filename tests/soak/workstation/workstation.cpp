@@ -33,8 +33,8 @@ namespace {
 
 using account::QueueBase;
 
-/// The size of files beyond which writes come up short, while a step runs as on a full disk.
-constexpr std::uint64_t kSmallestLimit = 512;
+/// The size of files beyond which writes come up short, while a step runs as on a full disk; at 0 none can grow.
+constexpr std::uint64_t kSmallestLimit = 0;
 constexpr std::uint64_t kLargestLimit = 96 * 1024;
 
 class Workstation {

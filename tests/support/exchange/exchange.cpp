@@ -8,6 +8,7 @@
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/unique_name.h"
 #include "platform/os/file_system.h"
+#include "view/open_document.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,10 @@ void Exchange::prepare(int type, std::string_view content)
 
 bool Exchange::queueOrder(std::string_view content, std::string_view comment)
 {
-    const auto path = core::makeCountedFile(
-        account::getSendPath(), [&](const std::string& name) { return platform::writeFile(name, content); });
-    return path && account::appendTask(*path, practicebank::kPaymentType, comment, QueueBase::Outgoing);
+    account::setCurQuery(QueueBase::Outgoing);  // as the preparation screen does for the views it opens
+    wxf::OpenDocument document(practicebank::kPaymentType, account::getSendPath(), {});
+    document.task() = core::SimpleTask::fromText(content);
+    return document.save(std::string(comment));
 }
 
 int Exchange::signWaiting()

@@ -19,7 +19,7 @@ public:
 
     // The steps of the road as the screens take them, for many documents at once.
 
-    /// A payment order saved as the view engine saves it: its file under a fresh name, then its row.
+    /// A payment order saved by the view engine's own code: its file under a fresh name, then its row.
     [[nodiscard]] static bool queueOrder(std::string_view content, std::string_view comment = "order");
 
     /// Both signatures to every row that waits for them, as two people give them; nothing while another workstation
