@@ -1,5 +1,6 @@
 #include "platform/ui/icons.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPointer>
 

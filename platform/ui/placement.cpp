@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 
+#include <QEvent>
 #include <QSettings>
 #include <QWidget>
 

@@ -3,7 +3,6 @@
 #include "kernel/data/values/characters.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace controls {
 namespace {
@@ -71,7 +70,9 @@ void PictureEditor::mapPicture()
     int shown = 0;
     int segments = 0;
     int segment = 0;
-    for (const char symbol : format_.picture() | std::views::reverse) {
+    const std::string& picture = format_.picture();
+    for (auto each = picture.rbegin(); each != picture.rend(); ++each) {
+        const char symbol = *each;
         shown += isShown(symbol);
         if (isData(symbol))
             positions_.push_back({symbol, shown, segment});
@@ -98,9 +99,9 @@ void PictureEditor::show(std::string_view value)
     if (format_.layout().signPosition >= 0 && core::hasSign(value) && body_.starts_with('-'))
         body_.erase(0, 1);
     entry_.clear();
-    for (const Position& position : positions_ | std::views::reverse) {
-        if (position.fromEnd <= std::ssize(body_))
-            entry_ += body_[body_.size() - position.fromEnd];
+    for (auto position = positions_.rbegin(); position != positions_.rend(); ++position) {
+        if (position->fromEnd <= std::ssize(body_))
+            entry_ += body_[body_.size() - position->fromEnd];
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/os/format_text.h"
 #include "platform/os/stable_hash.h"
 
+#include <algorithm>
+
 namespace linkdesk {
 namespace {
 
