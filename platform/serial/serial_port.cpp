@@ -1,0 +1,176 @@
+#include "platform/serial/serial_port.h"
+
+// termios2 lets a line run at any rate; it cannot be mixed with <termios.h>.
+#include <asm/ioctls.h>
+#include <asm/termios.h>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+extern "C" int ioctl(int descriptor, unsigned long request, ...);
+
+namespace serial {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+/// How often a wait looks at its stop condition.
+constexpr milliseconds kStopPoll{50};
+constexpr std::size_t kReadChunk = 4096;
+
+thread_local int lastOpenError = 0;
+
+}  // namespace
+
+std::string portDevice(int comNumber, std::string_view namedDevice)
+{
+    if (!namedDevice.empty())
+        return std::string(namedDevice);
+    return "/dev/ttyS" + std::to_string(comNumber - 1);
+}
+
+std::optional<SerialPort> SerialPort::open(std::string_view device)
+{
+    const int descriptor = ::open(std::string(device).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        lastOpenError = errno;
+        return std::nullopt;
+    }
+    return SerialPort(descriptor);
+}
+
+std::string SerialPort::openError()
+{
+    return std::strerror(lastOpenError);
+}
+
+SerialPort::SerialPort(SerialPort&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), hungUp_(other.hungUp_), input_(std::move(other.input_)),
+      consumed_(other.consumed_)
+{}
+
+SerialPort& SerialPort::operator=(SerialPort&& other) noexcept
+{
+    if (this != &other) {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        hungUp_ = other.hungUp_;
+        input_ = std::move(other.input_);
+        consumed_ = other.consumed_;
+    }
+    return *this;
+}
+
+SerialPort::~SerialPort()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+bool SerialPort::configure(const LineFormat& format)
+{
+    termios2 settings{};
+    if (ioctl(descriptor_, TCGETS2, &settings) != 0)
+        return false;
+    settings.c_iflag = IGNBRK | (format.xonXoff ? IXON | IXOFF : 0);
+    settings.c_oflag = 0;
+    settings.c_lflag = 0;
+    settings.c_cflag = CREAD | CLOCAL | BOTHER | (format.dataBits == 7 ? CS7 : CS8) |
+                       (format.stopBits == 2 ? CSTOPB : 0) | (format.rtsCts ? CRTSCTS : 0);
+    if (format.parity != Parity::None)
+        settings.c_cflag |= PARENB | (format.parity == Parity::Odd ? PARODD : 0);
+    settings.c_cflag |= HUPCL;
+    settings.c_ispeed = settings.c_ospeed = static_cast<speed_t>(format.baud);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return ioctl(descriptor_, TCSETS2, &settings) == 0;
+}
+
+bool SerialPort::setDtr(bool on)
+{
+    const int bit = TIOCM_DTR;
+    return ioctl(descriptor_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0;
+}
+
+std::optional<bool> SerialPort::carrier() const
+{
+    int bits = 0;
+    if (ioctl(descriptor_, TIOCMGET, &bits) != 0)
+        return std::nullopt;
+    return (bits & TIOCM_CAR) != 0;
+}
+
+void SerialPort::purge()
+{
+    ioctl(descriptor_, TCFLSH, TCIOFLUSH);
+    input_.clear();
+    consumed_ = 0;
+}
+
+bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
+{
+    const auto deadline = Clock::now() + wait;
+    while (!hungUp_) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() < 0 || (stop && stop()))
+            return false;
+        pollfd watch{descriptor_, POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count()) + 1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (watch.revents & POLLIN) {
+            char chunk[kReadChunk];
+            const ssize_t got = ::read(descriptor_, chunk, sizeof chunk);
+            if (got > 0) {
+                input_.assign(chunk, static_cast<std::size_t>(got));
+                consumed_ = 0;
+                return true;
+            }
+            if (got == 0 || (errno != EAGAIN && errno != EINTR))
+                hungUp_ = true;
+        } else if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            hungUp_ = true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::uint8_t> SerialPort::readByte(milliseconds wait, const std::function<bool()>& stop)
+{
+    if (consumed_ >= input_.size() && !fill(wait, stop))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(input_[consumed_++]);
+}
+
+bool SerialPort::write(std::string_view bytes, milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (!bytes.empty() && !hungUp_) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EINTR) {
+            hungUp_ = errno == EIO;
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() < 0)
+            return false;
+        pollfd watch{descriptor_, POLLOUT, 0};
+        ::poll(&watch, 1, static_cast<int>(left.count()) + 1);
+        if (watch.revents & (POLLHUP | POLLERR))
+            hungUp_ = true;
+    }
+    return bytes.empty();
+}
+
+}  // namespace serial
