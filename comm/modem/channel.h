@@ -64,10 +64,7 @@ public:
     {
         return block_.state ? block_.state() : contracts::ChannelState::Working;
     }
-    [[nodiscard]] bool stopRequested() const
-    {
-        return cancelled_ || state() != contracts::ChannelState::Working;
-    }
+    [[nodiscard]] bool stopRequested() const { return cancelled_ || state() != contracts::ChannelState::Working; }
     [[nodiscard]] bool skipRequested() const { return block_.skip && block_.skip(); }
 
     [[nodiscard]] const contracts::SeansBlock& block() const { return block_; }

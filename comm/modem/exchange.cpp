@@ -293,8 +293,8 @@ private:
     /// The bank's line with the name under which its file was stored.
     std::string withStoredName(std::string text) const
     {
-        const std::size_t at = text.size() > kIdPosition && !core::is_digit(text[kIdPosition]) ? kNamePosition + 1
-                                                                                                 : kNamePosition;
+        const std::size_t at =
+            text.size() > kIdPosition && !core::is_digit(text[kIdPosition]) ? kNamePosition + 1 : kNamePosition;
         if (text.size() < at + kNameWidth)
             return text;
         const std::string named = core::stripRight(text.substr(at, kNameWidth));
@@ -311,7 +311,7 @@ private:
         const int length = data.empty() ? 0 : static_cast<std::uint8_t>(data[0]);
         const int code = data.size() > 1 ? static_cast<std::uint8_t>(data[1]) : 0;
         const std::string text(data.size() > 3 && length > 2 ? data.substr(3, static_cast<std::size_t>(length - 2))
-                                                              : std::string_view());
+                                                             : std::string_view());
         std::size_t answer = 0;
         switch (code) {
         case kNextOutgoing: {
@@ -349,7 +349,7 @@ private:
 
     Outcome deliver(std::uint32_t number, std::string_view answer)
     {
-        for (bool send = true;; ) {
+        for (bool send = true;;) {
             if (send) {
                 line_.header().setFlags(kQueryAnswer);
                 line_.header().setNumber(number);

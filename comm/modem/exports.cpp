@@ -38,8 +38,8 @@ constexpr contracts::SeansSetInfo kNullModemInfo{.channelId = "sZM",
 std::optional<dialink::RunSettings> readRunSettings()
 {
     const core::TaskINI* user = account::getZBR_INIT();
-    auto line = user ? dialink::readLineSettings(*user, account::getSendPath(), account::getRecievePath())
-                     : std::nullopt;
+    auto line =
+        user ? dialink::readLineSettings(*user, account::getSendPath(), account::getRecievePath()) : std::nullopt;
     if (!line) {
         dialink::showError("Ошибка в установках модема"_dos);
         return std::nullopt;
@@ -65,11 +65,11 @@ EXPORTED RunResult _runMODEM()
         if (!settings)
             return RunResult::Failed;
         dialink::Channel channel(modem.block, modem.cancelled);
-        const bool ended = dialink::modemSession(channel, *settings, modem.login, modem.password,
-                                                 [](dialink::LineDriver* driver) {
-                                                     const std::lock_guard lock(modem.driverGuard);
-                                                     modem.driver = driver;
-                                                 });
+        const bool ended =
+            dialink::modemSession(channel, *settings, modem.login, modem.password, [](dialink::LineDriver* driver) {
+                const std::lock_guard lock(modem.driverGuard);
+                modem.driver = driver;
+            });
         return ended ? RunResult::Completed : RunResult::Failed;
     } catch (const std::exception&) {
         return RunResult::Failed;

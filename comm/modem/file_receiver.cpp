@@ -220,7 +220,8 @@ private:
                         return Transfer::Failed;
                     }
                     FrameEnd end{};
-                    const Read data = line_.readSubpacket(subpacket_, static_cast<std::size_t>(line_.packetSize()), end);
+                    const Read data =
+                        line_.readSubpacket(subpacket_, static_cast<std::size_t>(line_.packetSize()), end);
                     if (data == Read::Cancelled)
                         return Transfer::Failed;
                     if (data != Read::Header) {

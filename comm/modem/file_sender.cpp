@@ -206,8 +206,8 @@ private:
     Transfer sendBlocks(char asked)
     {
         const bool withCrc = asked != modemwire::kNak;
-        const std::size_t length = withCrc && line_.packetSize() >= static_cast<int>(kLongBlock) ? kLongBlock
-                                                                                                 : kShortBlock;
+        const std::size_t length =
+            withCrc && line_.packetSize() >= static_cast<int>(kLongBlock) ? kLongBlock : kShortBlock;
         progress_.emplace(line_.channel(), size_);
         const auto sendBlock = [&](std::uint8_t number, std::string data, std::size_t size) {
             data.resize(size, number == 0 ? '\0' : kPadding);

@@ -166,8 +166,8 @@ bool SerialDriver::isOnline()
 
 int SerialDriver::dial(std::string_view number)
 {
-    const std::string command = expandControls(settings_.commandPrefix + settings_.dialString + std::string(number) +
-                                               settings_.commandSuffix);
+    const std::string command =
+        expandControls(settings_.commandPrefix + settings_.dialString + std::string(number) + settings_.commandSuffix);
     std::size_t longest = 0;
     for (const std::string_view reply : kDialReplies)
         longest = std::max(longest, reply.size());

@@ -12,7 +12,8 @@ namespace {
 using contracts::ChannelState;
 
 /// The hex header of the host's ZRQINIT: the exchange begins.
-constexpr std::string_view kTransferStart = "**\x18" "B00";
+constexpr std::string_view kTransferStart = "**\x18"
+                                            "B00";
 
 constexpr Centiseconds kExchangeTimer{12000};
 constexpr Centiseconds kBeforeLogin{45};
@@ -64,10 +65,7 @@ public:
     }
 
 private:
-    bool type(std::string_view text)
-    {
-        return driver_.writeBlock(std::string(text.substr(0, kLongestTyped)) + '\r');
-    }
+    bool type(std::string_view text) { return driver_.writeBlock(std::string(text.substr(0, kLongestTyped)) + '\r'); }
 
     bool answerPrompts()
     {

@@ -27,7 +27,8 @@ std::string text(const core::SimpleRecord& record, std::string_view key, std::st
 
 int number(const core::SimpleRecord& record, std::string_view key, int fallback)
 {
-    return record.has(key) ? core::leadingNumber(record.asString(key)) : fallback;
+    const std::string value = record.asString(key);
+    return value.empty() ? fallback : core::leadingNumber(value);
 }
 
 }  // namespace
@@ -101,8 +102,8 @@ std::optional<serial::LineFormat> checkLineParams(const LineSettings& settings)
     if (settings.mode != static_cast<int>(LineMode::Serial))
         return format;
     const bool knownSpeed = std::ranges::find(kSpeeds, settings.baud) != kSpeeds.end();
-    const bool knownFormat = (settings.dataBits == 7 || settings.dataBits == 8) &&
-                             (settings.stopBits == 1 || settings.stopBits == 2);
+    const bool knownFormat =
+        (settings.dataBits == 7 || settings.dataBits == 8) && (settings.stopBits == 1 || settings.stopBits == 2);
     return knownSpeed && knownFormat ? std::optional(format) : std::nullopt;
 }
 

@@ -76,9 +76,8 @@ public:
                 usePage_ = pages_->currentIndex();
             synchronise();
         });
-        connect(modemList_, &QListWidget::currentRowChanged, this, [this](int row) {
-            devName_->setText(row >= 0 ? modemList_->item(row)->text() : QString());
-        });
+        connect(modemList_, &QListWidget::currentRowChanged, this,
+                [this](int row) { devName_->setText(row >= 0 ? modemList_->item(row)->text() : QString()); });
         connect(connectionSetup_, &QPushButton::clicked, this, [] {
             wxf::wxfShowMessage("Номер набирает сам модем: префиксы и тональный набор задаются в номере телефона."_dos);
         });

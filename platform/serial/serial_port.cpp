@@ -4,11 +4,12 @@
 #include <asm/ioctls.h>
 #include <asm/termios.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 extern "C" int ioctl(int descriptor, unsigned long request, ...);
 
@@ -40,6 +41,21 @@ std::optional<SerialPort> SerialPort::open(std::string_view device)
         lastOpenError = errno;
         return std::nullopt;
     }
+    return SerialPort(descriptor);
+}
+
+std::optional<SerialPort> SerialPort::openPseudoTerminal(std::string& lineName)
+{
+    const int descriptor = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char name[128] = {};
+    if (descriptor < 0 || ::grantpt(descriptor) != 0 || ::unlockpt(descriptor) != 0 ||
+        ::ptsname_r(descriptor, name, sizeof name) != 0) {
+        lastOpenError = errno;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return std::nullopt;
+    }
+    lineName = name;
     return SerialPort(descriptor);
 }
 

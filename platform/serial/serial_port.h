@@ -33,6 +33,9 @@ public:
     [[nodiscard]] static std::optional<SerialPort> open(std::string_view device);
     [[nodiscard]] static std::string openError();
 
+    /// The far end of a new pseudo-terminal; `lineName` gets the device that a client opens as its port.
+    [[nodiscard]] static std::optional<SerialPort> openPseudoTerminal(std::string& lineName);
+
     SerialPort(SerialPort&& other) noexcept;
     SerialPort& operator=(SerialPort&& other) noexcept;
     ~SerialPort();

@@ -96,11 +96,11 @@ using ByteSource = std::function<std::optional<std::uint8_t>(int seconds)>;
 
 /// What a read came to.
 enum class Read {
-    Header,      ///< Or a subpacket, whose end is in `end`.
-    TimeOut,     ///< No byte within the limit.
-    Cancelled,   ///< Five CAN in a row.
-    Error,       ///< Too much garbage, a bad CRC, a bad escape, or a subpacket over its limit.
-    Nak,         ///< XMODEM's NAK, 'C' or 'G' where a header was expected; see `fallback`.
+    Header,     ///< Or a subpacket, whose end is in `end`.
+    TimeOut,    ///< No byte within the limit.
+    Cancelled,  ///< Five CAN in a row.
+    Error,      ///< Too much garbage, a bad CRC, a bad escape, or a subpacket over its limit.
+    Nak,        ///< XMODEM's NAK, 'C' or 'G' where a header was expected; see `fallback`.
 };
 
 class FrameReader {

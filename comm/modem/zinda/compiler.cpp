@@ -21,9 +21,21 @@ struct OperatorEntry {
 };
 
 constexpr std::array<OperatorEntry, 15> kOperators{{
-    {"+", true, 0},   {"-", true, 0},   {"+", false, 4},  {"-", false, 4},  {"*", false, 5},
-    {"/", false, 5},  {"==", false, 3}, {"!=", false, 3}, {">=", false, 3}, {">", false, 3},
-    {"<=", false, 3}, {"<", false, 3},  {"&&", false, 2}, {"||", false, 2}, {"!", true, 0},
+    {"+", true, 0},
+    {"-", true, 0},
+    {"+", false, 4},
+    {"-", false, 4},
+    {"*", false, 5},
+    {"/", false, 5},
+    {"==", false, 3},
+    {"!=", false, 3},
+    {">=", false, 3},
+    {">", false, 3},
+    {"<=", false, 3},
+    {"<", false, 3},
+    {"&&", false, 2},
+    {"||", false, 2},
+    {"!", true, 0},
 }};
 
 struct BuiltInEntry {
@@ -32,7 +44,13 @@ struct BuiltInEntry {
 };
 
 constexpr std::array<BuiltInEntry, 7> kBuiltIns{{
-    {"exit", 1}, {"prints", 1}, {"printn", 1}, {"send", 1}, {"wait", -1}, {"detecton", 0}, {"detectoff", 0},
+    {"exit", 1},
+    {"prints", 1},
+    {"printn", 1},
+    {"send", 1},
+    {"wait", -1},
+    {"detecton", 0},
+    {"detectoff", 0},
 }};
 
 constexpr std::array<std::string_view, 14> kMessages{
@@ -201,9 +219,7 @@ private:
     {
         for (;;) {
             const std::size_t start = at_;
-            const int type = take("int") ? static_cast<int>(Type::Int)
-                             : take("str") ? static_cast<int>(Type::Str)
-                                           : -1;
+            const int type = take("int") ? static_cast<int>(Type::Int) : take("str") ? static_cast<int>(Type::Str) : -1;
             if (type < 0)
                 return true;
             Nodes declared;
@@ -250,8 +266,8 @@ private:
     {
         const std::size_t start = at_;
         using Rule = std::unique_ptr<Node> (Parser::*)();
-        for (const Rule rule : {&Parser::ifStatement, &Parser::whileStatement, &Parser::jump, &Parser::block,
-                                &Parser::simple}) {
+        for (const Rule rule :
+             {&Parser::ifStatement, &Parser::whileStatement, &Parser::jump, &Parser::block, &Parser::simple}) {
             at_ = start;
             if (auto made = (this->*rule)())
                 return made;

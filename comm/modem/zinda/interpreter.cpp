@@ -268,10 +268,7 @@ private:
         }
     }
 
-    Result lineCheck()
-    {
-        return line_.isOnline() && !channel_.stopRequested() ? kNormal : kStopped;
-    }
+    Result lineCheck() { return line_.isOnline() && !channel_.stopRequested() ? kNormal : kStopped; }
 
     Result call(const Node& node)
     {

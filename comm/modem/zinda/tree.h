@@ -28,8 +28,21 @@ enum class Type { Int = 0, Str = 2 };
 
 /// Operators by their number in the table of docs/formats/zinda.md.
 enum class Op {
-    Plus = 0, Minus = 1, Add = 2, Subtract = 3, Multiply = 4, Divide = 5, Equal = 6, NotEqual = 7,
-    AtLeast = 8, Greater = 9, AtMost = 10, Less = 11, And = 12, Or = 13, Not = 14,
+    Plus = 0,
+    Minus = 1,
+    Add = 2,
+    Subtract = 3,
+    Multiply = 4,
+    Divide = 5,
+    Equal = 6,
+    NotEqual = 7,
+    AtLeast = 8,
+    Greater = 9,
+    AtMost = 10,
+    Less = 11,
+    And = 12,
+    Or = 13,
+    Not = 14,
 };
 
 enum class BuiltIn { Exit = 0, Prints = 1, Printn = 2, Send = 3, Wait = 4, DetectOn = 5, DetectOff = 6 };
