@@ -132,8 +132,9 @@ int SerialDriver::open()
 void SerialDriver::close()
 {
     if (port_) {
+        // The last words, such as the abort of a transfer, still go out.
+        port_->finish();
         port_->setDtr(false);
-        port_->purge();
         port_.reset();
     }
     online_ = false;

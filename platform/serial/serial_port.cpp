@@ -128,19 +128,22 @@ void SerialPort::purge()
     consumed_ = 0;
 }
 
+void SerialPort::finish()
+{
+    ioctl(descriptor_, TCSBRK, 1);
+    ioctl(descriptor_, TCFLSH, TCIFLUSH);
+    input_.clear();
+    consumed_ = 0;
+}
+
 bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
 {
     const auto deadline = Clock::now() + wait;
     while (!hungUp_) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (left.count() < 0 || (stop && stop()))
-            return false;
+        const auto left = std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
         pollfd watch{descriptor_, POLLIN, 0};
-        if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count()) + 1) < 0) {
-            if (errno == EINTR)
-                continue;
+        if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count())) < 0 && errno != EINTR)
             return false;
-        }
         if (watch.revents & POLLIN) {
             char chunk[kReadChunk];
             const ssize_t got = ::read(descriptor_, chunk, sizeof chunk);
@@ -154,6 +157,9 @@ bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
         } else if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {
             hungUp_ = true;
         }
+        // What has come is read even after a stop.
+        if ((stop && stop()) || Clock::now() >= deadline)
+            return false;
     }
     return false;
 }

@@ -55,6 +55,9 @@ public:
     /// Throws away what was received and not read, and what was written and not sent.
     void purge();
 
+    /// Waits until what was written has gone out, then throws away what was received and not read.
+    void finish();
+
     /// The next byte, or nothing when none came within `wait`, the line went down or `stop` said so.
     [[nodiscard]] std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait,
                                                        const std::function<bool()>& stop = {});

@@ -109,7 +109,7 @@ void Modem::hangUp()
 {
     if (!port_)
         return;
-    port_->purge();
+    port_->finish();
     port_->setDtr(false);
     port_.reset();
     report(CallStatus::Closed);

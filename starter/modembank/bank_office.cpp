@@ -17,10 +17,7 @@ std::string BankOffice::keep(std::string_view name, int type, std::string_view c
     const std::string identity = formatText("modem %s %016X", name, platform::stableHash(bytes));
     if (const auto held = bank_.find(identity))
         return held->receiptId;
-    return bank_.keep({.guid = identity,
-                       .type = type,
-                       .length = std::ssize(bytes),
-                       .comment = std::string(comment)},
+    return bank_.keep({.guid = identity, .type = type, .length = std::ssize(bytes), .comment = std::string(comment)},
                       bytes);
 }
 

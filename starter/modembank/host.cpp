@@ -137,7 +137,8 @@ void Host::handshake()
         sendHex(Frame::ZRQINIT, 0, 0);
         modemwire::Header header;
         if (reader_.readHeader(header, 4096, false, kStartWait) == Read::Header && header.type == Frame::ZSINIT) {
-            const std::uint32_t size = options_.packetSize ? options_.packetSize : std::min(header.number(), kPacketSize);
+            const std::uint32_t size =
+                options_.packetSize ? options_.packetSize : std::min(header.number(), kPacketSize);
             sendHex(Frame::ZACK, size, kPacketSizeMark);
             return;
         }
@@ -235,9 +236,8 @@ void Host::takeDocument(std::string_view queryLine)
     (void)expect({Frame::ZCOMPL});
     ++counter;
     step();
-    const std::string receipt =
-        office_.keep(name, core::leadingNumber(queryLine.substr(kTypeAt, 6)),
-                     core::stripRight(core::untilZero(queryLine.substr(kCommentAt))), bytes);
+    const std::string receipt = office_.keep(name, core::leadingNumber(queryLine.substr(kTypeAt, 6)),
+                                             core::stripRight(core::untilZero(queryLine.substr(kCommentAt))), bytes);
     (void)query(2, receipt);
 }
 
@@ -252,6 +252,7 @@ void Host::deliver(const Answer& answer)
     (void)expect({Frame::ZRINIT});
     offer();
     std::uint32_t position = expect({Frame::ZRPOS}).position();
+    resumedAt = position;
     for (;;) {
         sendBinary(Frame::ZDATA, position);
         for (std::size_t at = position; at < answer.bytes.size(); at += kPacketSize) {
@@ -278,12 +279,23 @@ void Host::deliver(const Answer& answer)
         office_.delivered(answer.number);
 }
 
+std::string Host::listen(int seconds)
+{
+    std::string heard;
+    try {
+        while (const auto byte = read(seconds))
+            heard += static_cast<char>(*byte);
+    } catch (const std::runtime_error&) {
+        // The client has hung up.
+    }
+    return heard;
+}
+
 void Host::finish()
 {
     sendHex(Frame::ZFIN, 0, 0);
     // The client answers with Canit and hangs up.
-    while (read(kStartWait)) {
-    }
+    (void)listen(kStartWait);
 }
 
 bool Host::serve()

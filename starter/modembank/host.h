@@ -62,6 +62,7 @@ public:
     void write(std::string_view bytes);
     void sendHex(modemwire::Frame type, std::uint32_t number, std::uint8_t flags);
     void sendBinary(modemwire::Frame type, std::uint32_t position, std::uint8_t flags = 0);
+    void sendSubpacket(std::string_view data, modemwire::FrameEnd end) { write(writer_.subpacket(data, end)); }
     void command(std::uint8_t flags, std::string_view data);
     /// Gives the client's answer, or nothing for ZNAK.
     std::optional<std::string> query(int code, std::string_view text);
@@ -71,8 +72,11 @@ public:
     std::string receiveFile();
     void deliver(const Answer& answer);
     void finish();
+    /// What comes until the line has been quiet for that long.
+    [[nodiscard]] std::string listen(int seconds);
 
-    std::uint32_t counter = 0;  ///< The number of the next command.
+    std::uint32_t counter = 0;    ///< The number of the next command.
+    std::uint32_t resumedAt = 0;  ///< Where the client asked the last answer to begin.
 
 private:
     std::optional<std::uint8_t> read(int seconds);

@@ -52,13 +52,13 @@ class ModemLine : public UserFolder, public RecordingSession {
 protected:
     ModemLine()
     {
-        for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, std::string>>{
-                 {"useDrv", "0"},
-                 {"iniString", "ATZ^M"},
-                 {"comPrefix", "AT"},
-                 {"DialString", "DT"},
-                 {"comSuffix", "^M"},
-                 {"PortDevice", line}})
+        for (const auto& [key, value] :
+             std::initializer_list<std::pair<std::string_view, std::string>>{{"useDrv", "0"},
+                                                                             {"iniString", "ATZ^M"},
+                                                                             {"comPrefix", "AT"},
+                                                                             {"DialString", "DT"},
+                                                                             {"comSuffix", "^M"},
+                                                                             {"PortDevice", line}})
             setSetting("SetMod", key, value);
         addPhone("123");
     }
@@ -67,8 +67,8 @@ protected:
 
     static void addPhone(std::string_view number, std::string_view script = {})
     {
-        account::getZBR_INIT()->add("PHONE").add({{"name", "bank"}, {"phone", std::string(number)},
-                                                   {"script", std::string(script)}});
+        account::getZBR_INIT()->add("PHONE").add(
+            {{"name", "bank"}, {"phone", std::string(number)}, {"script", std::string(script)}});
     }
 
     static void dropSection(std::string_view name)
@@ -88,7 +88,13 @@ protected:
     contracts::RunResult run()
     {
         EXPECT_TRUE(core::getFunction("dialink.dll", contracts::TransportStartExport{"_START_MODEM"})(block));
-        return block.run();
+        const contracts::RunResult result = block.run();
+        // What the bank did is all there once it has hung up.
+        if (host.joinable()) {
+            host.request_stop();
+            host.join();
+        }
+        return result;
     }
 
     /// The plain line of the outgoing queue for a file of the send folder.

@@ -48,8 +48,7 @@ TEST_F(Transport, SendsEachPaymentAndTakesEachAnswerOverTheLine)
     EXPECT_EQ(office.kept.begin()->second.comment, "payment");
     EXPECT_THAT(marked, testing::ElementsAre("90000001"));
     ASSERT_EQ(appended.size(), 1u);
-    EXPECT_EQ(appended[0].substr(0, 41),
-              "00000000000017003004b00001.ans   90000001");
+    EXPECT_EQ(appended[0].substr(0, 41), "00000000000017003004b00001.ans   90000001");
     EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), answer);
     EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
     EXPECT_THAT(printed, HasSubstr("Набираем номер 123"));

@@ -163,7 +163,9 @@ int FrameReader::unescaped(int seconds)
     if (byte != kZdle)
         return byte;
 
-    const int escaped = next(seconds);
+    int escaped = next(seconds);
+    while (escaped == kCan)
+        escaped = next(seconds);
     if (escaped < 0)
         return escaped;
     switch (escaped) {

@@ -46,14 +46,15 @@ public:
 
     int run(const Node& program)
     {
+        Result result = kNormal;
         try {
-            const Result result = execute(program);
-            if (result == kExit)
-                return exitValue_ == 0 || exitValue_ == 1 ? exitValue_ : 1;
-            return result == kNormal ? static_cast<int>(kGoOn) : static_cast<int>(result);
+            result = execute(program);
         } catch (const Stop& stop) {
-            return stop.result;
+            result = stop.result;
         }
+        if (result == kExit)
+            return exitValue_ == 0 || exitValue_ == 1 ? exitValue_ : 1;
+        return result == kNormal ? static_cast<int>(kGoOn) : static_cast<int>(result);
     }
 
 private:
