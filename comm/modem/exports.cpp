@@ -49,6 +49,8 @@ std::optional<dialink::RunSettings> readRunSettings()
         dialink::showError("Ошибка в установках для скрипт-файла"_dos);
         return std::nullopt;
     }
+    if (!line->portDevice.empty())
+        line->portDevice = account::remakePath(line->portDevice);
     for (dialink::PhoneEntry& phone : *phones)
         if (!phone.script.empty())
             phone.script = account::remakePath(phone.script);

@@ -1,5 +1,7 @@
 #include "platform/serial/serial_port.h"
 
+#include "platform/os/path_resolver.h"
+
 // termios2 lets a line run at any rate; it cannot be mixed with <termios.h>.
 #include <asm/ioctls.h>
 #include <asm/termios.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
@@ -27,6 +30,19 @@ thread_local int lastOpenError = 0;
 
 }  // namespace
 
+bool nameDevice(std::string_view device, std::string_view name)
+{
+    const std::filesystem::path link = platform::resolvePath(name);
+    std::filesystem::path temporary = link;
+    temporary += ".new";
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    std::filesystem::create_symlink(std::string(device), temporary, error);
+    if (!error)
+        std::filesystem::rename(temporary, link, error);
+    return !error;
+}
+
 std::string portDevice(int comNumber, std::string_view namedDevice)
 {
     if (!namedDevice.empty())
@@ -36,7 +52,7 @@ std::string portDevice(int comNumber, std::string_view namedDevice)
 
 std::optional<SerialPort> SerialPort::open(std::string_view device)
 {
-    const int descriptor = ::open(std::string(device).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(platform::resolvePath(device).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         lastOpenError = errno;
         return std::nullopt;

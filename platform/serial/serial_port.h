@@ -24,12 +24,15 @@ struct LineFormat {
     bool rtsCts = false;  ///< Linux has no DTR/DSR flow; it is not offered.
 };
 
+/// Gives a device a second name, a stored path, in place of whatever had that name. False when that failed.
+[[nodiscard]] bool nameDevice(std::string_view device, std::string_view name);
+
 /// "Com3" is /dev/ttyS2 unless the user named another device for the port.
 [[nodiscard]] std::string portDevice(int comNumber, std::string_view namedDevice = {});
 
 class SerialPort {
 public:
-    /// Without waiting for carrier. Nothing when the device cannot be opened; `openError()` tells why.
+    /// A stored path, without waiting for carrier. Nothing when the device cannot be opened; `openError()` tells why.
     [[nodiscard]] static std::optional<SerialPort> open(std::string_view device);
     [[nodiscard]] static std::string openError();
 

@@ -10,6 +10,7 @@ struct InstallOptions {
     std::string passPhrase;  ///< Of both signatures; cp866.
     std::string bankHost = "127.0.0.1";
     int bankPort = 18500;
+    bool modemChannel = false;  ///< The session goes over the practice bank's modem line rather than TCP/IP.
 
     /// The text to make it from; by default the copy of starter/installation beside the programs.
     std::string sources;

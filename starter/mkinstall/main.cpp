@@ -33,6 +33,8 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
         const bool hasValue = i + 1 < words.size();
         if (words[i] == "--passphrase" && hasValue) {
             options.passPhrase = WIN2DOS(platform::winFromUtf8(words[++i]));
+        } else if (words[i] == "--channel" && hasValue && (words[i + 1] == "modem" || words[i + 1] == "tcp")) {
+            options.modemChannel = words[++i] == "modem";
         } else if (words[i] == "--bank" && hasValue) {
             if (!readBank(words[++i], options))
                 return std::nullopt;
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
 {
     const std::optional<starter::InstallOptions> options = readArguments({argv + 1, argv + argc});
     if (!options) {
-        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT]\n", stderr);
+        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--channel tcp|modem]\n", stderr);
         return kBadUsage;
     }
     try {

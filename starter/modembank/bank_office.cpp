@@ -7,7 +7,6 @@
 #include "platform/os/stable_hash.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace modembank {
 
@@ -46,13 +45,8 @@ void Line::serve(Office& office, const HostOptions& options, const std::stop_tok
             throw std::runtime_error("no pseudo-terminal: " + serial::SerialPort::openError());
 
         // The client opens the name, which leads to the line of the next call.
-        const std::string temporary = linkName_ + ".new";
-        std::error_code error;
-        std::filesystem::remove(temporary, error);
-        std::filesystem::create_symlink(device, temporary, error);
-        std::filesystem::rename(temporary, linkName_, error);
-        if (error)
-            throw std::runtime_error("cannot name the line " + linkName_ + ": " + error.message());
+        if (!serial::nameDevice(device, linkName_))
+            throw std::runtime_error("cannot name the line " + linkName_);
 
         try {
             HostOptions call = options;

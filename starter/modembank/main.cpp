@@ -24,15 +24,19 @@ int main(int argc, char** argv)
         else
             places.clear();
     }
-    if (places.size() != 2) {
-        std::fputs("usage: modembank DIR/BANK LINE [--busy NUMBER]...\n", stderr);
+    if (places.empty() || places.size() > 2) {
+        std::fputs("usage: modembank DIR/BANK [LINE] [--busy NUMBER]...\n", stderr);
         return kBadUsage;
     }
     try {
-        practicebank::Bank bank(platform::storedPath(places[0]));
+        const std::string folder = platform::storedPath(places[0]);
+        practicebank::Bank bank(folder);
         modembank::BankOffice office(bank);
-        modembank::Line line{std::string(places[1])};
-        std::printf("The practice bank answers the modem line %s\n", std::string(places[1]).c_str());
+        // The installation's settings name the line BANK\modem-line.
+        const std::string name =
+            places.size() == 2 ? platform::storedPath(places[1]) : bank.settings().folder + "modem-line";
+        modembank::Line line{name};
+        std::printf("The practice bank answers the modem line %s\n", platform::toUtf8(name).c_str());
         std::fflush(stdout);
         line.serve(office, options);
     } catch (const std::exception& error) {

@@ -47,7 +47,9 @@ TEST_F(Exchange, FollowsTheBanksCommandsInTheirOrder)
         completions.emplace_back(taken.flags(), taken.number());
 
         completions.push_back(completion(host, 5, kShowText, "\x01X"));
-        completions.push_back(completion(host, 1, kShowText, "\x03" "AB\n"));
+        completions.push_back(completion(host, 1, kShowText,
+                                         "\x03"
+                                         "AB\n"));
         completions.push_back(completion(host, 2, kSendFiles, std::string("noext\0", 6)));
         completions.push_back(completion(host, 3, kSendFiles, std::string("..\\KEYS.KEY\0", 12)));
         completions.push_back(completion(host, 4, kSendFiles, std::string("*.xyz\0", 6)));
@@ -70,10 +72,10 @@ TEST_F(Exchange, FollowsTheBanksCommandsInTheirOrder)
     EXPECT_EQ(run(), RunResult::Completed);
 
     EXPECT_EQ(answer, "\x4b" + line + '\0');
-    EXPECT_THAT(completions, testing::ElementsAre(std::pair(0x84, 0u), std::pair(0x82, 5u), std::pair(0xA4, 1u),
-                                                  std::pair(0x82, 2u), std::pair(0x82, 3u), std::pair(0xA4, 4u),
-                                                  std::pair(0xA4, 5u), std::pair(0x82, 5u), std::pair(0x82, 6u),
-                                                  std::pair(0x81, 7u)));
+    EXPECT_THAT(completions,
+                testing::ElementsAre(std::pair(0x84, 0u), std::pair(0x82, 5u), std::pair(0xA4, 1u), std::pair(0x82, 2u),
+                                     std::pair(0x82, 3u), std::pair(0xA4, 4u), std::pair(0xA4, 5u), std::pair(0x82, 5u),
+                                     std::pair(0x82, 6u), std::pair(0x81, 7u)));
     EXPECT_THAT(printed, HasSubstr("AB\r\n"));
     EXPECT_THAT(marked, testing::ElementsAre("90000001"));
     EXPECT_THAT(lastWords, HasSubstr(std::string(modemwire::kCanit)));
@@ -84,8 +86,8 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
     std::string whole;
     for (int i = 0; i < 3000; ++i)
         whole += static_cast<char>(i * 7);
-    const modembank::Answer answer{.number = 1, .name = "b00001.ans", .bytes = whole, .type = 17,
-                                   .comment = "answer", .receiptId = "90000009"};
+    const modembank::Answer answer{
+        .number = 1, .name = "b00001.ans", .bytes = whole, .type = 17, .comment = "answer", .receiptId = "90000009"};
     int calls = 0;
     std::uint32_t resumedAt = 0;
     options.exchange = [&](modembank::Host& host) {
@@ -116,8 +118,12 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
 
 TEST_F(Exchange, ASkippedAnswerIsRefusedAndKeptAsFarAsItCame)
 {
-    const modembank::Answer answer{.number = 1, .name = "b00001.ans", .bytes = std::string(5000, 'x'), .type = 17,
-                                   .comment = "answer", .receiptId = "90000009"};
+    const modembank::Answer answer{.number = 1,
+                                   .name = "b00001.ans",
+                                   .bytes = std::string(5000, 'x'),
+                                   .type = 17,
+                                   .comment = "answer",
+                                   .receiptId = "90000009"};
     Header refusal;
     options.exchange = [&](modembank::Host& host) {
         const std::string information = answer.name + '\0' + "5000";

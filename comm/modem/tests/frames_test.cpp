@@ -39,11 +39,13 @@ TEST(Frames, UseTheCcittCrc)
 TEST(Frames, WriteHexHeadersWithoutXon)
 {
     FrameWriter writer;
-    EXPECT_EQ(writer.hexHeader({Frame::ZRQINIT}), "**\x18" "B00000000000000\r\n");
+    EXPECT_EQ(writer.hexHeader({Frame::ZRQINIT}), "**\x18"
+                                                  "B00000000000000\r\n");
     Header answer{Frame::ZSINIT};
     answer.setNumber(1024);
     const std::string text = writer.hexHeader(answer);
-    EXPECT_EQ(text.substr(0, 14), "**\x18" "B0200040000");
+    EXPECT_EQ(text.substr(0, 14), "**\x18"
+                                  "B0200040000");
 }
 
 TEST(Frames, CarryEveryByteBothWays)
@@ -108,7 +110,8 @@ TEST_F(Prompts, AreFoundInAnyRunOfBytes)
     const struct {
         std::string_view input, text;
         bool found;
-    } cases[] = {{"oogin:", "ogin", true}, {"loggin:", "ogin", false}, {"ssssword", "ssword", true}, {"", "ogin", false}};
+    } cases[] = {
+        {"oogin:", "ogin", true}, {"loggin:", "ogin", false}, {"ssssword", "ssword", true}, {"", "ogin", false}};
     for (const auto& [input, text, found] : cases) {
         test::ScriptedLine line(channel, settings, std::string(input));
         EXPECT_EQ(line.waitFor(text, 10), found) << input;
@@ -120,8 +123,12 @@ TEST_F(Prompts, ModemCommandsExpandCarets)
     const struct {
         std::string_view text, expanded;
     } cases[] = {
-        {"ATZ^M", "ATZ\r\n"}, {"^j", "\r\n"}, {"^a^@", std::string_view("\x01\0", 2)}, {"^[^\\^]^^^_", "\x1b\x1c\x1d\x1e\x1f"},
-        {"^1", "^1"},         {"50%^", "50%^"},
+        {"ATZ^M", "ATZ\r\n"},
+        {"^j", "\r\n"},
+        {"^a^@", std::string_view("\x01\0", 2)},
+        {"^[^\\^]^^^_", "\x1b\x1c\x1d\x1e\x1f"},
+        {"^1", "^1"},
+        {"50%^", "50%^"},
     };
     for (const auto& [text, expanded] : cases)
         EXPECT_EQ(dialink::expandControls(text), expanded) << text;

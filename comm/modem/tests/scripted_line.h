@@ -12,8 +12,8 @@ public:
     ScriptedLine(dialink::Channel& channel, const dialink::LineSettings& settings, std::string input)
         : LineDriver(channel, settings, std::chrono::seconds(10)), input_(input.begin(), input.end())
     {
-        channel.setTimer(dialink::SystemTimer({.now = [this] { return now_; },
-                                               .sleep = [this](dialink::Centiseconds pause) { now_ += pause; }}));
+        channel.setTimer(dialink::SystemTimer(
+            {.now = [this] { return now_; }, .sleep = [this](dialink::Centiseconds pause) { now_ += pause; }}));
     }
 
     int open() override { return kOpened; }

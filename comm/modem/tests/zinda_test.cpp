@@ -52,11 +52,19 @@ TEST_F(Zinda, RunsScripts)
         {"int i; while (1) { i = i + 1; if (i == 3) break; } printn(i);", "", 0, "3", ""},
         {"printn(wait(30, \"CONNECT\", \"BUSY\"));", "ATDT\r\nBUSY\r\n", 0, "ATDT\r\nBUSY2", ""},
         {"printn(wait(30, \"CONNECT\", \"BUSY\"));", "", 0, "0", ""},
-        {"detecton(); printn(wait(30, \"LOGIN\")); exit(1);", "**\x18" "B00", 0, "**\x18" "B00", ""},
+        {"detecton(); printn(wait(30, \"LOGIN\")); exit(1);",
+         "**\x18"
+         "B00",
+         0,
+         "**\x18"
+         "B00",
+         ""},
         {"detecton(); detectoff(); printn(wait(1, \"LOGIN\"));", "B00", 0, "B000", ""},
         {"str logname; send(logname); send(\"^M\"); send(password);", "", 0, "", "demo\rsecret"},
         {"send(\"a\\nb\\\\^J^\");", "", 0, "", "a\nb\\\n^"},
-        {"// a comment\r\nexit(0);\r\n\x1a" "exit(1);", "", 0, "", ""},
+        {"// a comment\r\nexit(0);\r\n\x1a"
+         "exit(1);",
+         "", 0, "", ""},
     };
     for (const auto& [source, input, result, shown, sent] : cases) {
         const Outcome outcome = run(source, std::string(input));
