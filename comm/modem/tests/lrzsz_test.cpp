@@ -7,6 +7,7 @@
 
 #include <future>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST_F(Lrzsz, RzTakesWhatWeSend)
 {
     const std::string bytes = everyByteTimes(40);
     const std::string path = folder.write("send/payment.req", bytes);
-    auto received = std::async(std::launch::async, [&] { return socat.runAtFarEnd("rz -b -y", folder.path("receive")); });
+    auto received =
+        std::async(std::launch::async, [&] { return socat.runAtFarEnd("rz -b -y", folder.path("receive")); });
 
     EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::Done);
     line.sendHex(Frame::ZFIN);
@@ -64,12 +66,15 @@ TEST_F(Lrzsz, WeTakeWhatSzSends)
     const std::string bytes = everyByteTimes(50);
     folder.write("send/answer.ans", bytes);
     // It must not ask for CRC-32, which we do not speak.
-    auto sent = std::async(std::launch::async, [&] { return socat.runAtFarEnd("sz -b -o answer.ans", folder.path("send")); });
+    auto sent =
+        std::async(std::launch::async, [&] { return socat.runAtFarEnd("sz -b -o answer.ans", folder.path("send")); });
 
     // sz opens with ZRQINIT, which the exchange has taken before it receives files.
     modemwire::Header header;
     ASSERT_EQ(line.readHeader(header), Read::Header);
     EXPECT_EQ(header.type, Frame::ZRQINIT);
+    // sz clears its input after it has asked; an offer that came sooner would be lost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     dialink::StoredNames stored;
     EXPECT_EQ(dialink::receiveFiles(line, settings.receiveFolder, stored), dialink::Transfer::Done);
 
