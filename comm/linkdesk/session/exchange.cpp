@@ -69,7 +69,12 @@ SessionResult Exchange::sendQueue()
     account::QueryTable ready(account::QueueBase::Outgoing);
     const SessionResult result = runTransport(ready);
     if (auxiliary_.isOpened())
-        unpackReceivedArchives(auxiliary_, [this](auto name) { return decode(name) == SessionResult::Done; });
+        unpackReceivedArchives(auxiliary_, [this](std::string_view name) -> std::optional<std::string> {
+            Decoding decoding = decode(name);
+            if (decoding.result != SessionResult::Done)
+                return std::nullopt;
+            return std::move(decoding.plainFile);
+        });
     return result;
 }
 
@@ -86,7 +91,7 @@ SessionResult Exchange::sendDocument(const SingleDocument& document)
 
     const auto ready = queueOf(document, codedFile);
     const SessionResult result = ready ? runTransport(*ready) : SessionResult::ExchangeFailed;
-    const SessionResult decoding = firstAnswer_.empty() ? SessionResult::Done : decode(firstAnswer_);
+    const SessionResult decoding = firstAnswer_.empty() ? SessionResult::Done : decode(firstAnswer_).result;
     if (decoding == SessionResult::NoCodingLibrary)
         showNoCodingLibrary();
     return decoding == SessionResult::DecodingFailed ? decoding : result;
@@ -144,14 +149,15 @@ void Exchange::codeReceipts(core::DTable& outgoing) const
         code(outgoing, connection_.key.ident, connection_.key.password, false);
 }
 
-SessionResult Exchange::decode(std::string_view name) const
+Exchange::Decoding Exchange::decode(std::string_view name) const
 {
     auto* decodeFile = core::getFunction(contracts::kQueueLibrary, contracts::kMakeSingleDecode);
     if (!decodeFile)
-        return SessionResult::NoCodingLibrary;
-    std::string plainFile;
-    const CodingResult result = decodeFile(connection_.key.ident, connection_.key.password, name, plainFile);
-    return result == CodingResult::Done ? SessionResult::Done : SessionResult::DecodingFailed;
+        return {SessionResult::NoCodingLibrary};
+    Decoding decoding;
+    if (decodeFile(connection_.key.ident, connection_.key.password, name, decoding.plainFile) != CodingResult::Done)
+        decoding.result = SessionResult::DecodingFailed;
+    return decoding;
 }
 
 void Exchange::note(JournalKind kind)

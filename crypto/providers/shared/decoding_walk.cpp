@@ -17,6 +17,8 @@ constexpr std::string_view kMissingSignatureNotice =
     "  ***                                                                 ***\r\n"
     "  ***********************************************************************\r\n"_dos;
 
+constexpr std::string_view kCannotCopyFile = "Ошибка копирования файла"_dos;
+
 enum class Outcome { GoOn, Stop, Undecodable };
 
 class DecodingWalk {
@@ -55,7 +57,11 @@ private:
         }
 
         const bool accepted = !doubtful || userAccepts();
-        if ((accepted && !annotate(draft, doubtful)) || !draft.keepAs(files->destPath)) {
+        if (const auto failure = accepted ? annotate(draft, doubtful) : std::nullopt) {
+            fail(*failure);
+            return Outcome::Stop;
+        }
+        if (!draft.keepAs(files->destPath)) {
             fail(kCannotCreateFile);
             return Outcome::Stop;
         }
@@ -71,19 +77,23 @@ private:
         return true;
     }
 
-    bool annotate(ScratchFile& draft, bool doubtful)
+    /// Nothing when the draft is ready; otherwise what to tell the user. A draft that cannot take its signers' names
+    /// fails the row rather than pass for one whose inner signatures did not check.
+    std::optional<std::string_view> annotate(ScratchFile& draft, bool doubtful)
     {
         const bool acceptance = account::getACPTFlag(row_.type()) > 0;
         if (!acceptance && !doubtful)
-            return true;
+            return std::nullopt;
         auto document = platform::readFile(draft.path());
         if (!document)
-            return false;
-        if (acceptance)
-            document->insert(0, engine_.signerListHeader(*document));
+            return kCannotCreateFile;
+        const std::string header = acceptance ? engine_.signerListHeader(*document) : "";
+        document->insert(0, header);
         if (doubtful)
             *document += kMissingSignatureNotice;
-        return draft.write(*document);
+        if (draft.write(*document))
+            return std::nullopt;
+        return header.empty() ? kCannotCreateFile : kCannotCopyFile;
     }
 
     bool completeRow(const RowFiles& files)
