@@ -76,8 +76,8 @@ void I_ZBRFree(void** p);
 /// outKeyId takes 64 hexadecimal digits and outPubKey 200, each with a terminator.
 int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
                  const char* createDate, const char* validDate, int current, char* outKeyId, char* outPubKey);
-int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
-                char* outCreateDate, char* outValidDate, char* outKeyId, char* outPubKey);
+int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password, char* outCreateDate,
+                char* outValidDate, char* outKeyId, char* outPubKey);
 int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* oldPassword, const char* newPassword);
 int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordFile);
 int I_ZBRGetCountPubKey(const char* pubDir, int* out);
