@@ -8,10 +8,7 @@ namespace {
 
 std::string rowText(const TerminalScreen& screen, int row)
 {
-    std::string text;
-    for (int column = 0; column < TerminalScreen::kColumns; ++column)
-        text += screen.cell(column, row).character;
-    return platform::toUtf8(WinText::fromBytes(core::stripRight(text)));
+    return platform::toUtf8(screen.rowText(row));
 }
 
 TEST(Terminal, PlacesText)
