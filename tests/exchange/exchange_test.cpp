@@ -142,6 +142,23 @@ TEST(Exchange, AnUnattendedStartTellsTheOutcomeByItsExitCode)
     EXPECT_NE(start(test::Practice::kPassPhrase), 0);
 }
 
+TEST(Exchange, TwoPracticeInstallationsMadeOneAfterTheOtherMeetTheirOwnBanks)
+{
+    const test::Practice first;
+    practicebank::Server firstBank(first.storedPath("BANK"));
+    const test::Practice second;
+    practicebank::Server secondBank(second.storedPath("BANK"));
+
+    // Each bank knows only its own installation's keys, so the other's would refuse the login.
+    for (const test::Practice* practice : {&first, &second}) {
+        const std::vector<std::string> words{"-" + practice->path(), "@Администратор", "~4,0,DEFAULT,Директор,demo"};
+        const platform::ProcessResult result = platform::runProcess({"frontdesk", words}).value();
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+    EXPECT_EQ(firstBank.bank().waitingAnswers(), 0U);
+    EXPECT_EQ(secondBank.bank().waitingAnswers(), 0U);
+}
+
 TEST(Exchange, AFailedExchangeSaysWhyOnceItsWindowHasClosed)
 {
     Exchange exchange;
