@@ -138,7 +138,8 @@ private:
         } else if (socket_) {
             // Nobody listening and nobody answering call for different remedies.
             const int error = socket_->errorNumber();
-            block_.print(platform::dosFromUtf8(std::generic_category().message(error)) + "\r\n");
+            if (error != 0)
+                block_.print(platform::dosFromUtf8(std::generic_category().message(error)) + "\r\n");
             log_.write(formatText("socket error %d", error));
         }
         return connected;

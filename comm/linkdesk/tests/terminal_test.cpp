@@ -1,5 +1,5 @@
 #include "comm/linkdesk/terminal/ansi_interpreter.h"
-#include "kernel/data/text/text.h"
+#include "platform/os/encoding.h"
 
 #include <gtest/gtest.h>
 

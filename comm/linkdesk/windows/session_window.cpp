@@ -36,7 +36,7 @@ struct Terminal {
     TerminalScreen attempt;
     AnsiInterpreter attemptInterpreter{attempt};
 
-    void beginAttempt()
+    void clearAttempt()
     {
         attempt.emu_ClearScreen();
         attemptInterpreter.reset();
@@ -91,7 +91,7 @@ SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunctio
 
     terminal().window = this;
     terminal().interpreter.reset();
-    terminal().beginAttempt();
+    terminal().clearAttempt();
     setChannelState(ChannelState::Working);
 }
 
@@ -205,7 +205,7 @@ void SessionWindow::beginAttempt()
     if (channelState() == ChannelState::Ending)
         return;
     setChannelState(ChannelState::Working);
-    terminal().beginAttempt();
+    terminal().clearAttempt();
     message_->clear();
     exit_->setEnabled(true);
     skip_->setEnabled(false);
