@@ -62,6 +62,8 @@ bool Dialogue::run(const std::function<std::string()>& makeLogin)
                 return conclude(parcel);
         }
     } catch (const Failure& failure) {
+        // Also on the screen: a session window that closes by itself leaves that as the reason.
+        block_.print(formatText("\r\n\033[1mFAILED: %s\033[0m\r\n", failure.what()));
         log_.write(failure.what());
         return false;
     }

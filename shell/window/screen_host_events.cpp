@@ -95,10 +95,13 @@ void ScreenHost::select(InterfacePtr next)
     if (!next || next == selected_)
         return;
 
+    // Asked before the screen goes, so that its list and its buttons stay drawn under the refusal.
     const InterfacePtr previous = selected_;
+    if (previous && !mayLeaveEntry(previous->entry.name))
+        return highlightSelected();
     if (previous) {
         deactivate(previous, next);
-        if (!next->node || !mayLeaveEntry(previous->entry.name)) {
+        if (!next->node) {
             activate(previous, nullptr);
             return highlightSelected();
         }
@@ -159,6 +162,9 @@ void ScreenHost::remove(InterfacePtr doomed)
 
 bool ScreenHost::closeCheck()
 {
+    // The reminders ask while the screen is still drawn; the screens are asked once it has gone.
+    if (!passReminders())
+        return false;
     const InterfacePtr last = selected_;
     if (last)
         deactivate(last, nullptr);
@@ -166,7 +172,7 @@ bool ScreenHost::closeCheck()
     const auto canClose = [](const InterfacePtr& each) {
         return !each->entry.canClose || each->entry.canClose(each->entry);
     };
-    if (passReminders() && std::ranges::all_of(std::deque(interfaces_), canClose)) {
+    if (std::ranges::all_of(std::deque(interfaces_), canClose)) {
         selected_ = nullptr;
         return true;
     }

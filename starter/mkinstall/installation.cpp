@@ -5,6 +5,8 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
+#include "platform/os/random.h"
+#include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/keys/key_maker.h"
 #include "starter/mkinstall/sources.h"
@@ -64,6 +66,23 @@ void fill(const std::string& root, const InstallOptions& options)
     installFile(root + "DATA\\version.dat", account::kDataVersion);
 }
 
+/// Drawn at random below the ports that the system hands out for outgoing connections, which would come and go.
+int freePort()
+{
+    constexpr int kFirst = 20000;
+    constexpr int kCount = 12000;
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string bytes = platform::randomBytes(2);
+        const int port =
+            kFirst + (static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])) % kCount;
+        auto socket = platform::Socket::open();
+        if (socket && socket->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(port)}))
+            return port;
+    }
+    throw InstallError("cannot find a free port for the practice bank");
+}
+
 void removeTree(const std::string& folder)
 {
     for (const platform::FileInfo& item : platform::listFolder(folder)) {
@@ -83,8 +102,11 @@ void makeInstallation(const InstallOptions& options)
     for (const char* top : kTopFolders)
         require(!platform::exists(root + top), "replace the installation in", root);
 
+    InstallOptions chosen = options;
+    if (chosen.bankPort == kFreePort)
+        chosen.bankPort = freePort();
     try {
-        fill(root, options);
+        fill(root, chosen);
     } catch (...) {
         for (const char* top : kTopFolders)
             removeTree(root + top);

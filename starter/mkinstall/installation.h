@@ -5,11 +5,14 @@
 
 namespace starter {
 
+/// A port on which nothing listens when the installation is made, so that each practice folder has a bank of its own.
+inline constexpr int kFreePort = 0;
+
 struct InstallOptions {
     std::string folder;      ///< A stored path.
     std::string passPhrase;  ///< Of both signatures; cp866.
     std::string bankHost = "127.0.0.1";
-    int bankPort = 18500;
+    int bankPort = kFreePort;
 
     /// The text to make it from; by default the copy of starter/installation beside the programs.
     std::string sources;

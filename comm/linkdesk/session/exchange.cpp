@@ -32,6 +32,20 @@ bool require(bool condition, const WinText& complaint)
     return condition;
 }
 
+/// A window that closes by itself when the run ends has shown nobody why it failed, and the journal does not say.
+void reportFailedRun()
+{
+    if (account::settingNumber("Interface", "AutoSeans") == 0)
+        return;
+    std::string text = "Сеанс связи не выполнен"_dos;
+    const std::vector<std::string> lines = SessionWindow::latestAttempt();
+    if (!lines.empty())
+        text += ':';
+    for (const std::string& line : lines)
+        text += '\n' + line;
+    wxf::wxfErrorMessage(text);
+}
+
 /// A ready table of one row; null on failure.
 std::unique_ptr<core::DTable> queueOf(const SingleDocument& document, const std::string& codedFile)
 {
@@ -129,8 +143,10 @@ SessionResult Exchange::runTransport(core::DTable& ready)
     note(JournalKind::SessionStarted);
     const contracts::RunResult result = SessionWindow(block.run, block.stop).runSession();
     firstAnswer_ = received.firstAnswer();
-    if (result != contracts::RunResult::Completed)
+    if (result != contracts::RunResult::Completed) {
+        reportFailedRun();
         return SessionResult::ExchangeFailed;
+    }
     received.complete();
     return SessionResult::Done;
 }

@@ -1,5 +1,7 @@
 #include "kernel/data/tables/dbase/dbf_table.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/process.h"
+#include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/mkinstall/sources.h"
 #include "tests/support/folders.h"
@@ -78,6 +80,35 @@ TEST(Mkinstall, TreatsEachSourceByItsExtension)
     core::DBFTable table("post", core::OpenFlags::ReadOnly, "post.dat", to.path("SUB/"), false);
     ASSERT_TRUE(table.getFirst());
     EXPECT_EQ(table.field("NAME").asString(), "Учебный банк"_dos);
+}
+
+TEST(Mkinstall, GivesThePracticeBankAPortOfItsOwnThatScriptsRunStopsWithout)
+{
+    const test::TempFolder folder;
+    ASSERT_EQ(mkinstall({folder.path("practice"), "--passphrase", "x"}).exitCode, 0);
+    const std::string port =
+        core::SimpleTask::fromText(folder.read("practice/BANK/bank.ini")).record("Bank").asString("Port");
+    EXPECT_THAT(folder.read("practice/DATA/USERS/DEFAULT/zbr.ini"), HasSubstr("port = " + port + "\r\n"));
+
+    // The script's own way of starting the bank.
+    const auto startBank = [&] {
+        return platform::runProcess(
+                   {"bash",
+                    {"-c", R"(source "$0" && start_practice_bank "$1" "$2" && echo "and on")",
+                     test::sourcePath("scripts/common.sh"), test::binPath(""), folder.path("practice")}})
+            .value();
+    };
+    const platform::ProcessResult started = startBank();
+    EXPECT_EQ(started.exitCode, 0) << started.output;
+    EXPECT_THAT(started.output, HasSubstr("listens on 127.0.0.1:" + port + "\nand on"));
+
+    auto holder = platform::Socket::open();
+    ASSERT_TRUE(holder && holder->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(std::stoi(port))}));
+    const platform::ProcessResult stopped = startBank();
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_THAT(stopped.output, HasSubstr("cannot listen on 127.0.0.1:" + port));
+    EXPECT_THAT(stopped.output, HasSubstr("cannot start, so the program does not either"));
+    EXPECT_THAT(stopped.output, testing::Not(HasSubstr("and on")));
 }
 
 TEST(Mkinstall, LeavesNothingBehindAFailure)
