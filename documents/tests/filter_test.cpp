@@ -65,6 +65,22 @@ TEST_F(Filtering, SelectsAndSortsByTheDialogsChoices)
     EXPECT_EQ(shell.information, "");
 }
 
+TEST_F(Filtering, AConditionIsChosenWithTheArrowsAndNeverByTyping)
+{
+    show();
+    filterThroughDialogs([](QWidget& dialog) {
+        for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+            const int chosen = list->currentIndex();
+            list->setFocus();
+            test::typeText("б");
+            test::pressKey(Qt::Key_End);
+            EXPECT_EQ(list->currentIndex(), chosen);
+        }
+        test::pressKey(Qt::Key_Escape);
+    });
+    EXPECT_THAT(codesOf(*list().filterTask().hasType(kPaymentType)), ElementsAre(LogCode::End));
+}
+
 TEST_F(Filtering, SearchesTheTextOfAnswersByTheirRequestsType)
 {
     for (const char* text : {"Платеж принят", "Отказ"})
