@@ -107,6 +107,31 @@ TEST_F(SideRoads, SoundImportedOrdersReachTheBank)
     EXPECT_THAT(orders[1].content, AllOf(HasSubstr("SUM = 325050\r"), HasSubstr("40802810600000007707")));
 }
 
+TEST_F(SideRoads, AnAnswerIsFoundByAnyWordOfIt)
+{
+    firstDay([&] {
+        importSample();
+        goTo(kPreparation);
+        for (const QString& signer : {kDirector, kAccountant}) {
+            markAll();
+            sign(signer);
+        }
+        receiveAndDecode();
+
+        dialogs
+            .then([](QWidget& filter) {
+                test::pressKey(Qt::Key_Insert);
+                clickButton(filter, "Добавить условие");
+                test::saveScreenshot(filter, "road-answers-filter");
+                clickButton(filter, "Установить");
+            })
+            .then([](QWidget&) { typeText("\tсоснова\n"); });
+        click("Фильтр");
+        EXPECT_THAT(rows(), ElementsAre(IsAbout("N 102: принято")));
+        leave({"не обработанные", "не прочитанные"});
+    });
+}
+
 TEST_F(SideRoads, ALetterGoesEachWay)
 {
     firstDay([&] {
