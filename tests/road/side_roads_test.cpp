@@ -150,6 +150,8 @@ TEST_F(SideRoads, ALetterGoesEachWay)
         choose("Создать", {"Переписка", "Письмо"});
         sign(kAccountant);
         receiveAndDecode();
+        focusRow("Добро пожаловать");
+        test::saveScreenshot(window(), "road-bank-letter");
         readLetter("Добро пожаловать", "Связь с банком работает");
 
         goTo(kSent);
@@ -160,7 +162,7 @@ TEST_F(SideRoads, ALetterGoesEachWay)
     const auto letters = documentsAtBank(kOutgoingLetterType);
     ASSERT_EQ(letters.size(), 1U);
     EXPECT_THAT(letters[0].signers, ElementsAre("Бухгалтер"));
-    EXPECT_THAT(letters[0].content, AllOf(HasSubstr("@-bank\n"), HasSubstr(";Выписка\n"),
+    EXPECT_THAT(letters[0].content, AllOf(HasSubstr("@-Учебный банк\n"), HasSubstr(";Выписка\n"),
                                           HasSubstr(enclosure("letter.msg", "Просим выписку за май.\n"_dos))));
 }
 
