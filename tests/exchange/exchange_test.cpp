@@ -72,7 +72,7 @@ TEST(Exchange, APaymentReachesTheBankAndItsAnswerTheUser)
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3", "17"));
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "ID_RECEIVE"), ElementsAre("00000001", "00000002"));
 
-    EXPECT_THAT(decoded("b000001.ans"), StartsWith("@+bank\n*letter.msg 0\n"));
+    EXPECT_THAT(decoded("b000001.ans"), StartsWith("@+Учебный банк\n*letter.msg 0\n"_dos));
     const auto answer = core::SimpleTask::fromText(decoded("b000002.ans"));
     EXPECT_EQ(answer.record("ANSWER").asString("DOC_NUM"), "7");
     EXPECT_EQ(answer.record("ANSWER").asInt("RESULT"), 1);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <set>
 
 namespace starter {
 namespace {
@@ -45,6 +46,35 @@ TEST(Mkinstall, MakesAnInstallationOnceAndWithFreshKeys)
 
     ASSERT_EQ(mkinstall({folder.path("second"), "--passphrase", "x"}).exitCode, 0);
     EXPECT_NE(folder.read("second/BANK/pubring.key"), keys);
+}
+
+TEST(Mkinstall, GivesThePracticeDataTheNamesOfABanksInstallation)
+{
+    const test::TempFolder folder;
+    const auto made = mkinstall({folder.path("учеба"), "--passphrase", "фраза"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string data = platform::dosFromUtf8(folder.path("учеба/DATA/"));
+
+    // The bank directories are shown with the titles of their column files.
+    for (const std::string name : {"mfo", "vbank"}) {
+        core::DBFTable table(name, core::OpenFlags::ReadOnly, name + ".dat", data, false);
+        std::set<std::string> fields, titled;
+        for (const core::DField* field : table.fields())
+            fields.insert(field->getName());
+        const auto columns = core::SimpleTask::fromText(folder.read("учеба/DATA/" + name + ".ini"));
+        for (const core::SimpleRecord& column : columns.section("DBF_Def")) {
+            if (!column.asString("Name").empty())
+                titled.insert(column.asString("Field"));
+        }
+        EXPECT_FALSE(fields.empty()) << name;
+        EXPECT_EQ(titled, fields) << name;
+    }
+
+    // A letter is headed by its sender's address, so the bank's address is its name.
+    const auto bank = core::SimpleTask::fromText(folder.read("учеба/BANK/bank.ini"));
+    core::DBFTable addresses("post", core::OpenFlags::ReadOnly, "post.dat", data + "USERS/DEFAULT/", false);
+    ASSERT_TRUE(addresses.getFirst());
+    EXPECT_EQ(addresses.field("LOGIN").asString(), bank.record("Bank").asString("Name"));
 }
 
 TEST(Mkinstall, RefusesBadArguments)

@@ -102,7 +102,7 @@ TEST_F(LetterWindow, LetterIsWrittenEditedAndOnlyViewed)
     shell.send(Command::Edit);
     EXPECT_EQ(account::openBase(QueueBase::Outgoing)->getRecNum(), 1);
     EXPECT_EQ(platform::readFile(account::getSendPath() + row(QueueBase::Outgoing).source()),
-              "@-bank\n*letter.msg 0\n#счет 7.txt 0\n;Счет\n"_dos +
+              "@-Учебный банк\n*letter.msg 0\n#счет 7.txt 0\n;Счет\n"_dos +
                   block("letter.msg", "-Добрый день!\nВысылаем счет.\n"_dos) + block("счет 7.txt"_dos, "к оплате"_dos));
 
     script.then([](QWidget& letter) {
