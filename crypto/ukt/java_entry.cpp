@@ -146,17 +146,16 @@ int run(JNIEnv* env, jobject object, const Arguments& a, ZbrContext*& context)
 
 }  // namespace
 
-extern "C" JNIEXPORT jint JNICALL Java_UktNative_make(JNIEnv* env, jobject object, jbyteArray pubDir,
-                                                      jbyteArray secDir, jbyteArray fileIn, jbyteArray fileOut,
-                                                      jint command, jbyteArray zbrName, jbyteArray zbrPass,
-                                                      jbyteArray userName, jbyteArray /*userPass: not used*/,
-                                                      jint log)
+extern "C" JNIEXPORT jint JNICALL Java_UktNative_make(JNIEnv* env, jobject object, jbyteArray pubDir, jbyteArray secDir,
+                                                      jbyteArray fileIn, jbyteArray fileOut, jint command,
+                                                      jbyteArray zbrName, jbyteArray zbrPass, jbyteArray userName,
+                                                      jbyteArray /*userPass: not used*/, jint log)
 {
     try {
-        const Arguments arguments{textOf(env, pubDir, kPathLimit), textOf(env, secDir, kPathLimit),
-                                  textOf(env, fileIn, kPathLimit), textOf(env, fileOut, kPathLimit),
+        const Arguments arguments{textOf(env, pubDir, kPathLimit),    textOf(env, secDir, kPathLimit),
+                                  textOf(env, fileIn, kPathLimit),    textOf(env, fileOut, kPathLimit),
                                   textOf(env, zbrName, kSecretLimit), textOf(env, zbrPass, kSecretLimit),
-                                  textOf(env, userName, kPathLimit), command};
+                                  textOf(env, userName, kPathLimit),  command};
         logging = log != 0;
         logLine("pubDir=" + arguments.pubDir);
         logLine("secDir=" + arguments.secDir);

@@ -42,9 +42,9 @@ protected:
     {
         ASSERT_EQ(makeKey(keys, kName.c_str(), "first"), 0);
         ASSERT_EQ(makeKey(keys, "Other", "second"), 0);
-        const auto compiled =
-            platform::runProcess({JAVA_BIN "/javac", {"-d", folder.path("classes"), test::sourcePath(
-                                                                                       "crypto/ukt/tests/java/UktNative.java")}});
+        const auto compiled = platform::runProcess(
+            {JAVA_BIN "/javac",
+             {"-d", folder.path("classes"), test::sourcePath("crypto/ukt/tests/java/UktNative.java")}});
         ASSERT_TRUE(compiled && compiled->exitCode == 0) << (compiled ? compiled->output : "no javac");
     }
 
