@@ -51,9 +51,10 @@ bool hasTag(std::string_view bytes, std::string_view tag)
     return bytes.substr(0, tag.size()) == tag;
 }
 
+/// A stranger's field may lack its terminator: the name is cut where a terminator would have to be.
 std::string nameIn(std::string_view field)
 {
-    return std::string(field.substr(0, std::min(field.find('\0'), field.size())));
+    return std::string(field.substr(0, std::min(field.find('\0'), kLongestName)));
 }
 
 template <std::size_t N>

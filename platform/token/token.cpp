@@ -81,8 +81,7 @@ bool formatToken(std::string_view readerFolder, std::string_view password, const
     for (const auto root : roots)
         if (!createFolders(joined(readerFolder, numbered(root))))
             return false;
-    return writeFile(joined(readerFolder, kPasswordFile), hexOf(salt) + ":" + hexOf(*hash) + "\n",
-                     Privacy::OwnerOnly);
+    return writeFile(joined(readerFolder, kPasswordFile), hexOf(salt) + ":" + hexOf(*hash) + "\n", Privacy::OwnerOnly);
 }
 
 std::optional<Token> Token::bind(const Reader& reader)

@@ -176,3 +176,16 @@ TEST_F(KeyFiles, NamesAreFoldedAndMappedBack)
     ASSERT_EQ(I_ZBRGetPubKeyFromNumber(keys.c_str(), name, 0), 0);
     EXPECT_STREQ(name, folded);
 }
+
+TEST_F(KeyFiles, AForeignNameWithoutItsTerminatorIsCut)
+{
+    const std::string keys = keyFolder("keys");
+    ASSERT_EQ(makeKey(keys, "Director", "secret"), 0);
+    std::string foreign = folder.read("keys/pubkeys.ukt");
+    foreign.replace(140, 64, std::string(64, 'F'));
+    folder.write("keys/pubkeys.ukt", folder.read("keys/pubkeys.ukt") + foreign);
+
+    char name[64];
+    ASSERT_EQ(I_ZBRGetPubKeyFromNumber(keys.c_str(), name, 1), 0);
+    EXPECT_EQ(std::string(name), std::string(63, 'F'));
+}
