@@ -40,11 +40,35 @@ TEST(Packer, RefusesDamagedData)
         std::string bytes;
         int code;
     } cases[] = {
-        {"a shorter unpacked size", [&] { auto b = good; putWord(b, 16, 1003); return b; }(), 201},
-        {"a longer unpacked size", [&] { auto b = good; putWord(b, 16, 1005); return b; }(), 201},
-        {"more than deflate can do", [&] { auto b = good; putWord(b, 16, 900'000'000); return b; }(), 201},
+        {"a shorter unpacked size",
+         [&] {
+             auto b = good;
+             putWord(b, 16, 1003);
+             return b;
+         }(),
+         201},
+        {"a longer unpacked size",
+         [&] {
+             auto b = good;
+             putWord(b, 16, 1005);
+             return b;
+         }(),
+         201},
+        {"more than deflate can do",
+         [&] {
+             auto b = good;
+             putWord(b, 16, 900'000'000);
+             return b;
+         }(),
+         201},
         {"a cut stream", good.substr(0, good.size() - 2), -1},
-        {"a flipped byte", [&] { auto b = good; b[30] ^= 4; return b; }(), -1},
+        {"a flipped byte",
+         [&] {
+             auto b = good;
+             b[30] ^= 4;
+             return b;
+         }(),
+         -1},
         {"a header cut short", good.substr(0, 20), -1},
     };
     for (const auto& [damage, bytes, code] : cases) {
