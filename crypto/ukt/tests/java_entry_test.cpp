@@ -31,6 +31,9 @@ class JavaEntry : public test::UktFixture {
 protected:
     void SetUp() override
     {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "java loads a library built with AddressSanitizer only with its runtime preloaded";
+#endif
         ASSERT_EQ(makeKey(keys, kName.c_str(), "first"), 0);
         ASSERT_EQ(makeKey(keys, "Other", "second"), 0);
         const auto compiled = platform::runProcess(
