@@ -71,8 +71,8 @@ public:
         for (int user = 0; user < kKeys; ++user) {
             char id[65];
             char key[201];
-            check(I_ZBRMakeKey(keys.c_str(), keys.c_str(), name(user).c_str(), "pass", "01.01.2026", "01.01.2027",
-                               "1", id, key),
+            check(I_ZBRMakeKey(keys.c_str(), keys.c_str(), name(user).c_str(), "pass", "01.01.2026", "01.01.2027", "1",
+                               id, key),
                   "making a key");
         }
         plain = folder.write("plain", orders(kFileSize));
@@ -100,8 +100,8 @@ public:
         EContext* context = nullptr;
         check(I_ZBRCreateEContext(&context), "a context");
         for (int recipient : {0, 1})
-            check(I_ZBRAddToEContext(context, keys.c_str(), keys.c_str(), name(kKeys - 1).c_str(), "pass",
-                                     keys.c_str(), name(recipient).c_str(), 0),
+            check(I_ZBRAddToEContext(context, keys.c_str(), keys.c_str(), name(kKeys - 1).c_str(), "pass", keys.c_str(),
+                                     name(recipient).c_str(), 0),
                   "adding a recipient");
         const int result = pack ? I_ZBREncodePackFile(context, in.c_str(), out.c_str())
                                 : I_ZBREncodeFile(context, in.c_str(), out.c_str());
@@ -193,15 +193,14 @@ bench::Measurement bare(unsigned primitives)
         const std::string packed = packedOrders(data);
         const gost::CipherKey key{1};
         for ([[maybe_unused]] auto _ : state) {
-            std::string bytes = data;
-            if (primitives & Deflate)
-                bytes = packedOrders(bytes);
-            if (primitives & Inflate)
-                benchmark::DoNotOptimize(inflated(packed, data.size()));
+            // What travels: the data itself, or packed as the operation packs it or finds it packed.
+            std::string bytes = primitives & Deflate ? packedOrders(data) : primitives & Inflate ? packed : data;
             if (primitives & Cipher)
                 benchmark::DoNotOptimize(gost::encryptCfb(key, ukt::kGammaIv, bytes));
             if (primitives & Hash)
-                benchmark::DoNotOptimize(gost::hash(primitives & Inflate ? packed : bytes));
+                benchmark::DoNotOptimize(gost::hash(bytes));
+            if (primitives & Inflate)
+                benchmark::DoNotOptimize(inflated(packed, data.size()));
             if (primitives & SecondHash)
                 benchmark::DoNotOptimize(gost::hash(data));
         }
@@ -269,8 +268,8 @@ void fileSize(benchmark::State& state)
 const bench::Comparison signingCost{"ukt: signing 50 MB against hashing it", signing, bare(Hash), 1.5};
 const bench::Comparison encryptingCost{"ukt: encrypting 50 MB against hashing and enciphering it", encrypting(false),
                                        bare(Hash | Cipher), 1.5};
-const bench::Comparison packingCost{"ukt: encrypting 50 MB packed against deflate, hash and cipher",
-                                    encrypting(true), bare(Deflate | Hash | Cipher), 1.5};
+const bench::Comparison packingCost{"ukt: encrypting 50 MB packed against deflate, hash and cipher", encrypting(true),
+                                    bare(Deflate | Hash | Cipher), 1.5};
 // The body's hash and the signature's hash cover different bytes, so decoding needs both.
 const bench::Comparison decodingCost{"ukt: decoding 50 MB against the cipher and both hashes", decoding("encoded"),
                                      bare(Cipher | Hash | SecondHash), 1.5};
@@ -279,7 +278,6 @@ const bench::Comparison unpackingCost{"ukt: decoding 50 MB packed against cipher
 // Hashing the file twice would double the figure; each further key costs one signature check.
 const bench::Comparison verifyingCost{"ukt: verifying 50 MB against 20 keys against 1 key", verifying(kKeys),
                                       verifying(1), 1.25};
-const bench::Comparison memory{"ukt: peak memory of all operations on 50 MB against the file", peakMemory, fileSize,
-                               3};
+const bench::Comparison memory{"ukt: peak memory of all operations on 50 MB against the file", peakMemory, fileSize, 3};
 
 }  // namespace
