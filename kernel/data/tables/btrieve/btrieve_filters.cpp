@@ -85,7 +85,7 @@ bool BtrieveTable::extendedRead(int operation, bool (BtrieveTable::*plain)())
     do {
         found = readExtended(operation);
     } while (found && !isTrueRecord(filter));
-    setLockMode(LockMode(bias / 100));
+    restoreLockBias(bias);
     if (!found && !loadImage(kept) && getTail())
         getTail()->clearAll();
     return found;

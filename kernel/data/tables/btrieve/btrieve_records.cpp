@@ -250,12 +250,11 @@ bool BtrieveTable::goToPos(Position position)
 
 bool BtrieveTable::lockRecord(LockMode mode)
 {
-    constexpr int kBiasPerMode = 100;
     const int previousBias = lockBias();
     setLockMode(mode);
     const Position position = getPos();
     const bool locked = position != kNoPosition && goToPos(position);
-    setLockMode(LockMode(previousBias / kBiasPerMode));
+    restoreLockBias(previousBias);
     return locked;
 }
 

@@ -106,8 +106,16 @@ void BtrieveTable::setFileName(std::string_view fileName, std::string_view folde
     fullPath_ = baseServPath(path + name);
 }
 
+bool BtrieveTable::fitsKeyBuffer()
+{
+    // The record manager takes the path from the key buffer: a longer one would name another file.
+    return fullPath_.size() < kKeyBufferLength || report(TableStatus(records::status::kInvalidFileName));
+}
+
 bool BtrieveTable::create()
 {
+    if (!fitsKeyBuffer())
+        return false;
     logCreation(platform::formatText("creating table %s %s ...", getSystemName(), fullPath_));
     std::string block = creationBlock().bytes();
     std::string path = keyBufferOf(fullPath_);
@@ -124,6 +132,8 @@ bool BtrieveTable::open(OpenMode mode, std::string_view owner)
     if (owner.size() > kMaxOwnerLength)
         return report(TableStatus::BadOwner);
     if (isOpened())
+        return false;
+    if (!fitsKeyBuffer())
         return false;
 
     std::string name(owner);

@@ -32,6 +32,7 @@ enum class OpenMode : std::int8_t { Normal = 0, ReadOnly = -2, Exclusive = -4 };
 class BtrieveTable : public DTable {
 public:
     static constexpr int kMaxOwnerLength = 8;
+    static constexpr int kBiasPerMode = 100;
 
     /// To be defined by the caller, then createStruct().
     BtrieveTable();
@@ -129,6 +130,8 @@ private:
     [[nodiscard]] int requestLength(int operation) const;
     void finishRead(int operation, std::uint32_t length);
     bool growAfterShortBuffer(int& operation, std::uint32_t returned, int& step);
+    bool fitsKeyBuffer();
+    void restoreLockBias(int bias) { setLockMode(LockMode(bias / kBiasPerMode)); }
     [[nodiscard]] bool readOnlyByDictionary() const { return dictionaryTable_ || isReadOnlyByDictionary(); }
 
     records::PositionBlock position_{};

@@ -120,9 +120,10 @@ int ExtendedDescriptor::size() const
 std::string ExtendedDescriptor::bytes(int recordLength) const
 {
     std::string descriptor = word(size()) + std::string(kSignature) + word(kMaxRejected) + word(comparisons_.size());
-    for (const DAtom* comparison : comparisons_) {
+    for (std::size_t index = 0; index < comparisons_.size(); ++index) {
+        const DAtom* comparison = comparisons_[index];
         const DField& field = *comparison->field;
-        const bool isLast = comparison == comparisons_.back();
+        const bool isLast = index + 1 == comparisons_.size();
         descriptor += static_cast<char>(*sharedOrder(field.getType()));
         descriptor += word(field.getSize()) + word(field.getOffset());
         descriptor += static_cast<char>(comparison->operation);

@@ -101,6 +101,20 @@ TEST_F(RecordFile, IsMadeWhereTheFlagsAskForIt)
     EXPECT_FALSE(folder.exists("scratch.btr"));
 }
 
+TEST_F(RecordFile, TakesPathsAsLongAsTheKeyBufferHolds)
+{
+    const std::string deep(180 - folder.path().size(), 'd');
+    folder.write(deep + "/placeholder", "");
+    const NumberFile reachable(folder, OpenFlags::Usual, 32, deep + "/numbers.btr");
+    EXPECT_TRUE(reachable.isReady());
+    EXPECT_GT(reachable.getFullPath().size(), 128u);
+
+    const std::string beyond(260 - folder.path().size(), 'b');
+    const NumberFile tooLong(folder, OpenFlags::Usual, 32, beyond + "/numbers.btr");
+    EXPECT_FALSE(tooLong.isReady());
+    EXPECT_EQ(tooLong.status(), TableStatus(records::status::kInvalidFileName));
+}
+
 TEST_F(RecordFile, ReadsByKeyAndByPosition)
 {
     NumberFile table(folder);
@@ -278,7 +292,7 @@ TEST_F(SameRows, FilterAfterTheFileWasOpenedAgain)
 TEST_F(RecordFile, FindsAFilteredRecordBeyondManyRejectedOnes)
 {
     NumberFile table(folder);
-    // More than the 96 calls that the record manager used to be given.
+    // Far more rejected records than 96 calls of the record manager examine.
     constexpr int kRows = 100 * ExtendedDescriptor::kMaxRejected;
     {
         const Batch batch;
@@ -309,6 +323,28 @@ TEST_F(RecordFile, GivesUpOnALockedRecordAndLeavesTheTransactionError)
     EXPECT_TRUE(other.updateRecord(false));
     setWaitBlockHandle({});
     closeDataBase();
+}
+
+TEST_F(RecordFile, WaitsForALockedRecordAsLongAsTheApplicationLets)
+{
+    NumberFile holder(folder);
+    addRows(holder, 1);
+    NumberFile other(folder);
+    ASSERT_TRUE(holder.getFirst() && holder.lockRecord(LockMode::SingleNoWait));
+    ASSERT_TRUE(other.getFirst());
+
+    std::vector<std::pair<int, int>> waits;
+    int questions = 0;
+    setWaitBlockHandle([&](int tries, int limit) { waits.emplace_back(tries, limit); });
+    setTerminateBlockHandle([&] { return ++questions > 1 ? false : (holder.unlockRecord(), true); });
+    EXPECT_TRUE(other.deleteRecord(true));
+    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(waits.size(), 65u);
+    EXPECT_EQ(waits[0], std::pair(1, 64));
+    EXPECT_EQ(waits[63], std::pair(64, 64));
+    EXPECT_EQ(waits[64], std::pair(64, 64));
+    setWaitBlockHandle({});
+    setTerminateBlockHandle({});
 }
 
 }  // namespace
