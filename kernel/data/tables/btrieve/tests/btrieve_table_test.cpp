@@ -208,6 +208,12 @@ TEST_F(RecordFile, GrowsItsBufferForALongRecordAndWalksOn)
     EXPECT_EQ(idOf(reader), 3);
     EXPECT_EQ(reader.field("TEXT").asString(), std::string(10, 'x'));
     EXPECT_REFUSED(reader, getNext(), EndOfTable);
+
+    // The record manager hands a filtered read no more than the buffer holds; the rest is read after it.
+    NumberFile filtered(folder, OpenFlags::Usual, 992);
+    ASSERT_TRUE(filtered.setFilter("ID == 2", FilterSlot::First));
+    ASSERT_TRUE(filtered.getFirstFilter());
+    EXPECT_EQ(filtered.field("TEXT").asString(), std::string(2983, 'x'));
 }
 
 TEST_F(RecordFile, ChecksOwnerNamesBeforeTheRecordManagerSeesThem)
