@@ -216,6 +216,20 @@ TEST_F(RecordFile, GrowsItsBufferForALongRecordAndWalksOn)
     EXPECT_EQ(filtered.field("TEXT").asString(), std::string(2983, 'x'));
 }
 
+TEST_F(RecordFile, ProtectsAFileItMadeByTheOwnerName)
+{
+    NumberFile owned(folder, OpenFlags::Usual, 32, "owned.btr");
+    ASSERT_TRUE(owned.close());
+    ASSERT_TRUE(owned.makeTable({}, {}, "OWNER"));
+    addRows(owned, 1);
+
+    NumberFile stranger(folder, OpenFlags::Usual, 32, "owned.btr");
+    ASSERT_TRUE(stranger.isReady());
+    EXPECT_TRUE(stranger.getFirst());
+    EXPECT_FALSE(stranger.deleteRecord());
+    EXPECT_EQ(stranger.status(), TableStatus(records::status::kAccessDenied));
+}
+
 TEST_F(RecordFile, ChecksOwnerNamesBeforeTheRecordManagerSeesThem)
 {
     NumberFile table(folder, OpenFlags::Usual, 32);
