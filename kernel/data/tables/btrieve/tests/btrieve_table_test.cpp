@@ -1,3 +1,4 @@
+#include "kernel/data/io/protocol.h"
 #include "kernel/data/tables/btrieve/btrieve_table.h"
 #include "kernel/data/tables/database/database.h"
 #include "kernel/data/tables/filters/filter_parser.h"
@@ -99,6 +100,28 @@ TEST_F(RecordFile, IsMadeWhereTheFlagsAskForIt)
         EXPECT_FALSE(temporary.close());
     }
     EXPECT_FALSE(folder.exists("scratch.btr"));
+}
+
+TEST_F(RecordFile, TellsTheDatabaseLogOfEachFileItMakes)
+{
+    struct Log : Protocol {
+        void print(std::string_view section, std::string_view message) override
+        {
+            if (section == "BtrieveTable")
+                lines.emplace_back(message);
+        }
+        std::vector<std::string> lines;
+    } log;
+    ASSERT_TRUE(openDBSession({}, &log));
+    {
+        NumberFile made(folder);
+    }
+    {
+        NumberFile opened(folder);
+    }
+    closeDataBase();
+    EXPECT_THAT(log.lines,
+                ElementsAre("creating table NUMBERS " + folder.path("numbers.btr") + " ...", "create status 0"));
 }
 
 TEST_F(RecordFile, TakesPathsAsLongAsTheKeyBufferHolds)
