@@ -138,12 +138,13 @@ TEST_F(ExtendedReads, GoOnWhereTheRejectLimitStopped)
 TEST_F(ExtendedReads, ReplyCarriesSeveralRecordsAndOnlyTheFieldsAsked)
 {
     fill({row("a", 1), row("b", 2), row("c", 3), row("d", 4), row("e", 5)});
-    const std::string what = descriptor({{key_type::kInteger, 8, littleEndian(1, 4), kGreater, 0}}, 4096, 3, {{1, 0}, {4, 8}});
+    const std::string what =
+        descriptor({{key_type::kInteger, 8, littleEndian(1, 4), kGreater, 0}}, 4096, 3, {{1, 0}, {4, 8}});
     ASSERT_EQ(file.get(op::kGetFirst), status::kOk);
     std::vector<std::string> found;
     ASSERT_EQ(read(what, found), status::kOk);
-    EXPECT_EQ(found, (std::vector<std::string>{"b" + littleEndian(2, 4), "c" + littleEndian(3, 4),
-                                                "d" + littleEndian(4, 4)}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"b" + littleEndian(2, 4), "c" + littleEndian(3, 4), "d" + littleEndian(4, 4)}));
     ASSERT_EQ(file.get(op::kGetNext), status::kOk);
     EXPECT_EQ(file.record, row("e", 5));
     found.clear();

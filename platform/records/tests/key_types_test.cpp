@@ -41,8 +41,9 @@ protected:
     void make(int type, int length, int flags = key_flag::kModifiable)
     {
         file = std::make_unique<RecordFile>(folder.path(std::to_string(++made) + ".dat"));
-        ASSERT_EQ(file->create(creationBlock(length, {{.position = 1, .length = length, .type = type, .flags = flags}})),
-                  status::kOk);
+        ASSERT_EQ(
+            file->create(creationBlock(length, {{.position = 1, .length = length, .type = type, .flags = flags}})),
+            status::kOk);
         ASSERT_EQ(file->open(), status::kOk);
     }
 
@@ -58,27 +59,38 @@ TEST_F(KeyTypes, OrderValuesByWhatTheyMean)
         int type;
         std::vector<std::string> ascending;
     } cases[] = {
-        {"integer 2", key_type::kInteger, {littleEndian(-32768, 2), littleEndian(-1, 2), littleEndian(0, 2),
-                                           littleEndian(1, 2), littleEndian(300, 2), littleEndian(32767, 2)}},
-        {"integer 8", key_type::kInteger, {littleEndian(INT64_MIN, 8), littleEndian(-1, 8), littleEndian(0, 8),
-                                           littleEndian(std::int64_t{1} << 40, 8)}},
-        {"unsigned", key_type::kUnsignedBinary, {littleEndian(1, 2), littleEndian(255, 2), littleEndian(256, 2),
-                                                 littleEndian(65535, 2)}},
-        {"float 8", key_type::kFloat, {bytesOf(-1e300), bytesOf(-2.5), bytesOf(-1e-300), bytesOf(0.0),
-                                       bytesOf(1e-300), bytesOf(3.25), bytesOf(1e300)}},
+        {"integer 2",
+         key_type::kInteger,
+         {littleEndian(-32768, 2), littleEndian(-1, 2), littleEndian(0, 2), littleEndian(1, 2), littleEndian(300, 2),
+          littleEndian(32767, 2)}},
+        {"integer 8",
+         key_type::kInteger,
+         {littleEndian(INT64_MIN, 8), littleEndian(-1, 8), littleEndian(0, 8), littleEndian(std::int64_t{1} << 40, 8)}},
+        {"unsigned",
+         key_type::kUnsignedBinary,
+         {littleEndian(1, 2), littleEndian(255, 2), littleEndian(256, 2), littleEndian(65535, 2)}},
+        {"float 8",
+         key_type::kFloat,
+         {bytesOf(-1e300), bytesOf(-2.5), bytesOf(-1e-300), bytesOf(0.0), bytesOf(1e-300), bytesOf(3.25),
+          bytesOf(1e300)}},
         {"float 4", key_type::kFloat, {bytesOf(-3.5F), bytesOf(-1e-20F), bytesOf(0.0F), bytesOf(2.0F)}},
-        {"date", key_type::kDate, {date(31, 12, 1999), date(1, 1, 2000), date(2, 1, 2000), date(1, 2, 2000),
-                                   date(1, 1, 2001)}},
-        {"time", key_type::kTime, {time(0, 0, 1, 0), time(0, 1, 0, 0), time(12, 0, 0, 0), time(12, 0, 0, 1),
-                                   time(23, 59, 59, 99)}},
+        {"date",
+         key_type::kDate,
+         {date(31, 12, 1999), date(1, 1, 2000), date(2, 1, 2000), date(1, 2, 2000), date(1, 1, 2001)}},
+        {"time",
+         key_type::kTime,
+         {time(0, 0, 1, 0), time(0, 1, 0, 0), time(12, 0, 0, 0), time(12, 0, 0, 1), time(23, 59, 59, 99)}},
         // Five digits and the sign.
-        {"decimal", key_type::kDecimal, {"\x12\x34\x5D", std::string("\0\0\x2D", 3), std::string("\0\0\x1B", 3),
-                                         std::string("\0\0\x0C", 3), std::string("\0\0\x2C", 3),
-                                         std::string("\x10\0\x0F", 3)}},
-        {"zero-terminated", key_type::kZString, {std::string("a\0zzz", 5), std::string("ab\0zz", 5),
-                                                 std::string("abc\0a", 5), std::string("b\0\0\0\0", 5)}},
-        {"bytes", key_type::kString, {std::string("a\0zzz", 5), std::string("ab\0zz", 5), std::string("ab\xE0zz", 5),
-                                      std::string("b\0\0\0\0", 5)}},
+        {"decimal",
+         key_type::kDecimal,
+         {"\x12\x34\x5D", std::string("\0\0\x2D", 3), std::string("\0\0\x1B", 3), std::string("\0\0\x0C", 3),
+          std::string("\0\0\x2C", 3), std::string("\x10\0\x0F", 3)}},
+        {"zero-terminated",
+         key_type::kZString,
+         {std::string("a\0zzz", 5), std::string("ab\0zz", 5), std::string("abc\0a", 5), std::string("b\0\0\0\0", 5)}},
+        {"bytes",
+         key_type::kString,
+         {std::string("a\0zzz", 5), std::string("ab\0zz", 5), std::string("ab\xE0zz", 5), std::string("b\0\0\0\0", 5)}},
     };
     std::mt19937 shuffler(15);
     for (const auto& [name, type, ascending] : cases) {
@@ -119,18 +131,18 @@ TEST_F(KeyTypes, AutoIncrementFillsInZero)
         ASSERT_EQ(file->insert(littleEndian(given, 4)), status::kOk);
     EXPECT_EQ(file->record, littleEndian(11, 4));
     EXPECT_EQ(file->walk(), (std::vector<std::string>{littleEndian(1, 4), littleEndian(2, 4), littleEndian(10, 4),
-                                                       littleEndian(11, 4)}));
+                                                      littleEndian(11, 4)}));
     EXPECT_EQ(file->insert(littleEndian(2, 4)), status::kDuplicateKey);
 }
 
 TEST_F(KeyTypes, SegmentsOfOneKeyCompareInTurn)
 {
     file = std::make_unique<RecordFile>(folder.path("segments.dat"));
-    ASSERT_EQ(file->create(creationBlock(
-                  8, {{.position = 1, .length = 4, .lastOfKey = false},
-                      {.position = 5, .length = 2, .type = key_type::kInteger, .lastOfKey = false},
-                      {.position = 7, .length = 2, .type = key_type::kUnsignedBinary}})),
-              status::kOk);
+    ASSERT_EQ(
+        file->create(creationBlock(8, {{.position = 1, .length = 4, .lastOfKey = false},
+                                       {.position = 5, .length = 2, .type = key_type::kInteger, .lastOfKey = false},
+                                       {.position = 7, .length = 2, .type = key_type::kUnsignedBinary}})),
+        status::kOk);
     ASSERT_EQ(file->open(), status::kOk);
     const std::vector<std::string> ascending = {
         "aaaa" + littleEndian(-5, 2) + littleEndian(9, 2), "aaaa" + littleEndian(2, 2) + littleEndian(1, 2),
@@ -158,8 +170,7 @@ TEST(VariableRecords, LongRecordsAreReadAgainAtTheirPosition)
     EXPECT_EQ(file.record, "0001short!");  // the fixed part is always whole
     std::string data(1000, '\0');
     std::uint32_t length = 1000;
-    ASSERT_EQ(BTRCALL(op::kGetNext, file.block, data.data(), length, file.key.data(), 255, 0),
-              status::kBufferTooShort);
+    ASSERT_EQ(BTRCALL(op::kGetNext, file.block, data.data(), length, file.key.data(), 255, 0), status::kBufferTooShort);
     EXPECT_EQ(length, 1000U);
     EXPECT_EQ(data, longOne.substr(0, 1000));
     EXPECT_EQ(file.key.substr(0, 4), "0002");

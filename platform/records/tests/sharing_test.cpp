@@ -175,8 +175,9 @@ TEST_F(Sharing, TwoProcessesInsertingTogetherLoseNothing)
     const std::vector<std::string> byNumber = file.walk(1);
     EXPECT_EQ(byName.size(), count);
     EXPECT_EQ(std::multiset(byName.begin(), byName.end()), std::multiset(byNumber.begin(), byNumber.end()));
-    EXPECT_TRUE(std::is_sorted(byName.begin(), byName.end(),
-                               [](const std::string& a, const std::string& b) { return a.substr(0, 12) < b.substr(0, 12); }));
+    EXPECT_TRUE(std::is_sorted(byName.begin(), byName.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(0, 12) < b.substr(0, 12);
+    }));
     for (const std::string& record : byName) {
         ASSERT_EQ(file.get(op::kGetEqual, 0, record.substr(0, 12)), status::kOk);
         EXPECT_EQ(file.record, record);
