@@ -131,9 +131,9 @@ int Engine::call(Call& call)
     }
     const int keyOnly = call.operation - op::kKeyOnly;
     if (keyOnly >= op::kGetEqual && keyOnly <= op::kGetLast) {
-        static constexpr Query kQueries[] = {Query::Equal, Query::Next,  Query::Previous, Query::Greater,
-                                             Query::GreaterOrEqual, Query::Less,  Query::LessOrEqual, Query::First,
-                                             Query::Last};
+        static constexpr Query kQueries[] = {Query::Equal,       Query::Next,           Query::Previous,
+                                             Query::Greater,     Query::GreaterOrEqual, Query::Less,
+                                             Query::LessOrEqual, Query::First,          Query::Last};
         return read(call, kQueries[keyOnly - op::kGetEqual], true);
     }
     return status::kInvalidOperation;
@@ -203,10 +203,9 @@ int Engine::open(Call& call)
     if (!platform::isFile(path))
         return platform::exists(path) ? status::kInvalidFileName : status::kFileNotFound;
 
-    auto presence = platform::File::open(
-        path, {.access = platform::Access::ReadWrite,
-               .deny = exclusive ? platform::Deny::All : platform::Deny::None,
-               .patience = {}});
+    auto presence = platform::File::open(path, {.access = platform::Access::ReadWrite,
+                                                .deny = exclusive ? platform::Deny::All : platform::Deny::None,
+                                                .patience = {}});
     if (!presence && platform::lastError() == platform::FileError::Denied && !exclusive) {
         presence = platform::File::open(path, {.patience = {}});
         readOnly = true;

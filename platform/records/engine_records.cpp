@@ -312,9 +312,9 @@ int Engine::extendedRead(Call& call, bool forward)
 
     int result = SQLITE_OK;
     Store& store = storeOf(*handle->file, false, result);
-    Statement* statement =
-        result == SQLITE_OK ? store.keyed(forward ? Query::WalkForward : Query::WalkBackward, call.keyNumber, result)
-                            : nullptr;
+    Statement* statement = result == SQLITE_OK
+                               ? store.keyed(forward ? Query::WalkForward : Query::WalkBackward, call.keyNumber, result)
+                               : nullptr;
     if (!statement)
         return statusOf(result);
 
@@ -322,7 +322,7 @@ int Engine::extendedRead(Call& call, bool forward)
     int returned = 0;
     int rejected = 0;
     int outcome = status::kOk;
-    Row last;        // the last record examined and taken or passed over
+    Row last;  // the last record examined and taken or passed over
     bool moved = false;
     {
         const Use use(*statement);
@@ -371,7 +371,7 @@ int Engine::extendedRead(Call& call, bool forward)
         if (call.key)
             std::memcpy(call.key, value.data(), std::min<std::size_t>(value.size(), call.keyLength));
     }
-    if (outcome != status::kOk && returned == 0)
+    if (outcome != status::kOk && outcome != status::kRejectLimit && returned == 0)
         return outcome;
     writeLittle(reply, 0, static_cast<std::uint32_t>(returned), 2);
     std::memcpy(call.data, reply.data(), reply.size());

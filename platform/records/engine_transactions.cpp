@@ -23,12 +23,11 @@ int Engine::begin()
     Transaction transaction;
     if (!writable.empty()) {
         int result = SQLITE_OK;
-        transaction.connection =
-            Connection::open(writable.front()->realPath, Connection::Mode::ReadWrite, result);
+        transaction.connection = Connection::open(writable.front()->realPath, Connection::Mode::ReadWrite, result);
         if (!transaction.connection)
             return statusOf(result);
-        const auto attachable = static_cast<std::size_t>(
-            1 + sqlite3_limit(transaction.connection->handle(), SQLITE_LIMIT_ATTACHED, -1));
+        const auto attachable =
+            static_cast<std::size_t>(1 + sqlite3_limit(transaction.connection->handle(), SQLITE_LIMIT_ATTACHED, -1));
         writable.resize(std::min(writable.size(), attachable));
         for (std::size_t index = 0; index < writable.size(); ++index) {
             const std::string schema = index == 0 ? "main" : fmt::format("f{}", index);

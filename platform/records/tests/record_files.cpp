@@ -34,7 +34,8 @@ int RecordFile::call(int operation, std::string& data, int keyNumber)
 {
     std::uint32_t length = static_cast<std::uint32_t>(data.size());
     key.resize(255);
-    const int result = BTRCALL(operation, block, data.data(), length, key.data(), 255, static_cast<std::int8_t>(keyNumber));
+    const int result =
+        BTRCALL(operation, block, data.data(), length, key.data(), 255, static_cast<std::int8_t>(keyNumber));
     data.resize(std::min<std::size_t>(length, data.size()));
     return result;
 }

@@ -54,8 +54,8 @@ public:
 
     int call(int operation, std::string& data, int keyNumber);
 
-    std::string record;             ///< Of the last read.
-    std::string key;                ///< The key buffer after the last call.
+    std::string record;               ///< Of the last read.
+    std::string key;                  ///< The key buffer after the last call.
     std::uint32_t bufferSize = 8192;  ///< Of the reads.
     PositionBlock block{};
 

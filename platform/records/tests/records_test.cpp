@@ -21,21 +21,22 @@ std::string nameOf(const std::string& record)
 
 std::int32_t amountOf(const std::string& record)
 {
-    return static_cast<std::int32_t>(static_cast<unsigned char>(record[8]) | static_cast<unsigned char>(record[9]) << 8 |
-                                     static_cast<unsigned char>(record[10]) << 16 |
-                                     static_cast<unsigned char>(record[11]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<unsigned char>(record[8]) | static_cast<unsigned char>(record[9]) << 8 |
+        static_cast<unsigned char>(record[10]) << 16 | static_cast<unsigned char>(record[11]) << 24);
 }
 
 class Records : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(file.create(creationBlock(16, {{.position = 1, .length = 8, .flags = key_flag::kDuplicates | key_flag::kModifiable},
-                                                 {.position = 9, .length = 4, .type = key_type::kInteger}})),
+        ASSERT_EQ(file.create(creationBlock(
+                      16, {{.position = 1, .length = 8, .flags = key_flag::kDuplicates | key_flag::kModifiable},
+                           {.position = 9, .length = 4, .type = key_type::kInteger}})),
                   status::kOk);
         ASSERT_EQ(file.open(), status::kOk);
-        for (const auto& [name, amount] : std::vector<std::pair<std::string, int>>{
-                 {"bravo", 5}, {"alpha", -3}, {"bravo", 1}, {"charlie", 300}})
+        for (const auto& [name, amount] :
+             std::vector<std::pair<std::string, int>>{{"bravo", 5}, {"alpha", -3}, {"bravo", 1}, {"charlie", 300}})
             ASSERT_EQ(file.insert(account(name, amount)), status::kOk);
     }
 
@@ -74,10 +75,14 @@ TEST_F(Records, SearchesFindTheNeighbourAndRefillTheKey)
         int status;
         std::int32_t found;
     } cases[] = {
-        {op::kGetEqual, 5, status::kOk, 5},          {op::kGetEqual, 4, status::kKeyNotFound, 0},
-        {op::kGetGreater, 1, status::kOk, 5},        {op::kGetGreaterOrEqual, 1, status::kOk, 1},
-        {op::kGetGreaterOrEqual, 2, status::kOk, 5}, {op::kGetLess, 1, status::kOk, -3},
-        {op::kGetLessOrEqual, 4, status::kOk, 1},    {op::kGetLessOrEqual, -4, status::kEndOfFile, 0},
+        {op::kGetEqual, 5, status::kOk, 5},
+        {op::kGetEqual, 4, status::kKeyNotFound, 0},
+        {op::kGetGreater, 1, status::kOk, 5},
+        {op::kGetGreaterOrEqual, 1, status::kOk, 1},
+        {op::kGetGreaterOrEqual, 2, status::kOk, 5},
+        {op::kGetLess, 1, status::kOk, -3},
+        {op::kGetLessOrEqual, 4, status::kOk, 1},
+        {op::kGetLessOrEqual, -4, status::kEndOfFile, 0},
         {op::kGetGreater, 300, status::kEndOfFile, 0},
     };
     for (const auto& [operation, sought, expected, found] : cases) {
