@@ -69,8 +69,12 @@ bool BtrieveTable::extendedRead(int operation, bool (BtrieveTable::*plain)())
     const DAtom* filter = getFilter(FilterSlot::First);
     if (!filter)
         return (this->*plain)();
-    if (!descriptor_) {
-        // Closing dropped the descriptor, or the filter has nothing that the record manager can test.
+    // Closing drops the descriptor, which is made again from the filter as it stands.
+    if (!descriptor_)
+        descriptor_ = ExtendedDescriptor::describe(*filter);
+    if (!descriptor_ || descriptor_->size() > getLenBuf()) {
+        // The record manager can test nothing of this filter: each record is tested here.
+        descriptor_.reset();
         while ((this->*plain)()) {
             if (isTrueRecord(filter))
                 return true;

@@ -203,6 +203,12 @@ TEST_F(RecordFile, KeepsTheVariablePartOfEachRecord)
     for (bool found = reader.getLast(); found; found = reader.getPrev())
         texts.push_back(reader.field("TEXT").asString());
     EXPECT_THAT(texts, ElementsAre(std::string(15, 'd'), std::string(10, 'c'), std::string(5, 'b')));
+
+    // The record manager cannot test a variable field, so the table does.
+    ASSERT_TRUE(reader.setFilter("TEXT == " + std::string(10, 'c'), FilterSlot::First));
+    EXPECT_THAT(idsOf(reader), ElementsAre(2));
+    ASSERT_TRUE(reader.setFilter("TEXT != " + std::string(10, 'c') + " && ID > 1", FilterSlot::First));
+    EXPECT_THAT(idsOf(reader), ElementsAre(3));
 }
 
 TEST_F(RecordFile, GrowsItsBufferForALongRecordAndWalksOn)
