@@ -66,6 +66,7 @@ public:
     [[nodiscard]] const std::string& getFullPath() const { return fullPath_; }
 
     [[nodiscard]] bool isReady() const { return ready_; }
+    [[nodiscard]] const records::PositionBlock& getBHead() const { return position_; }
 
     bool reopen(OpenFlags flags, std::string_view owner = {}) override;
     bool reopen(std::string_view fileName, std::string_view path, OpenFlags flags,

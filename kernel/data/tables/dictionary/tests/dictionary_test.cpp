@@ -104,6 +104,12 @@ TEST_F(DictionaryFolder, OpensOnlyWhole)
     open();
     EXPECT_FALSE(folder.exists("_classes.ddf") || folder.exists("_inverts.ddf"));
     EXPECT_EQ(DataBaseAgent::getTables().size(), 11u);
+
+    // Of the two that the database leaves alone, the classes are made when missing.
+    const classDefinition2 classes(folder.path());
+    EXPECT_TRUE(classes.isReady());
+    const invertDefinition2 inversions(folder.path());
+    EXPECT_EQ(inversions.status(), TableStatus::FileNotFound);
 }
 
 TEST_F(DictionaryFolder, BuildsATableByNameAsItDescribesIt)
