@@ -284,13 +284,8 @@ void writeDictionary(const DictionarySource& source, std::string_view folder)
     if (!platform::createFolders(folder))
         throw std::runtime_error(fmt::format("cannot create {}", folder));
 
-    std::unique_ptr<TableDefinition2> structures;
-    std::unique_ptr<fieldDefinition2> fields;
-    std::unique_ptr<fileDefinition2> files;
-    std::unique_ptr<keysDefinition2> keys[2];
-    std::unique_ptr<segsDefinition2> segments[2];
-    std::unique_ptr<enumDefinition2> enums;
-    std::unique_ptr<attribDefinition2> attributes;
+    DictionaryFiles made;
+    auto& [structures, fields, files, keys, segments, enums, attributes] = made;
     opened(structures, folder);
     opened(fields, folder);
     opened(files, folder);

@@ -26,22 +26,16 @@ std::string cut(std::string text, int length)
 
 Dictionary::Dictionary(std::string_view folder)
 {
-    if (!openFile(structures_, folder) || !checkVersion() || !openFile(fields_, folder) || !openFile(files_, folder) ||
-        !openFile(keys_[0], false, folder) || !openFile(keys_[1], true, folder) ||
-        !openFile(segments_[0], false, folder) || !openFile(segments_[1], true, folder) ||
-        !openFile(enumerations_, folder) || !openFile(attributes_, folder) || !openFile(enumCache_) ||
-        !openFile(fieldCache_)) {
+    DictionaryFiles& files = files_;
+    const bool opened = openFile(files.structures, folder) && checkVersion() && openFile(files.fields, folder) &&
+                        openFile(files.files, folder) && openFile(files.keys[0], false, folder) &&
+                        openFile(files.keys[1], true, folder) && openFile(files.segments[0], false, folder) &&
+                        openFile(files.segments[1], true, folder) && openFile(files.enumerations, folder) &&
+                        openFile(files.attributes, folder) && openFile(enumCache_) && openFile(fieldCache_);
+    if (!opened) {
         fieldCache_.reset();
         enumCache_.reset();
-        attributes_.reset();
-        enumerations_.reset();
-        segments_[1].reset();
-        segments_[0].reset();
-        keys_[1].reset();
-        keys_[0].reset();
-        files_.reset();
-        fields_.reset();
-        structures_.reset();
+        files_ = {};
     }
 }
 
@@ -59,8 +53,8 @@ bool Dictionary::openFile(std::unique_ptr<Table>& table, Arguments&&... argument
 
 bool Dictionary::checkVersion()
 {
-    structures_->formKeyBuf(TableDefinition2::kVersionTable);
-    if (structures_->getEQ() && structures_->field("VarPart").asInt() == TableDefinition2::kVersion)
+    files_.structures->formKeyBuf(TableDefinition2::kVersionTable);
+    if (files_.structures->getEQ() && files_.structures->field("VarPart").asInt() == TableDefinition2::kVersion)
         return true;
     status_ = TableStatus::WrongDictionaryVersion;
     return false;
@@ -83,7 +77,7 @@ std::optional<DFieldDef> Dictionary::getFieldDef(std::string_view name)
 template <class Key>
 bool Dictionary::findField(const Key& key)
 {
-    if (!fields_) {
+    if (!files_.fields) {
         lastStatus_ = TableStatus::NoDatabase;
         return false;
     }
@@ -93,11 +87,11 @@ bool Dictionary::findField(const Key& key)
         return true;
     }
     if constexpr (std::is_same_v<Key, int>)
-        fields_->formKeyBuf(0, key);
+        files_.fields->formKeyBuf(0, key);
     else
-        fields_->formKeyBuf(key);
-    const bool found = fields_->getEQ();
-    lastStatus_ = fields_->status();
+        files_.fields->formKeyBuf(key);
+    const bool found = files_.fields->getEQ();
+    lastStatus_ = files_.fields->status();
     if (found)
         cacheField();
     return found;
@@ -108,8 +102,8 @@ void Dictionary::cacheField()
     constexpr int kCachedTitle = 63;
     fieldCache_->clear();
     for (const std::string_view name : {"FieldID", "FieldName", "FieldType", "FieldSize"})
-        fieldCache_->field(name) = fields_->field(name);
-    fieldCache_->field("FieldTitle") = cut(fields_->field("FieldTitle").asString(), kCachedTitle);
+        fieldCache_->field(name) = files_.fields->field(name);
+    fieldCache_->field("FieldTitle") = cut(files_.fields->field("FieldTitle").asString(), kCachedTitle);
     fieldCache_->insertRecord();
 }
 
@@ -125,31 +119,31 @@ DFieldDef Dictionary::cachedDefinition()
 
 std::optional<TableDescription> Dictionary::describe(std::string_view systemName)
 {
-    if (!files_)
+    if (!files_.files)
         return std::nullopt;
-    files_->formKeyBuf(systemName);
-    if (!files_->getEQ())
+    files_.files->formKeyBuf(systemName);
+    if (!files_.files->getEQ())
         return std::nullopt;
 
     constexpr int kReadOnlyBits = 0x3;
     constexpr int kDefaultTail = 32;
-    const int varSize = files_->field("VarSize").asInt();
+    const int varSize = files_.files->field("VarSize").asInt();
     TableDescription description{
-        .fileName = files_->field("DataFile").asString(),
-        .folder = files_->field("Location").asString(),
-        .pageSize = files_->field("PageSize").asInt(),
-        .tailSize = files_->field("VarPart").asInt() == 0 ? 0
-                    : varSize == 0                        ? kDefaultTail
-                                                          : varSize,
-        .readOnly = (files_->field("Flags").asInt() & kReadOnlyBits) != 0,
+        .fileName = files_.files->field("DataFile").asString(),
+        .folder = files_.files->field("Location").asString(),
+        .pageSize = files_.files->field("PageSize").asInt(),
+        .tailSize = files_.files->field("VarPart").asInt() == 0 ? 0
+                    : varSize == 0                              ? kDefaultTail
+                                                                : varSize,
+        .readOnly = (files_.files->field("Flags").asInt() & kReadOnlyBits) != 0,
     };
 
-    const int tableID = files_->field("TableID").asInt();
-    for (bool found = structures_->findFirst(tableID); found; found = structures_->findNext(tableID))
+    const int tableID = files_.files->field("TableID").asInt();
+    for (bool found = files_.structures->findFirst(tableID); found; found = files_.structures->findNext(tableID))
         description.fields.push_back(
-            {structures_->field("FieldID").asInt(), structures_->field("VarPart").asInt() != 0});
+            {files_.structures->field("FieldID").asInt(), files_.structures->field("VarPart").asInt() != 0});
 
-    const int keyID = files_->field("KeyID").asInt();
+    const int keyID = files_.files->field("KeyID").asInt();
     description.keys = createKeys(false, keyID);
     description.specialKeys = createKeys(true, keyID);
     return description;
@@ -157,7 +151,7 @@ std::optional<TableDescription> Dictionary::describe(std::string_view systemName
 
 std::vector<KeyDescription> Dictionary::createKeys(bool special, int keyID)
 {
-    keysDefinition2& keys = *keys_[special];
+    keysDefinition2& keys = *files_.keys[special];
     std::vector<KeyDescription> described;
     keys.formKeyBuf(keyID, 0);
     for (bool found = keys.getGE(); found && keys.field("KeyID").asInt() == keyID; found = keys.getNext()) {
@@ -170,7 +164,7 @@ std::vector<KeyDescription> Dictionary::createKeys(bool special, int keyID)
 
 std::vector<SegmentDescription> Dictionary::segmentsOf(bool special, int keyID, int keyNum)
 {
-    segsDefinition2& segments = *segments_[special];
+    segsDefinition2& segments = *files_.segments[special];
     std::vector<SegmentDescription> described;
     for (bool found = segments.findFirst(keyID, keyNum); found; found = segments.findNext(keyID, keyNum)) {
         described.push_back({segments.field("FieldID").asInt(), KeyType(segments.field("SegType").asInt()),
@@ -182,11 +176,11 @@ std::vector<SegmentDescription> Dictionary::segmentsOf(bool special, int keyID, 
 
 bool Dictionary::registerField(const DFieldDef& definition)
 {
-    if (!fields_) {
+    if (!files_.fields) {
         lastStatus_ = TableStatus::NoDatabase;
         return false;
     }
-    fieldDefinition2& registry = *fields_;
+    fieldDefinition2& registry = *files_.fields;
     registry.setIndex(0);
     for (int attempt = 0; attempt < kRegistrationTries; ++attempt) {
         int last = 0;
@@ -213,17 +207,17 @@ bool Dictionary::registerField(const DFieldDef& definition)
 
 bool Dictionary::hasEnum(const DField& field)
 {
-    if (!enumerations_)
+    if (!files_.enumerations)
         return false;
-    enumerations_->formKeyBuf(field.sysID());
-    return enumerations_->getEQ();
+    files_.enumerations->formKeyBuf(field.sysID());
+    return files_.enumerations->getEQ();
 }
 
 int Dictionary::getEnumCount(const DField& field)
 {
     int count = 0;
-    for (bool found = hasEnum(field); found && enumerations_->field("FieldID").asInt() == field.sysID();
-         found = enumerations_->getNext())
+    for (bool found = hasEnum(field); found && files_.enumerations->field("FieldID").asInt() == field.sysID();
+         found = files_.enumerations->getNext())
         ++count;
     return count;
 }
@@ -233,43 +227,44 @@ bool Dictionary::getFirstEnum(const DField& field, DEnumDef& cursor)
     // The walk goes on in the order of values, so it starts at the lowest, whatever was written first.
     if (!hasEnum(field))
         return false;
-    enumerations_->formKeyBuf(field.sysID(), std::numeric_limits<std::int16_t>::min());
-    if (!enumerations_->getGE())
+    files_.enumerations->formKeyBuf(field.sysID(), std::numeric_limits<std::int16_t>::min());
+    if (!files_.enumerations->getGE())
         return false;
-    cursor = {&field, enumerations_->field("Text").asString(), enumerations_->field("Value").asShort()};
+    cursor = {&field, files_.enumerations->field("Text").asString(), files_.enumerations->field("Value").asShort()};
     return true;
 }
 
 bool Dictionary::getNextEnum(DEnumDef& cursor)
 {
-    if (!cursor.field || !enumerations_)
+    if (!cursor.field || !files_.enumerations)
         return false;
     const int number = cursor.field->sysID();
-    enumerations_->formKeyBuf(number, cursor.value);
-    if (!enumerations_->getEQ() || !enumerations_->getNext() || enumerations_->field("FieldID").asInt() != number)
+    files_.enumerations->formKeyBuf(number, cursor.value);
+    if (!files_.enumerations->getEQ() || !files_.enumerations->getNext() ||
+        files_.enumerations->field("FieldID").asInt() != number)
         return false;
-    cursor.text = enumerations_->field("Text").asString();
-    cursor.value = enumerations_->field("Value").asShort();
+    cursor.text = files_.enumerations->field("Text").asString();
+    cursor.value = files_.enumerations->field("Value").asShort();
     return true;
 }
 
 EnumText Dictionary::getEnumValue(int number, int value, int length)
 {
-    if (number < 0 || !enumerations_)
+    if (number < 0 || !files_.enumerations)
         return {};
     enumCache_->formKeyBuf(number, value);
     if (enumCache_->getEQ())
         return {cut(enumCache_->field("Text").asString(), length), true};
 
-    const int key = enumerations_->getIndex();
-    enumerations_->formKeyBuf(number, value);
-    const bool found = enumerations_->getEQ();
-    enumerations_->setIndex(key);
-    lastStatus_ = enumerations_->status();
+    const int key = files_.enumerations->getIndex();
+    files_.enumerations->formKeyBuf(number, value);
+    const bool found = files_.enumerations->getEQ();
+    files_.enumerations->setIndex(key);
+    lastStatus_ = files_.enumerations->status();
     if (!found)
         return {std::string(kUnknownEnum), false};
 
-    const std::string text = enumerations_->field("Text").asString();
+    const std::string text = files_.enumerations->field("Text").asString();
     enumCache_->clear();
     enumCache_->field("FieldID") = number;
     enumCache_->field("Value") = value;
@@ -280,12 +275,12 @@ EnumText Dictionary::getEnumValue(int number, int value, int length)
 
 TableLocation Dictionary::getTableLocation(std::string_view name)
 {
-    if (!files_)
+    if (!files_.files)
         return {TableStatus::NoDatabase};
-    files_->formKeyBuf(name);
-    if (!files_->getEQ())
-        return {files_->status()};
-    return {TableStatus::Ok, files_->field("DataFile").asString(), files_->field("Location").asString()};
+    files_.files->formKeyBuf(name);
+    if (!files_.files->getEQ())
+        return {files_.files->status()};
+    return {TableStatus::Ok, files_.files->field("DataFile").asString(), files_.files->field("Location").asString()};
 }
 
 Dictionary* theDictionary()

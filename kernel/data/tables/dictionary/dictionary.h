@@ -53,13 +53,13 @@ public:
 
     [[nodiscard]] TableLocation getTableLocation(std::string_view name);
 
-    [[nodiscard]] fileDefinition2* fileDB() const { return files_.get(); }
-    [[nodiscard]] fieldDefinition2* fieldDB() const { return fields_.get(); }
-    [[nodiscard]] TableDefinition2* tableDB() const { return structures_.get(); }
-    [[nodiscard]] keysDefinition2* keysDB(bool special) const { return keys_[special].get(); }
-    [[nodiscard]] segsDefinition2* segsDB(bool special) const { return segments_[special].get(); }
-    [[nodiscard]] enumDefinition2* enumDB() const { return enumerations_.get(); }
-    [[nodiscard]] attribDefinition2* attribDB() const { return attributes_.get(); }
+    [[nodiscard]] fileDefinition2* fileDB() const { return files_.files.get(); }
+    [[nodiscard]] fieldDefinition2* fieldDB() const { return files_.fields.get(); }
+    [[nodiscard]] TableDefinition2* tableDB() const { return files_.structures.get(); }
+    [[nodiscard]] keysDefinition2* keysDB(bool special) const { return files_.keys[special].get(); }
+    [[nodiscard]] segsDefinition2* segsDB(bool special) const { return files_.segments[special].get(); }
+    [[nodiscard]] enumDefinition2* enumDB() const { return files_.enumerations.get(); }
+    [[nodiscard]] attribDefinition2* attribDB() const { return files_.attributes.get(); }
 
     /// The status of the last search of the field registry or the enumerations.
     [[nodiscard]] TableStatus lastStatus() const { return lastStatus_; }
@@ -77,13 +77,7 @@ private:
 
     TableStatus status_ = TableStatus::Ok;
     TableStatus lastStatus_ = TableStatus::Ok;
-    std::unique_ptr<TableDefinition2> structures_;
-    std::unique_ptr<fieldDefinition2> fields_;
-    std::unique_ptr<fileDefinition2> files_;
-    std::unique_ptr<keysDefinition2> keys_[2];
-    std::unique_ptr<segsDefinition2> segments_[2];
-    std::unique_ptr<enumDefinition2> enumerations_;
-    std::unique_ptr<attribDefinition2> attributes_;
+    DictionaryFiles files_;
     std::unique_ptr<enumCash2> enumCache_;
     std::unique_ptr<fieldCash2> fieldCache_;
 };

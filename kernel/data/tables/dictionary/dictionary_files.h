@@ -197,6 +197,17 @@ public:
     void formKeyBuf(int fieldID) { selectKey(*this, 1, fieldID); }
 };
 
+/// The files that the database reads, each null until it is opened.
+struct DictionaryFiles {
+    std::unique_ptr<TableDefinition2> structures;
+    std::unique_ptr<fieldDefinition2> fields;
+    std::unique_ptr<fileDefinition2> files;
+    std::unique_ptr<keysDefinition2> keys[2];  ///< Normal, special.
+    std::unique_ptr<segsDefinition2> segments[2];
+    std::unique_ptr<enumDefinition2> enumerations;
+    std::unique_ptr<attribDefinition2> attributes;
+};
+
 // The names under which the database registers them.
 [[nodiscard]] std::string_view getFileDefName2();
 [[nodiscard]] std::string_view getFieldDefName2();
