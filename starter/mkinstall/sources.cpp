@@ -121,6 +121,7 @@ constexpr SourceKind kKinds[] = {
     {".form", ".sdm", [](const Job& job) { compile("formc", job); }},
     {".stencil", ".sds", compileReport},
     {".tsv", ".dbf", makeTable},
+    {".dict", "", [](const Job& job) { compile("dictc", job); }},
     {".bmp", ".bmp", copy},
     {".jpg", ".jpg", copy},
     {".png", ".png", copy},

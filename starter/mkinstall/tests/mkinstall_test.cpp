@@ -31,6 +31,7 @@ TEST(Mkinstall, MakesAnInstallationOnceAndWithFreshKeys)
     EXPECT_THAT(folder.read(user + "zbr.ini"), HasSubstr("IdentRSA = Директор\r\n"_dos));
     EXPECT_THAT(folder.read(user + "zbr.ini"), HasSubstr("addr = bank.example\r\nport = 4000\r\n"));
     EXPECT_TRUE(folder.exists(user + "SEND") && folder.exists(user + "RECEIVE") && folder.exists(user + "TMP"));
+    EXPECT_TRUE(folder.exists("Мой банк/DATA/DICT/_files.ddf"));
     EXPECT_EQ(folder.read(user + "KEYS/pubring.key"), folder.read("Мой банк/BANK/pubring.key"));
     EXPECT_EQ(std::filesystem::status(folder.path(user + "KEYS/secring.key")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
