@@ -33,7 +33,7 @@ PifResult buildPif(const std::string& path, const std::string& typeName)
 }  // namespace
 
 // All but the first line; a document of one unfinished line is taken whole.
-std::string_view DocumentCoder::acceptancePart(std::string_view document)
+std::optional<std::string_view> DocumentCoder::acceptancePart(std::string_view document)
 {
     return document.substr(document.find('\n') + 1);
 }
@@ -80,7 +80,7 @@ std::string DocumentCoder::signerListHeader(std::string_view document)
 {
     providers::ScratchFile part(account::getUserPath());
     providers::ScratchFile content(account::getUserPath());
-    if (!part.write(acceptancePart(document)) ||
+    if (!part.write(*acceptancePart(document)) ||
         engine_.decode(part.path(), content.path(), signer_.password) != EngineExitCode::Success ||
         engine_.signerList().empty())
         return {};
