@@ -1,0 +1,11 @@
+#include "platform/gost/gost.h"
+#include "platform/os/random.h"
+
+namespace platform::gost {
+
+void fillRandom(std::span<std::uint8_t> buffer)
+{
+    platform::fillRandom(std::as_writable_bytes(buffer));
+}
+
+}  // namespace platform::gost
