@@ -1,4 +1,4 @@
-#include "starter/practicebank/seal.h"
+#include "starter/practicebank/rsa_seal.h"
 
 #include "comm/parcel/parcel.h"
 #include "platform/os/file_system.h"
@@ -9,7 +9,7 @@ namespace practicebank {
 
 using parcel::Failure;
 
-Seal::Seal(const Settings& settings, const std::string& workFolder)
+RsaSeal::RsaSeal(const Settings& settings, const std::string& workFolder)
     : settings_(settings), workFile_(workFolder + "0.msg")
 {
     engine_.setPublic(settings.publicKeys);
@@ -20,33 +20,31 @@ Seal::Seal(const Settings& settings, const std::string& workFolder)
         throw Failure("cannot start the crypto engine");
 }
 
-std::optional<Opened> Seal::open(std::string_view message)
+std::optional<Opened> RsaSeal::open(std::string_view message)
 {
     const auto content = transform(message, [this] { return engine_.decode(workFile_, workFile_, {}); });
     if (!content)
         return std::nullopt;
 
-    // A client with the setting format4 puts this line before all it signs.
-    constexpr std::string_view kSendNumber = "SendNumber=1\r\n";
-    Opened opened{content->substr(content->starts_with(kSendNumber) ? kSendNumber.size() : 0)};
+    Opened opened{withoutSendNumber(*content)};
     std::ranges::copy_if(settings_.signers, std::back_inserter(opened.signers),
                          [this](const std::string& name) { return std::ranges::count(engine_.signerList(), name); });
     return opened;
 }
 
-std::string Seal::sign(std::string_view bytes)
+std::string RsaSeal::sign(std::string_view bytes)
 {
     const auto message = transform(bytes, [this] { return engine_.sign(workFile_, workFile_, settings_.name, {}); });
     return message ? *message : throw Failure("cannot sign with the bank's key");
 }
 
-std::string Seal::encrypt(std::string_view bytes)
+std::string RsaSeal::encrypt(std::string_view bytes)
 {
     const auto message = transform(bytes, [this] { return engine_.code(workFile_, workFile_, settings_.signers); });
     return message ? *message : throw Failure("cannot encrypt for the client's keys");
 }
 
-std::optional<std::string> Seal::transform(std::string_view bytes, const std::function<rsa::EngineExitCode()>& step)
+std::optional<std::string> RsaSeal::transform(std::string_view bytes, const std::function<rsa::EngineExitCode()>& step)
 {
     if (auto file = platform::File::create(workFile_); !file || !file->write(bytes))
         throw Failure("cannot write " + workFile_);
