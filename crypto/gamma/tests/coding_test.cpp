@@ -1,6 +1,6 @@
 #include "account/user.h"
 #include "crypto/gamma/runs/token_coder.h"
-#include "crypto/gamma/tests/token_user.h"
+#include "crypto/gamma/tests/support/token_user.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -18,7 +18,7 @@ using testing::StartsWith;
 constexpr int kAcceptanceType = 40;
 constexpr int kPifType = 41;
 
-class Coding : public TokenUser {
+class Coding : public testing::Test, protected TokenUser {
 protected:
     Coding()
     {

@@ -1,4 +1,4 @@
-#include "crypto/gamma/tests/token_user.h"
+#include "crypto/gamma/tests/support/token_user.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 
@@ -14,7 +14,7 @@ using testing::IsEmpty;
 constexpr int kAcceptanceType = 40;
 const std::string kOtherSpelling = "Учёбный банк"_dos;
 
-class Decoding : public TokenUser {
+class Decoding : public testing::Test, protected TokenUser {
 protected:
     void decode(const std::string& password = kPassword)
     {

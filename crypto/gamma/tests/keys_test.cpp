@@ -1,6 +1,6 @@
 #include "crypto/gamma/dialogs/key_folders.h"
 #include "crypto/gamma/keys/key_entries.h"
-#include "crypto/gamma/tests/token_user.h"
+#include "crypto/gamma/tests/support/token_user.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 
@@ -15,7 +15,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-using KeyEntries = TokenUser;
+class KeyEntries : public testing::Test, protected TokenUser {};
 
 TEST_F(KeyEntries, MakeReadAndProtectAKey)
 {
@@ -89,7 +89,7 @@ TEST(KeyFolders, ShortNameTakesTheFirstWordAndInitials)
         EXPECT_EQ(platform::toUtf8(shortFolderName(platform::dosFromUtf8(name))), folder) << name;
 }
 
-class CommandEntry : public TokenUser {
+class CommandEntry : public testing::Test, protected TokenUser {
 protected:
     int run(FileOperation operation, const std::string& in, const std::string& out, std::vector<WinText> params)
     {

@@ -1,7 +1,7 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
-#include "crypto/gamma/tests/token_user.h"
+#include "crypto/gamma/tests/support/token_user.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
@@ -38,7 +38,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class SettingsDialog : public TokenUser {
+class SettingsDialog : public testing::Test, protected TokenUser {
 protected:
     void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
 

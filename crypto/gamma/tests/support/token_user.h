@@ -16,10 +16,11 @@ struct Opened {
     bool packed = false;
 };
 
-/// A user whose settings name this module, with two signatures in one key folder that also holds the bank's public
-/// key, and the bank at the other end with its own folder. Calls the real plug-in, bound by name.
-class TokenUser : public testing::Test, protected test::UserFolder {
-protected:
+/// A user whose settings name the token module, with two signatures in one key folder that also holds the bank's
+/// public key, and the bank at the other end with its own folder. Calls the real plug-in, bound by name: a test
+/// NEEDS sealgamma and docdesk.
+class TokenUser : public test::UserFolder {
+public:
     static inline const std::string kDirector = "Директор"_dos;
     static inline const std::string kAccountant = "Бухгалтер"_dos;
     static inline const std::string kBank = "Учебный банк"_dos;

@@ -1,4 +1,4 @@
-#include "crypto/gamma/tests/token_user.h"
+#include "crypto/gamma/tests/support/token_user.h"
 
 #include "account/user.h"
 #include "crypto/ukt/ukt.h"
