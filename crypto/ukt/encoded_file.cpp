@@ -21,8 +21,7 @@ constexpr std::size_t kCountSize = 16;
 constexpr std::size_t kHashSize = 32;
 constexpr std::size_t kSessionKeySize = 32;
 
-// One constant of the library, for the wrapped keys and the bodies alike.
-constexpr gost::Iv kIv{0x55, 0x4B, 0x54, 0x2D, 0x49, 0x56, 0x30, 0x31};
+constexpr const gost::Iv& kIv = kGammaIv;
 
 std::string_view bytesOf(const auto& array)
 {

@@ -17,6 +17,9 @@ namespace ukt {
 inline constexpr std::size_t kWrappedKeySize = 64;
 inline constexpr std::size_t kKeyIdSize = 32;
 
+/// The initialisation vector of every gamma, for the wrapped keys and the bodies alike: one constant of the library.
+inline constexpr platform::gost::Iv kGammaIv{0x55, 0x4B, 0x54, 0x2D, 0x49, 0x56, 0x30, 0x31};
+
 /// The key-ID list of an encrypted file, or empty when it is not one.
 [[nodiscard]] std::optional<std::string> keyIdsOf(std::string_view file);
 

@@ -105,8 +105,8 @@ int I_ZBRAddToEContext(EContext* ctx, const char* pubDir, const char* secDir, co
             return static_cast<int>(ZBR_FAILED);
         }
         if (byId == 0 && recipientName)
-            return addRecipient(*ctx, pubDir, secDir, storedText(userName), storedPassword(password),
-                                recipientPubDir, storedText(recipientName));
+            return addRecipient(*ctx, pubDir, secDir, storedText(userName), storedPassword(password), recipientPubDir,
+                                storedText(recipientName));
         if (byId == 1 && !recipientName) {
             // An encryption context names no file whose key IDs could be looked up.
             ctx->fail("Bad call _ZBRGetPubKeyByID in _I_ZBRAddToEContext", ZBR_NO_KEY_ID);
@@ -289,8 +289,8 @@ int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, c
     });
 }
 
-int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
-                char* outCreateDate, char* outValidDate, char* outKeyId, char* outPubKey)
+int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password, char* outCreateDate,
+                char* outValidDate, char* outKeyId, char* outPubKey)
 {
     return guarded([&] {
         if (secDir && !password)
@@ -319,8 +319,7 @@ int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* old
             return static_cast<int>(ZBR_WRONG_PASSWORD);
         if (!newPassword)
             return static_cast<int>(ZBR_FAILED);
-        return changePassword(secDir, storedText(userName), storedPassword(oldPassword),
-                              storedPassword(newPassword));
+        return changePassword(secDir, storedText(userName), storedPassword(oldPassword), storedPassword(newPassword));
     });
 }
 

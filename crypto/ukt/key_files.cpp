@@ -51,9 +51,10 @@ bool hasTag(std::string_view bytes, std::string_view tag)
     return bytes.substr(0, tag.size()) == tag;
 }
 
+/// A stranger's field may lack its terminator: the name is cut where a terminator would have to be.
 std::string nameIn(std::string_view field)
 {
-    return std::string(field.substr(0, std::min(field.find('\0'), field.size())));
+    return std::string(field.substr(0, std::min(field.find('\0'), kLongestName)));
 }
 
 template <std::size_t N>
@@ -221,6 +222,20 @@ int readCurrentSecret(const char* folder, const std::string& name, const std::st
     return 0;
 }
 
+/// A key file that cannot be read gives 107, unless the token said why.
+int keyFileCode(int readCode)
+{
+    switch (readCode) {
+    case ZBR_TOKEN_FAILED:
+    case ZBR_NO_TOKEN:
+    case ZBR_TOKEN_LOGIN_REFUSED:
+    case ZBR_BAD_TOKEN_PATH:
+        return readCode;
+    default:
+        return ZBR_KEY_FILE_UNREADABLE;
+    }
+}
+
 bool validName(const std::string* name, int& code)
 {
     code = !name ? ZBR_NO_NAME : name->empty() ? ZBR_NO_KEY : 0;
@@ -286,7 +301,7 @@ int readPublicKeys(const char* folder, std::vector<PublicKeyRecord>& records)
         return ZBR_KEY_FILE_UNREADABLE;
     const FileRead file = readWhole(keyFilesOf(folder).publicKeys.c_str());
     if (file.code != 0)
-        return ZBR_KEY_FILE_UNREADABLE;
+        return keyFileCode(file.code);
     return parsePublicKeys(file.bytes, records);
 }
 
@@ -372,8 +387,8 @@ int makeKey(const char* publicFolder, const char* secretFolder, const NewKey& re
     }
     newPublic += PublicKeyRecord{made.publicKey, made.keyId, nameField, made.created, made.valid, request.flag}.bytes();
 
-    const SecretKeyRecord secretRecord{made.secret,  made.keyId, nameField, made.created,
-                                       made.valid,   request.flag, randomBytes(3)};
+    const SecretKeyRecord secretRecord{made.secret, made.keyId,   nameField,     made.created,
+                                       made.valid,  request.flag, randomBytes(3)};
     const FileRead oldSecret = readWhole(paths.secretKeys.c_str());
     if (oldSecret.code != 0 && !oldSecret.absent)
         return oldSecret.code;
@@ -421,7 +436,7 @@ int changePassword(const char* secretFolder, const std::string& name, const std:
     const std::string path = keyFilesOf(secretFolder).secretKeys;
     const FileRead file = readWhole(path.c_str());
     if (file.code != 0)
-        return ZBR_KEY_FILE_UNREADABLE;
+        return keyFileCode(file.code);
     Container container;
     if (const int code = findContainer(file.bytes, name, container))
         return code;

@@ -11,7 +11,7 @@ namespace ukt {
 [[nodiscard]] bool isTokenPath(std::string_view path);
 
 struct FileRead {
-    int code = 0;  ///< 0, 108 without a name, 104 when it cannot be opened, or a token code.
+    int code = 0;         ///< 0, 108 without a name, 104 when it cannot be opened, or a token code.
     bool absent = false;  ///< The file certainly does not exist, as opposed to existing unreadably.
     std::string bytes;
 };

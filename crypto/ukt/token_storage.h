@@ -21,3 +21,10 @@ int removeTokenFile(std::string_view path);
 ETokenPasswordCallbackFun setTokenPasswordCallback(ETokenPasswordCallbackFun callback);
 
 }  // namespace ukt
+
+namespace ukt {
+
+/// Back to the state of a new process: no callback, and the default password.
+void resetTokenState();
+
+}  // namespace ukt

@@ -1,5 +1,5 @@
-#include "platform/gost/gost.h"
 #include "platform/os/random.h"
+#include "platform/gost/gost.h"
 
 namespace platform::gost {
 

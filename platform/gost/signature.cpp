@@ -78,7 +78,8 @@ EcPoint pointOf(const Point& point, gcry_ctx_t context)
     const Mpi y = numberOf(point.data() + kNumberSize, kNumberSize);
     if (!x || !y)
         return nullptr;
-    EcPoint result(gcry_mpi_point_set(nullptr, x.get(), y.get(), gcry_mpi_set_ui(nullptr, 1)));
+    const Mpi z(gcry_mpi_set_ui(nullptr, 1));
+    EcPoint result(gcry_mpi_point_set(nullptr, x.get(), y.get(), z.get()));
     if (!gcry_mpi_ec_curve_point(result.get(), context))
         return nullptr;
     return result;
@@ -159,8 +160,8 @@ std::optional<Signature> sign(const SecretKey& secret, const Digest& digest)
     if (!context || !inRange(secret, context.get()))
         return std::nullopt;
     gcry_sexp_t key = nullptr;
-    if (gcry_sexp_build(&key, nullptr, "(private-key (ecc (curve %s) (d %b)))", kCurve,
-                        static_cast<int>(secret.size()), secret.data()) != 0)
+    if (gcry_sexp_build(&key, nullptr, "(private-key (ecc (curve %s) (d %b)))", kCurve, static_cast<int>(secret.size()),
+                        secret.data()) != 0)
         return std::nullopt;
     const Sexp privateKey(key);
     const Sexp data = dataOf(digest);

@@ -78,7 +78,9 @@ TEST_F(EncodedFiles, TwoRecipientsEachDecodeAnEmptyFile)
     ASSERT_EQ(encrypt(signedFile(""), encoded), 0) << error;
     const std::string bytes = folder.read("encoded");
     ASSERT_EQ(bytes.size(), 334u);
-    EXPECT_EQ(bytes.substr(0, 28), std::string("02128\0\0\0\0\0\0\0\0\0\0" "64\0\0\0\0\0\0\0\0\0\0\0", 28));
+    EXPECT_EQ(bytes.substr(0, 28), std::string("02128\0\0\0\0\0\0\0\0\0\0"
+                                               "64\0\0\0\0\0\0\0\0\0\0\0",
+                                               28));
 
     folder.write("bank-out", "old");
     const Decoded atBank = decode(encoded, folder.path("bank-out"), bank, "Bank", "bank");
@@ -160,12 +162,11 @@ TEST_F(EncodedFiles, RecipientsAndSendersAreCheckedWhenAdded)
 {
     EContext* context = nullptr;
     ASSERT_EQ(I_ZBRCreateEContext(&context), 0);
-    EXPECT_EQ(I_ZBRAddToEContext(context, client.c_str(), client.c_str(), "Client", "wrong", client.c_str(), "Bank",
-                                 0),
+    EXPECT_EQ(I_ZBRAddToEContext(context, client.c_str(), client.c_str(), "Client", "wrong", client.c_str(), "Bank", 0),
               1);
-    EXPECT_EQ(I_ZBRAddToEContext(context, client.c_str(), client.c_str(), "Client", "client", client.c_str(),
-                                 "Nobody", 0),
-              1);
+    EXPECT_EQ(
+        I_ZBRAddToEContext(context, client.c_str(), client.c_str(), "Client", "client", client.c_str(), "Nobody", 0),
+        1);
     EXPECT_EQ(I_ZBRAddToEContext(context, client.c_str(), nullptr, "Client", "client", client.c_str(), "Bank", 0), 1);
     EXPECT_EQ(lastError(context), "Bad call ZBRGet_Keys 1 in _I_ZBRAddToEContext codenum:117 | "
                                   "Bad call ZBRReadPubKeyCurRecord in _I_ZBRAddToEContext codenum:113 | "
@@ -177,9 +178,9 @@ TEST_F(EncodedFiles, RecipientsAndSendersAreCheckedWhenAdded)
     ASSERT_EQ(I_ZBRCreateDContext(&decoding, nullptr), 0);
     EXPECT_EQ(I_ZBRAddToDContext(decoding, bank.c_str(), bank.c_str(), "Bank", "wrong", bank.c_str(), "Client", 0),
               117);
-    EXPECT_EQ(I_ZBRAddAllPubKeysToDContext(decoding, bank.c_str(), bank.c_str(), "Bank", "bank",
-                                           folder.path("none").c_str()),
-              107);
+    EXPECT_EQ(
+        I_ZBRAddAllPubKeysToDContext(decoding, bank.c_str(), bank.c_str(), "Bank", "bank", folder.path("none").c_str()),
+        107);
     for (int slot = 0; slot < 20; ++slot)
         ASSERT_EQ(I_ZBRAddToDContext(decoding, bank.c_str(), bank.c_str(), "Bank", "bank", bank.c_str(), "Client", 0),
                   0);

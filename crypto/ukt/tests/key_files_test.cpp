@@ -89,8 +89,7 @@ TEST_F(KeyFiles, RefusesNamesAndDatesThatDoNotFit)
     EXPECT_EQ(I_ZBRMakeKey(keys.c_str(), keys.c_str(), nullptr, "", "01.01.2026", "01.01.2027", "1", id, key), 116);
     EXPECT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), "", "", nullptr, nullptr, nullptr, nullptr), 113);
     EXPECT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), "Nobody", "", nullptr, nullptr, nullptr, nullptr), 113);
-    EXPECT_EQ(I_ZBRGetKey(folder.path("none").c_str(), nullptr, "Clerk", "", nullptr, nullptr, nullptr, nullptr),
-              107);
+    EXPECT_EQ(I_ZBRGetKey(folder.path("none").c_str(), nullptr, "Clerk", "", nullptr, nullptr, nullptr, nullptr), 107);
 }
 
 TEST_F(KeyFiles, ChangesThePasswordAndKeepsTheOldFileAside)
@@ -123,8 +122,8 @@ TEST_F(KeyFiles, AnEmptyPasswordAndALongOneWork)
     // The container key holds 32 bytes of the password: the rest does not count.
     const std::string longer(40, 'p');
     ASSERT_EQ(makeKey(keys, "Long", longer.c_str()), 0);
-    EXPECT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), "Long", std::string(32, 'p').c_str(), nullptr, nullptr,
-                          nullptr, nullptr),
+    EXPECT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), "Long", std::string(32, 'p').c_str(), nullptr, nullptr, nullptr,
+                          nullptr),
               0);
 }
 
@@ -170,10 +169,23 @@ TEST_F(KeyFiles, NamesAreFoldedAndMappedBack)
     const char folded[] = "\xCF\xE5\xF2\xF0 N1";
     ASSERT_EQ(makeKey(keys, spelt, "\xEF\xE0\xF0\xEE\xEB\xFC"), 0);
     EXPECT_EQ(folder.read("keys/pubkeys.ukt").substr(140, 8), std::string("\x8F\xA5\xE2\xE0 N1\0", 8));
-    EXPECT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), folded, "\xEF\xE0\xF0\xEE\xEB\xFC", nullptr, nullptr, nullptr,
-                          nullptr),
-              0);
+    EXPECT_EQ(
+        I_ZBRGetKey(keys.c_str(), keys.c_str(), folded, "\xEF\xE0\xF0\xEE\xEB\xFC", nullptr, nullptr, nullptr, nullptr),
+        0);
     char name[64];
     ASSERT_EQ(I_ZBRGetPubKeyFromNumber(keys.c_str(), name, 0), 0);
     EXPECT_STREQ(name, folded);
+}
+
+TEST_F(KeyFiles, AForeignNameWithoutItsTerminatorIsCut)
+{
+    const std::string keys = keyFolder("keys");
+    ASSERT_EQ(makeKey(keys, "Director", "secret"), 0);
+    std::string foreign = folder.read("keys/pubkeys.ukt");
+    foreign.replace(140, 64, std::string(64, 'F'));
+    folder.write("keys/pubkeys.ukt", folder.read("keys/pubkeys.ukt") + foreign);
+
+    char name[64];
+    ASSERT_EQ(I_ZBRGetPubKeyFromNumber(keys.c_str(), name, 1), 0);
+    EXPECT_EQ(std::string(name), std::string(63, 'F'));
 }

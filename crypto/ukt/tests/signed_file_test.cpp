@@ -43,7 +43,9 @@ TEST_F(SignedFiles, AnEmptyFileSignsToTheTwoMarkerBytes)
     ASSERT_EQ(sign(empty, once, director, "Director", "one"), 0);
     const std::string signedOnce = folder.read("once");
     ASSERT_EQ(signedOnce.size(), 78u);
-    EXPECT_EQ(signedOnce.substr(0, 14), std::string("012\0" "00000000\x95\x95", 14));
+    EXPECT_EQ(signedOnce.substr(0, 14), std::string("012\0"
+                                                    "00000000\x95\x95",
+                                                    14));
 
     ASSERT_EQ(sign(once, twice, accountant, "Accountant", "two"), 0);
     const std::string signedTwice = folder.read("twice");
@@ -111,11 +113,11 @@ TEST_F(SignedFiles, AFileThatOnlyLooksSignedIsRefused)
 
     EContext* context = nullptr;
     ASSERT_EQ(I_ZBRCreateEContext(&context), 0);
-    EXPECT_EQ(I_ZBRMakeSignFile(context, folder.path("missing").c_str(), folder.path("out").c_str(),
-                                director.c_str(), director.c_str(), "Director", "one"),
+    EXPECT_EQ(I_ZBRMakeSignFile(context, folder.path("missing").c_str(), folder.path("out").c_str(), director.c_str(),
+                                director.c_str(), "Director", "one"),
               104);
-    EXPECT_EQ(I_ZBRMakeSignFile(context, order.c_str(), order.c_str(), director.c_str(), director.c_str(),
-                                "Director", "wrong"),
+    EXPECT_EQ(I_ZBRMakeSignFile(context, order.c_str(), order.c_str(), director.c_str(), director.c_str(), "Director",
+                                "wrong"),
               117);
     EXPECT_EQ(lastError(context), "Bad call get_file_data_pointer in I_ZBRMakeSignFile codenum:104 | "
                                   "Bad call ZBRGet_Keys in I_ZBRMakeSignFile codenum:117");

@@ -33,8 +33,8 @@ protected:
     {
         EContext* context = nullptr;
         EXPECT_EQ(I_ZBRCreateEContext(&context), 0);
-        const int result = I_ZBRMakeSignFile(context, in.c_str(), out.c_str(), keys.c_str(), keys.c_str(), name,
-                                             password);
+        const int result =
+            I_ZBRMakeSignFile(context, in.c_str(), out.c_str(), keys.c_str(), keys.c_str(), name, password);
         I_ZBRFree(reinterpret_cast<void**>(&context));
         return result;
     }
