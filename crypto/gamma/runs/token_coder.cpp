@@ -1,9 +1,9 @@
 #include "crypto/gamma/runs/token_coder.h"
 
-#include "account/document_types.h"
 #include "account/user.h"
 #include "crypto/gamma/keys/key_entries.h"
 #include "crypto/gamma/token/library.h"
+#include "crypto/providers/shared/pif_document.h"
 #include "crypto/providers/shared/row_files.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -46,8 +46,9 @@ std::optional<std::string_view> paymentPart(std::string_view document)
     return std::nullopt;
 }
 
-PifResult buildPif(const std::string& path, std::string_view typeName)
+wxf::PifResult buildPif(const std::string& path, std::string_view typeName)
 {
+    using wxf::PifResult;
     const auto file = platform::readFile(path);
     if (!file)
         return PifResult::CannotRead;
@@ -65,7 +66,7 @@ PifResult buildPif(const std::string& path, std::string_view typeName)
                                                                                  : PifResult::CannotWrite;
         }
     }
-    return PifResult::NoBlock;
+    return PifResult::CannotReplace;
 }
 
 std::optional<std::string_view> TokenCoder::acceptancePart(std::string_view document)
@@ -93,20 +94,14 @@ std::optional<std::string> TokenCoder::keyId()
 
 bool TokenCoder::complete(const std::string& signedFile, int type)
 {
-    if (account::getPIFFlag(type) <= 0)
-        return true;
-
-    // These two are shown even to a silent run: the document's type is wrong, or the key is, and no retry helps.
-    const std::string typeName = account::getNameByType(type);
-    if (const PifResult result = buildPif(signedFile, typeName); result != PifResult::Done) {
-        wxf::wxfWinErrorMessage(
-            formatText("Ошибка формирования PIF-документа [%d]{%s}"_win, result, DOS2WIN(typeName)));
-        return false;
-    }
-    if (sign(signedFile, signedFile))
-        return true;
-    wxf::wxfErrorMessage("Неверный пароль"_dos);
-    return false;
+    return providers::completePif(
+        type, [&](const std::string& typeName) { return buildPif(signedFile, typeName); },
+        [&] {
+            if (sign(signedFile, signedFile))
+                return true;
+            wxf::wxfErrorMessage("Неверный пароль"_dos);
+            return false;
+        });
 }
 
 bool TokenCoder::encrypt(const std::string& input, const std::string& output)

@@ -3,6 +3,7 @@
 #include "crypto/gamma/settings.h"
 #include "crypto/providers/shared/coding_walk.h"
 #include "crypto/providers/shared/decoding_walk.h"
+#include "view/files.h"
 
 namespace sealgamma {
 
@@ -40,9 +41,8 @@ private:
 /// The text after the first line that begins with "PAYMENT"; nothing without such a line.
 [[nodiscard]] std::optional<std::string_view> paymentPart(std::string_view document);
 
-enum class PifResult { Done = 0, NoName = 1, CannotRead = 2, CannotWrite = 3, NoBlock = 4 };
-
-/// Puts the block of the type's section, up to its first empty line, and "\n[*END*]\n" in front of the file.
-[[nodiscard]] PifResult buildPif(const std::string& path, std::string_view typeName);
+/// Puts the block of the type's section, up to its first empty line, and "\n[*END*]\n" in front of the file. A block
+/// without that empty line is reported with the code of a file that could not be replaced, 4, as it always was.
+[[nodiscard]] wxf::PifResult buildPif(const std::string& path, std::string_view typeName);
 
 }  // namespace sealgamma
