@@ -5,6 +5,7 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
+#include "tests/support/signing/signing_user.h"
 #include "view/host.h"
 
 namespace sealgamma {
@@ -67,14 +68,7 @@ TokenUser::TokenUser()
 
 contracts::CryptoTask TokenUser::taskFor(account::QueueBase base, contracts::KeyAnswer answer)
 {
-    core::DTable& table = queue(base);
-    return {
-        .task = account::getZBR_INIT(),
-        .docs = &table,
-        .workDir = base == account::QueueBase::Incoming ? account::getRecievePath() : account::getSendPath(),
-        .askKey = [this, answer](const contracts::KeyRequest& request) { return prompts.push_back(request), answer; },
-        .firstDoc = [&table] { return table.getFirst(); },
-        .nextDoc = [&table] { return table.getNext(); }};
+    return test::promptingTask(base, std::move(answer), prompts);
 }
 
 void TokenUser::signAs(const std::string& signer, const std::string& password, bool verbose)
