@@ -99,10 +99,9 @@ contracts::KeyCard cardOf(std::string_view dosName, const contracts::TokenKey& k
     return {std::string(dosName), pairs, key.keyId, key.created, key.valid, {}};
 }
 
-contracts::CardResult printCard(const contracts::KeyCard& card)
+contracts::CardResult writeCard(const contracts::KeyCard& card, const std::string& dataFile)
 {
-    const std::string dataFile = account::getUserPath() + "ukt.txt";
-    const auto printed = [&]() {
+    const bool written = [&] {
         core::ReportForm form;
         core::FormMaker writer;
         if (!writer.open(dataFile))
@@ -117,11 +116,17 @@ contracts::CardResult printCard(const contracts::KeyCard& card)
         writer.report(texts);
         return writer.close();
     }();
-    if (!printed) {
-        platform::removeFile(dataFile);
-        return contracts::CardResult::NoForm;
-    }
+    if (written)
+        return contracts::CardResult::Printed;
+    platform::removeFile(dataFile);
+    return contracts::CardResult::NoForm;
+}
 
+contracts::CardResult printCard(const contracts::KeyCard& card)
+{
+    const std::string dataFile = account::getUserPath() + "ukt.txt";
+    if (const contracts::CardResult written = writeCard(card, dataFile); written != contracts::CardResult::Printed)
+        return written;
     auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintFileForm);
     if (!printFile)
         wxf::wxfWinErrorMessage("Ошибка DLL печати"_win);

@@ -31,6 +31,9 @@ readKey(std::string_view pubDir, std::optional<std::string_view> secDir, const W
 /// The card as the settings dialog fills it.
 [[nodiscard]] contracts::KeyCard cardOf(std::string_view dosName, const contracts::TokenKey& key);
 
+/// The card's text, through the form data\uktcard.sds; NoForm after a message, and then the file is gone.
+[[nodiscard]] contracts::CardResult writeCard(const contracts::KeyCard& card, const std::string& dataFile);
+
 [[nodiscard]] contracts::CardResult printCard(const contracts::KeyCard& card);
 
 /// A key made on that day is valid for so many years, to the same day of the month; one made on 29 February, to the

@@ -1,8 +1,11 @@
 #include "crypto/gamma/dialogs/key_folders.h"
 #include "crypto/gamma/keys/key_entries.h"
 #include "crypto/gamma/tests/support/token_user.h"
+#include "kernel/report/compiled_form.h"
+#include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
+#include "tools/stencilc/compiler.h"
 
 #include <filesystem>
 
@@ -46,6 +49,24 @@ TEST_F(KeyEntries, MakeReadAndProtectAKey)
     EXPECT_FALSE(
         entry(contracts::kMakeKey)(other, other, WinText::fromBytes(std::string(70, 'x')), "пароль1"_win, "1", "2"));
     EXPECT_EQ(boxes.errors.size(), 2U);
+}
+
+TEST_F(KeyEntries, CardShowsTheKeyThroughTheInstallationsForm)
+{
+    const auto source =
+        platform::readFile(platform::storedPath(test::sourcePath("starter/installation/DATA/uktcard.stencil")));
+    ASSERT_TRUE(source);
+    folder.write(kData + "uktcard.sds", core::sds::encode(stencilc::compileScript(platform::dosFromUtf8(*source))));
+    const auto key = entry(contracts::kKeyInfo)(keys, std::nullopt, DOS2WIN(kDirector), {});
+    ASSERT_TRUE(key);
+    const std::string card = platform::storedPath(folder.path("card.txt"));
+    ASSERT_EQ(writeCard(cardOf(kDirector, *key), card), contracts::CardResult::Printed);
+    const std::string text = platform::toUtf8(folder.read("card.txt"));
+    EXPECT_THAT(text, HasSubstr("Владелец ключа:  Директор "));
+    EXPECT_THAT(text, HasSubstr("\r\n   " + key->keyId + " "));
+    EXPECT_THAT(text, HasSubstr("Действует с 01.01.2026 по 01.01.2027"));
+    EXPECT_THAT(text, HasSubstr("\r\n   " + key->publicKey.substr(0, 2) + ":"));
+    EXPECT_THAT(text, HasSubstr(key->publicKey.substr(196, 2) + ":" + key->publicKey.substr(198, 2) + " "));
 }
 
 TEST_F(KeyEntries, CardNeedsItsForm)
