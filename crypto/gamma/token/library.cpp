@@ -4,6 +4,7 @@
 #include "crypto/providers/shared/dialogs/token_password_form.h"
 #include "platform/os/format_text.h"
 
+#include <QApplication>
 #include <cstring>
 
 namespace sealgamma {
@@ -73,7 +74,8 @@ bool isTokenPath(std::string_view folder)
 
 void preparePasswordPrompt(std::string_view folder)
 {
-    if (isTokenPath(folder))
+    // A program without windows, such as ukt_make, leaves the token to the password of the library's settings.
+    if (isTokenPath(folder) && QApplication::instance())
         I_ZBRSetETokenPasswordCallbackFun(tokenPasswordCallback);
 }
 

@@ -26,7 +26,7 @@ using Context = std::unique_ptr<ZbrContext, ContextRelease>;
 /// A token asks for its password; a folder needs none.
 [[nodiscard]] bool isTokenPath(std::string_view folder);
 
-/// Lets the library ask the user for the token's password when the folder is on a token.
+/// Lets the library ask the user for the token's password when the folder is on a token and there are windows.
 void preparePasswordPrompt(std::string_view folder);
 
 /// A key folder as the library takes it: a token path as it is, a folder from the installation's.
