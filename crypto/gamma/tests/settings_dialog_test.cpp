@@ -102,6 +102,30 @@ TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
     EXPECT_EQ(made.asString("keyID"), key->keyId);
 }
 
+TEST_F(SettingsDialog, TellsWhyAKeyCouldNotBeMade)
+{
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Создать новую подпись");
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>()->topLevelItemCount(), 2);
+        EXPECT_TRUE(test::findButton(dialog, "Сохранить")->isEnabled());
+        clickButton(dialog, "Отменить");
+    });
+    script.then([](QWidget&) { test::typeText("Кассир\tпароль1\tпароль1\n"); });
+    script.then([](QWidget& kinds) { clickButton(kinds, "Сохранить"); });
+    script.then([](QWidget& folders) {
+        clickButton(folders, "Aladdin EToken");
+        clickButton(folders, "Выбор");
+    });
+    script.then([](QWidget& password) {
+        EXPECT_EQ(password.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::saveScreenshot(password, "gamma-token-password");
+        clickButton(password, "Отмена");
+    });
+    open();
+    ASSERT_THAT(boxes.errors, ElementsAre(testing::StartsWith("Ошибка код [12")));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4"));
+}
+
 TEST_F(SettingsDialog, CancelKeepsTheSignaturesAndTheBankKeySavesAtOnce)
 {
     script.then([](QWidget& dialog) {
