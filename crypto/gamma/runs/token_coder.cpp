@@ -111,6 +111,7 @@ bool TokenCoder::encrypt(const std::string& input, const std::string& output)
         return fail(code, "Создание контекста шифрования"_win);
 
     // The bank's public key is one of the signer's own public keys.
+    preparePasswordPrompt(signature_.secretFolder);
     const char* const folder = signature_.publicFolder.c_str();
     if (const int code =
             I_ZBRAddToEContext(context.get(), folder, signature_.secretFolder.c_str(), signature_.name.bytes().c_str(),
@@ -153,6 +154,7 @@ std::string TokenCoder::signerListHeader(std::string_view document)
     Context context;
     if (const int code = createDContext(context); code != ZBR_OK)
         return fail(code, "Расшифровка файла (Создание контекста)"_win), std::string();
+    preparePasswordPrompt(signature_.secretFolder);
     const char* const folder = signature_.publicFolder.c_str();
     const int code =
         I_ZBRAddAllPubKeysToDContext(context.get(), folder, signature_.secretFolder.c_str(),
