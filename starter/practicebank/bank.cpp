@@ -116,9 +116,7 @@ void Bank::queueAcceptanceRequest(int type, std::string_view typeName, std::stri
                                   std::string_view document)
 {
     const std::lock_guard lock(mutex_);
-    queue({.type = type,
-           .comment = std::string(comment),
-           .content = formatText("%s\n%s", typeName, seal_->sign(document))});
+    queue({.type = type, .comment = std::string(comment), .content = seal_->acceptanceRequest(typeName, document)});
 }
 
 void Bank::queueSampleDemand()

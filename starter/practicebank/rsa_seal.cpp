@@ -2,6 +2,7 @@
 
 #include "comm/parcel/parcel.h"
 #include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
 
 #include <algorithm>
 
@@ -42,6 +43,12 @@ std::string RsaSeal::encrypt(std::string_view bytes)
 {
     const auto message = transform(bytes, [this] { return engine_.code(workFile_, workFile_, settings_.signers); });
     return message ? *message : throw Failure("cannot encrypt for the client's keys");
+}
+
+// The client signs all but the first line.
+std::string RsaSeal::acceptanceRequest(std::string_view typeName, std::string_view document)
+{
+    return formatText("%s\n%s", typeName, sign(document));
 }
 
 std::optional<std::string> RsaSeal::transform(std::string_view bytes, const std::function<rsa::EngineExitCode()>& step)

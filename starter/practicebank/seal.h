@@ -25,6 +25,9 @@ public:
 
     /// For all the client's signers.
     [[nodiscard]] virtual std::string encrypt(std::string_view bytes) = 0;
+
+    /// A document for the client to accept, signed, and framed so that the client's module finds the part it signs.
+    [[nodiscard]] virtual std::string acceptanceRequest(std::string_view typeName, std::string_view document) = 0;
 };
 
 /// The work folder must exist.

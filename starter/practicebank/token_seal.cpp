@@ -4,6 +4,7 @@
 #include "crypto/ukt/ukt.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
 
 #include <algorithm>
 #include <memory>
@@ -95,6 +96,12 @@ std::string TokenSeal::encrypt(std::string_view bytes)
     }
     const auto message = transform(bytes, [&](const char* file) { return I_ZBREncodeFile(context.get(), file, file); });
     return message ? *message : throw Failure("cannot encrypt for the client's keys");
+}
+
+// The client signs what follows the first line that begins with "PAYMENT".
+std::string TokenSeal::acceptanceRequest(std::string_view typeName, std::string_view document)
+{
+    return formatText("%s\nPAYMENT\n%s", typeName, sign(document));
 }
 
 std::optional<std::string> TokenSeal::transform(std::string_view bytes, const Step& step)

@@ -12,6 +12,7 @@ public:
     std::optional<Opened> open(std::string_view message) override;
     std::string sign(std::string_view bytes) override;
     std::string encrypt(std::string_view bytes) override;
+    std::string acceptanceRequest(std::string_view typeName, std::string_view document) override;
 
 private:
     using Step = std::function<int(const char* workFile)>;
