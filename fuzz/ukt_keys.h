@@ -3,6 +3,7 @@
 // A key folder made once per fuzzing run, whose user signs, encrypts for itself and decodes: keys cannot be kept
 // among the seeds.
 
+#include "crypto/ukt/key_files.h"
 #include "crypto/ukt/ukt.h"
 #include "tests/support/folders.h"
 
@@ -25,6 +26,9 @@ public:
             std::abort();
         publicKeys = folder.read("keys/pubkeys.ukt");
         secretKeys = folder.read("keys/seckeys.ukt");
+        const std::string name = kName;
+        if (ukt::readUserKey(keys.c_str(), keys.c_str(), &name, kPassword, user) != 0)
+            std::abort();
     }
 
     /// A decoding context that knows the user as a sender; null when that fails.
@@ -71,6 +75,7 @@ public:
     const std::string keys = folder.path("keys");
     std::string publicKeys;
     std::string secretKeys;
+    ukt::UserKey user;
 };
 
 }  // namespace fuzz

@@ -35,13 +35,7 @@ void check(const fuzz::UktKeys& keys, const std::string& file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const fuzz::UktKeys keys;
-    static const ukt::UserKey user = [] {
-        ukt::UserKey key;
-        const std::string name = fuzz::UktKeys::kName;
-        if (ukt::readUserKey(keys.keys.c_str(), keys.keys.c_str(), &name, fuzz::UktKeys::kPassword, key) != 0)
-            std::abort();
-        return key;
-    }();
+    const ukt::UserKey& user = keys.user;
     if (size == 0)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);

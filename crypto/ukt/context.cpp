@@ -5,6 +5,14 @@
 #include <cstring>
 #include <new>
 
+ZbrContext::~ZbrContext()
+{
+    if (sessionKey)
+        explicit_bzero(sessionKey->data(), sessionKey->size());
+    for (auto& slot : slots)
+        explicit_bzero(slot.mutualKey.data(), slot.mutualKey.size());
+}
+
 int ZbrContext::fail(std::string_view step, int code)
 {
     if (!lastError.empty())

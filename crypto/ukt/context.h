@@ -26,6 +26,12 @@ struct KeySlot {
 
 /// The context of both kinds, with the session key of an encryption or the candidate keys of a decryption.
 struct ZbrContext {
+    ZbrContext() = default;
+    ZbrContext(const ZbrContext&) = delete;
+    ZbrContext& operator=(const ZbrContext&) = delete;
+    /// Wipes the session key and the mutual keys.
+    ~ZbrContext();
+
     std::optional<platform::gost::CipherKey> sessionKey;
     std::string wrappedKeys;  ///< 64 bytes a recipient.
     std::string keyIds;       ///< 32 bytes a recipient: the sender's key ID.

@@ -214,13 +214,13 @@ int encodeFile(ZbrContext& context, const char* inFile, const char* outFile, Pac
 
 int decodeFile(ZbrContext& context, const char* inFile, const char* outFile)
 {
+    context.clearSigners();
     FileRead input = readWhole(inFile);
     if (input.code != 0) {
         context.fail("Bad call get_file_data_pointer in _I_ZBRDecodeFile", input.code);
         return ZBR_FAILED;
     }
     context.packFlag = 0;
-    context.clearSigners();
 
     auto failed = [&context](int step) {
         context.fail("Bad call ZBRDecryptData 1 in _I_ZBRDecodeFile", step);

@@ -86,16 +86,13 @@ struct NewKey {
 /// The records of pubkeys.ukt in a plain folder: 0, 107 or 110.
 [[nodiscard]] int readPublicKeys(const char* folder, std::vector<PublicKeyRecord>& records);
 
+/// Upper-case hexadecimal digits, two a byte.
+[[nodiscard]] std::string hexOf(std::string_view bytes);
+
 template <std::size_t N>
 [[nodiscard]] std::string hexOf(const std::array<std::uint8_t, N>& bytes)
 {
-    std::string text;
-    text.reserve(2 * N);
-    for (const auto byte : bytes) {
-        text += "0123456789ABCDEF"[byte >> 4];
-        text += "0123456789ABCDEF"[byte & 15];
-    }
-    return text;
+    return hexOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
 }
 
 }  // namespace ukt

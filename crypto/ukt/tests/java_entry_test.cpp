@@ -1,3 +1,4 @@
+#include "crypto/ukt/key_files.h"
 #include "crypto/ukt/tests/ukt_fixture.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
@@ -9,16 +10,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-std::string hex(std::string_view bytes)
-{
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        text += "0123456789ABCDEF"[byte >> 4];
-        text += "0123456789ABCDEF"[byte & 15];
-    }
-    return text;
-}
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -40,6 +31,9 @@ class JavaEntry : public test::UktFixture {
 protected:
     void SetUp() override
     {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "java loads a library built with AddressSanitizer only with its runtime preloaded";
+#endif
         ASSERT_EQ(makeKey(keys, kName.c_str(), "first"), 0);
         ASSERT_EQ(makeKey(keys, "Other", "second"), 0);
         const auto compiled = platform::runProcess(
@@ -57,8 +51,8 @@ protected:
         const auto run = platform::runProcess(
             {JAVA_BIN "/java",
              {"-Dfile.encoding=windows-1251", "-cp", folder.path("classes"), "UktNative", test::binPath("ukt.so"),
-              hex(pubDir), hex(keys), hex(in), hex(out), std::to_string(command), hex(name), hex(password),
-              hex("operator"), std::to_string(log)},
+              ukt::hexOf(pubDir), ukt::hexOf(keys), ukt::hexOf(in), ukt::hexOf(out), std::to_string(command),
+              ukt::hexOf(name), ukt::hexOf(password), ukt::hexOf("operator"), std::to_string(log)},
              workFolder.empty() ? folder.path() : platform::storedPath(workFolder)});
         EXPECT_TRUE(run);
         auto lines = run ? linesOf(run->output) : std::vector<std::string>{};
@@ -81,13 +75,13 @@ TEST_F(JavaEntry, SignsEncryptsAndHandsBackTheSigners)
     ASSERT_EQ(I_ZBRGetKey(keys.c_str(), nullptr, kName.c_str(), nullptr, nullptr, nullptr, keyId, nullptr), 0);
     // Two keys in the folder: the pack flag is told once for each.
     EXPECT_THAT(make(2, folder.path("packed"), folder.path("out"), "Other", "second", 1),
-                ElementsAre("setSignID " + hex(kFolded), std::string("setSignKeyID ") + keyId, "setFlag PACK",
+                ElementsAre("setSignID " + ukt::hexOf(kFolded), std::string("setSignKeyID ") + keyId, "setFlag PACK",
                             "setFlag PACK", "result 0"));
     EXPECT_EQ(folder.read("out"), "[PAYMENT]\r\nSUM = 1\r\n");
 
     EXPECT_THAT(make(1, folder.path("signed"), folder.path("plain.enc"), kName, "first"), ElementsAre("result 0"));
     EXPECT_THAT(make(2, folder.path("plain.enc"), folder.path("out2"), kName, "first"),
-                ElementsAre("setSignID " + hex(kFolded), std::string("setSignKeyID ") + keyId, "result 0"));
+                ElementsAre("setSignID " + ukt::hexOf(kFolded), std::string("setSignKeyID ") + keyId, "result 0"));
 
     const std::string log = folder.read("jukt.log");
     EXPECT_THAT(log, HasSubstr(" command=3\n"));

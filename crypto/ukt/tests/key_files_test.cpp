@@ -1,4 +1,5 @@
 #include "crypto/ukt/tests/ukt_fixture.h"
+#include "tests/support/full_disk.h"
 
 #include <sys/stat.h>
 
@@ -188,4 +189,35 @@ TEST_F(KeyFiles, AForeignNameWithoutItsTerminatorIsCut)
     char name[64];
     ASSERT_EQ(I_ZBRGetPubKeyFromNumber(keys.c_str(), name, 1), 0);
     EXPECT_EQ(std::string(name), std::string(63, 'F'));
+}
+
+TEST_F(KeyFiles, AKeyThatCannotBeStoredWholeLeavesBothFilesAsTheyWere)
+{
+    // The public file of one folder holds the director alone; the secret file of another holds the clerk too.
+    const std::string publicKeys = keyFolder("public");
+    const std::string secretKeys = keyFolder("secret");
+    char id[65];
+    char key[201];
+    ASSERT_EQ(I_ZBRMakeKey(publicKeys.c_str(), secretKeys.c_str(), "Director", "one", "01.01.2026", "01.01.2027", "1",
+                           id, key),
+              0);
+    ASSERT_EQ(makeKey(keyFolder("clerk"), "Clerk", "two"), 0);
+    ASSERT_EQ(I_ZBRMakeKey(folder.path("clerk").c_str(), secretKeys.c_str(), "Clerk", "two", "01.01.2026", "01.01.2027",
+                           "1", id, key),
+              0);
+    const std::string publicBefore = folder.read("public/pubkeys.ukt");
+    const std::string secretBefore = folder.read("secret/seckeys.ukt");
+    ASSERT_EQ(publicBefore.size(), 225u);
+    ASSERT_EQ(secretBefore.size(), 528u);
+
+    int result = 0;
+    {
+        // Room for the new public file of 450 bytes, not for the secret one.
+        const test::FullDisk disk(500);
+        result = I_ZBRMakeKey(publicKeys.c_str(), secretKeys.c_str(), "Director", "one", "02.01.2026", "02.01.2027",
+                              "1", id, key);
+    }
+    EXPECT_EQ(result, 105);
+    EXPECT_EQ(folder.read("public/pubkeys.ukt"), publicBefore);
+    EXPECT_EQ(folder.read("secret/seckeys.ukt"), secretBefore);
 }

@@ -1,6 +1,7 @@
 // Files built and taken apart by hand, from the layouts of the format's description and the bare primitives, so that
 // the library's own layout code is checked against something other than itself.
 
+#include "crypto/ukt/key_files.h"
 #include "crypto/ukt/tests/ukt_fixture.h"
 #include "platform/gost/gost.h"
 
@@ -24,16 +25,6 @@ std::array<std::uint8_t, N> arrayOf(std::string_view bytes)
     std::array<std::uint8_t, N> array{};
     std::memcpy(array.data(), bytes.data(), N);
     return array;
-}
-
-std::string hex(std::string_view bytes)
-{
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        text += "0123456789ABCDEF"[byte >> 4];
-        text += "0123456789ABCDEF"[byte & 15];
-    }
-    return text;
 }
 
 std::string padded(std::string_view text, std::size_t size, char pad = '\0')
@@ -85,8 +76,8 @@ TEST_F(HandMadeKeys, TheLibraryReadsKeyFilesLaidOutByHand)
     ASSERT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), "Hand", "pw", created, valid, id, point), 0);
     EXPECT_STREQ(created, "01.01.2026");
     EXPECT_STREQ(valid, "01.01.2027");
-    EXPECT_EQ(id, hex(keyId));
-    EXPECT_EQ(point, hex(bytesOf(publicKey)));
+    EXPECT_EQ(id, ukt::hexOf(keyId));
+    EXPECT_EQ(point, ukt::hexOf(bytesOf(publicKey)));
     EXPECT_EQ(I_ZBRGetKey(keys.c_str(), keys.c_str(), "Hand", "pW", created, valid, id, point), 117);
 }
 
