@@ -70,7 +70,7 @@ CHECK_EXPORT(contracts::kGetBankSection, _GET_BANK_SECTION);
 
 EXPORTED void _CODE_FUNC_N(CryptoTask& task, bool verbose)
 {
-    enterVoid([&task, verbose] { runCoding(task, verbose); });
+    enterVoid([&task, verbose] { std::ignore = runCoding(task, nullptr, verbose); });
 }
 CHECK_EXPORT(contracts::kCodeFuncN, _CODE_FUNC_N);
 
@@ -86,6 +86,13 @@ EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
 }
 CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
 
+EXPORTED CryptoKeyPass* _CODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
+{
+    keyPass.done = enter([&] { return runCoding(task, &keyPass, false) == RunStart::Walked; });
+    return keyPass.done ? &keyPass : nullptr;
+}
+CHECK_EXPORT(contracts::kCodeFuncExt, _CODE_FUNC_EXT);
+
 EXPORTED void _DECODE_FUNC(CryptoTask& task)
 {
     enterVoid([&task] { std::ignore = runDecoding(task, nullptr); });
@@ -95,7 +102,7 @@ CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
 // `done` tells that the run could not start; no host reads it after decoding.
 EXPORTED void _DECODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
 {
-    keyPass.done = enter([&] { return runDecoding(task, &keyPass) == DecodingStart::NotStarted; });
+    keyPass.done = enter([&] { return runDecoding(task, &keyPass) == RunStart::NotStarted; });
 }
 CHECK_EXPORT(contracts::kDecodeFuncExt, _DECODE_FUNC_EXT);
 

@@ -4,12 +4,17 @@
 
 namespace sealgamma {
 
-/// Asks for the signer, and signs and encrypts as that one.
-void runCoding(contracts::CryptoTask& task, bool verbose);
+enum class RunStart {
+    NotStarted,  ///< no signature, no bank, or none of that name
+    Walked,      ///< whatever became of the rows
+};
 
-enum class DecodingStart { NotStarted, Walked };
+// With a `keyPass` nobody is asked anything: the run takes its signature from there.
 
-/// With a `keyPass` nobody is asked anything: the run takes its signature, and keeps its messages to itself.
-DecodingStart runDecoding(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass);
+/// Signs and encrypts as the signer that the prompt names. A silent run keeps its messages to itself.
+RunStart runCoding(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass, bool verbose);
+
+/// A run with a `keyPass` is silent.
+RunStart runDecoding(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass);
 
 }  // namespace sealgamma

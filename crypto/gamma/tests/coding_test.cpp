@@ -131,6 +131,23 @@ TEST_F(Coding, RefusalsLeaveEveryRowAlone)
     EXPECT_EQ(state(), before);
 }
 
+TEST_F(Coding, SilentEntryTellsWhetherItRan)
+{
+    queueOrder();
+    const auto codeSilently = [this](const std::string& signer) {
+        contracts::CryptoTask task = taskFor(QueueBase::Outgoing, {});
+        contracts::CryptoKeyPass keyPass{DOS2WIN(signer), kPassword};
+        const bool returned = entry(contracts::kCodeFuncExt)(task, keyPass) == &keyPass;
+        queue().getFirst();
+        EXPECT_EQ(returned, keyPass.done);
+        return keyPass.done;
+    };
+    EXPECT_FALSE(codeSilently("Кассир"_dos));
+    EXPECT_TRUE(codeSilently(kDirector));
+    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
+    EXPECT_TRUE(prompts.empty() && boxes.errors.empty());
+}
+
 TEST_F(Coding, AcceptanceSignsWhatFollowsThePaymentLine)
 {
     queueDocument(kAcceptanceType, "[DEMAND]\nN = 5\nPAYMENT line\n[ACCEPT]\nSUM = 7\n");
