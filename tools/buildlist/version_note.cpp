@@ -1,6 +1,8 @@
 #include "tools/buildlist/version_note.h"
 
 #include "platform/os/file.h"
+#include "tools/buildlist/reading.h"
+#include "tools/buildlist/version_resource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,15 +68,6 @@ struct NoteArea {
     std::uint64_t size;
     std::uint64_t alignment;
 };
-
-std::optional<std::string> readBytes(const platform::File& file, std::uint64_t offset, std::uint64_t size)
-{
-    std::string bytes(size, '\0');
-    const auto count = file.readAt(static_cast<std::int64_t>(offset), bytes);
-    if (!count || *count != size)
-        return std::nullopt;
-    return bytes;
-}
 
 /// One table of the file: its headers, each `entrySize` bytes long.
 std::vector<std::string> readTable(const platform::File& file, std::uint64_t offset, std::uint64_t entrySize,
@@ -210,18 +203,6 @@ private:
         return code;
     }
 
-    static void appendUtf8(std::string& text, char32_t code)
-    {
-        const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-        if (code < 0x80) {
-            text += byte(code);
-        } else if (code < 0x800) {
-            text += {byte(0xC0 | code >> 6), byte(0x80 | (code & 0x3F))};
-        } else {
-            text += {byte(0xE0 | code >> 12), byte(0x80 | (code >> 6 & 0x3F)), byte(0x80 | (code & 0x3F))};
-        }
-    }
-
     std::string_view rest_;
 };
 
@@ -248,7 +229,7 @@ std::string versionOf(const platform::File& file)
     const auto header = readBytes(file, 0, sizeof(Elf64_Ehdr));
     const auto elf = header ? ElfLayout::of(*header) : std::nullopt;
     if (!elf)
-        return {};
+        return resourceVersionOf(file);
     for (const NoteArea& area : noteAreas(file, *elf, *header)) {
         if (area.size > kLargestNotes)
             continue;

@@ -11,8 +11,8 @@ class File;
 
 namespace buildlist {
 
-/// The version of the package note of an ELF file, in UTF-8; empty for any other file, one without the note and one
-/// that is damaged. Reads the headers only: nothing of the file is loaded or run.
+/// The version of the package note of an ELF file, or of the version resource of a Windows file, in UTF-8. Empty for
+/// any other file, one without either and one that is damaged. Nothing of the file is loaded or run.
 [[nodiscard]] std::string versionOf(const platform::File& file);
 
 /// The text of a member of a flat JSON object whose values are texts; empty when it is missing or the object is not
