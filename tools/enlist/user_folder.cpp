@@ -15,6 +15,9 @@ constexpr std::string_view kOptionalFiles[] = {
     "arch_out.mnu", "code.mnu",     "import.mnu",   "seans.mnu",    "sended.mnu",  "work.mnu",
 };
 
+// What the disks of Linux allow for one name, in bytes of UTF-8.
+constexpr std::size_t kLongestName = 255;
+
 enum class Copy { Done, NoSource, NoTarget };
 
 /// Writes the copy whole or not at all, so that a user never starts with half a settings file.
@@ -30,7 +33,7 @@ Copy copyFile(const std::string& source, const std::string& target)
 
 bool isUserName(std::string_view name)
 {
-    return platform::isPlainFileName(name) && name.find("..") == name.npos;
+    return platform::isPlainFileName(name) && name.find("..") == name.npos && name.size() <= kLongestName;
 }
 
 Outcome addUser(std::string_view newUser, std::string_view templateUser,

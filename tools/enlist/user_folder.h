@@ -14,7 +14,8 @@ enum class Outcome {
     Failed = 2,   ///< the new user exists, the template does not, or a required file could not be copied
 };
 
-/// The same rule as the user's login: a plain folder name, free of "/", "\" and "..". Takes the name as typed.
+/// The same rule as the user's login: a plain folder name, free of "/", "\" and "..", and one that the disk can
+/// hold. Takes the name as typed, in UTF-8.
 [[nodiscard]] bool isUserName(std::string_view name);
 
 /// Makes data\users\<newUser>\ below the folder from the files of data\users\<templateUser>\, names in cp866. Says

@@ -149,6 +149,7 @@ TEST_F(Enlist, RefusesWrongCommandLinesAndNamesThatLeaveTheUsersFolder)
         {""},
         {"NEW", "..\\..\\DATA\\USERS\\DEFAULT"},
         {"NEW", "../USERS/DEFAULT"},
+        {std::string(256, 'N')},
     };
     const std::vector<std::string> before = namesIn(folder_.path());
     for (const auto& arguments : cases) {
@@ -160,6 +161,7 @@ TEST_F(Enlist, RefusesWrongCommandLinesAndNamesThatLeaveTheUsersFolder)
     EXPECT_THAT(run({}).output, HasSubstr("\n Вызов: ENLIST <Новый_Пользователь> [<Пользователь_Шаблон>]\n\n"));
     EXPECT_THAT(run({"..\\x"}).output, HasSubstr("\nНедопустимое имя пользователя '..\\x'\n\n"));
     EXPECT_EQ(namesIn(folder_.path()), before);
+    EXPECT_EQ(run({std::string(255, 'N')}).exitCode, 0);
 }
 
 TEST_F(Enlist, NeedsTheTemplate)
