@@ -9,7 +9,10 @@
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace {
@@ -100,6 +103,37 @@ TEST_F(PracticeAnswers, RefusalIsFiledOnlyWithConsent)
 
     script.answer("Вы хотите удалить", "Да");
     shell.send(Command::Delete);
+}
+
+TEST_F(PracticeAnswers, TheScreenStaysDrawnWhileItsProcessingAsksOnTheWayOut)
+{
+    receive("refused.ans", verdict(3, false));
+    shell.select("CODE");
+    const auto shownLists = [&] {
+        const QList<QWidget*> lists = shell.window().tablePanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return std::ranges::count_if(lists, [](const QWidget* list) { return list->isVisible(); });
+    };
+    const auto shownButtons = [&] {
+        QStringList captions;
+        for (const QAction* action : shell.window().toolbar->actions()) {
+            if (action->isVisible())
+                captions << action->text();
+        }
+        return captions;
+    };
+    const QStringList answersButtons = shownButtons();
+    ASSERT_TRUE(answersButtons.contains("Обработать"));
+
+    script.then([&](QWidget& question) {
+        EXPECT_THAT(test::labelsOf(question).toStdString(), HasSubstr("N 3: Неверный счет"));
+        EXPECT_EQ(shownLists(), 1);
+        EXPECT_EQ(shownButtons(), answersButtons);
+        test::saveScreenshot(shell.window(), "queues-answers-processed-on-leave");
+        test::clickButton(question, "Нет");
+    });
+    shell.select("WORK");
+    EXPECT_EQ(shell.selected(), "WORK");
+    EXPECT_THAT(rowsOf(QueueBase::Incoming), ElementsAre("refused.ans"));
 }
 
 TEST_F(PracticeAnswers, ListStillWorksAfterARefusedLeave)
