@@ -71,7 +71,6 @@ TEST_F(KeyFiles, TakeKeystrokesOnlyAsExtraRandomness)
         mixEntropy("abcdefghijklmnopq");
         ASSERT_TRUE(generateKey(carrier, {"ECR3410", "", name}));
     }
-    const Keys keys = *Keys::load(carrier, "");
     const std::string first = folder.read("keys/key0001.pem");
     const std::string second = folder.read("keys/key0002.pem");
     EXPECT_NE(first.substr(first.find("-----BEGIN PUBLIC KEY")), second.substr(second.find("-----BEGIN PUBLIC KEY")));
