@@ -34,17 +34,6 @@ Outcome<std::string> encoded(CMS_ContentInfo* cms)
     return drain(out.get());
 }
 
-const OpenedKey* keyFor(const Keys& keys, const Certificate& certificate)
-{
-    EVP_PKEY* wanted = X509_get0_pubkey(raw(certificate));
-    for (const OpenedKey& key : keys.opened().keys) {
-        if (wanted && EVP_PKEY_eq(key.key.get(), wanted) == 1)
-            return &key;
-    }
-    ERR_clear_error();
-    return nullptr;
-}
-
 SignerState stateOf(Code code)
 {
     switch (code) {
@@ -116,7 +105,7 @@ Outcome<std::string> sign(std::string_view input, const Keys& keys, const Certif
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const OpenedKey* key = keyFor(keys, signer);
+    const OpenedKey* key = openedKeyOf(keys, signer);
     if (!key)
         return Code::NoKey;
     const unsigned int flags = CMS_BINARY | (options.includeCertificate ? 0 : CMS_NOCERTS);

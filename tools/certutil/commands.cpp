@@ -164,13 +164,12 @@ Outcome encryptFile(const CommandLine& line, const Opened& opened, const std::st
     // The newest of the store's certificates with exactly that subject that still checks out.
     std::optional<certs::Certificate> chosen;
     certs::Code refusal = certs::Code::NoKey;
-    for (const std::string& file : certs::certificateFiles(opened.profile.store)) {
-        certs::Outcome<certs::Certificate> candidate = certs::Certificate::readFile(file);
-        if (!candidate || platform::toUtf8(candidate->subjectLine()) != line.recipient)
+    for (certs::StoredCertificate& stored : certs::certificatesIn(opened.profile.store)) {
+        if (platform::toUtf8(stored.certificate.subjectLine()) != line.recipient)
             continue;
-        refusal = opened.trust.check(*candidate);
-        if (refusal == certs::Code::Ok && (!chosen || candidate->notBefore() > chosen->notBefore()))
-            chosen = std::move(*candidate);
+        refusal = opened.trust.check(stored.certificate);
+        if (refusal == certs::Code::Ok && (!chosen || stored.certificate.notBefore() > chosen->notBefore()))
+            chosen = std::move(stored.certificate);
     }
     if (!chosen)
         return {Exit::Crypto, {}, "no usable certificate of " + printable(line.recipient) + ": " + describe(refusal)};
