@@ -39,6 +39,8 @@ Certificate::Certificate(const Certificate& other) : held_(std::make_unique<Held
 Certificate& Certificate::operator=(const Certificate& other)
 {
     if (this != &other) {
+        if (!held_)
+            held_ = std::make_unique<Held>();  // this one was moved from
         X509_up_ref(raw(other));
         held_->x509.reset(raw(other));
     }

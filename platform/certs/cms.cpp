@@ -111,6 +111,11 @@ Outcome<std::string> sign(std::string_view input, const Keys& keys, const Certif
     const unsigned int flags = CMS_BINARY | (options.includeCertificate ? 0 : CMS_NOCERTS);
 
     if (CmsPtr signed_ = readCms(input); signed_ && OBJ_obj2nid(CMS_get0_type(signed_.get())) == NID_pkcs7_signed) {
+        STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(signed_.get());
+        for (int i = 0; i < sk_CMS_SignerInfo_num(signers); ++i) {
+            if (CMS_SignerInfo_cert_cmp(sk_CMS_SignerInfo_value(signers, i), raw(signer)) == 0)
+                return std::string(input);
+        }
         // Another signer over the digest that the first ones signed, so the content stays as it is; a signer
         // whose hash no earlier one used digests the content itself.
         const bool added = CMS_add1_signer(signed_.get(), raw(signer), key->key.get(), hashFor(key->key.get()),

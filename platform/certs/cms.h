@@ -19,7 +19,8 @@ struct SignOptions {
 };
 
 /// Signs with the key of the carrier that belongs to the certificate (NoKey when none does). Input that is a
-/// signed message gets one more signer over the same content; anything else is wrapped as it stands.
+/// signed message gets one more signer over the same content, unless that certificate signed it already: then it
+/// comes back as it is, so that a repeated run never signs twice. Anything else is wrapped as it stands.
 [[nodiscard]] Outcome<std::string> sign(std::string_view input, const Keys& keys, const Certificate& signer,
                                         const SignOptions& options = {});
 

@@ -35,7 +35,8 @@ protected:
     test::Pki pki;
     const test::Party client = pki.enrol("client", "Client");
     const test::Party bank = pki.enrol("bank", "Bank");
-    const std::string content = std::string("SendNumber=1\r\n") + std::string(3000, 'x') + "\x00\x1a\xff";
+    const std::string content =
+        std::string("SendNumber=1\r\n") + std::string(3000, 'x') + std::string("\x00\x1a\xff", 3);
 };
 
 TEST_P(Messages, CarryTwoSignersOverOneContent)
@@ -43,6 +44,7 @@ TEST_P(Messages, CarryTwoSignersOverOneContent)
     const std::string once = *sign(content, client.keys(), client.certificate(), {false});
     ASSERT_TRUE(isSignedMessage(once));
     const std::string twice = *sign(once, bank.keys(), bank.certificate(), {false});
+    EXPECT_EQ(*sign(twice, bank.keys(), bank.certificate()), twice);  // a repeated run adds no third signature
 
     const Verification verification = verify(twice, trust());
     EXPECT_EQ(verification.code, Code::Ok);
