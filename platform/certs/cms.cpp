@@ -48,20 +48,20 @@ SignerState stateOf(Code code)
     }
 }
 
-/// The signer's certificate: from the message, else from what the trust knows.
+/// The signer's certificate: one that the trust knows, else one from the message.
 std::optional<Certificate> signerCertificate(CMS_SignerInfo* signer, STACK_OF(X509) * carried, const Trust& trust)
 {
+    for (const auto* pool : {&trust.held().known, &trust.held().authorities}) {
+        for (const Certificate& candidate : *pool) {
+            if (CMS_SignerInfo_cert_cmp(signer, raw(candidate)) == 0)
+                return candidate;
+        }
+    }
     for (int i = 0; i < sk_X509_num(carried); ++i) {
         X509* candidate = sk_X509_value(carried, i);
         if (CMS_SignerInfo_cert_cmp(signer, candidate) == 0) {
             X509_up_ref(candidate);
             return adopt(X509Ptr(candidate));
-        }
-    }
-    for (const auto* pool : {&trust.held().known, &trust.held().authorities}) {
-        for (const Certificate& candidate : *pool) {
-            if (CMS_SignerInfo_cert_cmp(signer, raw(candidate)) == 0)
-                return candidate;
         }
     }
     return std::nullopt;
@@ -193,6 +193,20 @@ Verification verify(std::string_view input, const Trust& trust, std::time_t at)
     sk_X509_pop_free(carried, X509_free);
     ERR_clear_error();
     return result;
+}
+
+Code signedBy(const Verification& verification, const Certificate& expected)
+{
+    Code found = Code::NotSigned;
+    for (const SignerCheck& signer : verification.signers) {
+        if (!signer.certificate || !(*signer.certificate == expected))
+            continue;
+        if (signer.state == SignerState::Valid)
+            return Code::Ok;
+        if (signer.state == SignerState::BadSignature)
+            found = Code::BadSignature;
+    }
+    return found;
 }
 
 Recipients::Recipients() = default;
