@@ -234,13 +234,8 @@ int decodeFile(ZbrContext& context, const char* inFile, const char* outFile)
         return failed(step);
     std::string_view data = inner.data;
     std::string unpacked;
-    if (isPacked(data)) {
-        context.packFlag |= 1;
-        if (unpack(data, unpacked) != 0)
-            return failed(kNoData);
-        data = unpacked;
-    }
-    markSigners(context, data, inner.signatures);
+    if (!checkSigners(context, data, unpacked, inner.signatures))
+        return failed(kNoData);
     if (std::none_of(context.slots.begin(), context.slots.end(), [](const KeySlot& slot) { return slot.signer; }))
         return failed(kNoSignature);
 

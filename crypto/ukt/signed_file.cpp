@@ -6,6 +6,7 @@
 #include "crypto/ukt/packer.h"
 #include "crypto/ukt/storage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ukt {
@@ -64,6 +65,21 @@ void markSigners(ZbrContext& context, std::string_view data, std::string_view si
     }
 }
 
+bool checkSigners(ZbrContext& context, std::string_view& data, std::string& unpacked, std::string_view signatures)
+{
+    if (isPacked(data)) {
+        if (unpack(data, unpacked) != 0) {
+            // Plain data may begin with the same four letters too, and is signed as it stands.
+            markSigners(context, data, signatures);
+            return std::ranges::any_of(context.slots, &KeySlot::signer);
+        }
+        context.packFlag |= 1;
+        data = unpacked;
+    }
+    markSigners(context, data, signatures);
+    return true;
+}
+
 std::optional<gost::Signature> signData(std::string_view data, const gost::SecretKey& secret)
 {
     return gost::sign(secret, gost::hash(data));
@@ -117,16 +133,8 @@ int verifySignedFile(ZbrContext& context, const char* file)
         return 0;
     std::string_view data = parts->data;
     std::string unpacked;
-    if (isPacked(data)) {
-        context.packFlag |= 1;
-        if (unpack(data, unpacked) != 0) {
-            constexpr int kUnpackFailed = 11;
-            return kUnpackFailed;
-        }
-        data = unpacked;
-    }
-    markSigners(context, data, parts->signatures);
-    return 0;
+    constexpr int kUnpackFailed = 11;
+    return checkSigners(context, data, unpacked, parts->signatures) ? 0 : kUnpackFailed;
 }
 
 }  // namespace ukt

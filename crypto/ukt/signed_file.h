@@ -36,6 +36,12 @@ struct SignedParts {
 /// The data is hashed once, however many keys and signatures there are.
 void markSigners(ZbrContext& context, std::string_view data, std::string_view signatures);
 
+/// Marks the signers of a signed file's data, unpacked first when it is packed, which sets bit 0 of the pack flag.
+/// `data` then points to what the signatures cover. False when data that begins like packed data neither unpacks nor
+/// verifies as it stands.
+[[nodiscard]] bool checkSigners(ZbrContext& context, std::string_view& data, std::string& unpacked,
+                                std::string_view signatures);
+
 [[nodiscard]] std::optional<platform::gost::Signature> signData(std::string_view data,
                                                                 const platform::gost::SecretKey& secret);
 

@@ -22,7 +22,7 @@ class Coding : public testing::Test, protected TokenUser {
 protected:
     Coding()
     {
-        addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "2"}, {"ACPT", "1"}});
+        addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "12"}, {"ACPT", "1"}});
         addType({{"TYPE", "41"}, {"TNAME", "FUND"}, {"STAT", "2"}, {"PFLG", "1"}});
     }
 
@@ -151,12 +151,15 @@ TEST_F(Coding, SilentEntryTellsWhetherItRan)
 TEST_F(Coding, AcceptanceSignsWhatFollowsThePaymentLine)
 {
     queueDocument(kAcceptanceType, "[DEMAND]\nN = 5\nPAYMENT line\n[ACCEPT]\nSUM = 7\n");
-    queueDocument(kAcceptanceType, "[DEMAND]\nN = 6\n");
     signAs(kDirector);
+    signAs(kAccountant);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->content, "[ACCEPT]\r\nSUM = 7\r\n");
+    EXPECT_THAT(opened->signers, ElementsAre(kDirector, kAccountant));
 
+    queueDocument(kAcceptanceType, "[DEMAND]\nN = 6\n");
+    signAs(kDirector);
     ASSERT_TRUE(queue().getNext());
     EXPECT_EQ(queue().row().dest(), "");
     EXPECT_THAT(boxes.errors, ElementsAre("Ошибка создания файла"));

@@ -73,12 +73,17 @@ TEST_F(Decoding, TakesWhatTheBankSignedAndAsksAboutAnyOther)
 
 TEST_F(Decoding, SilentRunPassesOverWhatTheBankDidNotSign)
 {
-    setSetting("SetCPC", "IdentRSA", win(kOtherSpelling));
-    receive("a.req", fromBank("doubtful"));
-    receive("b.req", "damaged");
+    // The remembered password is in the code page of the settings, as the prompt gives it.
+    receive("a.req", fromBank("statement"));
     EXPECT_FALSE(decodeSilently());
-    EXPECT_THAT(decodedNames(), ElementsAre("", ""));
-    EXPECT_THAT(filesReceived(), ElementsAre("a.req", "b.req"));
+    EXPECT_THAT(decodedNames(), ElementsAre("_a.req"));
+
+    setSetting("SetCPC", "IdentRSA", win(kOtherSpelling));
+    receive("b.req", fromBank("doubtful"));
+    receive("c.req", "damaged");
+    EXPECT_FALSE(decodeSilently());
+    EXPECT_THAT(decodedNames(), ElementsAre("_a.req", "", ""));
+    EXPECT_THAT(filesReceived(), ElementsAre("_a.req", "a.req", "b.req", "c.req"));
     EXPECT_TRUE(boxes.errors.empty() && boxes.questions.empty() && boxes.messages.empty() && prompts.empty());
 
     EXPECT_TRUE(decodeSilently("Кассир"_dos));

@@ -1,7 +1,11 @@
 #include "crypto/ukt/key_files.h"
 #include "crypto/ukt/tests/ukt_fixture.h"
+#include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
+#include "platform/token/token.h"
+
+#include <cstdlib>
 
 #include <gmock/gmock.h>
 
@@ -50,9 +54,9 @@ protected:
         const std::string pubDir = keys + std::string("\0ignored", 8);
         const auto run = platform::runProcess(
             {JAVA_BIN "/java",
-             {"-Dfile.encoding=windows-1251", "-cp", folder.path("classes"), "UktNative", test::binPath("ukt.so"),
-              ukt::hexOf(pubDir), ukt::hexOf(keys), ukt::hexOf(in), ukt::hexOf(out), std::to_string(command),
-              ukt::hexOf(name), ukt::hexOf(password), ukt::hexOf("operator"), std::to_string(log)},
+             {"-Dfile.encoding=windows-1251", "-cp", folder.path("classes"), "UktNative", library, ukt::hexOf(pubDir),
+              ukt::hexOf(keys), ukt::hexOf(in), ukt::hexOf(out), std::to_string(command), ukt::hexOf(name),
+              ukt::hexOf(password), ukt::hexOf("operator"), std::to_string(log)},
              workFolder.empty() ? folder.path() : platform::storedPath(workFolder)});
         EXPECT_TRUE(run);
         auto lines = run ? linesOf(run->output) : std::vector<std::string>{};
@@ -61,6 +65,7 @@ protected:
     }
 
     const std::string keys = keyFolder("keys");
+    std::string library = test::binPath("ukt.so");
 };
 
 }  // namespace
@@ -104,4 +109,22 @@ TEST_F(JavaEntry, FailuresAreLoggedAndUnknownCommandsDoNothing)
     EXPECT_THAT(make(5, plain, folder.path("x"), kName, "first", 0, quiet), ElementsAre("result 0"));
     EXPECT_FALSE(folder.exists("x"));
     EXPECT_FALSE(folder.exists("quiet/jukt.log"));
+}
+
+TEST_F(JavaEntry, TheTokensPasswordIsASettingBesideTheLibrary)
+{
+    // An installation of its own, in which the library reads its settings.
+    for (const char* name : {"ukt.so", "platformos.so"})
+        folder.write(std::string("installed/") + name, platform::readFile(test::binPath(name)).value());
+    library = folder.path("installed/ukt.so");
+    ASSERT_TRUE(platform::token::formatToken(folder.path("readers/one"), "elsewhere", {0xA000}));
+    ::setenv(platform::token::kReadersVariable, folder.path("readers").c_str(), 1);
+
+    const std::string plain = folder.write("plain", "order");
+    folder.write("installed/ukt.ini", "[UKT]\r\nTokenPassword=elsewhere\r\n");
+    EXPECT_THAT(make(0, plain, "etoken:\\1\\10", kName, "first", 1), ElementsAre("result 0"));
+    folder.write("installed/ukt.ini", "TokenPassword=other\n");
+    EXPECT_THAT(make(0, plain, "etoken:\\1\\11", kName, "first", 1), ElementsAre("result 1"));
+    EXPECT_THAT(folder.read("jukt.log"), HasSubstr("Bad call write_file in I_ZBRMakeSignFile codenum:124"));
+    ::unsetenv(platform::token::kReadersVariable);
 }

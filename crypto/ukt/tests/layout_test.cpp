@@ -166,3 +166,78 @@ TEST_F(HandMadeKeys, AnEncryptedFileComesApartByHand)
     inflateEnd(&inflater);
     EXPECT_EQ(unpacked, data);
 }
+
+TEST_F(HandMadeKeys, DataThatBeginsLikePackedDataIsCheckedAsItStandsWhenItDoesNotUnpack)
+{
+    const std::string note = "AP32 is how this note begins";
+    const std::string signature = bytesOf(*gost::sign(secret, gost::hash(note)));
+
+    std::string stream(256, '\0');
+    z_stream deflater{};
+    ASSERT_EQ(deflateInit2(&deflater, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(note.data()));
+    deflater.avail_in = static_cast<uInt>(note.size());
+    deflater.next_out = reinterpret_cast<Bytef*>(stream.data());
+    deflater.avail_out = static_cast<uInt>(stream.size());
+    ASSERT_EQ(deflate(&deflater, Z_FINISH), Z_STREAM_END);
+    stream.resize(deflater.total_out);
+    deflateEnd(&deflater);
+    const auto word = [](std::size_t value) {
+        std::string bytes;
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((value >> shift) & 0xFF);
+        return bytes;
+    };
+    const auto crc = [](const std::string& bytes) {
+        return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    };
+    const std::string packed =
+        "AP32" + word(24) + word(stream.size()) + word(crc(stream)) + word(note.size()) + word(crc(note)) + stream;
+    std::string damaged = packed;
+    damaged.back() ^= 1;
+
+    DContext* context = nullptr;
+    ASSERT_EQ(I_ZBRCreateDContext(&context, nullptr), 0);
+    ASSERT_EQ(I_ZBRAddAllPubKeysToDContext(context, keys.c_str(), keys.c_str(), "Hand", "pw", keys.c_str()), 0);
+    const struct {
+        const std::string& data;
+        int result;
+        int packFlag;  ///< -1 for either
+        std::vector<std::string> signers;
+    } cases[] = {
+        {packed, 0, 1, {"Hand"}},
+        {damaged, 11, -1, {"-"}},
+        {note, 0, 0, {"Hand"}},
+    };
+    for (const auto& [data, result, packFlag, signers] : cases) {
+        const std::string length = std::to_string(data.size()) + '\0';
+        const std::string file = folder.write("signed", "01" + padded(length, 10, '0') + data + signature);
+        EXPECT_EQ(I_ZBRVerifySignFile(context, file.c_str()), result) << data.size();
+        if (packFlag >= 0) {
+            EXPECT_EQ(I_ZBRGetPackFlag(context), packFlag) << data.size();
+        }
+        EXPECT_EQ(this->signers(context), signers) << data.size();
+    }
+
+    // Encrypted as it stands by a sender that packs nothing.
+    gost::CipherKey session;
+    gost::fillRandom(session);
+    const auto mutual = gost::mutualKey(secret, publicKey);
+    ASSERT_TRUE(mutual);
+    std::string wrapped = bytesOf(session) + bytesOf(gost::hash(bytesOf(session)));
+    ASSERT_TRUE(gost::encryptCfb(arrayOf<32>(bytesOf(*mutual)), kIv, wrapped));
+    std::string body = padded(std::string("1\0", 2), 16, '0') + note + signature;
+    body += bytesOf(gost::hash(body));
+    ASSERT_TRUE(gost::encryptCfb(session, kIv, body));
+    const std::string encoded =
+        folder.write("encoded", "02" + padded("64", 13) + padded("32", 13) + body + wrapped + keyId);
+
+    DContext* decoding = nullptr;
+    ASSERT_EQ(I_ZBRCreateDContext(&decoding, nullptr), 0);
+    ASSERT_EQ(I_ZBRAddToDContext(decoding, keys.c_str(), keys.c_str(), "Hand", "pw", keys.c_str(), "Hand", 0), 0);
+    EXPECT_EQ(I_ZBRDecodeFile(encoded.c_str(), folder.path("decoded").c_str(), decoding), 0) << lastError(decoding);
+    EXPECT_EQ(folder.read("decoded"), note);
+    EXPECT_EQ(I_ZBRGetPackFlag(decoding), 0);
+    I_ZBRFree(reinterpret_cast<void**>(&decoding));
+    I_ZBRFree(reinterpret_cast<void**>(&context));
+}

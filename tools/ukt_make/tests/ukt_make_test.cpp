@@ -115,7 +115,9 @@ TEST_F(UktMake, EncryptsAndDecryptsByPattern)
     EXPECT_THAT(refused.output, HasSubstr("Ошибка выполнения [117]\nОшибка выполнения [117]\n"));
     EXPECT_THAT(refused.output, Not(HasSubstr("Ошибка выполнения [117]\nОшибка выполнения [117]\nОшибка")));
     EXPECT_FALSE(folder.exists("again/a.txt") || folder.exists("again/b.txt"));
-    EXPECT_TRUE(folder.exists("out/a.enc"));
+    const std::string encryptedA = folder.read("out/a.enc");
+    EXPECT_EQ(run({"d", "ukt.cfg", "out/a.enc", "out/a.enc", kAccountant, "не тот", kDirector}).exitCode, 2);
+    EXPECT_EQ(folder.read("out/a.enc"), encryptedA) << "a failed step keeps its input, also as its output";
 
     // A section step that succeeds gives up its input when it says so.
     ASSERT_EQ(run({"-ROUND", "ukt.cfg", "in/a.txt", "in/a.two"}).exitCode, 0);
