@@ -23,6 +23,7 @@ constexpr std::uint16_t kVersion = 7;
 constexpr std::uint16_t kRevision = 0;
 constexpr char kProduct = 'S';
 constexpr std::size_t kVersionReply = 5;
+constexpr std::chrono::milliseconds kOpenPatience{10'000};
 
 std::uint64_t handleIn(const PositionBlock& block)
 {
@@ -162,6 +163,9 @@ std::shared_ptr<OpenFile> Engine::sharedFile(const std::string& storedPath, cons
         result = statusOf(sqliteResult);
         return nullptr;
     }
+    // Other workstations writing one record after another leave a reader only short gaps: an open waits longer for
+    // one than a single call would.
+    file->connection->setPatience(kOpenPatience);
     if ((result = readStructure(*file->connection, "main", file->spec)) != status::kOk)
         return nullptr;
     file->store = std::make_unique<Store>(*file->connection, "main", file->spec);
@@ -176,6 +180,7 @@ std::shared_ptr<OpenFile> Engine::sharedFile(const std::string& storedPath, cons
         result = sqliteResult == SQLITE_DONE ? status::kNotARecordFile : statusOf(sqliteResult);
         return nullptr;
     }
+    file->connection->setPatience(Connection::kUsualPatience);
     file->owner = {.salt = std::string(use->blob(0)),
                    .hash = std::string(use->blob(1)),
                    .access = static_cast<int>(use->integer(2))};

@@ -31,17 +31,6 @@ bool isMultipleBias(int bias)
     return bias == bias::kMultipleWait || bias == bias::kMultipleNoWait;
 }
 
-std::int64_t autoIncrementValue(std::string_view bytes)
-{
-    std::uint64_t value = 0;
-    for (std::size_t index = bytes.size(); index-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[index]);
-    const unsigned bits = static_cast<unsigned>(bytes.size() * 8);
-    if (bits < 64 && (value >> (bits - 1)) != 0)
-        value |= ~std::uint64_t{0} << bits;  // sign extension
-    return static_cast<std::int64_t>(value);
-}
-
 }  // namespace
 
 Store& Engine::storeOf(OpenFile& file, bool writing, int& result)
@@ -322,50 +311,59 @@ int Engine::extendedRead(Call& call, bool forward)
     int returned = 0;
     int rejected = 0;
     int outcome = status::kOk;
-    Row last;  // the last record examined and taken or passed over
-    bool moved = false;
+    bool examined = false;
+    bool ended = false;
+    std::optional<Row> place;  // where the walk leaves the position block
     {
         const Use use(*statement);
         use->bind(1, std::string_view(cursor.ordered)).bind(2, cursor.position);
         while (true) {
             result = use->step();
-            if (result == SQLITE_DONE) {
-                if (returned == 0)
-                    outcome = status::kEndOfFile;
-                break;
-            }
             if (result != SQLITE_ROW) {
-                outcome = statusOf(result);
+                ended = result == SQLITE_DONE;
+                outcome = ended ? (returned == 0 ? status::kEndOfFile : status::kOk) : statusOf(result);
                 break;
             }
+            examined = true;
             const std::string_view data = use->blob(1);
             if (descriptor->accepts(data)) {
                 std::string extracted;
                 descriptor->extract(data, extracted);
                 if (reply.size() + kReplyHeader - 2 + extracted.size() > *call.dataLength) {
-                    // Left where it was, so that a larger buffer finds this record again.
+                    // Left before this record, so that a larger buffer finds it again.
                     if (returned == 0)
                         outcome = status::kBufferTooShort;
                     break;
                 }
+                const std::int64_t position = use->integer(0);
                 std::string header;
                 writeLittle(header, 0, static_cast<std::uint32_t>(extracted.size()), 2);
-                writeLittle(header, 2, static_cast<std::uint32_t>(use->integer(0)), kPositionSize);
+                writeLittle(header, 2, static_cast<std::uint32_t>(position), kPositionSize);
                 reply += header + extracted;
-                ++returned;
+                place = Row{.position = position, .data = std::string(data)};
+                if (++returned == descriptor->wantedRecords())
+                    break;
             } else if (++rejected >= descriptor->rejectLimit()) {
                 outcome = status::kRejectLimit;
-            }
-            last = {.position = use->integer(0), .data = std::string(data), .ordered = std::string(use->blob(2))};
-            moved = true;
-            if (outcome == status::kRejectLimit || returned == descriptor->wantedRecords())
+                place = Row{.position = use->integer(0), .data = std::string(data)};
                 break;
+            }
         }
     }
-    if (moved) {
-        cursor.position = last.position;
-        cursor.ordered = std::move(last.ordered);
-        cursor.record = std::move(last.data);
+    // A walk that ran to the end stands on the last record.
+    if (ended && examined) {
+        Statement* end = store.keyed(forward ? Query::Last : Query::First, call.keyNumber, result);
+        if (!end)
+            return statusOf(result);
+        const Use use(*end);
+        if ((result = use->step()) != SQLITE_ROW)
+            return statusOf(result);
+        place = Row{.position = use->integer(0), .data = std::string(use->blob(1))};
+    }
+    if (place) {
+        cursor.position = place->position;
+        cursor.ordered = orderedKey(key, keyValue(key, place->data));
+        cursor.record = std::move(place->data);
         cursor.hasRecord = true;
         const std::string value = keyValue(key, cursor.record);
         if (call.key)
@@ -453,7 +451,7 @@ int Engine::insert(Call& call)
         const Segment& segment = key.segments.front();
         const auto field = std::string_view(record).substr(static_cast<std::size_t>(segment.offset),
                                                            static_cast<std::size_t>(segment.length));
-        if (autoIncrementValue(field) != 0)
+        if (readSigned(field) != 0)
             continue;
         // Zero asks for the highest value so far plus one.
         Statement* last = store.keyed(Query::Last, static_cast<int>(number), result);
@@ -464,7 +462,7 @@ int Engine::insert(Call& call)
             const Use use(*last);
             result = use->step();
             if (result == SQLITE_ROW)
-                highest = autoIncrementValue(keyValue(key, use->blob(1)));
+                highest = readSigned(keyValue(key, use->blob(1)));
             else if (result != SQLITE_DONE)
                 return statusOf(result);
         }
@@ -476,19 +474,30 @@ int Engine::insert(Call& call)
         std::memcpy(call.data + segment.offset, next.data(), next.size());
     }
 
-    Statement* statement = store.insert(result);
+    const bool counted = store.nextPosition && store.connection().inTransaction();
+    Statement* statement = counted ? store.insertAt(result) : store.insert(result);
     if (!statement)
         return statusOf(result);
     std::vector<std::string> ordered;
+    std::int64_t position = counted ? *store.nextPosition : 0;
     {
         const Use use(*statement);
         use->bind(1, std::string_view(record));
         bindKeys(*use, spec, record, 2, ordered);
+        if (counted) {
+            use->bind(static_cast<int>(spec.keys.size()) + 2, position);
+        } else {
+            if ((result = use->step()) != SQLITE_ROW)
+                return statusOf(result);
+            position = use->integer(0);
+        }
         if (const int written = stepWrite(*use))
             return written;
     }
+    if (store.connection().inTransaction())
+        store.nextPosition = position + 1;
     Cursor& cursor = handle->cursor;
-    cursor.position = store.connection().lastInsertedRow();
+    cursor.position = position;
     cursor.key = keyed ? call.keyNumber : -1;
     cursor.ordered = keyed ? ordered[static_cast<std::size_t>(call.keyNumber)] : std::string();
     cursor.hasRecord = true;
