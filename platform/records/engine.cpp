@@ -148,6 +148,12 @@ Handle* Engine::handleOf(const Call& call)
     return found == handles_.end() ? nullptr : &found->second;
 }
 
+std::shared_ptr<OpenFile> Engine::openHere(const std::string& realPath)
+{
+    const auto found = files_.find(canonical(realPath));
+    return found == files_.end() ? nullptr : found->second.lock();
+}
+
 std::shared_ptr<OpenFile> Engine::sharedFile(const std::string& storedPath, const std::string& realPath, int& result)
 {
     const std::string name = canonical(realPath);
@@ -208,6 +214,15 @@ int Engine::open(Call& call)
     if (!platform::isFile(path))
         return platform::exists(path) ? status::kInvalidFileName : status::kFileNotFound;
 
+    // Within this process the position blocks answer for themselves: a failed open below would close a descriptor of
+    // the file, and with it SQLite's own locks.
+    if (const auto known = openHere(realPath)) {
+        const bool anyExclusive = std::any_of(handles_.begin(), handles_.end(), [&](const auto& entry) {
+            return entry.second.file == known && entry.second.exclusive;
+        });
+        if (exclusive || anyExclusive)
+            return status::kFileLocked;
+    }
     auto presence = platform::File::open(path, {.access = platform::Access::ReadWrite,
                                                 .deny = exclusive ? platform::Deny::All : platform::Deny::None,
                                                 .patience = {}});
@@ -250,6 +265,7 @@ int Engine::open(Call& call)
     handle.file = std::move(file);
     handle.presence = std::move(presence);
     handle.readOnly = readOnly;
+    handle.exclusive = exclusive;
     const std::uint64_t id = nextHandle_++;
     handles_.emplace(id, std::move(handle));
     writeHandle(*call.position, id);
@@ -308,6 +324,8 @@ int Engine::create(Call& call)
             return status::kInvalidFileName;
         if (call.keyNumber < 0)
             return status::kCreateError;
+        if (openHere(platform::resolvePath(path).string()))
+            return status::kFileLocked;
         // Replacing a file that a workstation is using would pull it from under that workstation.
         if (platform::isHeldOpen(path))
             return status::kFileLocked;

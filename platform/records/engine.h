@@ -62,6 +62,7 @@ struct Handle {
     std::shared_ptr<OpenFile> file;
     std::optional<platform::File> presence;  ///< Announces the open and holds the record locks.
     bool readOnly = false;
+    bool exclusive = false;
     bool ownerGiven = false;
     Cursor cursor;
     std::int64_t singleLock = 0;
@@ -111,6 +112,8 @@ private:
     Handle* handleOf(const Call& call);
     Store& storeOf(OpenFile& file, bool writing, int& result);
     std::shared_ptr<OpenFile> sharedFile(const std::string& storedPath, const std::string& realPath, int& result);
+    /// The file when a position block of this process has it open.
+    std::shared_ptr<OpenFile> openHere(const std::string& realPath);
     void release(Handle& handle);
     void closePresence(Handle& handle);
 

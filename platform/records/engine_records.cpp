@@ -423,6 +423,47 @@ int stepWrite(Statement& statement)
     return result == SQLITE_DONE ? status::kOk : statusOf(result);
 }
 
+/// Outside a transaction, a change and the reading it rests on are one transaction of their own. It takes the write
+/// lock before it reads: two workstations that each held a read lock while waiting for the other's write lock would
+/// never get it.
+class WriteScope {
+public:
+    explicit WriteScope(Store& store) : store_(store), own_(!store.connection().inTransaction())
+    {
+        if (own_)
+            result_ = statusOf(store_.connection().execute("BEGIN IMMEDIATE"));
+    }
+    ~WriteScope()
+    {
+        if (own_ && result_ == status::kOk)
+            store_.connection().execute("ROLLBACK");
+        if (own_)
+            store_.nextPosition.reset();
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    [[nodiscard]] int begun() const { return result_; }
+
+    /// Commits a transaction of its own; a status.
+    [[nodiscard]] int commit()
+    {
+        if (!own_)
+            return status::kOk;
+        const int result = store_.connection().execute("COMMIT");
+        if (result != SQLITE_OK)
+            return statusOf(result);
+        store_.nextPosition.reset();
+        own_ = false;
+        return status::kOk;
+    }
+
+private:
+    Store& store_;
+    bool own_;
+    int result_ = status::kOk;
+};
+
 }  // namespace
 
 int Engine::insert(Call& call)
@@ -444,6 +485,9 @@ int Engine::insert(Call& call)
     Store& store = storeOf(*handle->file, true, result);
     if (result != SQLITE_OK)
         return statusOf(result);
+    WriteScope scope(store);
+    if (const int begun = scope.begun())
+        return begun;
     for (std::size_t number = 0; number < spec.keys.size(); ++number) {
         const Key& key = spec.keys[number];
         if (!key.isAutoIncrement())
@@ -494,6 +538,8 @@ int Engine::insert(Call& call)
         if (const int written = stepWrite(*use))
             return written;
     }
+    if (const int committed = scope.commit())
+        return committed;
     if (store.connection().inTransaction())
         store.nextPosition = position + 1;
     Cursor& cursor = handle->cursor;
@@ -524,6 +570,9 @@ int Engine::update(Call& call)
     Store& store = storeOf(*handle->file, true, result);
     if (result != SQLITE_OK)
         return statusOf(result);
+    WriteScope scope(store);
+    if (const int begun = scope.begun())
+        return begun;
     std::string stored;
     if (const int current = currentOf(*handle, store, stored))
         return current;
@@ -543,6 +592,8 @@ int Engine::update(Call& call)
         if (const int written = stepWrite(*use))
             return written;
     }
+    if (const int committed = scope.commit())
+        return committed;
     Cursor& cursor = handle->cursor;
     cursor.record = record;
     if (cursor.key >= 0 && cursor.key < static_cast<int>(ordered.size()))
@@ -563,6 +614,9 @@ int Engine::remove(Call& call)
     Store& store = storeOf(*handle->file, true, result);
     if (result != SQLITE_OK)
         return statusOf(result);
+    WriteScope scope(store);
+    if (const int begun = scope.begun())
+        return begun;
     std::string stored;
     if (const int current = currentOf(*handle, store, stored))
         return current;
@@ -575,6 +629,8 @@ int Engine::remove(Call& call)
         if (const int written = stepWrite(*use))
             return written;
     }
+    if (const int committed = scope.commit())
+        return committed;
     // The place stays, so that next and previous go on from it.
     Cursor& cursor = handle->cursor;
     cursor.hasRecord = false;
