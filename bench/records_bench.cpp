@@ -1,5 +1,6 @@
 #include "bench/harness/comparison.h"
 #include "platform/records/btrcall.h"
+#include "platform/records/tests/record_files.h"
 #include "tests/support/folders.h"
 
 #include <fmt/format.h>
@@ -11,7 +12,6 @@
 
 namespace {
 
-using records::PositionBlock;
 namespace op = records::op;
 
 constexpr int kRecords = 100'000;
@@ -30,64 +30,27 @@ std::string recordOf(int number)
     return record;
 }
 
-std::string littleEndian(std::uint32_t value, int size)
-{
-    std::string bytes;
-    for (int index = 0; index < size; ++index, value >>= 8)
-        bytes.push_back(static_cast<char>(value & 0xFF));
-    return bytes;
-}
-
-int call(int operation, PositionBlock& block, std::string& data, std::string& key, int keyNumber = 0)
-{
-    std::uint32_t length = static_cast<std::uint32_t>(data.size());
-    key.resize(255);
-    return records::BTRCALL(operation, block, data.data(), length, key.data(), 255,
-                            static_cast<std::int8_t>(keyNumber));
-}
-
-int transaction(int operation)
-{
-    PositionBlock none{};
-    std::string data, key;
-    return call(operation, none, data, key);
-}
-
 /// An open record file with one unique key over the first 8 bytes.
-class RecordFile {
+class RecordFile : public records::test::RecordFile {
 public:
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    explicit RecordFile(const std::string& path)
+    explicit RecordFile(const std::string& path) : records::test::RecordFile(path)
     {
-        std::string spec = littleEndian(kRecordLength, 2) + littleEndian(4096, 2) + littleEndian(1, 2) +
-                           std::string(10, '\0') + littleEndian(1, 2) + littleEndian(kKeyLength, 2) +
-                           littleEndian(0x102, 2) + std::string(10, '\0');
-        std::string key = path;
-        std::string none;
-        PositionBlock scratch{};
-        if (call(op::kCreate, scratch, spec, key) != 0 || call(op::kOpen, block, none, key = path) != 0)
+        if (create(records::test::creationBlock(kRecordLength, {{.position = 1, .length = kKeyLength}}, 0, 4096)) !=
+                records::status::kOk ||
+            open() != records::status::kOk)
             throw std::runtime_error("cannot make the record file");
-    }
-    ~RecordFile()
-    {
-        std::string none, key;
-        call(op::kClose, block, none, key);
     }
 
     void fill(int count)
     {
-        transaction(op::kBeginTransaction);
+        std::string none;
+        call(op::kBeginTransaction, none);
         for (int number = 0; number < count; ++number) {
-            std::string record = recordOf(number);
-            if (const int result = call(op::kInsert, block, record, key); result != 0)
+            if (const int result = insert(recordOf(number)); result != records::status::kOk)
                 throw std::runtime_error(fmt::format("cannot insert: status {}", result));
         }
-        transaction(op::kEndTransaction);
+        call(op::kEndTransaction, none);
     }
-
-    PositionBlock block{};
-    std::string key;
 };
 
 /// The same table by hand: a unique index over the key, the record beside it.
@@ -98,8 +61,9 @@ public:
     explicit Table(const std::string& path)
     {
         sqlite3_open(path.c_str(), &db_);
-        sqlite3_exec(db_, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB NOT NULL, data BLOB NOT NULL);"
-                          "CREATE UNIQUE INDEX tk ON t(k)",
+        sqlite3_exec(db_,
+                     "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB NOT NULL, data BLOB NOT NULL);"
+                     "CREATE UNIQUE INDEX tk ON t(k)",
                      nullptr, nullptr, nullptr);
     }
     ~Table() { sqlite3_close(db_); }
@@ -175,7 +139,7 @@ void keyedReads(benchmark::State& state)
         for (const std::string& sought : keys) {
             file.key.assign(sought);
             data.resize(kRecordLength);
-            if (call(op::kGetEqual, file.block, data, file.key) != 0)
+            if (file.call(op::kGetEqual, data) != 0)
                 state.SkipWithError("a key was not found");
         }
     }
@@ -221,19 +185,20 @@ void insertsByHand(benchmark::State& state)
 void filteredWalk(benchmark::State& state)
 {
     RecordFile& file = filledFile();
+    using records::test::littleEndian;
     const std::string body = "EG" + littleEndian(4096, 2) + littleEndian(1, 2) + '\1' + littleEndian(4, 2) +
                              littleEndian(8, 2) + '\1' + '\0' + littleEndian(7, 4) + littleEndian(1, 2) +
                              littleEndian(1, 2) + littleEndian(kRecordLength, 2) + littleEndian(0, 2);
-    const std::string descriptor = littleEndian(static_cast<std::uint32_t>(body.size() + 2), 2) + body;
+    const std::string descriptor = littleEndian(static_cast<std::int64_t>(body.size()) + 2, 2) + body;
     std::string data;
     for (auto _ : state) {
         int found = 0;
         data.assign(kRecordLength, '\0');
-        call(op::kGetFirst, file.block, data, file.key);
+        file.call(op::kGetFirst, data);
         while (true) {
             data = descriptor;
             data.resize(kRecordLength + 8);
-            const int result = call(op::kGetNextExtended, file.block, data, file.key);
+            const int result = file.call(op::kGetNextExtended, data);
             if (result != 0 && result != records::status::kRejectLimit)
                 break;
             found += result == 0 ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "platform/records/btrcall.h"
+#include "platform/records/tests/record_files.h"
 #include "tests/support/folders.h"
 
 #include <cstdlib>
@@ -11,48 +12,37 @@
 namespace {
 
 using records::PositionBlock;
+using records::test::littleEndian;
 namespace op = records::op;
 
 int call(int operation, PositionBlock& block, std::string& data, std::string& key, int keyNumber = 0)
 {
     std::uint32_t length = static_cast<std::uint32_t>(data.size());
     key.resize(255);
-    const int result = records::BTRCALL(operation, block, data.data(), length, key.data(), 255,
-                                        static_cast<std::int8_t>(keyNumber));
+    const int result =
+        records::BTRCALL(operation, block, data.data(), length, key.data(), 255, static_cast<std::int8_t>(keyNumber));
     if (length > data.size())
         std::abort();  // told of more than the buffer holds
     return result;
 }
 
-std::string littleEndian(std::uint32_t value, int size)
-{
-    std::string bytes;
-    for (int index = 0; index < size; ++index, value >>= 8)
-        bytes.push_back(static_cast<char>(value & 0xFF));
-    return bytes;
-}
-
 /// A variable-length file with a string key of duplicates and an integer key, and a few records.
 std::string soundFile(const test::TempFolder& folder)
 {
-    std::string path = folder.path("sound.dat");
-    std::string spec = littleEndian(12, 2) + littleEndian(1024, 2) + littleEndian(2, 2) + std::string(4, '\0') +
-                       littleEndian(1, 2) + std::string(4, '\0');
-    spec += littleEndian(1, 2) + littleEndian(8, 2) + littleEndian(0x103, 2) + std::string(10, '\0');
-    spec += littleEndian(9, 2) + littleEndian(4, 2) + littleEndian(0x102, 2) + std::string(4, '\0') + '\1' +
-            std::string(5, '\0');
-    PositionBlock block{};
-    std::string key = path;
-    std::string none;
-    if (call(op::kCreate, block, spec, key) != 0 || call(op::kOpen, block, none, key = path) != 0)
+    records::test::RecordFile file(folder.path("sound.dat"));
+    const std::string spec = records::test::creationBlock(
+        12,
+        {{.position = 1, .length = 8, .flags = records::key_flag::kDuplicates | records::key_flag::kModifiable},
+         {.position = 9, .length = 4, .type = records::key_type::kInteger}},
+        records::file_flag::kVariable);
+    if (file.create(spec) != 0 || file.open() != 0)
         std::abort();
     for (std::uint32_t number = 0; number < 40; ++number) {
-        std::string record = "name" + std::to_string(number % 5) + "   " + littleEndian(number, 4) +
-                             std::string(number * 37 % 500, 'v');
-        if (call(op::kInsert, block, record, key) != 0)
+        if (file.insert("name" + std::to_string(number % 5) + "   " + littleEndian(number, 4) +
+                        std::string(number * 37 % 500, 'v')) != 0)
             std::abort();
     }
-    call(op::kClose, block, none, key);
+    file.close();
     return folder.read("sound.dat");
 }
 
@@ -83,7 +73,7 @@ void exercise(const std::string& path)
                         littleEndian(4, 2) + littleEndian(8, 2) + '\2' + '\0' + littleEndian(30, 4);
     std::string body = "EG" + littleEndian(4096, 2) + littleEndian(2, 2) + terms + littleEndian(1, 2) +
                        littleEndian(1, 2) + littleEndian(600, 2) + littleEndian(0, 2);
-    const std::string descriptor = littleEndian(static_cast<std::uint32_t>(body.size() + 2), 2) + body;
+    const std::string descriptor = littleEndian(static_cast<std::int64_t>(body.size()) + 2, 2) + body;
     call(op::kGetFirst, block, data.assign(8192, '\0'), key);
     for (int step = 0; step < 50; ++step) {
         data = descriptor;

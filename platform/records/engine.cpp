@@ -69,6 +69,24 @@ std::string Call::dataText() const
 
 int Engine::call(Call& call)
 {
+    static constexpr struct {
+        int operation;
+        Query query;
+    } kReads[] = {
+        {op::kGetEqual, Query::Equal},
+        {op::kGetNext, Query::Next},
+        {op::kGetPrevious, Query::Previous},
+        {op::kGetGreater, Query::Greater},
+        {op::kGetGreaterOrEqual, Query::GreaterOrEqual},
+        {op::kGetLess, Query::Less},
+        {op::kGetLessOrEqual, Query::LessOrEqual},
+        {op::kGetFirst, Query::First},
+        {op::kGetLast, Query::Last},
+    };
+    for (const auto& [operation, query] : kReads) {
+        if (call.operation == operation || call.operation == operation + op::kKeyOnly)
+            return read(call, query, call.operation != operation);
+    }
     switch (call.operation) {
     case op::kOpen:
         return open(call);
@@ -80,24 +98,6 @@ int Engine::call(Call& call)
         return update(call);
     case op::kDelete:
         return remove(call);
-    case op::kGetEqual:
-        return read(call, Query::Equal, false);
-    case op::kGetNext:
-        return read(call, Query::Next, false);
-    case op::kGetPrevious:
-        return read(call, Query::Previous, false);
-    case op::kGetGreater:
-        return read(call, Query::Greater, false);
-    case op::kGetGreaterOrEqual:
-        return read(call, Query::GreaterOrEqual, false);
-    case op::kGetLess:
-        return read(call, Query::Less, false);
-    case op::kGetLessOrEqual:
-        return read(call, Query::LessOrEqual, false);
-    case op::kGetFirst:
-        return read(call, Query::First, false);
-    case op::kGetLast:
-        return read(call, Query::Last, false);
     case op::kCreate:
         return create(call);
     case op::kStat:
@@ -128,16 +128,8 @@ int Engine::call(Call& call)
     case op::kGetPreviousExtended:
         return extendedRead(call, false);
     default:
-        break;
+        return status::kInvalidOperation;
     }
-    const int keyOnly = call.operation - op::kKeyOnly;
-    if (keyOnly >= op::kGetEqual && keyOnly <= op::kGetLast) {
-        static constexpr Query kQueries[] = {Query::Equal,       Query::Next,           Query::Previous,
-                                             Query::Greater,     Query::GreaterOrEqual, Query::Less,
-                                             Query::LessOrEqual, Query::First,          Query::Last};
-        return read(call, kQueries[keyOnly - op::kGetEqual], true);
-    }
-    return status::kInvalidOperation;
 }
 
 Handle* Engine::handleOf(const Call& call)

@@ -110,6 +110,10 @@ private:
     void finishTransaction();
 
     Handle* handleOf(const Call& call);
+    /// The key that the call names, with its position block; null with the status when there is none.
+    const Key* keyOf(const Call& call, Handle*& handle, int& result);
+    /// Makes the place of a position block one in that key.
+    static int placeIn(Cursor& cursor, const Key& key, int keyNumber);
     Store& storeOf(OpenFile& file, bool writing, int& result);
     std::shared_ptr<OpenFile> sharedFile(const std::string& storedPath, const std::string& realPath, int& result);
     /// The file when a position block of this process has it open.
@@ -124,6 +128,10 @@ private:
     int currentOf(Handle& handle, Store& store, std::string& record);
     int recordOf(Store& store, std::int64_t position, Row& row);
     int prepareRecord(Call& call, const OpenFile& file, std::string& record) const;
+    int assignAutoIncrements(Store& store, const FileSpec& spec, Call& call, std::string& record);
+    /// Runs `body(handle, store)` as one change: in the transaction, or else in a transaction of its own.
+    template <typename Body>
+    int change(const Call& call, Body&& body);
 
     std::map<std::uint64_t, Handle> handles_;
     std::uint64_t nextHandle_ = 1;

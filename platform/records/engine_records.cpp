@@ -161,15 +161,42 @@ int Engine::deliver(Call& call, Handle& handle, int key, const Row& row, bool ke
     return status::kOk;
 }
 
+const Key* Engine::keyOf(const Call& call, Handle*& handle, int& result)
+{
+    handle = handleOf(call);
+    result = handle ? status::kOk : status::kFileNotOpen;
+    if (!handle)
+        return nullptr;
+    const FileSpec& spec = handle->file->spec;
+    if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size())) {
+        result = status::kInvalidKeyNumber;
+        return nullptr;
+    }
+    return &spec.keys[static_cast<std::size_t>(call.keyNumber)];
+}
+
+int Engine::placeIn(Cursor& cursor, const Key& key, int keyNumber)
+{
+    if (cursor.position == 0)
+        return status::kInvalidPositioning;
+    if (cursor.key != keyNumber) {
+        // The place in another key is that of the current record.
+        if (!cursor.hasRecord)
+            return status::kDifferentKeyNumber;
+        cursor.ordered = orderedKey(key, keyValue(key, cursor.record));
+        cursor.key = keyNumber;
+    }
+    return status::kOk;
+}
+
 int Engine::read(Call& call, Query query, bool keyOnly)
 {
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    const FileSpec& spec = handle->file->spec;
-    if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size()))
-        return status::kInvalidKeyNumber;
-    const Key& key = spec.keys[static_cast<std::size_t>(call.keyNumber)];
+    Handle* handle = nullptr;
+    int found = status::kOk;
+    const Key* keyFound = keyOf(call, handle, found);
+    if (!keyFound)
+        return found;
+    const Key& key = *keyFound;
     if (call.keyLength < key.length || !call.key)
         return status::kKeyBufferTooShort;
 
@@ -177,14 +204,8 @@ int Engine::read(Call& call, Query query, bool keyOnly)
     Cursor& cursor = handle->cursor;
     const bool stepping = query == Query::Next || query == Query::Previous;
     if (stepping) {
-        if (cursor.position == 0)
-            return status::kInvalidPositioning;
-        if (cursor.key != call.keyNumber) {
-            if (!cursor.hasRecord)
-                return status::kDifferentKeyNumber;
-            cursor.ordered = orderedKey(key, keyValue(key, cursor.record));
-            cursor.key = call.keyNumber;
-        }
+        if (const int placed = placeIn(cursor, key, call.keyNumber))
+            return placed;
         ordered = cursor.ordered;
     } else if (query != Query::First && query != Query::Last) {
         ordered = orderedKey(key, call.keyIn().substr(0, static_cast<std::size_t>(key.length)));
@@ -279,25 +300,18 @@ int Engine::getPosition(Call& call)
 
 int Engine::extendedRead(Call& call, bool forward)
 {
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    const FileSpec& spec = handle->file->spec;
-    if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size()))
-        return status::kInvalidKeyNumber;
-    const Key& key = spec.keys[static_cast<std::size_t>(call.keyNumber)];
+    Handle* handle = nullptr;
+    int found = status::kOk;
+    const Key* keyFound = keyOf(call, handle, found);
+    if (!keyFound)
+        return found;
+    const Key& key = *keyFound;
     const auto descriptor = ExtendedRead::parse(call.dataIn());
     if (!descriptor)
         return status::kIncorrectDescriptor;
     Cursor& cursor = handle->cursor;
-    if (cursor.position == 0)
-        return status::kInvalidPositioning;
-    if (cursor.key != call.keyNumber) {
-        if (!cursor.hasRecord)
-            return status::kDifferentKeyNumber;
-        cursor.ordered = orderedKey(key, keyValue(key, cursor.record));
-        cursor.key = call.keyNumber;
-    }
+    if (const int placed = placeIn(cursor, key, call.keyNumber))
+        return placed;
 
     int result = SQLITE_OK;
     Store& store = storeOf(*handle->file, false, result);
@@ -430,8 +444,10 @@ class WriteScope {
 public:
     explicit WriteScope(Store& store) : store_(store), own_(!store.connection().inTransaction())
     {
-        if (own_)
-            result_ = statusOf(store_.connection().execute("BEGIN IMMEDIATE"));
+        if (!own_)
+            return;
+        store_.nextPosition.reset();
+        result_ = statusOf(store_.connection().execute("BEGIN IMMEDIATE"));
     }
     ~WriteScope()
     {
@@ -466,21 +482,14 @@ private:
 
 }  // namespace
 
-int Engine::insert(Call& call)
+template <typename Body>
+int Engine::change(const Call& call, Body&& body)
 {
     Handle* handle = handleOf(call);
     if (!handle)
         return status::kFileNotOpen;
     if (handle->readOnly)
         return status::kAccessDenied;
-    const FileSpec& spec = handle->file->spec;
-    const bool keyed = !spec.keys.empty();
-    if (keyed && (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size())))
-        return status::kInvalidKeyNumber;
-    std::string record;
-    if (const int result = prepareRecord(call, *handle->file, record))
-        return result;
-
     int result = SQLITE_OK;
     Store& store = storeOf(*handle->file, true, result);
     if (result != SQLITE_OK)
@@ -488,6 +497,13 @@ int Engine::insert(Call& call)
     WriteScope scope(store);
     if (const int begun = scope.begun())
         return begun;
+    if (const int changed = body(*handle, store))
+        return changed;
+    return scope.commit();
+}
+
+int Engine::assignAutoIncrements(Store& store, const FileSpec& spec, Call& call, std::string& record)
+{
     for (std::size_t number = 0; number < spec.keys.size(); ++number) {
         const Key& key = spec.keys[number];
         if (!key.isAutoIncrement())
@@ -498,6 +514,7 @@ int Engine::insert(Call& call)
         if (readSigned(field) != 0)
             continue;
         // Zero asks for the highest value so far plus one.
+        int result = SQLITE_OK;
         Statement* last = store.keyed(Query::Last, static_cast<int>(number), result);
         if (!last)
             return statusOf(result);
@@ -517,32 +534,52 @@ int Engine::insert(Call& call)
         record.replace(static_cast<std::size_t>(segment.offset), field.size(), next);
         std::memcpy(call.data + segment.offset, next.data(), next.size());
     }
+    return status::kOk;
+}
 
-    const bool counted = store.nextPosition && store.connection().inTransaction();
-    Statement* statement = counted ? store.insertAt(result) : store.insert(result);
-    if (!statement)
-        return statusOf(result);
+int Engine::insert(Call& call)
+{
+    std::string record;
     std::vector<std::string> ordered;
-    std::int64_t position = counted ? *store.nextPosition : 0;
-    {
+    std::int64_t position = 0;
+    Handle* inserter = nullptr;
+    const int result = change(call, [&](Handle& handle, Store& store) {
+        inserter = &handle;
+        const FileSpec& spec = handle.file->spec;
+        if (!spec.keys.empty() && (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size())))
+            return status::kInvalidKeyNumber;
+        if (const int prepared = prepareRecord(call, *handle.file, record))
+            return prepared;
+        if (const int assigned = assignAutoIncrements(store, spec, call, record))
+            return assigned;
+
+        const bool counted = store.nextPosition.has_value();
+        int sqlite = SQLITE_OK;
+        Statement* statement = counted ? store.insertAt(sqlite) : store.insert(sqlite);
+        if (!statement)
+            return statusOf(sqlite);
+        position = counted ? *store.nextPosition : 0;
         const Use use(*statement);
         use->bind(1, std::string_view(record));
         bindKeys(*use, spec, record, 2, ordered);
         if (counted) {
             use->bind(static_cast<int>(spec.keys.size()) + 2, position);
         } else {
-            if ((result = use->step()) != SQLITE_ROW)
-                return statusOf(result);
+            if ((sqlite = use->step()) != SQLITE_ROW)
+                return statusOf(sqlite);
             position = use->integer(0);
         }
         if (const int written = stepWrite(*use))
             return written;
-    }
-    if (const int committed = scope.commit())
-        return committed;
-    if (store.connection().inTransaction())
         store.nextPosition = position + 1;
-    Cursor& cursor = handle->cursor;
+        return status::kOk;
+    });
+    if (result != status::kOk)
+        return result;
+
+    const FileSpec& spec = inserter->file->spec;
+    const bool keyed = !spec.keys.empty();
+    Cursor& cursor = inserter->cursor;
     cursor.position = position;
     cursor.key = keyed ? call.keyNumber : -1;
     cursor.ordered = keyed ? ordered[static_cast<std::size_t>(call.keyNumber)] : std::string();
@@ -557,84 +594,64 @@ int Engine::insert(Call& call)
 
 int Engine::update(Call& call)
 {
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    if (handle->readOnly)
-        return status::kAccessDenied;
-    const FileSpec& spec = handle->file->spec;
     std::string record;
-    if (const int result = prepareRecord(call, *handle->file, record))
-        return result;
-    int result = SQLITE_OK;
-    Store& store = storeOf(*handle->file, true, result);
-    if (result != SQLITE_OK)
-        return statusOf(result);
-    WriteScope scope(store);
-    if (const int begun = scope.begun())
-        return begun;
-    std::string stored;
-    if (const int current = currentOf(*handle, store, stored))
-        return current;
-    for (const Key& key : spec.keys) {
-        if (!key.modifiable && orderedKey(key, keyValue(key, stored)) != orderedKey(key, keyValue(key, record)))
-            return status::kKeyNotModifiable;
-    }
-
-    Statement* statement = store.update(result);
-    if (!statement)
-        return statusOf(result);
     std::vector<std::string> ordered;
-    {
+    Handle* updater = nullptr;
+    const int result = change(call, [&](Handle& handle, Store& store) {
+        updater = &handle;
+        const FileSpec& spec = handle.file->spec;
+        if (const int prepared = prepareRecord(call, *handle.file, record))
+            return prepared;
+        std::string stored;
+        if (const int current = currentOf(handle, store, stored))
+            return current;
+        for (const Key& key : spec.keys) {
+            if (!key.modifiable && orderedKey(key, keyValue(key, stored)) != orderedKey(key, keyValue(key, record)))
+                return status::kKeyNotModifiable;
+        }
+        int sqlite = SQLITE_OK;
+        Statement* statement = store.update(sqlite);
+        if (!statement)
+            return statusOf(sqlite);
         const Use use(*statement);
-        use->bind(1, handle->cursor.position).bind(2, std::string_view(record));
+        use->bind(1, handle.cursor.position).bind(2, std::string_view(record));
         bindKeys(*use, spec, record, 3, ordered);
-        if (const int written = stepWrite(*use))
-            return written;
-    }
-    if (const int committed = scope.commit())
-        return committed;
-    Cursor& cursor = handle->cursor;
+        return stepWrite(*use);
+    });
+    if (result != status::kOk)
+        return result;
+
+    Cursor& cursor = updater->cursor;
     cursor.record = record;
     if (cursor.key >= 0 && cursor.key < static_cast<int>(ordered.size()))
         cursor.ordered = ordered[static_cast<std::size_t>(cursor.key)];
-    if (handle->singleLock == cursor.position)
-        unlockRecord(*handle, cursor.position);
+    if (updater->singleLock == cursor.position)
+        unlockRecord(*updater, cursor.position);
     return status::kOk;
 }
 
 int Engine::remove(Call& call)
 {
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    if (handle->readOnly)
-        return status::kAccessDenied;
-    int result = SQLITE_OK;
-    Store& store = storeOf(*handle->file, true, result);
-    if (result != SQLITE_OK)
-        return statusOf(result);
-    WriteScope scope(store);
-    if (const int begun = scope.begun())
-        return begun;
-    std::string stored;
-    if (const int current = currentOf(*handle, store, stored))
-        return current;
-    Statement* statement = store.remove(result);
-    if (!statement)
-        return statusOf(result);
-    {
+    Handle* remover = nullptr;
+    const int result = change(call, [&](Handle& handle, Store& store) {
+        remover = &handle;
+        std::string stored;
+        if (const int current = currentOf(handle, store, stored))
+            return current;
+        int sqlite = SQLITE_OK;
+        Statement* statement = store.remove(sqlite);
+        if (!statement)
+            return statusOf(sqlite);
         const Use use(*statement);
-        use->bind(1, handle->cursor.position);
-        if (const int written = stepWrite(*use))
-            return written;
-    }
-    if (const int committed = scope.commit())
-        return committed;
+        use->bind(1, handle.cursor.position);
+        return stepWrite(*use);
+    });
+    if (result != status::kOk)
+        return result;
+
     // The place stays, so that next and previous go on from it.
-    Cursor& cursor = handle->cursor;
-    cursor.hasRecord = false;
-    unlockRecord(*handle, cursor.position);
+    remover->cursor.hasRecord = false;
+    unlockRecord(*remover, remover->cursor.position);
     return status::kOk;
 }
 

@@ -9,13 +9,6 @@
 namespace records::test {
 namespace {
 
-std::string entry(std::string_view name, std::int32_t number)
-{
-    std::string record(name);
-    record.resize(12, ' ');
-    return record + littleEndian(number, 4);
-}
-
 int transaction(int operation)
 {
     PositionBlock none{};
