@@ -5,6 +5,7 @@
 
 #include "platform/os/file.h"
 #include "platform/records/btrcall.h"
+#include "platform/records/extended_read.h"
 #include "platform/records/record_file.h"
 
 #include <cstdint>
@@ -67,6 +68,8 @@ struct Handle {
     Cursor cursor;
     std::int64_t singleLock = 0;
     std::set<std::int64_t> multipleLocks;
+    std::string descriptorBytes;  ///< Of the last extended read, and what they mean.
+    std::optional<ExtendedRead> descriptor;
 };
 
 struct Transaction {

@@ -306,7 +306,13 @@ int Engine::extendedRead(Call& call, bool forward)
     if (!keyFound)
         return found;
     const Key& key = *keyFound;
-    const auto descriptor = ExtendedRead::parse(call.dataIn());
+    // A walk sends the same descriptor call after call.
+    const std::string_view given = call.dataIn().substr(0, readLittle(call.dataIn(), 0, 2));
+    if (!handle->descriptor || handle->descriptorBytes != given) {
+        handle->descriptor = ExtendedRead::parse(call.dataIn());
+        handle->descriptorBytes = handle->descriptor ? std::string(given) : std::string();
+    }
+    const std::optional<ExtendedRead>& descriptor = handle->descriptor;
     if (!descriptor)
         return status::kIncorrectDescriptor;
     Cursor& cursor = handle->cursor;
@@ -341,19 +347,19 @@ int Engine::extendedRead(Call& call, bool forward)
             examined = true;
             const std::string_view data = use->blob(1);
             if (descriptor->accepts(data)) {
-                std::string extracted;
-                descriptor->extract(data, extracted);
-                if (reply.size() + kReplyHeader - 2 + extracted.size() > *call.dataLength) {
+                const std::size_t start = reply.size();
+                reply.append(kReplyHeader - 2, '\0');
+                descriptor->extract(data, reply);
+                if (reply.size() > *call.dataLength) {
                     // Left before this record, so that a larger buffer finds it again.
+                    reply.resize(start);
                     if (returned == 0)
                         outcome = status::kBufferTooShort;
                     break;
                 }
                 const std::int64_t position = use->integer(0);
-                std::string header;
-                writeLittle(header, 0, static_cast<std::uint32_t>(extracted.size()), 2);
-                writeLittle(header, 2, static_cast<std::uint32_t>(position), kPositionSize);
-                reply += header + extracted;
+                writeLittle(reply, start, static_cast<std::uint32_t>(reply.size() - start - (kReplyHeader - 2)), 2);
+                writeLittle(reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
                 place = Row{.position = position, .data = std::string(data)};
                 if (++returned == descriptor->wantedRecords())
                     break;
@@ -375,11 +381,11 @@ int Engine::extendedRead(Call& call, bool forward)
         place = Row{.position = use->integer(0), .data = std::string(use->blob(1))};
     }
     if (place) {
+        const std::string value = keyValue(key, place->data);
         cursor.position = place->position;
-        cursor.ordered = orderedKey(key, keyValue(key, place->data));
+        cursor.ordered = orderedKey(key, value);
         cursor.record = std::move(place->data);
         cursor.hasRecord = true;
-        const std::string value = keyValue(key, cursor.record);
         if (call.key)
             std::memcpy(call.key, value.data(), std::min<std::size_t>(value.size(), call.keyLength));
     }
