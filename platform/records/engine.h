@@ -113,8 +113,13 @@ private:
     void finishTransaction();
 
     Handle* handleOf(const Call& call);
-    /// The key that the call names, with its position block; null with the status when there is none.
-    const Key* keyOf(const Call& call, Handle*& handle, int& result);
+    /// The position block of a call and the key it names; without a key, the status says why.
+    struct Keyed {
+        Handle* handle = nullptr;
+        const Key* key = nullptr;
+        int status = status::kOk;
+    };
+    Keyed keyedOf(const Call& call);
     /// Makes the place of a position block one in that key.
     static int placeIn(Cursor& cursor, const Key& key, int keyNumber);
     Store& storeOf(OpenFile& file, bool writing, int& result);

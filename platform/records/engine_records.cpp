@@ -161,18 +161,15 @@ int Engine::deliver(Call& call, Handle& handle, int key, const Row& row, bool ke
     return status::kOk;
 }
 
-const Key* Engine::keyOf(const Call& call, Handle*& handle, int& result)
+Engine::Keyed Engine::keyedOf(const Call& call)
 {
-    handle = handleOf(call);
-    result = handle ? status::kOk : status::kFileNotOpen;
+    Handle* handle = handleOf(call);
     if (!handle)
-        return nullptr;
+        return {.status = status::kFileNotOpen};
     const FileSpec& spec = handle->file->spec;
-    if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size())) {
-        result = status::kInvalidKeyNumber;
-        return nullptr;
-    }
-    return &spec.keys[static_cast<std::size_t>(call.keyNumber)];
+    if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size()))
+        return {.status = status::kInvalidKeyNumber};
+    return {.handle = handle, .key = &spec.keys[static_cast<std::size_t>(call.keyNumber)]};
 }
 
 int Engine::placeIn(Cursor& cursor, const Key& key, int keyNumber)
@@ -191,9 +188,7 @@ int Engine::placeIn(Cursor& cursor, const Key& key, int keyNumber)
 
 int Engine::read(Call& call, Query query, bool keyOnly)
 {
-    Handle* handle = nullptr;
-    int found = status::kOk;
-    const Key* keyFound = keyOf(call, handle, found);
+    const auto [handle, keyFound, found] = keyedOf(call);
     if (!keyFound)
         return found;
     const Key& key = *keyFound;
@@ -300,9 +295,7 @@ int Engine::getPosition(Call& call)
 
 int Engine::extendedRead(Call& call, bool forward)
 {
-    Handle* handle = nullptr;
-    int found = status::kOk;
-    const Key* keyFound = keyOf(call, handle, found);
+    const auto [handle, keyFound, found] = keyedOf(call);
     if (!keyFound)
         return found;
     const Key& key = *keyFound;
