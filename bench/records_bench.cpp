@@ -163,21 +163,17 @@ void keyedReadsByHand(benchmark::State& state)
     sqlite3_finalize(lookup);
 }
 
+int filesMade = 0;
+
+/// Inserts into a new file, which is made outside the time measured.
+template <typename File>
 void inserts(benchmark::State& state)
 {
-    static int round = 0;
     for (auto _ : state) {
-        RecordFile file(folder().path(fmt::format("insert{}.dat", ++round)));
+        state.PauseTiming();
+        File file(folder().path(fmt::format("insert{}", ++filesMade)));
+        state.ResumeTiming();
         file.fill(kInserts);
-    }
-}
-
-void insertsByHand(benchmark::State& state)
-{
-    static int round = 0;
-    for (auto _ : state) {
-        Table table(folder().path(fmt::format("insert{}.sqlite", ++round)));
-        table.fill(kInserts);
     }
 }
 
@@ -226,8 +222,8 @@ void bareScan(benchmark::State& state)
 
 const bench::Comparison keyed{"records: a keyed read in 100,000 records against SQLite by hand", keyedReads,
                               keyedReadsByHand, 3};
-const bench::Comparison inserting{"records: 10,000 inserts in one transaction against SQLite's own", inserts,
-                                  insertsByHand, 2};
+const bench::Comparison inserting{"records: 10,000 inserts in one transaction against SQLite's own",
+                                  inserts<RecordFile>, inserts<Table>, 2};
 const bench::Comparison walking{"records: a filtered walk over 100,000 records against a bare SQLite scan",
                                 filteredWalk, bareScan, 2};
 

@@ -9,6 +9,7 @@
 #include "platform/records/record_file.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,26 @@ struct Cursor {
     std::string record;         ///< As it was read, to see whether someone changed it since.
 };
 
+/// What one extended read answers.
+struct WalkAnswer {
+    int status = 0;
+    std::string reply;
+    std::optional<Row> place;  ///< Where it leaves the position block; none: where it was.
+    int rows = 0;              ///< Examined.
+};
+
+/// The answers of the next extended reads, found while the file was read for an earlier one. They hold while the
+/// file is unchanged and the caller goes on from where the last answer left it.
+struct ReadAhead {
+    std::string descriptor;
+    int key = 0;
+    bool forward = true;
+    std::int64_t position = 0;  ///< Where the next read must begin.
+    std::string ordered;
+    std::uint32_t changes = 0;  ///< The file's change counter when they were found.
+    std::deque<WalkAnswer> answers;
+};
+
 struct Handle {
     std::shared_ptr<OpenFile> file;
     std::optional<platform::File> presence;  ///< Announces the open and holds the record locks.
@@ -70,6 +91,7 @@ struct Handle {
     std::set<std::int64_t> multipleLocks;
     std::string descriptorBytes;  ///< Of the last extended read, and what they mean.
     std::optional<ExtendedRead> descriptor;
+    std::optional<ReadAhead> readAhead;
 };
 
 struct Transaction {
@@ -101,6 +123,10 @@ private:
     int getDirect(Call& call);
     int getPosition(Call& call);
     int extendedRead(Call& call, bool forward);
+    /// Steps the walk on from where it stands, as far as one extended read goes.
+    static WalkAnswer walkOnce(Statement& walk, Store& store, const ExtendedRead& descriptor, const Call& call,
+                               bool forward);
+    int answer(Call& call, Handle& handle, const Key& key, WalkAnswer& answer);
     int insert(Call& call);
     int update(Call& call);
     int remove(Call& call);

@@ -19,7 +19,6 @@ constexpr std::int64_t kRecordLocks = std::int64_t{1} << 40;
 constexpr std::chrono::milliseconds kLockPatience{1000};
 constexpr std::chrono::milliseconds kLockRetry{10};
 constexpr std::size_t kPositionSize = 4;
-constexpr std::size_t kReplyHeader = 8;
 
 bool isWaitBias(int bias)
 {
@@ -291,103 +290,6 @@ int Engine::getPosition(Call& call)
     std::memcpy(call.data, bytes.data(), kPositionSize);
     *call.dataLength = kPositionSize;
     return status::kOk;
-}
-
-int Engine::extendedRead(Call& call, bool forward)
-{
-    const auto [handle, keyFound, found] = keyedOf(call);
-    if (!keyFound)
-        return found;
-    const Key& key = *keyFound;
-    // A walk sends the same descriptor call after call.
-    const std::string_view given = call.dataIn().substr(0, readLittle(call.dataIn(), 0, 2));
-    if (!handle->descriptor || handle->descriptorBytes != given) {
-        handle->descriptor = ExtendedRead::parse(call.dataIn());
-        handle->descriptorBytes = handle->descriptor ? std::string(given) : std::string();
-    }
-    const std::optional<ExtendedRead>& descriptor = handle->descriptor;
-    if (!descriptor)
-        return status::kIncorrectDescriptor;
-    Cursor& cursor = handle->cursor;
-    if (const int placed = placeIn(cursor, key, call.keyNumber))
-        return placed;
-
-    int result = SQLITE_OK;
-    Store& store = storeOf(*handle->file, false, result);
-    Statement* statement = result == SQLITE_OK
-                               ? store.keyed(forward ? Query::WalkForward : Query::WalkBackward, call.keyNumber, result)
-                               : nullptr;
-    if (!statement)
-        return statusOf(result);
-
-    std::string reply(2, '\0');
-    int returned = 0;
-    int rejected = 0;
-    int outcome = status::kOk;
-    bool examined = false;
-    bool ended = false;
-    std::optional<Row> place;  // where the walk leaves the position block
-    {
-        const Use use(*statement);
-        use->bind(1, std::string_view(cursor.ordered)).bind(2, cursor.position);
-        while (true) {
-            result = use->step();
-            if (result != SQLITE_ROW) {
-                ended = result == SQLITE_DONE;
-                outcome = ended ? (returned == 0 ? status::kEndOfFile : status::kOk) : statusOf(result);
-                break;
-            }
-            examined = true;
-            const std::string_view data = use->blob(1);
-            if (descriptor->accepts(data)) {
-                const std::size_t start = reply.size();
-                reply.append(kReplyHeader - 2, '\0');
-                descriptor->extract(data, reply);
-                if (reply.size() > *call.dataLength) {
-                    // Left before this record, so that a larger buffer finds it again.
-                    reply.resize(start);
-                    if (returned == 0)
-                        outcome = status::kBufferTooShort;
-                    break;
-                }
-                const std::int64_t position = use->integer(0);
-                writeLittle(reply, start, static_cast<std::uint32_t>(reply.size() - start - (kReplyHeader - 2)), 2);
-                writeLittle(reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
-                place = Row{.position = position, .data = std::string(data)};
-                if (++returned == descriptor->wantedRecords())
-                    break;
-            } else if (++rejected >= descriptor->rejectLimit()) {
-                outcome = status::kRejectLimit;
-                place = Row{.position = use->integer(0), .data = std::string(data)};
-                break;
-            }
-        }
-    }
-    // A walk that ran to the end stands on the last record.
-    if (ended && examined) {
-        Statement* end = store.keyed(forward ? Query::Last : Query::First, call.keyNumber, result);
-        if (!end)
-            return statusOf(result);
-        const Use use(*end);
-        if ((result = use->step()) != SQLITE_ROW)
-            return statusOf(result);
-        place = Row{.position = use->integer(0), .data = std::string(use->blob(1))};
-    }
-    if (place) {
-        const std::string value = keyValue(key, place->data);
-        cursor.position = place->position;
-        cursor.ordered = orderedKey(key, value);
-        cursor.record = std::move(place->data);
-        cursor.hasRecord = true;
-        if (call.key)
-            std::memcpy(call.key, value.data(), std::min<std::size_t>(value.size(), call.keyLength));
-    }
-    if (outcome != status::kOk && outcome != status::kRejectLimit && returned == 0)
-        return outcome;
-    writeLittle(reply, 0, static_cast<std::uint32_t>(returned), 2);
-    std::memcpy(call.data, reply.data(), reply.size());
-    *call.dataLength = static_cast<std::uint32_t>(reply.size());
-    return outcome;
 }
 
 int Engine::prepareRecord(Call& call, const OpenFile& file, std::string& record) const
