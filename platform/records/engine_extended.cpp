@@ -77,7 +77,8 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                 break;
             }
             const std::int64_t position = walk.integer(0);
-            writeLittle(answer.reply, start, static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader), 2);
+            writeLittle(answer.reply, start, static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader),
+                        2);
             writeLittle(answer.reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
             answer.place = Row{.position = position, .data = std::string(data)};
             if (++returned == descriptor.wantedRecords())

@@ -3,8 +3,14 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 
 namespace records {
+namespace {
+
+constexpr std::chrono::milliseconds kLockPoll{1};
+
+}  // namespace
 
 std::unique_ptr<Connection> Connection::open(const std::string& realPath, Mode mode, int& result)
 {
@@ -49,7 +55,18 @@ std::unique_ptr<Statement> Connection::prepare(std::string_view sql, int& result
 
 void Connection::setPatience(std::chrono::milliseconds patience)
 {
-    sqlite3_busy_timeout(db_, static_cast<int>(patience.count()));
+    patience_ = patience;
+    sqlite3_busy_handler(db_, waitForLock, this);
+}
+
+// A workstation that writes record after record leaves readers only short gaps between its commits: a waiter that
+// looks again often finds one, where SQLite's own waiting, ever longer, would miss them.
+int Connection::waitForLock(void* connection, int tries)
+{
+    if (tries * kLockPoll >= static_cast<Connection*>(connection)->patience_)
+        return 0;
+    std::this_thread::sleep_for(kLockPoll);
+    return 1;
 }
 
 bool Connection::inTransaction() const

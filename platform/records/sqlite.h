@@ -42,7 +42,10 @@ public:
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+    static int waitForLock(void* connection, int tries);
+
     sqlite3* db_;
+    std::chrono::milliseconds patience_ = kUsualPatience;
 };
 
 /// A prepared statement. It is reset after every use, so that no read transaction outlives a call.
