@@ -23,7 +23,7 @@ struct Term {
     int connector;
 };
 
-/// The descriptor as the published layout has it.
+/// The descriptor, byte by byte as the tables build it.
 std::string descriptor(const std::vector<Term>& terms, int rejectLimit = 4096, int records = 1,
                        std::vector<std::pair<int, int>> fields = {{kRecordLength, 0}})
 {

@@ -19,7 +19,7 @@ struct SegmentSpec {
     bool lastOfKey = true;
 };
 
-/// A creation block of the published layout.
+/// A creation block, byte by byte as the tables build it.
 std::string creationBlock(int recordLength, const std::vector<SegmentSpec>& segments, int fileFlags = 0,
                           int pageSize = 1024);
 
