@@ -147,6 +147,11 @@ inline constexpr int kFileLocked = 85;
 
 /// The one entry. `dataLength` is in: the buffer's length, out: the length returned. The key buffer holds the key's
 /// value, or for open and create the file's full path (a stored path, cp866). The result is a status.
+///
+/// Reads fill the key buffer with the key of the record reached. A record longer than the buffer gives 22: the buffer
+/// holds its beginning, `dataLength` stays the buffer's length and the position block stands on that record, so that
+/// get position and get direct read it whole. Next and previous go on from a deleted record's place. Update and
+/// delete work on the record last read, and give 80 when another position block changed it since.
 /// Any thread may call; position blocks are not shared between threads.
 [[nodiscard]] int BTRCALL(int operation, PositionBlock& position, void* data, std::uint32_t& dataLength, void* key,
                           std::uint8_t keyLength, std::int8_t keyNumber);

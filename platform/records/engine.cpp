@@ -23,6 +23,7 @@ constexpr std::uint16_t kVersion = 7;
 constexpr std::uint16_t kRevision = 0;
 constexpr char kProduct = 'S';
 constexpr std::size_t kVersionReply = 5;
+constexpr std::chrono::milliseconds kOpenPatience{10'000};
 
 std::uint64_t handleIn(const PositionBlock& block)
 {
@@ -68,6 +69,24 @@ std::string Call::dataText() const
 
 int Engine::call(Call& call)
 {
+    static constexpr struct {
+        int operation;
+        Query query;
+    } kReads[] = {
+        {op::kGetEqual, Query::Equal},
+        {op::kGetNext, Query::Next},
+        {op::kGetPrevious, Query::Previous},
+        {op::kGetGreater, Query::Greater},
+        {op::kGetGreaterOrEqual, Query::GreaterOrEqual},
+        {op::kGetLess, Query::Less},
+        {op::kGetLessOrEqual, Query::LessOrEqual},
+        {op::kGetFirst, Query::First},
+        {op::kGetLast, Query::Last},
+    };
+    for (const auto& [operation, query] : kReads) {
+        if (call.operation == operation || call.operation == operation + op::kKeyOnly)
+            return read(call, query, call.operation != operation);
+    }
     switch (call.operation) {
     case op::kOpen:
         return open(call);
@@ -79,24 +98,6 @@ int Engine::call(Call& call)
         return update(call);
     case op::kDelete:
         return remove(call);
-    case op::kGetEqual:
-        return read(call, Query::Equal, false);
-    case op::kGetNext:
-        return read(call, Query::Next, false);
-    case op::kGetPrevious:
-        return read(call, Query::Previous, false);
-    case op::kGetGreater:
-        return read(call, Query::Greater, false);
-    case op::kGetGreaterOrEqual:
-        return read(call, Query::GreaterOrEqual, false);
-    case op::kGetLess:
-        return read(call, Query::Less, false);
-    case op::kGetLessOrEqual:
-        return read(call, Query::LessOrEqual, false);
-    case op::kGetFirst:
-        return read(call, Query::First, false);
-    case op::kGetLast:
-        return read(call, Query::Last, false);
     case op::kCreate:
         return create(call);
     case op::kStat:
@@ -127,16 +128,8 @@ int Engine::call(Call& call)
     case op::kGetPreviousExtended:
         return extendedRead(call, false);
     default:
-        break;
+        return status::kInvalidOperation;
     }
-    const int keyOnly = call.operation - op::kKeyOnly;
-    if (keyOnly >= op::kGetEqual && keyOnly <= op::kGetLast) {
-        static constexpr Query kQueries[] = {Query::Equal,       Query::Next,           Query::Previous,
-                                             Query::Greater,     Query::GreaterOrEqual, Query::Less,
-                                             Query::LessOrEqual, Query::First,          Query::Last};
-        return read(call, kQueries[keyOnly - op::kGetEqual], true);
-    }
-    return status::kInvalidOperation;
 }
 
 Handle* Engine::handleOf(const Call& call)
@@ -145,6 +138,12 @@ Handle* Engine::handleOf(const Call& call)
         return nullptr;
     const auto found = handles_.find(handleIn(*call.position));
     return found == handles_.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<OpenFile> Engine::openHere(const std::string& realPath)
+{
+    const auto found = files_.find(canonical(realPath));
+    return found == files_.end() ? nullptr : found->second.lock();
 }
 
 std::shared_ptr<OpenFile> Engine::sharedFile(const std::string& storedPath, const std::string& realPath, int& result)
@@ -162,6 +161,9 @@ std::shared_ptr<OpenFile> Engine::sharedFile(const std::string& storedPath, cons
         result = statusOf(sqliteResult);
         return nullptr;
     }
+    // Other workstations writing one record after another leave a reader only short gaps: an open waits longer for
+    // one than a single call would.
+    file->connection->setPatience(kOpenPatience);
     if ((result = readStructure(*file->connection, "main", file->spec)) != status::kOk)
         return nullptr;
     file->store = std::make_unique<Store>(*file->connection, "main", file->spec);
@@ -176,6 +178,7 @@ std::shared_ptr<OpenFile> Engine::sharedFile(const std::string& storedPath, cons
         result = sqliteResult == SQLITE_DONE ? status::kNotARecordFile : statusOf(sqliteResult);
         return nullptr;
     }
+    file->connection->setPatience(Connection::kUsualPatience);
     file->owner = {.salt = std::string(use->blob(0)),
                    .hash = std::string(use->blob(1)),
                    .access = static_cast<int>(use->integer(2))};
@@ -203,6 +206,15 @@ int Engine::open(Call& call)
     if (!platform::isFile(path))
         return platform::exists(path) ? status::kInvalidFileName : status::kFileNotFound;
 
+    // Within this process the position blocks answer for themselves: a failed open below would close a descriptor of
+    // the file, and with it SQLite's own locks.
+    if (const auto known = openHere(realPath)) {
+        const bool anyExclusive = std::any_of(handles_.begin(), handles_.end(), [&](const auto& entry) {
+            return entry.second.file == known && entry.second.exclusive;
+        });
+        if (exclusive || anyExclusive)
+            return status::kFileLocked;
+    }
     auto presence = platform::File::open(path, {.access = platform::Access::ReadWrite,
                                                 .deny = exclusive ? platform::Deny::All : platform::Deny::None,
                                                 .patience = {}});
@@ -245,6 +257,7 @@ int Engine::open(Call& call)
     handle.file = std::move(file);
     handle.presence = std::move(presence);
     handle.readOnly = readOnly;
+    handle.exclusive = exclusive;
     const std::uint64_t id = nextHandle_++;
     handles_.emplace(id, std::move(handle));
     writeHandle(*call.position, id);
@@ -303,6 +316,8 @@ int Engine::create(Call& call)
             return status::kInvalidFileName;
         if (call.keyNumber < 0)
             return status::kCreateError;
+        if (openHere(platform::resolvePath(path).string()))
+            return status::kFileLocked;
         // Replacing a file that a workstation is using would pull it from under that workstation.
         if (platform::isHeldOpen(path))
             return status::kFileLocked;

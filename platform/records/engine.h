@@ -5,9 +5,11 @@
 
 #include "platform/os/file.h"
 #include "platform/records/btrcall.h"
+#include "platform/records/extended_read.h"
 #include "platform/records/record_file.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,14 +60,38 @@ struct Cursor {
     std::string record;         ///< As it was read, to see whether someone changed it since.
 };
 
+/// What one extended read answers.
+struct WalkAnswer {
+    int status = 0;
+    std::string reply;
+    std::optional<Row> place;  ///< Where it leaves the position block; none: where it was.
+    int rows = 0;              ///< Examined.
+};
+
+/// The answers of the next extended reads, found while the file was read for an earlier one. They hold while the
+/// file is unchanged and the caller goes on from where the last answer left it.
+struct ReadAhead {
+    std::string descriptor;
+    int key = 0;
+    bool forward = true;
+    std::int64_t position = 0;  ///< Where the next read must begin.
+    std::string ordered;
+    std::uint32_t changes = 0;  ///< The file's change counter when they were found.
+    std::deque<WalkAnswer> answers;
+};
+
 struct Handle {
     std::shared_ptr<OpenFile> file;
     std::optional<platform::File> presence;  ///< Announces the open and holds the record locks.
     bool readOnly = false;
+    bool exclusive = false;
     bool ownerGiven = false;
     Cursor cursor;
     std::int64_t singleLock = 0;
     std::set<std::int64_t> multipleLocks;
+    std::string descriptorBytes;  ///< Of the last extended read, and what they mean.
+    std::optional<ExtendedRead> descriptor;
+    std::optional<ReadAhead> readAhead;
 };
 
 struct Transaction {
@@ -97,6 +123,10 @@ private:
     int getDirect(Call& call);
     int getPosition(Call& call);
     int extendedRead(Call& call, bool forward);
+    /// Steps the walk on from where it stands, as far as one extended read goes.
+    static WalkAnswer walkOnce(Statement& walk, Store& store, const ExtendedRead& descriptor, const Call& call,
+                               bool forward);
+    int answer(Call& call, Handle& handle, const Key& key, WalkAnswer& answer);
     int insert(Call& call);
     int update(Call& call);
     int remove(Call& call);
@@ -109,8 +139,19 @@ private:
     void finishTransaction();
 
     Handle* handleOf(const Call& call);
+    /// The position block of a call and the key it names; without a key, the status says why.
+    struct Keyed {
+        Handle* handle = nullptr;
+        const Key* key = nullptr;
+        int status = status::kOk;
+    };
+    Keyed keyedOf(const Call& call);
+    /// Makes the place of a position block one in that key.
+    static int placeIn(Cursor& cursor, const Key& key, int keyNumber);
     Store& storeOf(OpenFile& file, bool writing, int& result);
     std::shared_ptr<OpenFile> sharedFile(const std::string& storedPath, const std::string& realPath, int& result);
+    /// The file when a position block of this process has it open.
+    std::shared_ptr<OpenFile> openHere(const std::string& realPath);
     void release(Handle& handle);
     void closePresence(Handle& handle);
 
@@ -121,6 +162,10 @@ private:
     int currentOf(Handle& handle, Store& store, std::string& record);
     int recordOf(Store& store, std::int64_t position, Row& row);
     int prepareRecord(Call& call, const OpenFile& file, std::string& record) const;
+    int assignAutoIncrements(Store& store, const FileSpec& spec, Call& call, std::string& record);
+    /// Runs `body(handle, store)` as one change: in the transaction, or else in a transaction of its own.
+    template <typename Body>
+    int change(const Call& call, Body&& body);
 
     std::map<std::uint64_t, Handle> handles_;
     std::uint64_t nextHandle_ = 1;

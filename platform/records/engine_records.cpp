@@ -19,7 +19,6 @@ constexpr std::int64_t kRecordLocks = std::int64_t{1} << 40;
 constexpr std::chrono::milliseconds kLockPatience{1000};
 constexpr std::chrono::milliseconds kLockRetry{10};
 constexpr std::size_t kPositionSize = 4;
-constexpr std::size_t kReplyHeader = 8;
 
 bool isWaitBias(int bias)
 {
@@ -29,17 +28,6 @@ bool isWaitBias(int bias)
 bool isMultipleBias(int bias)
 {
     return bias == bias::kMultipleWait || bias == bias::kMultipleNoWait;
-}
-
-std::int64_t autoIncrementValue(std::string_view bytes)
-{
-    std::uint64_t value = 0;
-    for (std::size_t index = bytes.size(); index-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[index]);
-    const unsigned bits = static_cast<unsigned>(bytes.size() * 8);
-    if (bits < 64 && (value >> (bits - 1)) != 0)
-        value |= ~std::uint64_t{0} << bits;  // sign extension
-    return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
@@ -172,15 +160,37 @@ int Engine::deliver(Call& call, Handle& handle, int key, const Row& row, bool ke
     return status::kOk;
 }
 
-int Engine::read(Call& call, Query query, bool keyOnly)
+Engine::Keyed Engine::keyedOf(const Call& call)
 {
     Handle* handle = handleOf(call);
     if (!handle)
-        return status::kFileNotOpen;
+        return {.status = status::kFileNotOpen};
     const FileSpec& spec = handle->file->spec;
     if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size()))
-        return status::kInvalidKeyNumber;
-    const Key& key = spec.keys[static_cast<std::size_t>(call.keyNumber)];
+        return {.status = status::kInvalidKeyNumber};
+    return {.handle = handle, .key = &spec.keys[static_cast<std::size_t>(call.keyNumber)]};
+}
+
+int Engine::placeIn(Cursor& cursor, const Key& key, int keyNumber)
+{
+    if (cursor.position == 0)
+        return status::kInvalidPositioning;
+    if (cursor.key != keyNumber) {
+        // The place in another key is that of the current record.
+        if (!cursor.hasRecord)
+            return status::kDifferentKeyNumber;
+        cursor.ordered = orderedKey(key, keyValue(key, cursor.record));
+        cursor.key = keyNumber;
+    }
+    return status::kOk;
+}
+
+int Engine::read(Call& call, Query query, bool keyOnly)
+{
+    const auto [handle, keyFound, found] = keyedOf(call);
+    if (!keyFound)
+        return found;
+    const Key& key = *keyFound;
     if (call.keyLength < key.length || !call.key)
         return status::kKeyBufferTooShort;
 
@@ -188,14 +198,8 @@ int Engine::read(Call& call, Query query, bool keyOnly)
     Cursor& cursor = handle->cursor;
     const bool stepping = query == Query::Next || query == Query::Previous;
     if (stepping) {
-        if (cursor.position == 0)
-            return status::kInvalidPositioning;
-        if (cursor.key != call.keyNumber) {
-            if (!cursor.hasRecord)
-                return status::kDifferentKeyNumber;
-            cursor.ordered = orderedKey(key, keyValue(key, cursor.record));
-            cursor.key = call.keyNumber;
-        }
+        if (const int placed = placeIn(cursor, key, call.keyNumber))
+            return placed;
         ordered = cursor.ordered;
     } else if (query != Query::First && query != Query::Last) {
         ordered = orderedKey(key, call.keyIn().substr(0, static_cast<std::size_t>(key.length)));
@@ -288,97 +292,6 @@ int Engine::getPosition(Call& call)
     return status::kOk;
 }
 
-int Engine::extendedRead(Call& call, bool forward)
-{
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    const FileSpec& spec = handle->file->spec;
-    if (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size()))
-        return status::kInvalidKeyNumber;
-    const Key& key = spec.keys[static_cast<std::size_t>(call.keyNumber)];
-    const auto descriptor = ExtendedRead::parse(call.dataIn());
-    if (!descriptor)
-        return status::kIncorrectDescriptor;
-    Cursor& cursor = handle->cursor;
-    if (cursor.position == 0)
-        return status::kInvalidPositioning;
-    if (cursor.key != call.keyNumber) {
-        if (!cursor.hasRecord)
-            return status::kDifferentKeyNumber;
-        cursor.ordered = orderedKey(key, keyValue(key, cursor.record));
-        cursor.key = call.keyNumber;
-    }
-
-    int result = SQLITE_OK;
-    Store& store = storeOf(*handle->file, false, result);
-    Statement* statement = result == SQLITE_OK
-                               ? store.keyed(forward ? Query::WalkForward : Query::WalkBackward, call.keyNumber, result)
-                               : nullptr;
-    if (!statement)
-        return statusOf(result);
-
-    std::string reply(2, '\0');
-    int returned = 0;
-    int rejected = 0;
-    int outcome = status::kOk;
-    Row last;  // the last record examined and taken or passed over
-    bool moved = false;
-    {
-        const Use use(*statement);
-        use->bind(1, std::string_view(cursor.ordered)).bind(2, cursor.position);
-        while (true) {
-            result = use->step();
-            if (result == SQLITE_DONE) {
-                if (returned == 0)
-                    outcome = status::kEndOfFile;
-                break;
-            }
-            if (result != SQLITE_ROW) {
-                outcome = statusOf(result);
-                break;
-            }
-            const std::string_view data = use->blob(1);
-            if (descriptor->accepts(data)) {
-                std::string extracted;
-                descriptor->extract(data, extracted);
-                if (reply.size() + kReplyHeader - 2 + extracted.size() > *call.dataLength) {
-                    // Left where it was, so that a larger buffer finds this record again.
-                    if (returned == 0)
-                        outcome = status::kBufferTooShort;
-                    break;
-                }
-                std::string header;
-                writeLittle(header, 0, static_cast<std::uint32_t>(extracted.size()), 2);
-                writeLittle(header, 2, static_cast<std::uint32_t>(use->integer(0)), kPositionSize);
-                reply += header + extracted;
-                ++returned;
-            } else if (++rejected >= descriptor->rejectLimit()) {
-                outcome = status::kRejectLimit;
-            }
-            last = {.position = use->integer(0), .data = std::string(data), .ordered = std::string(use->blob(2))};
-            moved = true;
-            if (outcome == status::kRejectLimit || returned == descriptor->wantedRecords())
-                break;
-        }
-    }
-    if (moved) {
-        cursor.position = last.position;
-        cursor.ordered = std::move(last.ordered);
-        cursor.record = std::move(last.data);
-        cursor.hasRecord = true;
-        const std::string value = keyValue(key, cursor.record);
-        if (call.key)
-            std::memcpy(call.key, value.data(), std::min<std::size_t>(value.size(), call.keyLength));
-    }
-    if (outcome != status::kOk && outcome != status::kRejectLimit && returned == 0)
-        return outcome;
-    writeLittle(reply, 0, static_cast<std::uint32_t>(returned), 2);
-    std::memcpy(call.data, reply.data(), reply.size());
-    *call.dataLength = static_cast<std::uint32_t>(reply.size());
-    return outcome;
-}
-
 int Engine::prepareRecord(Call& call, const OpenFile& file, std::string& record) const
 {
     const FileSpec& spec = file.spec;
@@ -425,27 +338,73 @@ int stepWrite(Statement& statement)
     return result == SQLITE_DONE ? status::kOk : statusOf(result);
 }
 
+/// Outside a transaction, a change and the reading it rests on are one transaction of their own. It takes the write
+/// lock before it reads: two workstations that each held a read lock while waiting for the other's write lock would
+/// never get it.
+class WriteScope {
+public:
+    explicit WriteScope(Store& store) : store_(store), own_(!store.connection().inTransaction())
+    {
+        if (!own_)
+            return;
+        store_.nextPosition.reset();
+        result_ = statusOf(store_.connection().execute("BEGIN IMMEDIATE"));
+    }
+    ~WriteScope()
+    {
+        if (own_ && result_ == status::kOk)
+            store_.connection().execute("ROLLBACK");
+        if (own_)
+            store_.nextPosition.reset();
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    [[nodiscard]] int begun() const { return result_; }
+
+    /// Commits a transaction of its own; a status.
+    [[nodiscard]] int commit()
+    {
+        if (!own_)
+            return status::kOk;
+        const int result = store_.connection().execute("COMMIT");
+        if (result != SQLITE_OK)
+            return statusOf(result);
+        store_.nextPosition.reset();
+        own_ = false;
+        return status::kOk;
+    }
+
+private:
+    Store& store_;
+    bool own_;
+    int result_ = status::kOk;
+};
+
 }  // namespace
 
-int Engine::insert(Call& call)
+template <typename Body>
+int Engine::change(const Call& call, Body&& body)
 {
     Handle* handle = handleOf(call);
     if (!handle)
         return status::kFileNotOpen;
     if (handle->readOnly)
         return status::kAccessDenied;
-    const FileSpec& spec = handle->file->spec;
-    const bool keyed = !spec.keys.empty();
-    if (keyed && (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size())))
-        return status::kInvalidKeyNumber;
-    std::string record;
-    if (const int result = prepareRecord(call, *handle->file, record))
-        return result;
-
     int result = SQLITE_OK;
     Store& store = storeOf(*handle->file, true, result);
     if (result != SQLITE_OK)
         return statusOf(result);
+    WriteScope scope(store);
+    if (const int begun = scope.begun())
+        return begun;
+    if (const int changed = body(*handle, store))
+        return changed;
+    return scope.commit();
+}
+
+int Engine::assignAutoIncrements(Store& store, const FileSpec& spec, Call& call, std::string& record)
+{
     for (std::size_t number = 0; number < spec.keys.size(); ++number) {
         const Key& key = spec.keys[number];
         if (!key.isAutoIncrement())
@@ -453,9 +412,10 @@ int Engine::insert(Call& call)
         const Segment& segment = key.segments.front();
         const auto field = std::string_view(record).substr(static_cast<std::size_t>(segment.offset),
                                                            static_cast<std::size_t>(segment.length));
-        if (autoIncrementValue(field) != 0)
+        if (readSigned(field) != 0)
             continue;
         // Zero asks for the highest value so far plus one.
+        int result = SQLITE_OK;
         Statement* last = store.keyed(Query::Last, static_cast<int>(number), result);
         if (!last)
             return statusOf(result);
@@ -464,7 +424,7 @@ int Engine::insert(Call& call)
             const Use use(*last);
             result = use->step();
             if (result == SQLITE_ROW)
-                highest = autoIncrementValue(keyValue(key, use->blob(1)));
+                highest = readSigned(keyValue(key, use->blob(1)));
             else if (result != SQLITE_DONE)
                 return statusOf(result);
         }
@@ -475,20 +435,53 @@ int Engine::insert(Call& call)
         record.replace(static_cast<std::size_t>(segment.offset), field.size(), next);
         std::memcpy(call.data + segment.offset, next.data(), next.size());
     }
+    return status::kOk;
+}
 
-    Statement* statement = store.insert(result);
-    if (!statement)
-        return statusOf(result);
+int Engine::insert(Call& call)
+{
+    std::string record;
     std::vector<std::string> ordered;
-    {
+    std::int64_t position = 0;
+    Handle* inserter = nullptr;
+    const int result = change(call, [&](Handle& handle, Store& store) {
+        inserter = &handle;
+        const FileSpec& spec = handle.file->spec;
+        if (!spec.keys.empty() && (call.keyNumber < 0 || call.keyNumber >= static_cast<int>(spec.keys.size())))
+            return status::kInvalidKeyNumber;
+        if (const int prepared = prepareRecord(call, *handle.file, record))
+            return prepared;
+        if (const int assigned = assignAutoIncrements(store, spec, call, record))
+            return assigned;
+
+        const bool counted = store.nextPosition.has_value();
+        int sqlite = SQLITE_OK;
+        Statement* statement = counted ? store.insertAt(sqlite) : store.insert(sqlite);
+        if (!statement)
+            return statusOf(sqlite);
+        position = counted ? *store.nextPosition : 0;
         const Use use(*statement);
         use->bind(1, std::string_view(record));
         bindKeys(*use, spec, record, 2, ordered);
+        if (counted) {
+            use->bind(static_cast<int>(spec.keys.size()) + 2, position);
+        } else {
+            if ((sqlite = use->step()) != SQLITE_ROW)
+                return statusOf(sqlite);
+            position = use->integer(0);
+        }
         if (const int written = stepWrite(*use))
             return written;
-    }
-    Cursor& cursor = handle->cursor;
-    cursor.position = store.connection().lastInsertedRow();
+        store.nextPosition = position + 1;
+        return status::kOk;
+    });
+    if (result != status::kOk)
+        return result;
+
+    const FileSpec& spec = inserter->file->spec;
+    const bool keyed = !spec.keys.empty();
+    Cursor& cursor = inserter->cursor;
+    cursor.position = position;
     cursor.key = keyed ? call.keyNumber : -1;
     cursor.ordered = keyed ? ordered[static_cast<std::size_t>(call.keyNumber)] : std::string();
     cursor.hasRecord = true;
@@ -502,74 +495,64 @@ int Engine::insert(Call& call)
 
 int Engine::update(Call& call)
 {
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    if (handle->readOnly)
-        return status::kAccessDenied;
-    const FileSpec& spec = handle->file->spec;
     std::string record;
-    if (const int result = prepareRecord(call, *handle->file, record))
-        return result;
-    int result = SQLITE_OK;
-    Store& store = storeOf(*handle->file, true, result);
-    if (result != SQLITE_OK)
-        return statusOf(result);
-    std::string stored;
-    if (const int current = currentOf(*handle, store, stored))
-        return current;
-    for (const Key& key : spec.keys) {
-        if (!key.modifiable && orderedKey(key, keyValue(key, stored)) != orderedKey(key, keyValue(key, record)))
-            return status::kKeyNotModifiable;
-    }
-
-    Statement* statement = store.update(result);
-    if (!statement)
-        return statusOf(result);
     std::vector<std::string> ordered;
-    {
+    Handle* updater = nullptr;
+    const int result = change(call, [&](Handle& handle, Store& store) {
+        updater = &handle;
+        const FileSpec& spec = handle.file->spec;
+        if (const int prepared = prepareRecord(call, *handle.file, record))
+            return prepared;
+        std::string stored;
+        if (const int current = currentOf(handle, store, stored))
+            return current;
+        for (const Key& key : spec.keys) {
+            if (!key.modifiable && orderedKey(key, keyValue(key, stored)) != orderedKey(key, keyValue(key, record)))
+                return status::kKeyNotModifiable;
+        }
+        int sqlite = SQLITE_OK;
+        Statement* statement = store.update(sqlite);
+        if (!statement)
+            return statusOf(sqlite);
         const Use use(*statement);
-        use->bind(1, handle->cursor.position).bind(2, std::string_view(record));
+        use->bind(1, handle.cursor.position).bind(2, std::string_view(record));
         bindKeys(*use, spec, record, 3, ordered);
-        if (const int written = stepWrite(*use))
-            return written;
-    }
-    Cursor& cursor = handle->cursor;
+        return stepWrite(*use);
+    });
+    if (result != status::kOk)
+        return result;
+
+    Cursor& cursor = updater->cursor;
     cursor.record = record;
     if (cursor.key >= 0 && cursor.key < static_cast<int>(ordered.size()))
         cursor.ordered = ordered[static_cast<std::size_t>(cursor.key)];
-    if (handle->singleLock == cursor.position)
-        unlockRecord(*handle, cursor.position);
+    if (updater->singleLock == cursor.position)
+        unlockRecord(*updater, cursor.position);
     return status::kOk;
 }
 
 int Engine::remove(Call& call)
 {
-    Handle* handle = handleOf(call);
-    if (!handle)
-        return status::kFileNotOpen;
-    if (handle->readOnly)
-        return status::kAccessDenied;
-    int result = SQLITE_OK;
-    Store& store = storeOf(*handle->file, true, result);
-    if (result != SQLITE_OK)
-        return statusOf(result);
-    std::string stored;
-    if (const int current = currentOf(*handle, store, stored))
-        return current;
-    Statement* statement = store.remove(result);
-    if (!statement)
-        return statusOf(result);
-    {
+    Handle* remover = nullptr;
+    const int result = change(call, [&](Handle& handle, Store& store) {
+        remover = &handle;
+        std::string stored;
+        if (const int current = currentOf(handle, store, stored))
+            return current;
+        int sqlite = SQLITE_OK;
+        Statement* statement = store.remove(sqlite);
+        if (!statement)
+            return statusOf(sqlite);
         const Use use(*statement);
-        use->bind(1, handle->cursor.position);
-        if (const int written = stepWrite(*use))
-            return written;
-    }
+        use->bind(1, handle.cursor.position);
+        return stepWrite(*use);
+    });
+    if (result != status::kOk)
+        return result;
+
     // The place stays, so that next and previous go on from it.
-    Cursor& cursor = handle->cursor;
-    cursor.hasRecord = false;
-    unlockRecord(*handle, cursor.position);
+    remover->cursor.hasRecord = false;
+    unlockRecord(*remover, remover->cursor.position);
     return status::kOk;
 }
 

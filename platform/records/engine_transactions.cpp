@@ -98,8 +98,10 @@ void Engine::finishTransaction()
 {
     for (const auto& file : transaction_->attached)
         file->transactionStore = nullptr;
-    for (const auto& file : transaction_->joined)
+    for (const auto& file : transaction_->joined) {
         file->joined = false;
+        file->store->nextPosition.reset();
+    }
     // SQLite lets go of its locks before the descriptors closed meanwhile may go.
     transaction_->stores.clear();
     transaction_->connection.reset();

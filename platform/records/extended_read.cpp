@@ -83,7 +83,8 @@ std::optional<ExtendedRead> ExtendedRead::parse(std::string_view descriptor)
         term.connector = number + 1 == termCount ? Connector::Last : static_cast<Connector>(connector);
         if (term.connector == Connector::Last && number + 1 != termCount)
             return std::nullopt;
-        appendOrdered(term.type, descriptor.substr(offset, term.size), term.ordered);
+        term.raw = std::string(descriptor.substr(offset, term.size));
+        appendOrdered(term.type, term.raw, term.ordered);
         offset += term.size;
         read.terms_.push_back(std::move(term));
     }
@@ -104,6 +105,13 @@ bool ExtendedRead::holds(const Term& term, std::string_view record) const
 {
     std::string padded;
     const std::string_view bytes = fieldOf(record, term.offset, term.size, padded);
+    if (term.type == key_type::kString)
+        return compares(term.comparison, std::memcmp(bytes.data(), term.raw.data(), term.size));
+    if (term.type == key_type::kInteger && term.size <= sizeof(std::int64_t)) {
+        const std::int64_t value = readSigned(bytes);
+        const std::int64_t constant = readSigned(term.raw);
+        return compares(term.comparison, value < constant ? -1 : value > constant ? 1 : 0);
+    }
     scratch_.clear();
     appendOrdered(term.type, bytes, scratch_);
     const std::size_t common = std::min(scratch_.size(), term.ordered.size());

@@ -35,6 +35,7 @@ private:
         int comparison = 0;
         Connector connector = Connector::Last;
         std::string ordered;  ///< The constant in ordered form.
+        std::string raw;      ///< The constant as given: bytes and integers compare without a conversion.
     };
     struct Field {
         std::size_t offset = 0;

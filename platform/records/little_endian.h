@@ -19,6 +19,18 @@ namespace records {
     return static_cast<std::uint16_t>(readLittle(bytes, offset, 2));
 }
 
+/// A little-endian signed integer of up to 8 bytes.
+[[nodiscard]] inline std::int64_t readSigned(std::string_view bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t index = bytes.size(); index-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[index]);
+    const auto bits = static_cast<unsigned>(bytes.size() * 8);
+    if (bits > 0 && bits < 64 && (value >> (bits - 1)) != 0)
+        value |= ~std::uint64_t{0} << bits;  // sign extension
+    return static_cast<std::int64_t>(value);
+}
+
 inline void writeLittle(std::string& bytes, std::size_t offset, std::uint32_t value, std::size_t size)
 {
     if (bytes.size() < offset + size)

@@ -17,21 +17,30 @@ std::string keyColumn(int key)
     return fmt::format("k{}", key);
 }
 
-std::string keyedSql(const std::string& schema, Query query, int key)
+std::string keyedSql(const std::string& schema, Query query, int key, bool unique)
 {
+    // A unique key is an order of its own; duplicates follow their positions.
     const std::string k = keyColumn(key);
-    const std::string select = fmt::format("SELECT position, data, {0} FROM \"{1}\".records", k, schema);
-    const std::string ascending = fmt::format(" ORDER BY {0}, position", k);
-    const std::string descending = fmt::format(" ORDER BY {0} DESC, position DESC", k);
+    // A walk passes over many records and wants the ordered key of none.
+    const bool walking = query == Query::WalkForward || query == Query::WalkBackward;
+    const std::string select =
+        fmt::format("SELECT position, data{0} FROM \"{1}\".records", walking ? "" : ", " + k, schema);
+    const std::string ascending = unique ? fmt::format(" ORDER BY {0}", k) : fmt::format(" ORDER BY {0}, position", k);
+    const std::string descending =
+        unique ? fmt::format(" ORDER BY {0} DESC", k) : fmt::format(" ORDER BY {0} DESC, position DESC", k);
+    const std::string after =
+        unique ? fmt::format(" WHERE {0} > ?1", k) : fmt::format(" WHERE ({0}, position) > (?1, ?2)", k);
+    const std::string before =
+        unique ? fmt::format(" WHERE {0} < ?1", k) : fmt::format(" WHERE ({0}, position) < (?1, ?2)", k);
     switch (query) {
     case Query::First:
         return select + ascending + " LIMIT 1";
     case Query::Last:
         return select + descending + " LIMIT 1";
     case Query::Next:
-        return select + fmt::format(" WHERE ({0}, position) > (?1, ?2)", k) + ascending + " LIMIT 1";
+        return select + after + ascending + " LIMIT 1";
     case Query::Previous:
-        return select + fmt::format(" WHERE ({0}, position) < (?1, ?2)", k) + descending + " LIMIT 1";
+        return select + before + descending + " LIMIT 1";
     case Query::Equal:
         return select + fmt::format(" WHERE {0} = ?1", k) + ascending + " LIMIT 1";
     case Query::Greater:
@@ -43,9 +52,9 @@ std::string keyedSql(const std::string& schema, Query query, int key)
     case Query::LessOrEqual:
         return select + fmt::format(" WHERE {0} <= ?1", k) + descending + " LIMIT 1";
     case Query::WalkForward:
-        return select + fmt::format(" WHERE ({0}, position) > (?1, ?2)", k) + ascending;
+        return select + after + ascending;
     case Query::WalkBackward:
-        return select + fmt::format(" WHERE ({0}, position) < (?1, ?2)", k) + descending;
+        return select + before + descending;
     }
     return {};
 }
@@ -90,67 +99,85 @@ Store::Store(Connection& connection, std::string schema, const FileSpec& spec)
     : connection_(connection), schema_(std::move(schema)), spec_(spec), keyed_(spec.keys.size() * kQueryKinds)
 {}
 
-Statement* Store::cached(std::unique_ptr<Statement>& slot, const std::string& sql, int& result)
-{
-    result = SQLITE_OK;
-    if (!slot)
-        slot = connection_.prepare(sql, result);
-    return slot.get();
-}
-
 Statement* Store::keyed(Query query, int key, int& result)
 {
-    return cached(keyed_[static_cast<std::size_t>(key * kQueryKinds + static_cast<int>(query))],
-                  keyedSql(schema_, query, key), result);
+    return cached(
+        keyed_[static_cast<std::size_t>(key * kQueryKinds + static_cast<int>(query))],
+        [&] { return keyedSql(schema_, query, key, !spec_.keys[static_cast<std::size_t>(key)].duplicates); }, result);
 }
 
 Statement* Store::byPosition(int& result)
 {
-    return cached(plain_[0], fmt::format("SELECT position, data FROM \"{}\".records WHERE position = ?1", schema_),
-                  result);
+    return cached(
+        plain_[0],
+        [&] { return fmt::format("SELECT position, data FROM \"{}\".records WHERE position = ?1", schema_); }, result);
 }
 
 Statement* Store::insert(int& result)
 {
-    // ?1 the data, ?2 onwards the ordered keys.
-    return cached(plain_[1],
-                  fmt::format("INSERT INTO \"{}\".records(data{}) VALUES (?1{})", schema_, keyColumns(spec_, {}, 0),
-                              keyColumns(spec_, "?", 2)),
-                  result);
+    return cached(
+        plain_[1],
+        [&] {
+            return fmt::format("INSERT INTO \"{0}\".records(position, data{1}) VALUES ((SELECT max(next_position,"
+                               " coalesce((SELECT max(position) FROM \"{0}\".records), 0) + 1) FROM \"{0}\".file),"
+                               " ?1{2}) RETURNING position",
+                               schema_, keyColumns(spec_, {}, 0), keyColumns(spec_, "?", 2));
+        },
+        result);
+}
+
+Statement* Store::insertAt(int& result)
+{
+    return cached(
+        plain_[7],
+        [&] {
+            return fmt::format("INSERT INTO \"{}\".records(data{}, position) VALUES (?1{}, ?{})", schema_,
+                               keyColumns(spec_, {}, 0), keyColumns(spec_, "?", 2), spec_.keys.size() + 2);
+        },
+        result);
 }
 
 Statement* Store::update(int& result)
 {
     // ?1 the position, ?2 the data, ?3 onwards the ordered keys.
-    std::string assignments;
-    for (std::size_t key = 0; key < spec_.keys.size(); ++key)
-        assignments += fmt::format(", {} = ?{}", keyColumn(static_cast<int>(key)), key + 3);
-    return cached(plain_[2],
-                  fmt::format("UPDATE \"{}\".records SET data = ?2{} WHERE position = ?1", schema_, assignments),
-                  result);
+    return cached(
+        plain_[2],
+        [&] {
+            std::string assignments;
+            for (std::size_t key = 0; key < spec_.keys.size(); ++key)
+                assignments += fmt::format(", {} = ?{}", keyColumn(static_cast<int>(key)), key + 3);
+            return fmt::format("UPDATE \"{}\".records SET data = ?2{} WHERE position = ?1", schema_, assignments);
+        },
+        result);
 }
 
 Statement* Store::remove(int& result)
 {
-    return cached(plain_[3], fmt::format("DELETE FROM \"{}\".records WHERE position = ?1", schema_), result);
+    return cached(
+        plain_[3], [&] { return fmt::format("DELETE FROM \"{}\".records WHERE position = ?1", schema_); }, result);
 }
 
 Statement* Store::count(int& result)
 {
-    return cached(plain_[4], fmt::format("SELECT count(*) FROM \"{}\".records", schema_), result);
+    return cached(
+        plain_[4], [&] { return fmt::format("SELECT count(*) FROM \"{}\".records", schema_); }, result);
 }
 
 Statement* Store::owner(int& result)
 {
-    return cached(plain_[5], fmt::format("SELECT owner_salt, owner_hash, owner_access FROM \"{}\".file", schema_),
-                  result);
+    return cached(
+        plain_[5], [&] { return fmt::format("SELECT owner_salt, owner_hash, owner_access FROM \"{}\".file", schema_); },
+        result);
 }
 
 Statement* Store::setOwner(int& result)
 {
-    return cached(plain_[6],
-                  fmt::format("UPDATE \"{}\".file SET owner_salt = ?1, owner_hash = ?2, owner_access = ?3", schema_),
-                  result);
+    return cached(
+        plain_[6],
+        [&] {
+            return fmt::format("UPDATE \"{}\".file SET owner_salt = ?1, owner_hash = ?2, owner_access = ?3", schema_);
+        },
+        result);
 }
 
 int createRecordFile(const std::string& realPath, const FileSpec& spec)
@@ -159,18 +186,28 @@ int createRecordFile(const std::string& realPath, const FileSpec& spec)
     const auto connection = Connection::open(realPath, Connection::Mode::ReadWriteCreate, result);
     if (!connection)
         return result;
+    // The records lie in the order of key 0, so that a walk along it reads the file from end to end. A new record
+    // takes the position after the highest, and after any deleted one: no position is given twice.
     std::string schema = fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {}; BEGIN;"
                                      "CREATE TABLE file(creation BLOB NOT NULL, owner_salt BLOB, owner_hash BLOB,"
-                                     " owner_access INTEGER NOT NULL DEFAULT 0);"
-                                     "CREATE TABLE records(position INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                     " data BLOB NOT NULL",
+                                     " owner_access INTEGER NOT NULL DEFAULT 0,"
+                                     " next_position INTEGER NOT NULL DEFAULT 1);"
+                                     "CREATE TABLE records(position INTEGER NOT NULL, data BLOB NOT NULL",
                                      kApplicationId, kLayoutVersion);
     for (std::size_t key = 0; key < spec.keys.size(); ++key)
         schema += fmt::format(", {} BLOB NOT NULL", keyColumn(static_cast<int>(key)));
-    schema += ");";
-    for (std::size_t key = 0; key < spec.keys.size(); ++key)
-        schema += fmt::format("CREATE {}INDEX key{} ON records({});", spec.keys[key].duplicates ? "" : "UNIQUE ", key,
-                              keyColumn(static_cast<int>(key)));
+    if (spec.keys.empty())
+        schema += ", PRIMARY KEY(position)) WITHOUT ROWID;";
+    else
+        schema += fmt::format(", PRIMARY KEY(k0{})) WITHOUT ROWID; CREATE UNIQUE INDEX positions ON records(position);",
+                              spec.keys.front().duplicates ? ", position" : "");
+    for (std::size_t key = 1; key < spec.keys.size(); ++key)
+        schema +=
+            spec.keys[key].duplicates
+                ? fmt::format("CREATE INDEX key{0} ON records({1}, position);", key, keyColumn(static_cast<int>(key)))
+                : fmt::format("CREATE UNIQUE INDEX key{0} ON records({1});", key, keyColumn(static_cast<int>(key)));
+    schema += "CREATE TRIGGER counting AFTER DELETE ON records BEGIN"
+              " UPDATE file SET next_position = old.position + 1 WHERE next_position <= old.position; END;";
     if ((result = connection->execute(schema)) != SQLITE_OK)
         return result;
     auto insert = connection->prepare("INSERT INTO file(creation) VALUES (?1)", result);

@@ -32,7 +32,7 @@ enum class Query {
 };
 inline constexpr int kQueryKinds = 11;
 
-/// A row as the queries give it: columns position, data and the ordered key.
+/// A row as the queries give it: columns position, data and, but for walks, the ordered key.
 struct Row {
     std::int64_t position = 0;
     std::string data;
@@ -57,7 +57,13 @@ public:
     /// A keyed query; bind ?1 the ordered key and ?2 the position where the query takes them.
     Statement* keyed(Query query, int key, int& result);
     Statement* byPosition(int& result);
+    /// ?1 the data, ?2 onwards the ordered keys; returns the position it gave.
     Statement* insert(int& result);
+    /// The same with the position given as the last parameter.
+    Statement* insertAt(int& result);
+
+    /// Inside a write transaction nobody else can insert, so positions can be counted here. Forgotten at its end.
+    std::optional<std::int64_t> nextPosition;
     Statement* update(int& result);
     Statement* remove(int& result);
     Statement* count(int& result);
@@ -65,13 +71,21 @@ public:
     Statement* setOwner(int& result);
 
 private:
-    Statement* cached(std::unique_ptr<Statement>& slot, const std::string& sql, int& result);
+    /// The statement of the slot, prepared from `sql()` the first time.
+    template <typename Sql>
+    Statement* cached(std::unique_ptr<Statement>& slot, Sql sql, int& result)
+    {
+        result = 0;
+        if (!slot)
+            slot = connection_.prepare(sql(), result);
+        return slot.get();
+    }
 
     Connection& connection_;
     std::string schema_;
     const FileSpec& spec_;
     std::vector<std::unique_ptr<Statement>> keyed_;
-    std::array<std::unique_ptr<Statement>, 7> plain_;
+    std::array<std::unique_ptr<Statement>, 8> plain_;
 };
 
 /// Writes a new, empty record file of that structure. A SQLite result.

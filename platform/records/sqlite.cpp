@@ -3,12 +3,12 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 
 namespace records {
 namespace {
 
-// Long enough for another workstation's single write to finish, short enough for the callers' own retries to matter.
-constexpr std::chrono::milliseconds kBusyPatience{1000};
+constexpr std::chrono::milliseconds kLockPoll{1};
 
 }  // namespace
 
@@ -23,9 +23,9 @@ std::unique_ptr<Connection> Connection::open(const std::string& realPath, Mode m
         return nullptr;
     }
     auto connection = std::unique_ptr<Connection>(new Connection(db));
-    sqlite3_busy_timeout(db, static_cast<int>(kBusyPatience.count()));
+    connection->setPatience(kUsualPatience);
     // A damaged file must end in a status, never in a fault.
-    result = connection->execute("PRAGMA cell_size_check=ON; PRAGMA trusted_schema=OFF");
+    result = connection->execute("PRAGMA cell_size_check=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-16384");
     if (result != SQLITE_OK)
         return nullptr;
     return connection;
@@ -53,14 +53,25 @@ std::unique_ptr<Statement> Connection::prepare(std::string_view sql, int& result
     return std::make_unique<Statement>(statement);
 }
 
+void Connection::setPatience(std::chrono::milliseconds patience)
+{
+    patience_ = patience;
+    sqlite3_busy_handler(db_, waitForLock, this);
+}
+
+// A workstation that writes record after record leaves readers only short gaps between its commits: a waiter that
+// looks again often finds one, where SQLite's own waiting, ever longer, would miss them.
+int Connection::waitForLock(void* connection, int tries)
+{
+    if (tries * kLockPoll >= static_cast<Connection*>(connection)->patience_)
+        return 0;
+    std::this_thread::sleep_for(kLockPoll);
+    return 1;
+}
+
 bool Connection::inTransaction() const
 {
     return sqlite3_get_autocommit(db_) == 0;
-}
-
-std::int64_t Connection::lastInsertedRow() const
-{
-    return sqlite3_last_insert_rowid(db_);
 }
 
 int Connection::changes() const

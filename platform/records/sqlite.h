@@ -2,6 +2,7 @@
 
 // A thin owner of SQLite's connections and statements. Nothing here knows record files.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,13 +33,19 @@ public:
     [[nodiscard]] std::unique_ptr<Statement> prepare(std::string_view sql, int& result);
 
     [[nodiscard]] bool inTransaction() const;
-    [[nodiscard]] std::int64_t lastInsertedRow() const;
+
+    /// How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
+    void setPatience(std::chrono::milliseconds patience);
+    static constexpr std::chrono::milliseconds kUsualPatience{1000};
     [[nodiscard]] int changes() const;
     [[nodiscard]] sqlite3* handle() const { return db_; }
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+    static int waitForLock(void* connection, int tries);
+
     sqlite3* db_;
+    std::chrono::milliseconds patience_ = kUsualPatience;
 };
 
 /// A prepared statement. It is reset after every use, so that no read transaction outlives a call.

@@ -23,7 +23,7 @@ struct Term {
     int connector;
 };
 
-/// The descriptor as the published layout has it.
+/// The descriptor, byte by byte as the tables build it.
 std::string descriptor(const std::vector<Term>& terms, int rejectLimit = 4096, int records = 1,
                        std::vector<std::pair<int, int>> fields = {{kRecordLength, 0}})
 {
@@ -151,6 +151,43 @@ TEST_F(ExtendedReads, ReplyCarriesSeveralRecordsAndOnlyTheFieldsAsked)
     ASSERT_EQ(read(what, found, op::kGetPreviousExtended), status::kOk);
     EXPECT_EQ(found.size(), 3U);
     EXPECT_EQ(found.front(), "d" + littleEndian(4, 4));
+}
+
+TEST_F(ExtendedReads, AWalkSeesEveryChangeMadeMeanwhile)
+{
+    std::vector<std::string> rows;
+    for (int amount = 0; amount < 200; ++amount)
+        rows.push_back(row(amount % 10 == 0 ? "match" : "other", amount * 10));
+    fill(rows);
+    const std::string what = descriptor({{key_type::kString, 0, "match   ", kEqual, 0}});
+    RecordFile other(folder.path("rows.dat"));
+    ASSERT_EQ(other.open(), status::kOk);
+    std::string nothing;
+
+    ASSERT_EQ(file.get(op::kGetFirst), status::kOk);
+    std::vector<std::string> found;
+    for (int step = 0; step < 3; ++step)
+        ASSERT_EQ(read(what, found), status::kOk);
+    EXPECT_EQ(found.back(), row("match", 300));
+
+    // Another position block adds a record just ahead and deletes the one after it.
+    ASSERT_EQ(other.insert(row("match", 305)), status::kOk);
+    ASSERT_EQ(other.get(op::kGetEqual, 0, littleEndian(400, 4)), status::kOk);
+    ASSERT_EQ(other.remove(), status::kOk);
+    for (int step = 0; step < 2; ++step)
+        ASSERT_EQ(read(what, found), status::kOk);
+    // Inside a transaction, which is then taken back, it deletes one more.
+    ASSERT_EQ(file.call(op::kBeginTransaction, nothing), status::kOk);
+    ASSERT_EQ(other.get(op::kGetEqual, 0, littleEndian(700, 4)), status::kOk);
+    ASSERT_EQ(other.remove(), status::kOk);
+    for (int step = 0; step < 2; ++step)
+        ASSERT_EQ(read(what, found), status::kOk);
+    ASSERT_EQ(file.call(op::kAbortTransaction, nothing), status::kOk);
+    for (int step = 0; step < 2; ++step)
+        ASSERT_EQ(read(what, found), status::kOk);
+    EXPECT_EQ(std::vector(found.begin() + 3, found.end()),
+              (std::vector<std::string>{row("match", 305), row("match", 500), row("match", 600), row("match", 800),
+                                        row("match", 900), row("match", 1000)}));
 }
 
 TEST_F(ExtendedReads, MalformedDescriptorsAndShortBuffersAreRefused)

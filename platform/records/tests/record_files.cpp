@@ -10,6 +10,21 @@ std::string littleEndian(std::int64_t value, std::size_t size)
     return bytes;
 }
 
+std::uint32_t littleNumber(std::string_view bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t index = std::min<std::size_t>(bytes.size(), 4); index-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[index]);
+    return value;
+}
+
+std::string entry(std::string_view name, std::int32_t number)
+{
+    std::string record(name);
+    record.resize(12, ' ');
+    return record + littleEndian(number, 4);
+}
+
 std::string creationBlock(int recordLength, const std::vector<SegmentSpec>& segments, int fileFlags, int pageSize)
 {
     int keys = 0;
@@ -106,11 +121,7 @@ int RecordFile::position(std::uint32_t& position)
 {
     std::string data(4, '\0');
     const int result = call(op::kGetPosition, data, 0);
-    position = result == status::kOk ? static_cast<std::uint32_t>(static_cast<unsigned char>(data[0]) |
-                                                                  static_cast<unsigned char>(data[1]) << 8 |
-                                                                  static_cast<unsigned char>(data[2]) << 16 |
-                                                                  static_cast<unsigned char>(data[3]) << 24)
-                                     : 0;
+    position = result == status::kOk ? littleNumber(data) : 0;
     return result;
 }
 
@@ -135,11 +146,7 @@ int RecordFile::records(std::uint32_t& count)
 {
     std::string data(16 * 119 + 32, '\0');
     const int result = call(op::kStat, data, 0);
-    count = result == status::kOk ? static_cast<std::uint32_t>(static_cast<unsigned char>(data[6]) |
-                                                               static_cast<unsigned char>(data[7]) << 8 |
-                                                               static_cast<unsigned char>(data[8]) << 16 |
-                                                               static_cast<unsigned char>(data[9]) << 24)
-                                  : 0;
+    count = result == status::kOk ? littleNumber(std::string_view(data).substr(6, 4)) : 0;
     return result;
 }
 

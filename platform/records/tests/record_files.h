@@ -19,11 +19,15 @@ struct SegmentSpec {
     bool lastOfKey = true;
 };
 
-/// A creation block of the published layout.
+/// A creation block, byte by byte as the tables build it.
 std::string creationBlock(int recordLength, const std::vector<SegmentSpec>& segments, int fileFlags = 0,
                           int pageSize = 1024);
 
 std::string littleEndian(std::int64_t value, std::size_t size);
+[[nodiscard]] std::uint32_t littleNumber(std::string_view bytes);
+
+/// A record of 16 bytes: a name of 12, filled with blanks, and a signed number of 4.
+std::string entry(std::string_view name, std::int32_t number);
 
 /// One position block on one file.
 class RecordFile {
@@ -52,7 +56,7 @@ public:
     /// Every record in the key's order, by first and next.
     std::vector<std::string> walk(int keyNumber = 0);
 
-    int call(int operation, std::string& data, int keyNumber);
+    int call(int operation, std::string& data, int keyNumber = 0);
 
     std::string record;               ///< Of the last read.
     std::string key;                  ///< The key buffer after the last call.

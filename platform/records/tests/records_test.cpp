@@ -238,6 +238,9 @@ TEST(RecordFiles, CreationBlocksAreChecked)
         {creationBlock(16, std::vector<SegmentSpec>(9, {.position = 1, .length = 1}), 0, 512),
          status::kTooManySegments},
         {creationBlock(16, std::vector<SegmentSpec>(8, {.position = 1, .length = 1}), 0, 512), status::kOk},
+        {creationBlock(16, {{.position = 1, .length = 8}, {.position = 9, .length = 8}}, file_flag::kKeyOnly),
+         status::kInvalidKeyNumber},
+        {creationBlock(16, {{.position = 1, .length = 16}}, file_flag::kKeyOnly), status::kOk},
     };
     for (const auto& [block, expected] : cases) {
         RecordFile file(folder.path("new.dat"));

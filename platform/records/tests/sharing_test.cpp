@@ -9,14 +9,7 @@
 namespace records::test {
 namespace {
 
-/// Records of 16 bytes: a name of 12 (key 0, unique) and a signed number of 4 (key 1, duplicates).
-std::string entry(std::string_view name, std::int32_t number)
-{
-    std::string record(name);
-    record.resize(12, ' ');
-    return record + littleEndian(number, 4);
-}
-
+/// Key 0 the name, unique; key 1 the number, with duplicates.
 std::string block16()
 {
     return creationBlock(16, {{.position = 1, .length = 12},

@@ -9,13 +9,6 @@
 namespace records::test {
 namespace {
 
-std::string entry(std::string_view name, std::int32_t number)
-{
-    std::string record(name);
-    record.resize(12, ' ');
-    return record + littleEndian(number, 4);
-}
-
 int transaction(int operation)
 {
     PositionBlock none{};
@@ -79,10 +72,10 @@ TEST_F(Transactions, AbortPutsEveryFileBackAndEndKeepsAll)
     RecordFile one(first);
     RecordFile two(second);
     ASSERT_EQ(one.open(), status::kOk);
-    ASSERT_EQ(two.open(), status::kOk);
 
     ASSERT_EQ(transaction(op::kBeginTransaction), status::kOk);
     EXPECT_EQ(transaction(op::kBeginTransaction), status::kTransactionActive);
+    ASSERT_EQ(two.open(), status::kOk);  // too late to be attached, but still in the transaction
     change(one, two);
     EXPECT_EQ(one.walk().size(), 3U);  // its own changes are seen inside
     EXPECT_EQ(one.get(op::kGetEqual, 0, entry("new", 0)), status::kOk);
