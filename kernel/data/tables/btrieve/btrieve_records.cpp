@@ -54,7 +54,8 @@ bool BtrieveTable::BTRV_CALL(int operation)
             const std::string descriptor = descriptor_->bytes(getLenBuf());
             std::ranges::copy(descriptor, getBufRec().begin());
         }
-        std::uint32_t length = requestLength(operation);
+        // Never promise the record manager more room than the buffer has, a lent one included.
+        std::uint32_t length = std::min<std::uint32_t>(requestLength(operation), getBufRec().size());
         const int issued = operation + (takesLockBias(operation) ? lockBias() : 0);
         const int result = engine(issued, getBufRec().data(), length, key_.data(), getIndex());
 
