@@ -71,13 +71,12 @@ const DictionaryLayout& structureLayout()
     return layout;
 }
 
-// Both titles are spelt so in the stored dictionaries.
-const std::vector<DictionaryField> kKeyFields{{"KeyID"}, {"KeyNum"}, {"KeyFlags"}, {"KeyTitle", kName}};
-const std::vector<DictionaryKey> kKeyKeys{{false, "Внутренней индекс"_dos, {"KeyID", "KeyNum"}},
-                                          {true, "Внутренней индекс"_dos, {"KeyID"}}};
-
 const DictionaryLayout& keyLayout(bool special)
 {
+    // Both titles are spelt so in the stored dictionaries.
+    static const std::string kTitle = "Внутренней индекс"_dos;
+    static const std::vector<DictionaryField> kKeyFields{{"KeyID"}, {"KeyNum"}, {"KeyFlags"}, {"KeyTitle", kName}};
+    static const std::vector<DictionaryKey> kKeyKeys{{false, kTitle, {"KeyID", "KeyNum"}}, {true, kTitle, {"KeyID"}}};
     static const DictionaryLayout normal{"__SYSTEM_KEY__", "_keys.ddf", kLargePage, kKeyFields, kKeyKeys};
     static const DictionaryLayout appended{"__SP_SYSTEM_KEY__", "_sp_keys.ddf", kLargePage, kKeyFields, kKeyKeys};
     return special ? appended : normal;
