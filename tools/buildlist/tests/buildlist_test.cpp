@@ -77,11 +77,14 @@ TEST_F(VersionList, TakesEachItemOfTheMaskInTurn)
 
 TEST(BuiltPrograms, AreListedWithOurVersion)
 {
+    // Whatever else has been built beside these, each program and library of the build carries the note.
     std::map<std::string, std::string> versions;
     for (const FileRow& row : listFiles(kDefaultMask, test::binPath("")))
         versions[row.name] = row.version;
     for (const char* name : {"corelib.so", "platformos.so", "platformui.so", "buildlist", "enlist"})
-        EXPECT_EQ(versions[name], DESK_FILE_VERSION) << name;
+        EXPECT_TRUE(versions.contains(name)) << name;
+    for (const auto& [name, version] : versions)
+        EXPECT_EQ(version, DESK_FILE_VERSION) << name;
     EXPECT_FALSE(versions.contains("tests"));
 }
 
@@ -125,9 +128,15 @@ TEST_F(VersionList, TheWindowKeepsItsMaskAndShowsTheListAsText)
 TEST(BuildlistWindow, ListsTheBuiltPrograms)
 {
     TfMain window(test::binPath(""));
+    // Another test of this process may have left its own mask in the settings.
+    window.findChild<QLineEdit*>()->setText(QString::fromUtf8(kDefaultMask.data(), kDefaultMask.size()));
     test::showActive(window);
     test::clickButton(window, "Обновить");
-    EXPECT_GT(window.findChild<QTableView*>()->model()->rowCount(), 4);
+    const QAbstractItemModel& grid = *window.findChild<QTableView*>()->model();
+    const QModelIndexList programs = grid.match(grid.index(0, 0), Qt::DisplayRole, "enlist", 1, Qt::MatchExactly);
+    ASSERT_EQ(programs.size(), 1);
+    EXPECT_EQ(grid.index(programs.front().row(), 1).data(), DESK_FILE_VERSION);
+    EXPECT_GT(grid.rowCount(), 4);
     test::saveScreenshot(window, "buildlist");
 }
 

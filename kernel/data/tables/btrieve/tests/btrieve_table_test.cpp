@@ -3,6 +3,7 @@
 #include "kernel/data/tables/database/database.h"
 #include "kernel/data/tables/filters/filter_parser.h"
 #include "kernel/data/tables/tests/sample_tables.h"
+#include "platform/os/encoding.h"
 #include "tests/support/second_process.h"
 
 namespace core {
@@ -336,6 +337,73 @@ TEST_F(SameRows, FilterAfterTheFileWasOpenedAgain)
     EXPECT_THAT(idsOf(file), ElementsAre(2, 5, 15, 25, 35));
     ASSERT_TRUE(file.setFilter("ID < 3", FilterSlot::Second));
     EXPECT_THAT(idsOf(file), ElementsAre(2));
+}
+
+/// ID with a short, a date, an amount and a text, in a record file and in memory alike.
+template <class Table>
+class Typed : public Table {
+public:
+    template <class... Arguments>
+    explicit Typed(Arguments&&... arguments)
+    {
+        this->newField(Table::makeDef("ID", FT_LONG));
+        this->newField(Table::makeDef("SMALL", FT_SHORT));
+        this->newField(Table::makeDef("DAY", FT_DATE));
+        this->newField(Table::makeDef("SUM", FT_MONEY));
+        this->newField(Table::makeDef("NAME", FT_STRING, 8));
+        this->newKey(KeyFlags::Modifiable, "ID");
+        this->newSegment(this->field("ID"));
+        this->createStruct("TYPED", OpenFlags::Usual, std::forward<Arguments>(arguments)...);
+    }
+};
+
+TEST_F(RecordFile, FiltersEachTypeAsTheTableComparesIt)
+{
+    // The table tests again what the record manager lets through, but cannot find what it wrongly held back.
+    Typed<BtrieveTable> file(1024, 0, "typed.btr", folder.path());
+    ASSERT_TRUE(file.isReady());
+    Typed<MemoryTable> memory;
+    const struct {
+        int small;
+        std::string_view day, sum, name;
+    } rows[] = {
+        {-300, "31.01.2025", "-12,50", "Ivanov"}, {-1, "01.02.2024", "0,01", "ivanov"},
+        {0, "15.12.2023", "-0,01", "Яковлев"},    {2, "02.01.2025", "1000000,00", "Ив"},
+        {300, "01.01.2025", "12,49", ""},         {32000, "28.02.2024", "-1000000,00", "Ivanova"},
+    };
+    int id = 0;
+    for (const auto& [small, day, sum, name] : rows) {
+        ++id;
+        for (DTable* table : {static_cast<DTable*>(&file), static_cast<DTable*>(&memory)}) {
+            table->clear();
+            table->field("ID") = id;
+            table->field("SMALL") = small;
+            table->field("DAY") = day;
+            table->field("SUM") = sum;
+            table->field("NAME") = platform::dosFromUtf8(name);
+            ASSERT_TRUE(table->insertRecord()) << id;
+        }
+    }
+    const std::string filters[] = {
+        "SMALL < 0",
+        "SMALL >= -1",
+        "SMALL > 2 || SMALL == -300",
+        "DAY < 01.01.2025",
+        "DAY >= 28.02.2024",
+        "DAY == 02.01.2025",
+        "SUM < 0",
+        "SUM > -0,01",
+        "SUM <= 12,49",
+        "NAME > Ivanov",
+        "NAME < " + platform::dosFromUtf8("Ив"),
+        "NAME <= Ivanov",
+        "NAME != Ivanov && SUM > 0",
+    };
+    for (const std::string& filter : filters) {
+        ASSERT_TRUE(file.setFilter(filter, FilterSlot::First)) << filter;
+        ASSERT_TRUE(memory.setFilter(filter, FilterSlot::First)) << filter;
+        EXPECT_EQ(idsOf(file), idsOf(memory)) << filter;
+    }
 }
 
 TEST_F(RecordFile, FindsAFilteredRecordBeyondManyRejectedOnes)

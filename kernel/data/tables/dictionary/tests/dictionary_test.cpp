@@ -158,6 +158,32 @@ TEST_F(DictionaryFolder, BuildsATableByNameAsItDescribesIt)
     EXPECT_EQ(openTable("NOBODY", OpenFlags::Usual), nullptr);
 }
 
+TEST_F(DictionaryFolder, RefusesAStructureWithAFieldItDoesNotKnow)
+{
+    test::TempFolder broken;
+    {
+        DictionaryWriter dictionary(broken.path());
+        dictionary.addField(kId, "ID", FT_LONG);
+        dictionary.addField(kType, "TYPE", FT_LONG);
+        dictionary.addTable(1, "UNREGISTERED", "unregistered.btr");
+        dictionary.addStructureField(1, kId, 0, 0);
+        dictionary.addStructureField(1, 99, 0, 1);
+        dictionary.addKey(1, 0, 2, "ID");
+        dictionary.addSegment(1, 0, 0, kId);
+        // TYPE is a registered field, but not one of this table's.
+        dictionary.addTable(2, "FOREIGNKEY", "foreign.btr");
+        dictionary.addStructureField(2, kId, 0, 0);
+        dictionary.addKey(2, 0, 2, "TYPE");
+        dictionary.addSegment(2, 0, 0, kType);
+    }
+    ASSERT_TRUE(openDBSession(broken.path())) << static_cast<int>(DBStatus());
+    for (const std::string_view name : {"UNREGISTERED", "FOREIGNKEY"}) {
+        EXPECT_EQ(openTable(name, OpenFlags::Usual), nullptr) << name;
+        EXPECT_EQ(DBStatus(), TableStatus::UnknownField) << name;
+    }
+    EXPECT_FALSE(broken.exists("unregistered.btr") || broken.exists("foreign.btr"));
+}
+
 TEST_F(DictionaryFolder, AnswersWhatItReadOnceFromMemory)
 {
     open();
