@@ -157,6 +157,8 @@ function(desk_test_plugin name)
     _desk_parse_arguments(${ARGN})
     add_library(${name} MODULE)
     _desk_configure(${name})
+    # It lands beside the product's files, which the version list shows.
+    _desk_version_note(${name})
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
 endfunction()
 
