@@ -100,6 +100,17 @@ TEST(Mkinstall, GivesTheTokenModuleItsKeysAndTheBanksKeyInOneFolder)
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST(Mkinstall, LeavesOutTheDictionaryOfAnInstallationTooDeepForIt)
+{
+    const test::TempFolder folder;
+    const std::string deep(90, 'd');
+    const auto made = mkinstall({folder.path(deep), "--passphrase", "x"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_THAT(made.output, HasSubstr("DICT is left out"));
+    EXPECT_FALSE(folder.exists(deep + "/DATA/DICT"));
+    EXPECT_TRUE(folder.exists(deep + "/DATA/version.dat"));
+}
+
 TEST(Mkinstall, RefusesBadArguments)
 {
     const test::TempFolder folder;
