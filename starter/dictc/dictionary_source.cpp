@@ -239,7 +239,8 @@ void put(core::DTable& file, std::initializer_list<std::pair<std::string_view, V
         if (text && std::ssize(*text) >= file.field(name).getSize())
             throw std::runtime_error(fmt::format("{} is longer than {} characters: {}", name,
                                                  file.field(name).getSize() - 1, platform::toUtf8(*text)));
-        std::visit([&](const auto& each) { file.field(name) = each; }, value);
+        core::DField& field = file.field(name);
+        std::visit([&](const auto& each) { field = each; }, value);
     }
     if (!file.insertRecord())
         throw std::runtime_error(

@@ -2,6 +2,8 @@
 
 #include "starter/practicebank/seal.h"
 
+#include <functional>
+
 namespace practicebank {
 
 /// The token library's files: the bank's key and the client's public keys lie in key folders.

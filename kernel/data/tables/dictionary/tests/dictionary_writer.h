@@ -14,8 +14,8 @@ using Record = std::initializer_list<std::pair<std::string_view, Value>>;
 inline void insert(DTable& file, Record record)
 {
     file.clear();
-    for (const auto& [name, value] : record)
-        std::visit([&](const auto& each) { file.field(name) = each; }, value);
+    for (const auto& item : record)
+        std::visit([&](const auto& each) { file.field(item.first) = each; }, item.second);
     ASSERT_TRUE(file.insertRecord()) << file.getSystemName() << " " << static_cast<int>(file.status());
 }
 
