@@ -28,6 +28,9 @@ void setCarrierFolders(const CarrierFolders& folders);
 /// TokenAbsent; an empty path gives NoCarrier.
 [[nodiscard]] Outcome<std::string> carrierFolder(std::string_view carrierPath);
 
+/// Any path, a file's too, with those two spellings turned into their folders; other paths stay as they are.
+[[nodiscard]] Outcome<std::string> mappedPath(std::string_view path);
+
 [[nodiscard]] bool isTokenPath(std::string_view carrierPath);
 
 /// Only "a:" with nothing, a separator, or a folder after it; "abc" and "a:x" are ordinary paths.

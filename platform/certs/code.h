@@ -51,6 +51,7 @@ public:
     const T* operator->() const { return &*value_; }
     T& operator*() & { return *value_; }
     const T& operator*() const& { return *value_; }
+    T&& operator*() && { return std::move(*value_); }
 
 private:
     std::optional<T> value_;
