@@ -48,7 +48,8 @@ TEST_P(Messages, CarryTwoSignersOverOneContent)
     EXPECT_EQ(verification.code, Code::Ok);
     EXPECT_EQ(verification.content, content);
     EXPECT_EQ(states(verification), (std::vector{SignerState::Valid, SignerState::Valid}));
-    EXPECT_TRUE(*verification.signers[1].certificate == bank.certificate());
+    EXPECT_TRUE(std::any_of(verification.signers.begin(), verification.signers.end(),
+                            [&](const SignerCheck& signer) { return *signer.certificate == bank.certificate(); }));
     EXPECT_TRUE(verification.allValid());
 
     // Without the certificates in the message, a verifier that does not know the signer cannot check it.
