@@ -24,12 +24,12 @@ enum class CertCode : int {
     KeyUnreadable = 172,
     Cancelled = 179,
     CarrierExists = 180,
-    NotOpened = 1001,         ///< a release without an open
-    NoCertFolder = 1019,      ///< the certificate folder cannot be made
-    CannotCopyNew = 1020,     ///< into a folder that was just made
-    CannotCopy = 1021,        ///< into a folder that was there, or the certificate cannot be read
+    NotOpened = 1001,      ///< a release without an open
+    NoCertFolder = 1019,   ///< the certificate folder cannot be made
+    CannotCopyNew = 1020,  ///< into a folder that was just made
+    CannotCopy = 1021,     ///< into a folder that was there, or the certificate cannot be read
     CannotCopyToToken = 1022,
-    NoSignature = 1023,       ///< no signature of that name
+    NoSignature = 1023,  ///< no signature of that name
     BankFolderCancelled = 1031,
     WrongPassword = 1032,
     ForeignCertificate = 10001,
@@ -63,11 +63,10 @@ inline constexpr core::Export<int(std::string_view carrierPath)> kCheckKeyLibrar
 /// Generates a key on the carrier, which is made first when asked; the name of the new key comes back. Carrier files
 /// already at the path are removed only on the user's word, else 180.
 inline constexpr core::Export<TextResult(bool createCarrier, std::string_view carrierPath, const WinText& password)>
-    kMakeKey{"_MAKEKEY"};
+    kMakeCarrierKey{"_MAKEKEY"};
 
 /// Every key of the carrier gets the new password, or none does.
-inline constexpr core::Export<int(std::string_view carrierPath, const WinText& newPassword,
-                                  const WinText& oldPassword)>
+inline constexpr core::Export<int(std::string_view carrierPath, const WinText& newPassword, const WinText& oldPassword)>
     kChangeKeyPassword{"_CHANGE_KEY_PSW"};
 
 /// 0 when the password opens the carrier's keys, 1032 when it does not.
@@ -79,14 +78,14 @@ inline constexpr core::Export<int(std::string_view certFile, std::string_view ca
     kCheckPseKey{"_CHECK_PSE_KEY"};
 
 /// Writes a request for the newest key of the carrier. Blank fields stay out of it.
-inline constexpr core::Export<int(const NameFields& subject, std::string_view requestFile,
-                                  std::string_view carrierPath, const WinText& password)>
+inline constexpr core::Export<int(const NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
+                                  const WinText& password)>
     kMakeCert{"_MAKESERT"};
 
 /// Writes the request of a planned key change: for the new key, vouched for by the current one and its certificate.
-inline constexpr core::Export<int(const NameFields& subject, std::string_view requestFile,
-                                  std::string_view carrierPath, const WinText& password,
-                                  std::string_view currentCertFile, std::string_view newKeyName)>
+inline constexpr core::Export<int(const NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
+                                  const WinText& password, std::string_view currentCertFile,
+                                  std::string_view newKeyName)>
     kMakeCertPlan{"_MAKESERTPLAN"};
 
 /// Overwrites the fields that the request holds; the others stay as they were.

@@ -1,8 +1,11 @@
 #include "contracts/certificate_module.h"
+#include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
+#include "crypto/alpha/runs/run.h"
+#include "crypto/providers/shared/task_settings.h"
 #include "platform/ui/ui_thread.h"
 #include "view/messages.h"
 
@@ -28,7 +31,49 @@ auto enter(const Work& work)
     return result;
 }
 
+void enterVoid(const std::function<void()>& work)
+{
+    enter([&] { return work(), true; });
+}
+
 }  // namespace
+
+EXPORTED std::string _GET_SECTION_KEY()
+{
+    return std::string(kKeySection);
+}
+CHECK_EXPORT(contracts::kGetSectionKey, _GET_SECTION_KEY);
+
+EXPORTED void _CODE_FUNC_N(contracts::CryptoTask& task, bool verbose)
+{
+    enterVoid([&task, verbose] { runCoding(task, verbose); });
+}
+CHECK_EXPORT(contracts::kCodeFuncN, _CODE_FUNC_N);
+
+EXPORTED void _CODE_FUNC(contracts::CryptoTask& task)
+{
+    _CODE_FUNC_N(task, true);
+}
+CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
+
+EXPORTED void _CODE_FUNC_NV(contracts::CryptoTask& task)
+{
+    _CODE_FUNC_N(task, false);
+}
+CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
+
+EXPORTED void _DECODE_FUNC(contracts::CryptoTask& task)
+{
+    enterVoid([&task] { runDecoding(task, nullptr); });
+}
+CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
+
+// `done` is left as it came: no host reads it after decoding.
+EXPORTED void _DECODE_FUNC_EXT(contracts::CryptoTask& task, contracts::CryptoKeyPass& keyPass)
+{
+    enterVoid([&] { runDecoding(task, &keyPass); });
+}
+CHECK_EXPORT(contracts::kDecodeFuncExt, _DECODE_FUNC_EXT);
 
 EXPORTED int _INITKEYLIBRARY(std::string_view carrierPath)
 {
@@ -52,7 +97,7 @@ EXPORTED TextResult _MAKEKEY(bool createCarrier, std::string_view carrierPath, c
 {
     return enter([&] { return makeKey(createCarrier, carrierPath, password); });
 }
-CHECK_EXPORT(contracts::kMakeKey, _MAKEKEY);
+CHECK_EXPORT(contracts::kMakeCarrierKey, _MAKEKEY);
 
 EXPORTED int _CHANGE_KEY_PSW(std::string_view carrierPath, const WinText& newPassword, const WinText& oldPassword)
 {
@@ -82,9 +127,8 @@ CHECK_EXPORT(contracts::kMakeCert, _MAKESERT);
 EXPORTED int _MAKESERTPLAN(const NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
                            const WinText& password, std::string_view currentCertFile, std::string_view newKeyName)
 {
-    return enter([&] {
-        return makePlannedRequest(subject, requestFile, carrierPath, password, currentCertFile, newKeyName);
-    });
+    return enter(
+        [&] { return makePlannedRequest(subject, requestFile, carrierPath, password, currentCertFile, newKeyName); });
 }
 CHECK_EXPORT(contracts::kMakeCertPlan, _MAKESERTPLAN);
 

@@ -83,9 +83,8 @@ int makeRequest(const contracts::NameFields& subject, std::string_view requestFi
     return save(platform::certs::makeRequest(*keys, subjectOf(subject)), requestFile);
 }
 
-int makePlannedRequest(const contracts::NameFields& subject, std::string_view requestFile,
-                       std::string_view carrierPath, const WinText& password, std::string_view currentCertFile,
-                       std::string_view newKeyName)
+int makePlannedRequest(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
+                       const WinText& password, std::string_view currentCertFile, std::string_view newKeyName)
 {
     const KeyLibrary library(carrierPath);
     if (!library)

@@ -71,8 +71,8 @@ contracts::TextResult copyCertificate(std::string_view store, std::string_view f
     if (stored)
         return {0, stored->path};
     if (token) {
-        wxf::wxfWinErrorMessage(formatText("Ошибка копирования файла сертификата на eToken %s [%d]"_win,
-                                           DOS2WIN(file), platform::certs::number(stored.code())));
+        wxf::wxfWinErrorMessage(formatText("Ошибка копирования файла сертификата на eToken %s [%d]"_win, DOS2WIN(file),
+                                           platform::certs::number(stored.code())));
         return failed(CertCode::CannotCopyToToken);
     }
     wxf::wxfWinErrorMessage("Ошибка копирования файла сертификата "_win + DOS2WIN(file));

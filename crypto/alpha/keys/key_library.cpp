@@ -23,8 +23,7 @@ LibraryState& state()
 
 void libraryError(int code, const WinText& step)
 {
-    const std::string text =
-        formatText("Ошибка библиотеки MessagePro [%d] при операции %s"_dos, code, WIN2DOS(step));
+    const std::string text = formatText("Ошибка библиотеки MessagePro [%d] при операции %s"_dos, code, WIN2DOS(step));
     wxf::wxfErrorMessage(text);
 }
 

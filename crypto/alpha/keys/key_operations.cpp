@@ -26,8 +26,8 @@ Code makeCarrier(const std::string& path, std::string_view shownPath)
 {
     Code code = platform::certs::createCarrier(path, false);
     if (code == Code::CarrierExists &&
-        wxf::wxfAnswerMessage(formatText(
-            "По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, shownPath)))
+        wxf::wxfAnswerMessage(
+            formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, shownPath)))
         code = platform::certs::createCarrier(path, true);
     if (code != Code::Ok && code != Code::CarrierExists && code != Code::Cancelled)
         libraryError(code, "Создание ключевого носителя"_win);
@@ -57,11 +57,11 @@ contracts::TextResult makeKey(bool createCarrier, std::string_view carrierPath, 
 
     const InstallationSettings settings = readInstallationSettings();
     const wxf::WaitMessage wait("Подождите немного ...."_dos);
-    const auto key = platform::certs::generateKey(path, {.algorithm = settings.algorithm,
-                                                         .password = keyPassword(password)});
+    const auto key =
+        platform::certs::generateKey(path, {.algorithm = settings.algorithm, .password = keyPassword(password)});
     if (!key) {
         libraryError(key.code(), key.code() == Code::UnknownAlgorithm ? "Установка алгоритма ключевания"_win
-                                                                       : "Генерация ключа"_win);
+                                                                      : "Генерация ключа"_win);
         return {platform::certs::number(key.code()), {}};
     }
     return {0, key->name};
@@ -104,12 +104,12 @@ int checkKeyPassword(std::string_view carrierPath, const WinText& password)
         return library.code();
     }
     bool rejected = false;
-    const auto keys = platform::certs::Keys::load(resolved(carrierPath), keyPassword(password),
-                                                  [&](const platform::certs::KeyInfo&) {
-                                                      if (!rejected)
-                                                          wxf::wxfWinShowMessage("Пароль не верен !"_win);
-                                                      rejected = true;
-                                                  });
+    const auto keys =
+        platform::certs::Keys::load(resolved(carrierPath), keyPassword(password), [&](const platform::certs::KeyInfo&) {
+            if (!rejected)
+                wxf::wxfWinShowMessage("Пароль не верен !"_win);
+            rejected = true;
+        });
     if (!keys) {
         libraryError(keys.code(), "Считывание секретных ключей"_win);
         return platform::certs::number(keys.code());
@@ -129,7 +129,7 @@ int checkCertificateKey(std::string_view certFile, std::string_view carrierPath,
     if (code == Code::Ok)
         return 0;
     return code == Code::NoKey || code == Code::KeyUnreadable ? numberOf(CertCode::ForeignCertificate)
-                                                               : platform::certs::number(code);
+                                                              : platform::certs::number(code);
 }
 
 }  // namespace sealalpha

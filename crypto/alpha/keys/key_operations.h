@@ -12,8 +12,7 @@ namespace sealalpha {
 
 /// A new key of the installation's algorithm on the carrier, made first when asked. Carrier files already there go
 /// only on the user's word; Cancel gives 180 and leaves them.
-[[nodiscard]] contracts::TextResult makeKey(bool createCarrier, std::string_view carrierPath,
-                                            const WinText& password);
+[[nodiscard]] contracts::TextResult makeKey(bool createCarrier, std::string_view carrierPath, const WinText& password);
 
 /// Every key of the carrier, or none, gets the new password. An old password is tried as the keys take it, then as it
 /// was typed, for keys made by programs that did not convert it.
@@ -24,7 +23,6 @@ namespace sealalpha {
 [[nodiscard]] int checkKeyPassword(std::string_view carrierPath, const WinText& password);
 
 /// 0 when the certificate belongs to a key of the carrier that the password opens, 10001 when it does not.
-[[nodiscard]] int checkCertificateKey(std::string_view certFile, std::string_view carrierPath,
-                                      const WinText& password);
+[[nodiscard]] int checkCertificateKey(std::string_view certFile, std::string_view carrierPath, const WinText& password);
 
 }  // namespace sealalpha

@@ -23,7 +23,7 @@ class Certificates : public ModuleTest {
 protected:
     Certificates()
     {
-        if (entry(contracts::kMakeKey)(true, keys, password).code != 0)
+        if (entry(contracts::kMakeCarrierKey)(true, keys, password).code != 0)
             throw std::runtime_error("no key");
     }
 
@@ -44,8 +44,8 @@ protected:
     [[nodiscard]] std::string issue(const std::string& requestFile) const
     {
         const auto request = platform::readFile(requestFile);
-        const auto certificate = platform::certs::issueCertificate(*request, pki.authority().keys(),
-                                                                   pki.authority().certificate());
+        const auto certificate =
+            platform::certs::issueCertificate(*request, pki.authority().keys(), pki.authority().certificate());
         if (!certificate)
             throw std::runtime_error("not issued: " + std::to_string(platform::certs::number(certificate.code())));
         static int issued = 0;
@@ -101,7 +101,7 @@ TEST_F(Certificates, OfAPlannedKeyChangeAreVouchedForByTheCurrentKey)
     ASSERT_EQ(entry(contracts::kMakeCert)(subject(), first, keys, password), 0);
     const std::string current = issue(first);
 
-    const auto newKey = entry(contracts::kMakeKey)(false, keys, password);
+    const auto newKey = entry(contracts::kMakeCarrierKey)(false, keys, password);
     ASSERT_EQ(newKey.code, 0);
     const std::string planned = folder.path("planned.pem");
     ASSERT_EQ(entry(contracts::kMakeCertPlan)(subject(), planned, keys, password, current, newKey.text), 0);

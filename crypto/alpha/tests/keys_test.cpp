@@ -48,24 +48,24 @@ TEST_F(Keys, AreMadeOnACarrierThatIsReplacedOnlyOnTheUsersWord)
 {
     const std::string path = carrier("floppy");
     EXPECT_EQ(entry(contracts::kCheckKeyLibrary)(path), code(CertCode::NoCarrier));
-    const auto first = entry(contracts::kMakeKey)(true, path, password);
+    const auto first = entry(contracts::kMakeCarrierKey)(true, path, password);
     ASSERT_EQ(first.code, 0);
     EXPECT_THAT(keysOn(path), ElementsAre(first.text));
     EXPECT_EQ(entry(contracts::kCheckKeyLibrary)(path), 0);
 
     // Without the carrier made anew, a second key joins the first: a planned key change.
-    const auto second = entry(contracts::kMakeKey)(false, path, password);
+    const auto second = entry(contracts::kMakeCarrierKey)(false, path, password);
     ASSERT_EQ(second.code, 0);
     EXPECT_THAT(keysOn(path), ElementsAre(first.text, second.text));
 
     boxes.answers = {0};
-    EXPECT_EQ(entry(contracts::kMakeKey)(true, path, password).code, code(CertCode::CarrierExists));
+    EXPECT_EQ(entry(contracts::kMakeCarrierKey)(true, path, password).code, code(CertCode::CarrierExists));
     EXPECT_THAT(boxes.questions, ElementsAre("По указанному пути '" + platform::toUtf8(path) +
                                              "' уже имееются файлы ключевого носителя, удалить их ?"));
     EXPECT_THAT(keysOn(path), ElementsAre(first.text, second.text));
 
     boxes.answers = {1};
-    const auto fresh = entry(contracts::kMakeKey)(true, path, password);
+    const auto fresh = entry(contracts::kMakeCarrierKey)(true, path, password);
     ASSERT_EQ(fresh.code, 0);
     EXPECT_THAT(keysOn(path), ElementsAre(fresh.text));
 }
@@ -73,16 +73,17 @@ TEST_F(Keys, AreMadeOnACarrierThatIsReplacedOnlyOnTheUsersWord)
 TEST_F(Keys, RefuseAnAlgorithmThatTheInstallationNamesWrongly)
 {
     writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ГОСТ\n");
-    EXPECT_EQ(entry(contracts::kMakeKey)(true, carrier("keys"), password).code,
+    EXPECT_EQ(entry(contracts::kMakeCarrierKey)(true, carrier("keys"), password).code,
               platform::certs::number(platform::certs::Code::UnknownAlgorithm));
-    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка библиотеки MessagePro [201] при операции Установка алгоритма ключевания"));
+    EXPECT_THAT(boxes.errors,
+                ElementsAre("Ошибка библиотеки MessagePro [201] при операции Установка алгоритма ключевания"));
 }
 
 TEST_F(Keys, ChangeTheirCyrillicPasswordAllAtOnce)
 {
     const std::string path = carrier("keys");
-    ASSERT_EQ(entry(contracts::kMakeKey)(true, path, password).code, 0);
-    ASSERT_EQ(entry(contracts::kMakeKey)(false, path, password).code, 0);
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, path, password).code, 0);
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(false, path, password).code, 0);
     EXPECT_EQ(entry(contracts::kCheckKeyPassword)(path, password), 0);
 
     EXPECT_EQ(entry(contracts::kChangeKeyPassword)(path, "ключ"_win, "не тот"_win), code(CertCode::WrongOldPassword));
@@ -99,8 +100,8 @@ TEST_F(Keys, ChangeTheirCyrillicPasswordAllAtOnce)
 TEST_F(Keys, TellAWrongPasswordOnceAndAChangeWithoutKeys)
 {
     const std::string path = carrier("keys");
-    ASSERT_EQ(entry(contracts::kMakeKey)(true, path, password).code, 0);
-    ASSERT_EQ(entry(contracts::kMakeKey)(false, path, password).code, 0);
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, path, password).code, 0);
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(false, path, password).code, 0);
     EXPECT_EQ(entry(contracts::kCheckKeyPassword)(path, "не тот"_win), code(CertCode::WrongPassword));
     EXPECT_THAT(boxes.messages, ElementsAre("Пароль не верен !"));
 
@@ -113,8 +114,8 @@ TEST_F(Keys, BelongOnlyToTheirOwnCertificates)
 {
     const std::string mine = carrier("mine");
     const std::string other = carrier("other");
-    ASSERT_EQ(entry(contracts::kMakeKey)(true, mine, password).code, 0);
-    ASSERT_EQ(entry(contracts::kMakeKey)(true, other, password).code, 0);
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, mine, password).code, 0);
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, other, password).code, 0);
     const std::string certificate = issueFor(mine, password, "Иванов");
 
     EXPECT_EQ(entry(contracts::kCheckPseKey)(certificate, mine, password), 0);
