@@ -1,12 +1,16 @@
 #include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
+#include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/settings_dialog.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/providers/shared/task_settings.h"
+#include "kernel/data/binding/binding.h"
 #include "platform/ui/ui_thread.h"
+#include "view/host.h"
 #include "view/messages.h"
 
 namespace sealalpha {
@@ -37,6 +41,20 @@ void enterVoid(const std::function<void()>& work)
 }
 
 }  // namespace
+
+EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
+{
+    enterVoid([caption] {
+        auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
+        if (!mainWindow) {
+            wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
+            return;
+        }
+        editSettings(providers::toWinText(caption), mainWindow());
+        providers::unlockTaskMode();
+    });
+}
+CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 
 EXPORTED std::string _GET_SECTION_KEY()
 {

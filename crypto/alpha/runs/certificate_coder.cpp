@@ -34,7 +34,8 @@ std::optional<RunKeys> openRunKeys(const Signature& signature, const std::string
     const std::string carrier = resolved(signature.carrier);
     platform::certs::Trust trust;
     if (const Code code = trust.addAuthorities(platform::certs::authorityFolder(carrier)); code != Code::Ok)
-        return tell(code, kind == RunKind::Coding ? "Чтение сертификатов авторитета"_win : "Чтение сертификатов СА"_win);
+        return tell(code,
+                    kind == RunKind::Coding ? "Чтение сертификатов авторитета"_win : "Чтение сертификатов СА"_win);
     if (const Code code = trust.addRevocationLists(platform::certs::revocationFolder(carrier)); code != Code::Ok)
         return tell(code, "Чтение отмененных сертификатов"_win);
 

@@ -19,15 +19,15 @@ struct RunKeys {
 enum class RunKind { Coding, Decoding };
 
 /// Nothing after a message (for a wrong password, after "Пароль не верен !" alone, which even a silent run shows).
-[[nodiscard]] std::optional<RunKeys> openRunKeys(const Signature& signature, const std::string& password,
-                                                 RunKind kind, providers::Attendance attendance);
+[[nodiscard]] std::optional<RunKeys> openRunKeys(const Signature& signature, const std::string& password, RunKind kind,
+                                                 providers::Attendance attendance);
 
 /// The certificate layer as the two walks see it, in the hands of one signature.
 class CertificateCoder final : public providers::CodingEngine, public providers::DecodingEngine {
 public:
     /// Without the bank's certificate the coder signs, and fails what is to be encrypted.
-    CertificateCoder(RunKeys& keys, platform::certs::Certificate own,
-                     std::optional<platform::certs::Certificate> bank, providers::Attendance attendance)
+    CertificateCoder(RunKeys& keys, platform::certs::Certificate own, std::optional<platform::certs::Certificate> bank,
+                     providers::Attendance attendance)
         : keys_(keys), own_(std::move(own)), bank_(std::move(bank)), attendance_(attendance)
     {}
 

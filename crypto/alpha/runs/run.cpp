@@ -17,8 +17,7 @@ using platform::certs::Certificate;
 using platform::certs::Code;
 using providers::Attendance;
 
-contracts::KeyAnswer askSigner(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass,
-                               KeyPurpose purpose)
+contracts::KeyAnswer askSigner(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass, KeyPurpose purpose)
 {
     if (keyPass)
         return {WIN2DOS(keyPass->ident), keyPass->password};

@@ -119,7 +119,8 @@ TEST_F(Coding, CompletesAnAcceptanceDocumentWithItsAcceptedPartAndOneSignature)
 TEST_F(Coding, SignsNothingWithAnEndedCertificate)
 {
     const std::time_t now = std::time(nullptr);
-    pki.reissue(director, "Иванов Иван Петрович", "cert.pem", {.notBefore = now - 30 * kDay, .notAfter = now - 2 * kDay});
+    pki.reissue(director, "Иванов Иван Петрович", "cert.pem",
+                {.notBefore = now - 30 * kDay, .notAfter = now - 2 * kDay});
     queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
 
     signAs(kDirector, false);
@@ -152,8 +153,8 @@ std::string inflated(std::string_view packed)
 {
     std::string plain(1 << 20, '\0');
     uLongf size = plain.size();
-    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
-                         reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                         packed.size()),
               Z_OK);
     return plain.substr(0, size);
 }
@@ -171,7 +172,7 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
     EXPECT_EQ(unpackFromBank(packed), large);
 
     EXPECT_EQ(unpackFromBank(packed.substr(0, packed.size() - 3)), std::nullopt);  // cut short
-    EXPECT_EQ(unpackFromBank(packed + "x"), std::nullopt);                        // something after it
+    EXPECT_EQ(unpackFromBank(packed + "x"), std::nullopt);                         // something after it
     std::string damaged = packed;
     damaged[8] ^= 0x55;
     EXPECT_EQ(unpackFromBank(damaged), std::nullopt);

@@ -49,12 +49,9 @@ TEST_F(Decoding, TakesSilentlyOnlyWhatTheBankItselfSigned)
         std::string bytes;
         bool decoded;
     } cases[] = {
-        {answer(kStatement, {&bank}), true},
-        {answer(kStatement, {&bank, &other}), true},
-        {answer(kStatement, {&other, &bank}), true},
-        {answer(kStatement, {&fake}), false},
-        {answer(kStatement, {&director}), false},
-        {answer(kStatement, {}), false},
+        {answer(kStatement, {&bank}), true},         {answer(kStatement, {&bank, &other}), true},
+        {answer(kStatement, {&other, &bank}), true}, {answer(kStatement, {&fake}), false},
+        {answer(kStatement, {&director}), false},    {answer(kStatement, {}), false},
     };
     for (const auto& answered : cases)
         receiveAnswer(answered.bytes);
