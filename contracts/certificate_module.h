@@ -11,6 +11,7 @@
 #include "platform/os/encoding.h"
 
 #include <string>
+#include <vector>
 
 namespace contracts {
 
@@ -114,5 +115,19 @@ inline constexpr core::Export<int(std::string_view certFile, std::string_view ca
 /// Overwrites the subject fields that the certificate holds.
 inline constexpr core::Export<int(std::string_view certFile, std::string_view carrierPath, NameFields& subject)>
     kGetCertInfo{"_GETSERTINFO"};
+
+/// Shows a certificate modally; 0 also when it cannot be read, which is told.
+inline constexpr core::Export<int(std::string_view certFile)> kShowCert{"_SHOWCERT"};
+
+/// One of a certificate's main fields, for a caller's table.
+struct CertificateField {
+    std::string name;  ///< "Version", "SerialNumber", ..., "Email"
+    WinText value;
+    WinText description;
+};
+
+/// The fields present, in a fixed order; 0, or the code after a message.
+inline constexpr core::Export<int(std::string_view certFile, std::vector<CertificateField>& fields)> kGetCertFields{
+    "_GET_SERT_INFO"};
 
 }  // namespace contracts

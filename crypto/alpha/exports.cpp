@@ -1,8 +1,10 @@
 #include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "contracts/shell_services.h"
+#include "crypto/alpha/certificates/certificate_view.h"
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/settings_dialog.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
@@ -197,5 +199,32 @@ EXPORTED int _GETSERTINFO(std::string_view certFile, std::string_view carrierPat
     return enter([&] { return readCertificateSubject(certFile, carrierPath, subject); });
 }
 CHECK_EXPORT(contracts::kGetCertInfo, _GETSERTINFO);
+
+EXPORTED int _SHOWCERT(std::string_view certFile)
+{
+    enterVoid([certFile] { showCertificate(certFile); });
+    return 0;
+}
+CHECK_EXPORT(contracts::kShowCert, _SHOWCERT);
+
+EXPORTED int _GET_SERT_INFO(std::string_view certFile, std::vector<contracts::CertificateField>& fields)
+{
+    return enter([&] {
+        const KeyLibrary library({});
+        if (!library) {
+            libraryInitError(library.code());
+            return library.code();
+        }
+        const auto certificate = platform::certs::Certificate::readFile(resolved(certFile));
+        if (!certificate) {
+            libraryError(certificate.code(), "Чтение файла сертификата"_win);
+            return platform::certs::number(certificate.code());
+        }
+        const auto present = fieldsOf(certificate->record());
+        fields.insert(fields.end(), present.begin(), present.end());
+        return 0;
+    });
+}
+CHECK_EXPORT(contracts::kGetCertFields, _GET_SERT_INFO);
 
 }  // namespace sealalpha

@@ -37,11 +37,11 @@ std::optional<NewSignature> askNewSignature(const providers::SignatureList* refu
     }
     const std::string folder = providers::keyFolderName(WIN2DOS(key->name));
     const std::string carrier = account::remakePath("mespro\\" + folder);
-    const auto chosen =
-        providers::chooseKeyDirs(std::nullopt, {carrier, carrier + "\\cert\\"},
-                                 {.floppySubfolders = readInstallationSettings().floppySubfolders,
-                                  .subFolder = folder,
-                                  .tokenPresent = [](std::string_view path) { return platform::certs::tokenPresent(path); }});
+    const auto chosen = providers::chooseKeyDirs(
+        std::nullopt, {carrier, carrier + "\\cert\\"},
+        {.floppySubfolders = readInstallationSettings().floppySubfolders,
+         .subFolder = folder,
+         .tokenPresent = [](std::string_view path) { return platform::certs::tokenPresent(path); }});
     if (!chosen)
         return std::nullopt;
     return NewSignature{std::move(*key), withSeparator(storedInInstallation(chosen->carrier)),

@@ -5,6 +5,9 @@
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 
+#include <QListWidget>
+#include <QPlainTextEdit>
+
 namespace sealalpha {
 namespace {
 
@@ -198,6 +201,48 @@ TEST_F(Certificates, AreVerifiedUnderTheirAuthority)
     NameFields subjectRead;
     ASSERT_EQ(entry(contracts::kGetCertInfo)(certificate, keys, subjectRead), 0);
     EXPECT_EQ(subjectRead.commonName, "Иванов Иван Петрович"_win);
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Viewer : public Certificates {};
+
+TEST_F(Viewer, ShowsTheSubjectTheIssuerAndTheParametersOfACertificate)
+{
+    const std::string request = folder.path("request.pem");
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+    const std::string certificate = issue(request);
+
+    test::ModalScript script;
+    script.then([](QWidget& dialog) {
+        const QString subject = dialog.findChild<QPlainTextEdit*>("mSubject")->toPlainText();
+        EXPECT_EQ(subject, "C=RU\nSP=Московская обл.\nL=Химки\nO=ООО \"Ромашка\" & сыновья\nOU=Бухгалтерия\n"
+                           "CN=Иванов Иван Петрович\nEA=ivanov@example.ru");
+        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("mIssuer")->toPlainText(), "C=RU\nCN=Test authority");
+        EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>("mText")->toPlainText().startsWith("-----BEGIN CERTIFICATE"));
+        EXPECT_EQ(dialog.findChild<QListWidget*>("mdInfo")->count(), 8);
+        test::saveScreenshot(dialog, "sealalpha-certificate");
+        test::pressKey(Qt::Key_Escape);
+    });
+    EXPECT_EQ(entry(contracts::kShowCert)(certificate), 0);
+
+    std::vector<contracts::CertificateField> fields;
+    ASSERT_EQ(entry(contracts::kGetCertFields)(certificate, fields), 0);
+    std::vector<std::string> names;
+    for (const auto& field : fields)
+        names.push_back(field.name);
+    EXPECT_THAT(names, ElementsAre("Version", "SerialNumber", "NotBefore", "NotAfter", "Country", "StateOrP",
+                                   "Locality", "Organization", "OrgUnit", "CommonName", "Email"));
+}
+
+TEST_F(Viewer, TellsOfAFileWithoutACertificateAndShowsNothing)
+{
+    EXPECT_EQ(entry(contracts::kShowCert)(folder.write("junk.pem", "junk")), 0);
+    EXPECT_THAT(boxes.errors, ElementsAre(testing::HasSubstr("Чтение файла сертификата")));
 }
 
 }  // namespace

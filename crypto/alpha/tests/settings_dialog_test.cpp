@@ -114,7 +114,8 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         };
     };
     boxes.answers = {1, 1};  // make the key folder and the certificate folder
-    script.then([&](QWidget& dialog) {
+    script
+        .then([&](QWidget& dialog) {
             clickButton(dialog, "Создать подпись");
             clickButton(dialog, "Создать подпись");
             clickButton(dialog, "Запомнить");
@@ -136,7 +137,8 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
     const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
     EXPECT_EQ(created.asString("KeyPath"), "mespro\\СидоровПИ\\"_dos);
     EXPECT_EQ(created.asString("CertPath"), "mespro\\СидоровПИ\\cert\\"_dos);
-    const auto keys = platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
+    const auto keys =
+        platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
     ASSERT_TRUE(keys) << platform::certs::number(keys.code());
     EXPECT_EQ(keys->infos().size(), 1U);
 }

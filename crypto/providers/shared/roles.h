@@ -7,8 +7,8 @@
 namespace providers {
 
 /// "1-я подпись", "2-я подпись", "Подпись оператора", in the order of the dialogs' choice.
-inline constexpr contracts::SignerRole kChoosableRoles[] = {
-    contracts::SignerRole::First, contracts::SignerRole::Second, contracts::SignerRole::Operator};
+inline constexpr contracts::SignerRole kChoosableRoles[] = {contracts::SignerRole::First, contracts::SignerRole::Second,
+                                                            contracts::SignerRole::Operator};
 
 /// The index in kChoosableRoles; -1 for a signature without a role.
 [[nodiscard]] constexpr int choiceOf(contracts::SignerRole role)

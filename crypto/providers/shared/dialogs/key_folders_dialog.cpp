@@ -45,9 +45,8 @@ QLineEdit* folderEdit(QWidget& dialog, QBoxLayout& into, const char* name)
     auto* browse = new QPushButton("...");
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance("...") * 3);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, edit] {
-        const QString chosen = QFileDialog::getExistingDirectory(&dialog, {}, edit->text(),
-                                                                 QFileDialog::ShowDirsOnly |
-                                                                     QFileDialog::DontUseNativeDialog);
+        const QString chosen = QFileDialog::getExistingDirectory(
+            &dialog, {}, edit->text(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (!chosen.isEmpty())
             edit->setText(chosen);
     });
@@ -88,8 +87,8 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
     auto* kinds = new QGroupBox("Вид хранилища ключей");
     auto* kindsLayout = new QVBoxLayout(kinds);
     auto* group = new QButtonGroup(&dialog);
-    for (const auto& [kind, text] : {std::pair{Floppy, "Дискета"}, {Folder, "Каталог на жестком диске"},
-                                     {Token, "Alladin EToken"}}) {
+    for (const auto& [kind, text] :
+         {std::pair{Floppy, "Дискета"}, {Folder, "Каталог на жестком диске"}, {Token, "Alladin EToken"}}) {
         auto* button = new QRadioButton(text);
         group->addButton(button, kind);
         kindsLayout->addWidget(button);
