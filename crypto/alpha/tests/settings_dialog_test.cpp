@@ -1,5 +1,6 @@
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
+#include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/tests/certificate_user.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/keys.h"
@@ -8,6 +9,7 @@
 #include "tests/support/second_process.h"
 #include "view/host.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -191,6 +193,70 @@ TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
     expectNoSaving();
     EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Установки редактирует другой пользователь")));
     EXPECT_TRUE(other.finish());
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Import : public SettingsDialog {
+protected:
+    Import() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The import dialog's answer.
+    static test::ModalScript::Step files(const std::string& authority, const std::string& client)
+    {
+        return [authority, client](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
+            dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
+            clickButton(dialog, "Ввод");
+        };
+    }
+
+    test::Pki stranger;
+};
+
+TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
+{
+    const std::string foreign = stranger.enrol("foreign", "Директор").certificateFile;
+    const std::string misnamed = pki.enrol("misnamed", "Сидоров").certificateFile;
+    const std::string renewed = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string authority = pki.authority().certificateFile;
+
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "2-я подпись");
+            clickButton(dialog, "Импорт сертификата");
+            EXPECT_EQ(field(dialog, "Edit1"), "renewed.pem");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            files(authority, foreign)(dialog);
+            files(authority, misnamed)(dialog);
+            files(authority, renewed)(dialog);
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Сертификат клиента не заверен указанным удостоверяющим центром !",
+                                          "Имя пользователя в серитфикате отличается от имени подписи !\n"
+                                          "Файл сертификата предназначен для 'Сидоров'"));
+    EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("Тип подписи - 2-я подпись.")));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор4", "Бухгалтер4"));
+    EXPECT_EQ(saved().record("KeyMP").asString("CertFile"), "renewed.pem");
+    EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
+}
+
+TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
+{
+    const std::string other = pki.enrol("otherbank", "Другой банк").certificateFile;
+    ASSERT_TRUE(recordBankCertificate(other));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert") + saved().record("SetMP").asString("BankCert"), other);
+    ASSERT_TRUE(recordBankCertificate(folder.path("mespro") + "\\bank\\bank.pem"));
+    const core::SimpleTask settings = saved();
+    EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
+    EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "bank.pem");
 }
 
 }  // namespace
