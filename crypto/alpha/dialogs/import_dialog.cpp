@@ -37,8 +37,8 @@ QLineEdit* fileEdit(QDialog& dialog, QVBoxLayout& into, const QString& title, co
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance("...") * 3);
     browse->setAutoDefault(false);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, edit] {
-        const QString chosen = QFileDialog::getOpenFileName(&dialog, {}, edit->text(), kFilter, nullptr,
-                                                            QFileDialog::DontUseNativeDialog);
+        const QString chosen =
+            QFileDialog::getOpenFileName(&dialog, {}, edit->text(), kFilter, nullptr, QFileDialog::DontUseNativeDialog);
         if (!chosen.isEmpty())
             edit->setText(chosen);
     });

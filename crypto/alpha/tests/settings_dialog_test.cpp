@@ -166,6 +166,29 @@ TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
     EXPECT_EQ(keys->infos().size(), 1U);
 }
 
+TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
+{
+    const QString reserve = QString::fromStdString(folder.path("reserve"));
+    boxes.answers = {1};  // make the folder
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Резервное копирование");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("dirCert"), nullptr);
+            clickButton(dialog, "Каталог на жестком диске");
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(reserve);
+            clickButton(dialog, "Выбор");
+        });
+    open();
+    EXPECT_THAT(boxes.messages, ElementsAre("Резервное копирование выполнено успешно."));
+    EXPECT_EQ(platform::certs::checkKeyCertificate(platform::dosFromUtf8(reserve.toStdString()), director.password,
+                                                   director.certificateFile),
+              platform::certs::Code::Ok);
+}
+
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
