@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/certificate_request.h"
 #include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/signature_actions.h"
 #include "crypto/alpha/keys/installation_settings.h"
@@ -10,6 +11,7 @@
 #include "crypto/alpha/keys/reserve_copy.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/alpha/settings.h"
+#include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/signature_list.h"
@@ -161,6 +163,8 @@ private:
         del_ = action(*column, "bDel", "Удаление подписи", "delete", &TSetMP::deleteSignature);
         auto* create = action(*column, "BitBtn1", "Создать подпись", "key", &TSetMP::createSignature);
         changePassword_ = action(*column, "bbChangePsw", "Смена пароля подписи", "lock", &TSetMP::changePassword);
+        request_ = action(*column, "bbRequestCert", "Запрос сертификата", "certificate", &TSetMP::requestCertificate);
+        request_->setVisible(settings_.administrator);
         reserve_ = action(*column, "bReserv", "Резервное копирование", "copy", &TSetMP::reserveCopy);
         auto* import = action(*column, "bbImportCert", "Импорт сертификата", "import", &TSetMP::importCertificate);
         authorityView_ = action(*column, "bCACert", "Просмотр сертификата СА", "certificate", &TSetMP::viewAuthority);
@@ -255,6 +259,7 @@ private:
         changePassword_->setEnabled(row >= 0);
         import_->setEnabled(row >= 0);
         reserve_->setEnabled(row >= 0);
+        request_->setEnabled(row >= 0);
         const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
         userView_->setEnabled(hasCertificate);
         authorityView_->setEnabled(hasCertificate);
@@ -363,6 +368,16 @@ private:
         showSignature();
     }
 
+    void requestCertificate()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, list_.nameAt(row));
+        if (key)
+            std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
+    }
+
     void reserveCopy()
     {
         const int row = currentRow();
@@ -431,6 +446,7 @@ private:
     QPushButton* changePassword_ = nullptr;
     QPushButton* import_ = nullptr;
     QPushButton* reserve_ = nullptr;
+    QPushButton* request_ = nullptr;
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;

@@ -94,7 +94,8 @@ int copyFloppyToFloppy(const std::string& from)
         removeTree(temporary);
         return fail("Копирование ключей во временный каталог не удалось."_win);
     }
-    wxf::wxfWinShowMessage("Вставьте резервную дискету.\nВнимание !\nВсе данные на резервной дискете будут удалены."_win);
+    wxf::wxfWinShowMessage(
+        "Вставьте резервную дискету.\nВнимание !\nВсе данные на резервной дискете будут удалены."_win);
     const std::string drive = "a:\\";
     if (holdsSameKeys(drive, temporary)) {
         removeTree(temporary);

@@ -1,7 +1,7 @@
 #include "account/queue_row.h"
+#include "account/user.h"
 #include "crypto/alpha/tests/certificate_user.h"
 #include "kernel/data/taskfile/task_ini.h"
-#include "account/user.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/keys.h"

@@ -2,8 +2,11 @@
 #include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/tests/certificate_user.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/keys.h"
+#include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
@@ -280,6 +283,68 @@ TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
     const core::SimpleTask settings = saved();
     EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
     EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "bank.pem");
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Request : public SettingsDialog {
+protected:
+    Request()
+    {
+        writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
+    }
+};
+
+TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
+{
+    setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Запрос сертификата");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+            clickButton(dialog, "Создать");
+            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                             {"edOrganizationUnit", "Бухгалтерия"},
+                                             {"edTitle", "Директор"},
+                                             {"edEMail", "director@example.ru"}})
+                dialog.findChild<QLineEdit*>(name)->setText(text);
+            test::saveScreenshot(dialog, "sealalpha-request");
+            clickButton(dialog, "Создать");
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+
+    // The letter alone is left in the send folder, and queued.
+    EXPECT_THAT(columnOf("TYPE"), ElementsAre("264"));
+    const auto names = columnOf("SOURCE");
+    const std::string letter = folder.read(kSend + names.at(0));
+    EXPECT_TRUE(letter.starts_with("@-ZBR_ADM\r\n*letter.msg 0\r\n"));
+    core::MemoryDevice device(letter);
+    const auto message = core::uu_decodeBytes(device, "letter.msg");
+    ASSERT_TRUE(message);
+    EXPECT_THAT(*message, HasSubstr("<full-name>" + "ООО &quot;Ромашка&quot; &amp; сыновья"_win.bytes()));
+    EXPECT_THAT(*message, HasSubstr(R"(<sign num="1" filename=")"));
+    const auto request = core::uu_decodeBytes(device);
+    ASSERT_TRUE(request);
+    const auto record = platform::certs::readRequest(*request);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.commonName, "Директор"_win);
+    EXPECT_EQ(platform::listFolder(folder.path(kSend), "*.req").size(), 1U);
 }
 
 }  // namespace
