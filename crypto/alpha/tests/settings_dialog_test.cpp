@@ -1,3 +1,4 @@
+#include "account/queue_row.h"
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
@@ -5,6 +6,7 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/authority.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
@@ -345,6 +347,68 @@ TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->subject.commonName, "Директор"_win);
     EXPECT_EQ(platform::listFolder(folder.path(kSend), "*.req").size(), 1U);
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class PlannedChange : public SettingsDialog {
+protected:
+    PlannedChange() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The request inside the letter that the planned change queued.
+    [[nodiscard]] std::string queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return core::uu_decodeBytes(letter).value_or("");
+    }
+};
+
+TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
+{
+    boxes.answers = {1};
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Плановая смена ключа");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            for (const char* name : {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"})
+                dialog.findChild<QLineEdit*>(name)->setText("x");
+            clickButton(dialog, "Создать");
+        });
+    // The current certificate is made out to the signature's name.
+    pki.reissue(director, "Директор", "cert.pem");
+    open();
+    ASSERT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    EXPECT_FALSE(saved().record("KeyMP").asString("NewKey").empty());
+    const auto request = platform::certs::readRequest(queuedRequest());
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->plannedChange);
+
+    // Until the new certificate is there, the old key signs; then the new one does.
+    const auto issued =
+        platform::certs::issueCertificate(queuedRequest(), pki.authority().keys(), pki.authority().certificate());
+    ASSERT_TRUE(issued);
+    for (const bool installed : {false, true}) {
+        if (installed) {
+            ASSERT_TRUE(platform::writeFile(director.carrier + "renewed.pem", issued->pem()));
+            setSetting("KeyMP", "CertFile", "renewed.pem");
+        }
+        ASSERT_TRUE(queue().getFirst());
+        ASSERT_TRUE(queue().deleteRecord());
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        signAs(kDirector);
+        EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature) << installed;
+    }
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ std::optional<contracts::NameFields> askRequestFields(const contracts::NameField
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return contracts::NameFields{ui::toWin(country->text()),     ui::toWin(state->text()),
-                                 ui::toWin(locality->text()),    ui::toWin(organization->currentText()),
-                                 ui::toWin(unit->text()),        ui::toWin(title->text()),
-                                 ui::toWin(commonName->text()),  ui::toWin(email->text())};
+    return contracts::NameFields{ui::toWin(country->text()),    ui::toWin(state->text()),
+                                 ui::toWin(locality->text()),   ui::toWin(organization->currentText()),
+                                 ui::toWin(unit->text()),       ui::toWin(title->text()),
+                                 ui::toWin(commonName->text()), ui::toWin(email->text())};
 }
 
 }  // namespace providers
