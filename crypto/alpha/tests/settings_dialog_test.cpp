@@ -1,4 +1,5 @@
 #include "account/queue_row.h"
+#include "account/user.h"
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
@@ -6,6 +7,7 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
@@ -14,6 +16,7 @@
 #include "tests/support/second_process.h"
 #include "view/host.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -409,6 +412,33 @@ TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
         signAs(kDirector);
         EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature) << installed;
     }
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+TEST_F(SettingsDialog, OffersTheSignaturesWithARoleToChooseFrom)
+{
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Кассир"_dos}, {"StatRSA", "0"}});
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Оператор"_dos}, {"StatRSA", "2"}});
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Выбор ключевого носителя");
+        auto* list = dialog.findChild<QComboBox*>("ComboBox1");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentText(), "Директор");
+        EXPECT_EQ(list->itemText(2), "Оператор");
+        list->setCurrentIndex(2);
+        test::saveScreenshot(dialog, "sealalpha-chooser");
+        clickButton(dialog, "Выбор");
+    });
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::optional("Оператор"_win));
+
+    account::getZBR_INIT()->get("KeyMP")->clear();
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::nullopt);
+    EXPECT_THAT(boxes.errors, ElementsAre("Нет ни одной действительной подписи"));
 }
 
 }  // namespace
