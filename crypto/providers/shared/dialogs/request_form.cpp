@@ -33,8 +33,10 @@ QLineEdit* field(QFormLayout& form, const char* name, const QString& label, cons
 
 }  // namespace
 
-std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
-                                                      const std::vector<WinText>& organizations)
+namespace {
+
+std::optional<contracts::NameFields> runForm(const contracts::NameFields& start,
+                                             const std::vector<WinText>& organizations, bool viewOnly)
 {
     QDialog dialog(ui::dialogParent());
     dialog.setObjectName("TfReqCert");
@@ -44,7 +46,7 @@ std::optional<contracts::NameFields> askRequestFields(const contracts::NameField
     auto* group = new QGroupBox("Параметры ");
     auto* form = new QFormLayout(group);
 
-    QLineEdit* country = field(*form, "edCountry", "Страна", "RU"_win, 0);
+    QLineEdit* country = field(*form, "edCountry", "Страна", viewOnly ? start.country : "RU"_win, 0);
     country->setEnabled(false);
     QLineEdit* state = field(*form, "edStateOrProvince", "Район (Область)", start.stateOrProvince, 128);
     QLineEdit* locality = field(*form, "edLocality", "Город", start.locality, 128);
@@ -63,11 +65,19 @@ std::optional<contracts::NameFields> askRequestFields(const contracts::NameField
     commonName->setEnabled(false);
     QLineEdit* email = field(*form, "edEMail", "E-mail", start.email, 40);
     layout->addWidget(group);
+    if (viewOnly) {
+        dialog.setWindowTitle("Параметры запроса");
+        organization->clear();
+        organization->addItem(ui::toQString(start.organization));
+        organization->setEnabled(false);
+        for (QLineEdit* edit : group->findChildren<QLineEdit*>())
+            edit->setReadOnly(true);
+    }
 
     auto* buttons = new QDialogButtonBox;
-    auto* create = buttons->addButton("Создать", QDialogButtonBox::AcceptRole);
-    create->setDefault(true);
-    buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
+    if (!viewOnly)
+        buttons->addButton("Создать", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(viewOnly ? "Выход" : "Отменить", QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         for (QLineEdit* required : {state, locality, unit, title, email}) {
@@ -87,6 +97,19 @@ std::optional<contracts::NameFields> askRequestFields(const contracts::NameField
                                  ui::toWin(locality->text()),   ui::toWin(organization->currentText()),
                                  ui::toWin(unit->text()),       ui::toWin(title->text()),
                                  ui::toWin(commonName->text()), ui::toWin(email->text())};
+}
+
+}  // namespace
+
+std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
+                                                      const std::vector<WinText>& organizations)
+{
+    return runForm(start, organizations, false);
+}
+
+void showRequestFields(const contracts::NameFields& fields)
+{
+    std::ignore = runForm(fields, {}, true);
 }
 
 }  // namespace providers

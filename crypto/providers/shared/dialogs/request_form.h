@@ -14,4 +14,7 @@ namespace providers {
 [[nodiscard]] std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
                                                                     const std::vector<WinText>& organizations);
 
+/// The same form, read-only, for a request that is made already.
+void showRequestFields(const contracts::NameFields& fields);
+
 }  // namespace providers
