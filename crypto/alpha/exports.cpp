@@ -1,6 +1,7 @@
 #include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "contracts/shell_services.h"
+#include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/certificates/certificate_view.h"
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/certificates/stores.h"
@@ -219,6 +220,24 @@ EXPORTED std::optional<WinText> _GETNAMEUSER()
     return enter([] { return providers::chooseSignature(kKeySection); });
 }
 CHECK_EXPORT(contracts::kGetNameUser, _GETNAMEUSER);
+
+EXPORTED int _PRINTCERTNAME(std::string_view certFile, std::string_view formFile)
+{
+    return enter([&] { return printCertificate(certFile, formFile); });
+}
+CHECK_EXPORT(contracts::kPrintCertName, _PRINTCERTNAME);
+
+EXPORTED int _PRINTCERT(std::string_view certFile)
+{
+    return _PRINTCERTNAME(certFile, kCertificateForm);
+}
+CHECK_EXPORT(contracts::kPrintCert, _PRINTCERT);
+
+EXPORTED int _PRINTCARD(std::string_view certFile, const contracts::CardTexts& card)
+{
+    return enter([&] { return printCertificateCard(certFile, card); });
+}
+CHECK_EXPORT(contracts::kPrintCertificateCard, _PRINTCARD);
 
 EXPORTED int _SHOWCERT(std::string_view certFile)
 {

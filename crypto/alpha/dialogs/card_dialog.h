@@ -9,11 +9,11 @@
 namespace sealalpha {
 
 struct CardData {
-    std::string number;          ///< PNum
-    std::string issuedBy;        ///< PVidan
-    std::string issueDate;       ///< PDate, "dd.mm.yyyy", or "  .  .    " when none was given
-    std::string subdivisionCode; ///< PCod
-    std::string note;            ///< Prim
+    std::string number;           ///< PNum
+    std::string issuedBy;         ///< PVidan
+    std::string issueDate;        ///< PDate, "dd.mm.yyyy", or "  .  .    " when none was given
+    std::string subdivisionCode;  ///< PCod
+    std::string note;             ///< Prim
 };
 
 [[nodiscard]] CardData cardDataOf(const core::SimpleRecord& signature);

@@ -2,6 +2,7 @@
 
 #include "account/user.h"
 #include "account/user_lock.h"
+#include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/card_dialog.h"
 #include "crypto/alpha/dialogs/certificate_request.h"
@@ -191,6 +192,8 @@ private:
         certificateFolder_ = readOnlyEdit("edDirCert");
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(certificateFile_);
+        printCard_ =
+            toolButton(*fileRow, "sbPrintCert", "Печать карточки регистрации", "print", [this] { printCard(); });
         card_ = toolButton(*fileRow, "sbCard", "Данные карточки регистрации", "edit", [this] { editCard(); });
         userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
                                [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
@@ -268,6 +271,7 @@ private:
         const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
         userView_->setEnabled(hasCertificate);
         plan_->setEnabled(hasCertificate);
+        printCard_->setEnabled(hasCertificate);
         authorityView_->setEnabled(hasCertificate);
         if (row < 0)
             return;
@@ -386,6 +390,38 @@ private:
             std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
     }
 
+    void printCard()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        const core::SimpleRecord& signature = list_.at(row);
+        const std::string file = signature.asString("CertPath") + signature.asString("CertFile");
+        if (!settings_.floppySubfolders) {
+            std::ignore = printCertificate(file, kCertificateForm);
+            return;
+        }
+        const core::TaskINI* user = account::getZBR_INIT();
+        const core::SimpleRecord payer = user ? user->record("SetPlat") : core::SimpleRecord();
+        const CardData card = cardDataOf(signature);
+        const contracts::CardTexts texts = {payer.asString("NAME_PLAT"),
+                                            payer.asString("ADDR_PLAT"),
+                                            payer.asString("ADDR_PLAT"),
+                                            {},
+                                            payer.asString("Phone"),
+                                            payer.asString("Fax"),
+                                            payer.asString("Mail"),
+                                            {},
+                                            signature.asString(contracts::kSignatureName),
+                                            WIN2DOS(ui::toWin(title_->text())),
+                                            card.subdivisionCode,
+                                            card.number,
+                                            card.issuedBy,
+                                            card.issueDate,
+                                            card.note};
+        std::ignore = printCertificateCard(file, texts);
+    }
+
     void editCard()
     {
         const int row = currentRow();
@@ -488,6 +524,7 @@ private:
     QPushButton* request_ = nullptr;
     QPushButton* plan_ = nullptr;
     QPushButton* card_ = nullptr;
+    QPushButton* printCard_ = nullptr;
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;
