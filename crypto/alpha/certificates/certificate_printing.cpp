@@ -1,4 +1,5 @@
 #include "crypto/alpha/certificates/certificate_printing.h"
+#include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/user.h"
 #include "contracts/document_lists.h"
@@ -37,8 +38,8 @@ std::vector<std::string> certificateTexts(const CertificateRecord& record)
     std::vector<std::string> texts;
     addName(texts, record.issuer);
     addName(texts, record.subject);
-    for (const WinText* field : {&record.serialNumber, &record.notBefore, &record.notAfter, &record.publicKey,
-                                 &record.signature})
+    for (const WinText* field :
+         {&record.serialNumber, &record.notBefore, &record.notAfter, &record.publicKey, &record.signature})
         texts.push_back(field->bytes());
     return texts;
 }
@@ -63,11 +64,10 @@ int write(std::string_view certFile, std::string_view formFile, const std::strin
         libraryInitError(library.code());
         return library.code();
     }
-    const auto certificate = platform::certs::Certificate::readFile(resolved(certFile));
-    if (!certificate) {
-        libraryError(certificate.code(), "Чтение файла сертификата"_win);
-        return platform::certs::number(certificate.code());
-    }
+    int code = 0;
+    const auto certificate = readCertificateFile(certFile, code);
+    if (!certificate)
+        return code;
     const std::string fingerprint = certificate->fingerprint();
     if (fingerprint.empty()) {
         wxf::wxfWinErrorMessage("Ошибка получения свертки сертификата"_win);
@@ -75,24 +75,24 @@ int write(std::string_view certFile, std::string_view formFile, const std::strin
     }
     const CertificateRecord record = certificate->record();
     core::FormMaker maker;
-        core::ReportForm form;
-        if (!maker.open(dataFile) || !form.open(account::remakePath(formFile))) {
-            maker.close();
-            platform::removeFile(dataFile);
-            wxf::wxfWinErrorMessage("Не найдена форма печати !"_win);
-            return kNoForm;
-        }
-        maker.useObject(form.getObject(Fields));
-        maker.report(fieldsOf(record, fingerprint));
-        printTextLines(maker, form, PublicKey, record.publicKey);
-        maker.useObject(form.getObject(Validity));
-        maker.report(record.notBefore.bytes(), record.notAfter.bytes());
-        printTextLines(maker, form, KeyParameters, record.keyParameters);
-        printTextLines(maker, form, Signature, record.signature);
-        maker.useObject(form.getObject(End));
-        maker.report(std::span<const std::string>());
-        maker.resume();
-        return maker.close() ? 0 : platform::certs::number(platform::certs::Code::WriteFailed);
+    core::ReportForm form;
+    if (!maker.open(dataFile) || !form.open(account::remakePath(formFile))) {
+        maker.close();
+        platform::removeFile(dataFile);
+        wxf::wxfWinErrorMessage("Не найдена форма печати !"_win);
+        return kNoForm;
+    }
+    maker.useObject(form.getObject(Fields));
+    maker.report(fieldsOf(record, fingerprint));
+    printTextLines(maker, form, PublicKey, record.publicKey);
+    maker.useObject(form.getObject(Validity));
+    maker.report(record.notBefore.bytes(), record.notAfter.bytes());
+    printTextLines(maker, form, KeyParameters, record.keyParameters);
+    printTextLines(maker, form, Signature, record.signature);
+    maker.useObject(form.getObject(End));
+    maker.report(std::span<const std::string>());
+    maker.resume();
+    return maker.close() ? 0 : platform::certs::number(platform::certs::Code::WriteFailed);
 }
 
 int print(std::string_view certFile, std::string_view formFile, std::string_view dataName, const FieldsOf& fieldsOf)

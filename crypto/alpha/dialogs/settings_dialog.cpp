@@ -1,4 +1,5 @@
 #include "crypto/alpha/dialogs/settings_dialog.h"
+#include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/user.h"
 #include "account/user_lock.h"
@@ -292,9 +293,10 @@ private:
         const KeyLibrary library({});
         if (!library)
             return libraryInitError(library.code());
-        const auto certificate = Certificate::readFile(resolved(file));
+        int code = 0;
+        const auto certificate = readCertificateFile(file, code);
         if (!certificate)
-            return libraryError(certificate.code(), "Чтение файла сертификата"_win);
+            return;
         const platform::certs::CertificateRecord record = certificate->record();
         commonName_->setText(ui::toQString(record.subject.commonName));
         title_->setText(ui::toQString(record.subject.title));
