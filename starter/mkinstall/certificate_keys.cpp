@@ -56,7 +56,8 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
 
     // The practice bank starts unattended, so its keys and the authority's have no password.
     const std::string bank = root + kBankFolder;
-    auto authority = made(PracticeAuthority::create(bank + kAuthority, kAuthorityName, "ECR3410", {}), bank + kAuthority);
+    auto authority =
+        made(PracticeAuthority::create(bank + kAuthority, kAuthorityName, "ECR3410", {}), bank + kAuthority);
     const std::string bankCertificate =
         made(authority.enrol(bank + kBankCarrier, platform::toUtf8(bankName), {}), "the bank's certificate");
     require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);

@@ -32,9 +32,9 @@ std::optional<std::string> unpacked(std::string plain)
     for (std::size_t room = plain.size() * 8; room < plain.size() * 2048; room *= 4) {
         std::string inflated(room, '\0');
         uLongf size = room;
-        const int result = uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
-                                      reinterpret_cast<const Bytef*>(plain.data() + kMark.size()),
-                                      plain.size() - kMark.size());
+        const int result =
+            uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                       reinterpret_cast<const Bytef*>(plain.data() + kMark.size()), plain.size() - kMark.size());
         if (result == Z_OK)
             return inflated.substr(0, size);
         if (result != Z_BUF_ERROR)
@@ -47,7 +47,8 @@ std::optional<std::string> unpacked(std::string plain)
 
 CertificateSeal::CertificateSeal(const Settings& settings)
     : settings_(settings), keys_(required(Keys::load(settings.secretKeys, {}), "cannot read the bank's key")),
-      certificate_(required(Certificate::readFile(settings.secretKeys + "cert.pem"), "cannot read the bank's certificate")),
+      certificate_(
+          required(Certificate::readFile(settings.secretKeys + "cert.pem"), "cannot read the bank's certificate")),
       trust_(required(Trust::ofCarrier(settings.secretKeys), "cannot read the bank's authority"))
 {
     if (trust_.addKnownCertificates(settings.publicKeys) != Code::Ok)
