@@ -229,18 +229,11 @@ CHECK_EXPORT(contracts::kShowCert, _SHOWCERT);
 EXPORTED int _GET_SERT_INFO(std::string_view certFile, std::vector<contracts::CertificateField>& fields)
 {
     return enterModule([&] {
-        const KeyLibrary library({});
-        if (!library) {
-            libraryInitError(library.code());
-            return library.code();
-        }
-        int code = 0;
-        const auto certificate = readCertificateFile(certFile, code);
-        if (!certificate)
-            return code;
-        const auto present = fieldsOf(certificate->record());
-        fields.insert(fields.end(), present.begin(), present.end());
-        return 0;
+        return useCertificateFile(certFile, {}, [&](const platform::certs::Certificate& certificate) {
+            const auto present = fieldsOf(certificate.record());
+            fields.insert(fields.end(), present.begin(), present.end());
+            return 0;
+        });
     });
 }
 CHECK_EXPORT(contracts::kGetCertFields, _GET_SERT_INFO);

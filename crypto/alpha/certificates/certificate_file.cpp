@@ -14,4 +14,17 @@ std::optional<platform::certs::Certificate> readCertificateFile(std::string_view
     return std::nullopt;
 }
 
+int useCertificateFile(std::string_view certFile, std::string_view carrierPath,
+                       const std::function<int(const platform::certs::Certificate&)>& use)
+{
+    const KeyLibrary library(carrierPath);
+    if (!library) {
+        libraryInitError(library.code());
+        return library.code();
+    }
+    int code = 0;
+    const auto certificate = readCertificateFile(certFile, code);
+    return certificate ? use(*certificate) : code;
+}
+
 }  // namespace sealalpha

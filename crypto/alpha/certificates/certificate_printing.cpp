@@ -57,23 +57,15 @@ void printTextLines(core::FormMaker& maker, core::ReportForm& form, Object objec
 
 using FieldsOf = std::function<std::vector<std::string>(const CertificateRecord&, const std::string&)>;
 
-int write(std::string_view certFile, std::string_view formFile, const std::string& dataFile, const FieldsOf& fieldsOf)
+int writeOf(const platform::certs::Certificate& certificate, std::string_view formFile, const std::string& dataFile,
+            const FieldsOf& fieldsOf)
 {
-    const KeyLibrary library({});
-    if (!library) {
-        libraryInitError(library.code());
-        return library.code();
-    }
-    int code = 0;
-    const auto certificate = readCertificateFile(certFile, code);
-    if (!certificate)
-        return code;
-    const std::string fingerprint = certificate->fingerprint();
+    const std::string fingerprint = certificate.fingerprint();
     if (fingerprint.empty()) {
         wxf::wxfWinErrorMessage("Ошибка получения свертки сертификата"_win);
         return kNoFingerprint;
     }
-    const CertificateRecord record = certificate->record();
+    const CertificateRecord record = certificate.record();
     core::FormMaker maker;
     core::ReportForm form;
     if (!maker.open(dataFile) || !form.open(account::remakePath(formFile))) {
@@ -93,6 +85,13 @@ int write(std::string_view certFile, std::string_view formFile, const std::strin
     maker.report(std::span<const std::string>());
     maker.resume();
     return maker.close() ? 0 : platform::certs::number(platform::certs::Code::WriteFailed);
+}
+
+int write(std::string_view certFile, std::string_view formFile, const std::string& dataFile, const FieldsOf& fieldsOf)
+{
+    return useCertificateFile(certFile, {}, [&](const platform::certs::Certificate& certificate) {
+        return writeOf(certificate, formFile, dataFile, fieldsOf);
+    });
 }
 
 int print(std::string_view certFile, std::string_view formFile, std::string_view dataName, const FieldsOf& fieldsOf)

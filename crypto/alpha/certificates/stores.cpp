@@ -154,17 +154,10 @@ int verifyCertificateFile(std::string_view certFile, std::string_view authorityF
 
 int readCertificateSubject(std::string_view certFile, std::string_view carrierPath, contracts::NameFields& subject)
 {
-    const KeyLibrary library(carrierPath);
-    if (!library) {
-        libraryInitError(library.code());
-        return library.code();
-    }
-    int code = 0;
-    const auto certificate = readCertificateFile(certFile, code);
-    if (!certificate)
-        return code;
-    copyPresent(certificate->record().subject, subject);
-    return 0;
+    return useCertificateFile(certFile, carrierPath, [&](const Certificate& certificate) {
+        copyPresent(certificate.record().subject, subject);
+        return 0;
+    });
 }
 
 }  // namespace sealalpha
