@@ -16,11 +16,14 @@ Settings Settings::read(std::string_view folder)
         throw std::runtime_error("cannot read " + root + "bank.ini");
 
     const core::SimpleRecord& bank = task.record("Bank");
+    const std::string crypto = bank.asString("Crypto");
     Settings settings{.folder = root,
                       .name = bank.asString("Name"),
                       .client = bank.asString("Client"),
                       .port = static_cast<std::uint16_t>(bank.asInt("Port")),
-                      .crypto = bank.asString("Crypto") == "gamma" ? CryptoKind::Token : CryptoKind::Rsa,
+                      .crypto = crypto == "gamma"   ? CryptoKind::Token
+                                : crypto == "alpha" ? CryptoKind::Certificate
+                                                    : CryptoKind::Rsa,
                       .publicKeys = root + bank.asString("PublicKeys"),
                       .secretKeys = root + bank.asString("SecretKeys"),
                       .password = bank.asString("Password"),
