@@ -6,6 +6,7 @@
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/settings_dialog.h"
+#include "crypto/alpha/entry.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
 #include "crypto/alpha/runs/run.h"
@@ -20,27 +21,6 @@ namespace {
 
 using contracts::NameFields;
 using contracts::TextResult;
-
-/// Does the work where its windows belong, as a transport may call from the session's thread, and lets no exception
-/// out of the library.
-template <class Work>
-auto enter(const Work& work)
-{
-    decltype(work()) result{};
-    ui::runOnUiThread([&] {
-        try {
-            result = work();
-        } catch (const std::exception& error) {
-            wxf::wxfErrorMessage(platform::dosFromUtf8(error.what()));
-        }
-    });
-    return result;
-}
-
-void enterVoid(const std::function<void()>& work)
-{
-    enter([&] { return work(), true; });
-}
 
 }  // namespace
 
