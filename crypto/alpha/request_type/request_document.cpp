@@ -1,0 +1,138 @@
+#include "crypto/alpha/request_type/request_document.h"
+
+#include "account/user.h"
+#include "crypto/alpha/keys/key_library.h"
+#include "crypto/providers/shared/dialogs/request_form.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "kernel/data/values/var_list.h"
+#include "kernel/script/script_engine.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "platform/ui/text.h"
+#include "view/messages.h"
+#include "view/session.h"
+
+namespace sealalpha {
+namespace {
+
+namespace certs = platform::certs;
+
+// What the script's "main" answers; any other number prints nothing and tells nothing.
+constexpr int kScriptRefused = 0;
+constexpr int kScriptWritten = 1;
+
+providers::RequestFields formFieldsOf(const certs::NameRecord& subject)
+{
+    return {ui::toQString(subject.country),
+            ui::toQString(subject.stateOrProvince),
+            ui::toQString(subject.locality),
+            ui::toQString(subject.organization),
+            ui::toQString(subject.organizationalUnit),
+            ui::toQString(subject.title),
+            ui::toQString(subject.commonName),
+            ui::toQString(subject.email)};
+}
+
+/// Clears the view engine's current task however the run ends.
+struct CurrentTask {
+    CurrentTask(core::SimpleTask& task, core::SimpleSection& section)
+    {
+        wxf::setWXF_Task(&task, &section, section.get());
+    }
+    ~CurrentTask() { wxf::setWXF_Task(nullptr, nullptr, nullptr); }
+    CurrentTask(const CurrentTask&) = delete;
+    CurrentTask& operator=(const CurrentTask&) = delete;
+};
+
+}  // namespace
+
+certs::Outcome<certs::RequestRecord> readRequestFile(std::string_view path)
+{
+    const auto bytes = platform::readFile(resolved(path));
+    if (!bytes)
+        return certs::Code::ReadFailed;
+    return certs::readRequest(*bytes);
+}
+
+bool showRequest(std::string_view fileName, std::string_view folder)
+{
+    if (fileName.empty()) {
+        wxf::wxfShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_dos);
+        return false;
+    }
+    const auto path = platform::joinPlainName(folder, fileName);
+    const auto request = path ? readRequestFile(*path) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
+    if (!request) {
+        libraryError(request.code(), "Чтение запроса на сертификат."_win);
+        return false;
+    }
+    providers::showRequestForm(formFieldsOf(request->subject), "Параметры запроса");
+    return true;
+}
+
+std::vector<std::string> quickViewLines(std::string_view path)
+{
+    const auto request = readRequestFile(path);
+    if (!request)
+        return {formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_dos, certs::number(request.code()))};
+    return {"Запрос на получение сертификата"_dos,
+            formatText("   Организация '%s'"_dos, WIN2DOS(request->subject.organization)),
+            formatText("   Имя пользователя '%s'"_dos, WIN2DOS(request->subject.commonName))};
+}
+
+void addPrintSection(core::SimpleTask& task, const certs::RequestRecord& request)
+{
+    core::SimpleRecord& record = task.setRec("SERT_REQ_MP");
+    const certs::NameRecord& subject = request.subject;
+    const std::pair<std::string_view, const WinText&> fields[] = {
+        {"Country", subject.country},
+        {"StateOrProvince", subject.stateOrProvince},
+        {"Locality", subject.locality},
+        {"Organization", subject.organization},
+        {"OrganizationalUnit", subject.organizationalUnit},
+        {"Title", subject.title},
+        {"CommonName", subject.commonName},
+        {"EmailAddress", subject.email},
+    };
+    for (const auto& [key, value] : fields) {
+        if (!value.empty())
+            record.add(key, WIN2DOS(value));
+    }
+    record.add("PublicKey", request.publicKey.bytes());
+    record.add("Version", request.version.bytes());
+    record.add("Signature", request.signature.bytes());
+}
+
+int printRequestScript(std::string_view scriptName, core::SimpleTask& task, std::string_view outFile,
+                       std::string_view requestFile, const wxf::AddFile& addFile)
+{
+    const core::ProgramHandle script = core::_loadProgram(account::remakePath("data\\" + std::string(scriptName)));
+    if (!script)
+        return kScriptRefused;
+    const auto request = readRequestFile(requestFile);
+    if (!request)
+        return kScriptRefused;
+    addPrintSection(task, *request);
+
+    core::VarList arguments;
+    arguments.add(&task);
+    arguments.add(account::getZBR_INIT());
+    const core::DField& errorText = arguments.add(std::string_view());
+    arguments.add(outFile);
+    core::DField result(core::FT_SHORT);
+
+    const CurrentTask current(task, *task.get("SERT_REQ_MP"));
+    if (!core::_runProgram(script.get(), "main", &result, &arguments)) {
+        wxf::wxfErrorMessage(core::_getRunError(script.get()));
+        return kScriptRefused;
+    }
+    if (result.asInt() == kScriptRefused)
+        wxf::wxfErrorMessage(errorText.asString());
+    else if (result.asInt() == kScriptWritten)
+        addFile(outFile);
+    return result.asInt();
+}
+
+}  // namespace sealalpha
