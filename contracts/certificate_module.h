@@ -116,6 +116,13 @@ inline constexpr core::Export<int(std::string_view certFile, std::string_view ca
 inline constexpr core::Export<int(std::string_view certFile, std::string_view carrierPath, NameFields& subject)>
     kGetCertInfo{"_GETSERTINFO"};
 
+/// Copies a carrier with its authorities to another, and checks that the copy opens; 0, else 1 or a code.
+inline constexpr core::Export<int(std::string_view from, std::string_view to)> kMakeReserveCopy{"_MAKE_RESERV_COPY"};
+
+/// 0 when the carrier is in its drive or needs no check; 1 when it is missing and the user gave up.
+inline constexpr core::Export<int(std::string_view carrierPath, const WinText& signName)> kCheckCryptoDrive{
+    "_CHECK_CRYPTO_DRIVE"};
+
 /// Shows a certificate modally; 0 also when it cannot be read, which is told.
 inline constexpr core::Export<int(std::string_view certFile)> kShowCert{"_SHOWCERT"};
 

@@ -8,9 +8,14 @@ using platform::certs::NameRecord;
 std::vector<WinText> linesOf(const NameRecord& name)
 {
     const std::pair<const char*, const WinText*> fields[] = {
-        {"C", &name.country},          {"SP", &name.stateOrProvince}, {"L", &name.locality},
-        {"O", &name.organization},     {"OU", &name.organizationalUnit}, {"T", &name.title},
-        {"CN", &name.commonName},      {"EA", &name.email},
+        {"C", &name.country},
+        {"SP", &name.stateOrProvince},
+        {"L", &name.locality},
+        {"O", &name.organization},
+        {"OU", &name.organizationalUnit},
+        {"T", &name.title},
+        {"CN", &name.commonName},
+        {"EA", &name.email},
     };
     std::vector<WinText> lines;
     for (const auto& [key, value] : fields) {
@@ -32,8 +37,8 @@ WinText joined(const std::vector<WinText>& lines)
 
 CertificateView viewOf(const platform::certs::CertificateRecord& record)
 {
-    CertificateView view{linesOf(record.subject), linesOf(record.issuer), {}, record.notBefore + " GMT"_win,
-                         record.notAfter + " GMT"_win, {}};
+    CertificateView view{linesOf(record.subject),       linesOf(record.issuer),       {},
+                         record.notBefore + " GMT"_win, record.notAfter + " GMT"_win, {}};
     std::string_view text = record.text.bytes();
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
         view.text.push_back(WinText::fromBytes(text.substr(0, end)));

@@ -109,6 +109,21 @@ contracts::TextResult copyBankCertificate(std::string_view file)
     return stored;
 }
 
+bool recordBankCertificate(std::string_view file)
+{
+    const std::string installation = resolved("");
+    const std::string_view path =
+        !installation.empty() && file.starts_with(installation) ? file.substr(installation.size()) : file;
+    const std::size_t slash = path.find_last_of("\\/") + 1;
+    core::SimpleSection bank;
+    providers::copySection(providers::getSection(kBankSettings), &bank);
+    core::SimpleRecord& record = bank.empty() ? bank.add() : *bank.at(0);
+    record.add("DirBankCert", path.substr(0, slash));
+    record.add("BankCert", path.substr(slash));
+    providers::copySection(&bank, providers::getSection(kBankSettings));
+    return providers::saveTask();
+}
+
 int copyAuthorityCertificate(std::string_view file, const WinText& signName)
 {
     core::SimpleSection signatures;

@@ -18,6 +18,10 @@ inline constexpr std::string_view kDefaultBankFolder = "mespro\\bank\\";
 /// Stores the bank's certificate, records it as the bank's, and saves the settings at once.
 [[nodiscard]] contracts::TextResult copyBankCertificate(std::string_view file);
 
+/// Makes a certificate file, wherever it lies, the bank's in the settings, and saves them at once. False when they
+/// could not be saved.
+[[nodiscard]] bool recordBankCertificate(std::string_view file);
+
 /// Into the authorities that the named signature's carrier trusts.
 [[nodiscard]] int copyAuthorityCertificate(std::string_view file, const WinText& signName);
 

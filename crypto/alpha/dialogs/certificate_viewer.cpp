@@ -48,8 +48,8 @@ QWidget* descriptionPage(const CertificateView& view)
     layout->addWidget(memo("mSubject", view.subject));
     layout->addWidget(new QLabel("Сертификат заверен:"));
     layout->addWidget(memo("mIssuer", view.issuer));
-    auto* validity = new QLabel("Сертификат действителен с " + ui::toQString(view.validFrom) + " по " +
-                                ui::toQString(view.validTo));
+    auto* validity =
+        new QLabel("Сертификат действителен с " + ui::toQString(view.validFrom) + " по " + ui::toQString(view.validTo));
     validity->setObjectName("validity");
     validity->setWordWrap(true);
     layout->addWidget(validity);

@@ -3,16 +3,24 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/certificate_request.h"
+#include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/signature_actions.h"
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
+#include "crypto/alpha/keys/reserve_copy.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/alpha/settings.h"
+#include "crypto/providers/shared/dialogs/key_dialog.h"
+#include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/signature_list.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
+#include "platform/certs/trust.h"
+#include "platform/os/file_system.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
@@ -22,6 +30,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,6 +53,7 @@ constexpr int kMoscowOffset = 3 * 60 * 60;
 constexpr int kDialogWarningDays = 30;
 constexpr int kFieldWidthInCharacters = 40;
 constexpr int kListRows = 8;
+const QString kCertificateFilter = "Сертификаты Message Pro (*.pem *.cer)";
 
 bool maySave()
 {
@@ -133,6 +143,19 @@ private:
         return button;
     }
 
+    QPushButton* toolButton(QHBoxLayout& row, const char* name, const char* hint, std::string_view picture,
+                            const std::function<void()>& handler)
+    {
+        auto* button = new QPushButton(ui::icon(picture), {});
+        button->setObjectName(name);
+        button->setToolTip(hint);
+        button->setAccessibleName(hint);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, handler);
+        row.addWidget(button);
+        return button;
+    }
+
     QLayout* makeActions()
     {
         auto* column = new QVBoxLayout;
@@ -140,7 +163,14 @@ private:
         del_ = action(*column, "bDel", "Удаление подписи", "delete", &TSetMP::deleteSignature);
         auto* create = action(*column, "BitBtn1", "Создать подпись", "key", &TSetMP::createSignature);
         changePassword_ = action(*column, "bbChangePsw", "Смена пароля подписи", "lock", &TSetMP::changePassword);
+        request_ = action(*column, "bbRequestCert", "Запрос сертификата", "certificate", &TSetMP::requestCertificate);
+        request_->setVisible(settings_.administrator);
+        reserve_ = action(*column, "bReserv", "Резервное копирование", "copy", &TSetMP::reserveCopy);
+        auto* import = action(*column, "bbImportCert", "Импорт сертификата", "import", &TSetMP::importCertificate);
+        authorityView_ = action(*column, "bCACert", "Просмотр сертификата СА", "certificate", &TSetMP::viewAuthority);
         create->setVisible(settings_.administrator);
+        import->setVisible(settings_.administrator);
+        import_ = import;
         column->addStretch();
         return column;
     }
@@ -156,7 +186,11 @@ private:
         ends_ = readOnlyEdit("edDateEnd");
         carrier_ = readOnlyEdit("Edit3");
         certificateFolder_ = readOnlyEdit("edDirCert");
-        form->addRow("Файл сертификата:", certificateFile_);
+        auto* fileRow = new QHBoxLayout;
+        fileRow->addWidget(certificateFile_);
+        userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
+                               [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
+        form->addRow("Файл сертификата:", fileRow);
         form->addRow("Полное имя", commonName_);
         form->addRow("Должность", title_);
         form->addRow("Начало периода действия\n(по Московскому времени)", begins_);
@@ -173,7 +207,14 @@ private:
         bankFolder_ = readOnlyEdit("edDirBankCert");
         bankFile_ = readOnlyEdit("edBankCert");
         form->addRow("Каталог", bankFolder_);
-        form->addRow("Текущий сертификат", bankFile_);
+        auto* fileRow = new QHBoxLayout;
+        fileRow->addWidget(bankFile_);
+        toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open", [this] {
+            chooseBankCertificate();
+        })->setVisible(!settings_.floppySubfolders);
+        bankView_ = toolButton(*fileRow, "sbBankCert", "Просмотр текущего сертификата банка", "view",
+                               [this] { viewFile(bankFolder_->text() + bankFile_->text()); });
+        form->addRow("Текущий сертификат", fileRow);
         return group;
     }
 
@@ -185,6 +226,7 @@ private:
         const auto bank = settings ? bankSettings(*settings) : std::nullopt;
         bankFolder_->setText(ui::toQString(bank ? std::string_view(bank->folder) : "mespro\\cert\\bank"));
         bankFile_->setText(bank ? ui::toQString(bank->certificate.substr(bank->folder.size())) : QString());
+        bankView_->setEnabled(bank && platform::isFile(resolved(bank->certificate)));
         warningDays_ = settings ? settings->record(kBankSettings).asInt("CONFIRM_DAY") : 0;
         if (warningDays_ == 0)
             warningDays_ = kDialogWarningDays;
@@ -215,6 +257,12 @@ private:
         }
         del_->setEnabled(row >= 0);
         changePassword_->setEnabled(row >= 0);
+        import_->setEnabled(row >= 0);
+        reserve_->setEnabled(row >= 0);
+        request_->setEnabled(row >= 0);
+        const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
+        userView_->setEnabled(hasCertificate);
+        authorityView_->setEnabled(hasCertificate);
         if (row < 0)
             return;
         const core::SimpleRecord& record = list_.at(row);
@@ -308,6 +356,76 @@ private:
             changeSignaturePassword(list_.nameAt(row), list_.at(row).asString("KeyPath"));
     }
 
+    void importCertificate()
+    {
+        const int row = currentRow();
+        const SignerRole role = providers::kChoosableRoles[type_->checkedId()];
+        if (row < 0 || !importCertificates(list_.at(row), role))
+            return;
+        list_.touch();
+        lv_->currentItem()->setIcon(0, ui::icon(providers::kRolePictures[providers::choiceOf(role)]));
+        changed();
+        showSignature();
+    }
+
+    void requestCertificate()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, list_.nameAt(row));
+        if (key)
+            std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
+    }
+
+    void reserveCopy()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        auto target = providers::chooseKeyDir(
+            "Выбор директории резервных ключей"_win, resolved(""),
+            {.tokenPresent = [](std::string_view path) { return platform::certs::tokenPresent(path); }});
+        if (!target)
+            return;
+        if (*target == "a:")
+            *target = "a:\\" + list_.at(row).asString(contracts::kSignatureName) + "\\";
+        std::ignore = makeReserveCopy(list_.at(row).asString("KeyPath"), *target);
+    }
+
+    void viewFile(const QString& file) { showCertificate(platform::dosFromUtf8(file.toStdString())); }
+
+    void viewAuthority()
+    {
+        const QString folder = ui::toQString(std::string_view(
+            resolved(carrier_->text().isEmpty()
+                         ? std::string()
+                         : platform::certs::authorityFolder(platform::dosFromUtf8(carrier_->text().toStdString())))));
+        const QString file =
+            QFileDialog::getOpenFileName(this, "Выбор сертификата авторитета", folder, kCertificateFilter, nullptr,
+                                         QFileDialog::DontUseNativeDialog);
+        if (!file.isEmpty())
+            viewFile(file);
+    }
+
+    // Saved at once, as the coding runs need it whatever becomes of the rest.
+    void chooseBankCertificate()
+    {
+        const QString file = QFileDialog::getOpenFileName(
+            this, {}, ui::toQString(std::string_view(resolved(bankFolder_->text().toStdString()))), kCertificateFilter,
+            nullptr, QFileDialog::DontUseNativeDialog);
+        if (file.isEmpty())
+            return;
+        const auto bank = recordBankCertificate(platform::dosFromUtf8(file.toStdString()));
+        if (!bank)
+            wxf::errMsg(wxf::ErrorText::WriteDisk);
+        const std::string path = storedInInstallation(platform::dosFromUtf8(file.toStdString()));
+        const std::size_t slash = path.find_last_of("\\/") + 1;
+        bankFolder_->setText(ui::toQString(std::string_view(path.substr(0, slash))));
+        bankFile_->setText(ui::toQString(std::string_view(path.substr(slash))));
+        bankView_->setEnabled(true);
+    }
+
     void changed() { save_->setEnabled(canSave_); }
 
     void save()
@@ -326,6 +444,12 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* del_ = nullptr;
     QPushButton* changePassword_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* reserve_ = nullptr;
+    QPushButton* request_ = nullptr;
+    QPushButton* authorityView_ = nullptr;
+    QPushButton* userView_ = nullptr;
+    QPushButton* bankView_ = nullptr;
     QLineEdit* certificateFile_ = nullptr;
     QLineEdit* commonName_ = nullptr;
     QLineEdit* title_ = nullptr;

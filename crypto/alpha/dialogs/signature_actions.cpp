@@ -1,6 +1,8 @@
 #include "crypto/alpha/dialogs/signature_actions.h"
 
 #include "account/user.h"
+#include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/import_dialog.h"
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
@@ -10,6 +12,8 @@
 #include "crypto/providers/shared/signature_list.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
+#include "platform/certs/trust.h"
+#include "platform/os/format_text.h"
 #include "view/messages.h"
 
 #include <algorithm>
@@ -129,6 +133,30 @@ void changeSignaturePassword(const WinText& name, std::string_view carrier)
     const auto key = providers::askKeyEntry(providers::KeyDialogMode::Change, name);
     if (key && changeKeyPassword(carrier, key->newPassword, key->password) == 0)
         wxf::wxfWinShowMessage("Пароль успешно изменен."_win);
+}
+
+bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole role)
+{
+    const auto files = askImportFiles(DOS2WIN(signature.asString(contracts::kSignatureName)));
+    if (!files)
+        return false;
+    // Stored beside what is there, never over it: the working certificate stays until this one is installed.
+    const auto stored = copyCertificate(signature.asString("CertPath"), files->client);
+    if (stored.code != 0)
+        return false;
+    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority).code != 0)
+        return false;
+
+    signature.add("CertFile", bareName(stored.text));
+    signature.add(contracts::kSignatureRole, static_cast<std::int64_t>(role));
+    const WinText roleText = role == contracts::SignerRole::First    ? "1-я подпись"_win
+                             : role == contracts::SignerRole::Second ? "2-я подпись"_win
+                                                                     : "подпись оператора"_win;
+    wxf::wxfWinShowMessage(formatText("Сертификат установлен. Подпись готова к использованию.\nТип подписи - %s.\n "
+                                      "При необходимости изменить значение можно в панели 'Тип'."_win,
+                                      roleText));
+    return true;
 }
 
 }  // namespace sealalpha

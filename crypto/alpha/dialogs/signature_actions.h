@@ -24,6 +24,10 @@ namespace sealalpha {
 
 void changeSignaturePassword(const WinText& name, std::string_view carrier);
 
+/// Installs a certificate that the user names for the signature, and its authority's, and gives the signature the
+/// role. False, after a message, when nothing was installed.
+[[nodiscard]] bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole role);
+
 /// A path below the installation folder as the settings keep it: relative to it.
 [[nodiscard]] std::string storedInInstallation(std::string_view path);
 

@@ -1,6 +1,7 @@
 #include "crypto/alpha/request_type/request_document.h"
 
 #include "account/user.h"
+#include "crypto/alpha/certificates/names.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
 #include "kernel/data/taskfile/simple_task.h"
@@ -10,7 +11,6 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
-#include "platform/ui/text.h"
 #include "view/messages.h"
 #include "view/session.h"
 
@@ -22,18 +22,6 @@ namespace certs = platform::certs;
 // What the script's "main" answers; any other number prints nothing and tells nothing.
 constexpr int kScriptRefused = 0;
 constexpr int kScriptWritten = 1;
-
-providers::RequestFields formFieldsOf(const certs::NameRecord& subject)
-{
-    return {ui::toQString(subject.country),
-            ui::toQString(subject.stateOrProvince),
-            ui::toQString(subject.locality),
-            ui::toQString(subject.organization),
-            ui::toQString(subject.organizationalUnit),
-            ui::toQString(subject.title),
-            ui::toQString(subject.commonName),
-            ui::toQString(subject.email)};
-}
 
 /// Clears the view engine's current task however the run ends.
 struct CurrentTask {
@@ -68,7 +56,9 @@ bool showRequest(std::string_view fileName, std::string_view folder)
         libraryError(request.code(), "Чтение запроса на сертификат."_win);
         return false;
     }
-    providers::showRequestForm(formFieldsOf(request->subject), "Параметры запроса");
+    contracts::NameFields fields;
+    copyPresent(request->subject, fields);
+    providers::showRequestFields(fields, "Параметры запроса");
     return true;
 }
 

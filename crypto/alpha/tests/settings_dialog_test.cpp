@@ -1,13 +1,18 @@
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
+#include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/tests/certificate_user.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/keys.h"
+#include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 #include "view/host.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -164,6 +169,29 @@ TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
     EXPECT_EQ(keys->infos().size(), 1U);
 }
 
+TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
+{
+    const QString reserve = QString::fromStdString(folder.path("reserve"));
+    boxes.answers = {1};  // make the folder
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Резервное копирование");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("dirCert"), nullptr);
+            clickButton(dialog, "Каталог на жестком диске");
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(reserve);
+            clickButton(dialog, "Выбор");
+        });
+    open();
+    EXPECT_THAT(boxes.messages, ElementsAre("Резервное копирование выполнено успешно."));
+    EXPECT_EQ(platform::certs::checkKeyCertificate(platform::dosFromUtf8(reserve.toStdString()), director.password,
+                                                   director.certificateFile),
+              platform::certs::Code::Ok);
+}
+
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
@@ -191,6 +219,132 @@ TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
     expectNoSaving();
     EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Установки редактирует другой пользователь")));
     EXPECT_TRUE(other.finish());
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Import : public SettingsDialog {
+protected:
+    Import() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The import dialog's answer.
+    static test::ModalScript::Step files(const std::string& authority, const std::string& client)
+    {
+        return [authority, client](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
+            dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
+            clickButton(dialog, "Ввод");
+        };
+    }
+
+    test::Pki stranger;
+};
+
+TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
+{
+    const std::string foreign = stranger.enrol("foreign", "Директор").certificateFile;
+    const std::string misnamed = pki.enrol("misnamed", "Сидоров").certificateFile;
+    const std::string renewed = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string authority = pki.authority().certificateFile;
+
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "2-я подпись");
+            clickButton(dialog, "Импорт сертификата");
+            EXPECT_EQ(field(dialog, "Edit1"), "renewed.pem");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            files(authority, foreign)(dialog);
+            files(authority, misnamed)(dialog);
+            files(authority, renewed)(dialog);
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Сертификат клиента не заверен указанным удостоверяющим центром !",
+                                          "Имя пользователя в серитфикате отличается от имени подписи !\n"
+                                          "Файл сертификата предназначен для 'Сидоров'"));
+    EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("Тип подписи - 2-я подпись.")));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор4", "Бухгалтер4"));
+    EXPECT_EQ(saved().record("KeyMP").asString("CertFile"), "renewed.pem");
+    EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
+}
+
+TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
+{
+    const std::string other = pki.enrol("otherbank", "Другой банк").certificateFile;
+    ASSERT_TRUE(recordBankCertificate(other));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert") + saved().record("SetMP").asString("BankCert"), other);
+    ASSERT_TRUE(recordBankCertificate(folder.path("mespro") + "\\bank\\bank.pem"));
+    const core::SimpleTask settings = saved();
+    EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
+    EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "bank.pem");
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Request : public SettingsDialog {
+protected:
+    Request()
+    {
+        writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
+    }
+};
+
+TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
+{
+    setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Запрос сертификата");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+            clickButton(dialog, "Создать");
+            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                             {"edOrganizationUnit", "Бухгалтерия"},
+                                             {"edTitle", "Директор"},
+                                             {"edEMail", "director@example.ru"}})
+                dialog.findChild<QLineEdit*>(name)->setText(text);
+            test::saveScreenshot(dialog, "sealalpha-request");
+            clickButton(dialog, "Создать");
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+
+    // The letter alone is left in the send folder, and queued.
+    EXPECT_THAT(columnOf("TYPE"), ElementsAre("264"));
+    const auto names = columnOf("SOURCE");
+    const std::string letter = folder.read(kSend + names.at(0));
+    EXPECT_TRUE(letter.starts_with("@-ZBR_ADM\r\n*letter.msg 0\r\n"));
+    core::MemoryDevice device(letter);
+    const auto message = core::uu_decodeBytes(device, "letter.msg");
+    ASSERT_TRUE(message);
+    EXPECT_THAT(*message, HasSubstr("<full-name>" + "ООО &quot;Ромашка&quot; &amp; сыновья"_win.bytes()));
+    EXPECT_THAT(*message, HasSubstr(R"(<sign num="1" filename=")"));
+    const auto request = core::uu_decodeBytes(device);
+    ASSERT_TRUE(request);
+    const auto record = platform::certs::readRequest(*request);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.commonName, "Директор"_win);
+    EXPECT_EQ(platform::listFolder(folder.path(kSend), "*.req").size(), 1U);
 }
 
 }  // namespace

@@ -3,140 +3,120 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/text.h"
 #include "view/messages.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace providers {
 namespace {
 
-constexpr int kLongRegion = 128;
-constexpr int kLongName = 64;
-constexpr int kLongEmail = 40;
-constexpr int kFieldColumns = 40;
+constexpr int kWidthInCharacters = 48;
 
-/// TfReqCert's controls, laid out in the fixed order of a subject.
-class RequestForm {
-    bool limitsLengths_;  // before the controls, which it shapes
+QLineEdit* field(QFormLayout& form, const char* name, const QString& label, const WinText& text, int limit)
+{
+    auto* edit = new QLineEdit(ui::toQString(text));
+    edit->setObjectName(name);
+    if (limit > 0)
+        edit->setMaxLength(limit);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kWidthInCharacters);
+    form.addRow(label, edit);
+    return edit;
+}
 
-public:
-    RequestForm(const QString& caption, bool limitsLengths) : limitsLengths_(limitsLengths)
+/// TfReqCert without its buttons, which differ between making a request and showing one.
+struct RequestForm {
+    RequestForm(const QString& caption, const contracts::NameFields& start, const std::vector<WinText>& organizations)
     {
-        form.setWindowTitle(caption);
-        edCountry->setText("RU");
-        edCountry->setEnabled(false);
-        cbOrganization->setObjectName("cbOrganization");
-        cbOrganization->setEditable(true);
-        if (limitsLengths_)
-            cbOrganization->lineEdit()->setMaxLength(kLongName);
-        edCommonName->setEnabled(false);
-
-        auto* group = new QGroupBox("Параметры ");
-        auto* fields = new QFormLayout(group);
-        fields->addRow("Страна", edCountry);
-        fields->addRow("Район (Область)", edStateOrProvince);
-        fields->addRow("Город", edLocality);
-        fields->addRow("Организация", cbOrganization);
-        fields->addRow("Подразделение", edOrganizationUnit);
-        fields->addRow("Должность", edTitle);
-        fields->addRow("Полное имя", edCommonName);
-        fields->addRow("E-mail", edEMail);
+        dialog.setObjectName("TfReqCert");
+        dialog.setWindowTitle(caption);
         layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto* group = new QGroupBox("Параметры ");
+        auto* form = new QFormLayout(group);
+
+        country = field(*form, "edCountry", "Страна", "RU"_win, 0);
+        country->setEnabled(false);
+        state = field(*form, "edStateOrProvince", "Район (Область)", start.stateOrProvince, 128);
+        locality = field(*form, "edLocality", "Город", start.locality, 128);
+        organization->setObjectName("cbOrganization");
+        organization->setEditable(true);
+        organization->lineEdit()->setMaxLength(64);
+        for (const WinText& name : organizations)
+            organization->addItem(ui::toQString(name));
+        if (organizations.empty())
+            organization->setEditText(ui::toQString(start.organization));
+        form->addRow("Организация", organization);
+        unit = field(*form, "edOrganizationUnit", "Подразделение", start.organizationalUnit, 64);
+        title = field(*form, "edTitle", "Должность", start.title, 64);
+        commonName = field(*form, "edCommonName", "Полное имя", start.commonName, 64);
+        commonName->setEnabled(false);
+        email = field(*form, "edEMail", "E-mail", start.email, 40);
         layout->addWidget(group);
-        ui::rememberPlacement(form, "TfReqCert", ui::Placement::Position);
+        layout->addWidget(buttons);
+        ui::rememberPlacement(dialog, "TfReqCert", ui::Placement::Position);
     }
 
-    [[nodiscard]] RequestFields fields() const
-    {
-        return {
-            edCountry->text(),          edStateOrProvince->text(), edLocality->text(),   cbOrganization->currentText(),
-            edOrganizationUnit->text(), edTitle->text(),           edCommonName->text(), edEMail->text()};
-    }
-
-    void fill(const RequestFields& fields)
-    {
-        edCountry->setText(fields.country);
-        edStateOrProvince->setText(fields.stateOrProvince);
-        edLocality->setText(fields.locality);
-        cbOrganization->addItem(fields.organization);
-        edOrganizationUnit->setText(fields.organizationalUnit);
-        edTitle->setText(fields.title);
-        edCommonName->setText(fields.commonName);
-        edEMail->setText(fields.email);
-        for (QLineEdit* edit : {edCountry, edStateOrProvince, edLocality, edOrganizationUnit, edTitle, edCommonName,
-                                edEMail, cbOrganization->lineEdit()})
-            edit->setReadOnly(true);
-    }
-
-    QDialog form{ui::dialogParent()};
-    QVBoxLayout* layout = new QVBoxLayout(&form);
-    QLineEdit* edCountry = edit(2, "edCountry");
-    QLineEdit* edStateOrProvince = edit(kLongRegion, "edStateOrProvince");
-    QLineEdit* edLocality = edit(kLongRegion, "edLocality");
-    QComboBox* cbOrganization = new QComboBox;
-    QLineEdit* edOrganizationUnit = edit(kLongName, "edOrganizationUnit");
-    QLineEdit* edTitle = edit(kLongName, "edTitle");
-    QLineEdit* edCommonName = edit(kLongName, "edCommonName");
-    QLineEdit* edEMail = edit(kLongEmail, "edEMail");
-
-private:
-    QLineEdit* edit(int limit, const char* name) const
-    {
-        auto* field = new QLineEdit;
-        field->setObjectName(name);
-        if (limitsLengths_)
-            field->setMaxLength(limit);
-        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldColumns);
-        return field;
-    }
+    QDialog dialog{ui::dialogParent()};
+    QVBoxLayout* layout = new QVBoxLayout(&dialog);
+    QDialogButtonBox* buttons = new QDialogButtonBox;
+    QLineEdit* country;
+    QLineEdit* state;
+    QLineEdit* locality;
+    QComboBox* organization = new QComboBox;
+    QLineEdit* unit;
+    QLineEdit* title;
+    QLineEdit* commonName;
+    QLineEdit* email;
 };
 
 }  // namespace
 
-std::optional<RequestFields> runRequestForm(const QString& commonName, const QStringList& organizations,
-                                            const RequestFormRules& rules)
+std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
+                                                      const std::vector<WinText>& organizations)
 {
-    RequestForm request(rules.caption, rules.limitsLengths);
-    request.cbOrganization->addItems(organizations);
-    request.edCommonName->setText(commonName);
-
-    const ui::ConfirmButtons buttons = ui::confirmButtons(request.form, "Создать", [&] {
-        if (rules.requiresFields) {
-            for (QLineEdit* required : {request.edStateOrProvince, request.edLocality, request.edOrganizationUnit,
-                                        request.edTitle, request.edEMail}) {
-                if (required->text().trimmed().isEmpty()) {
-                    wxf::wxfWinErrorMessage("Поле должно быть заполнено"_win);
-                    required->setFocus();
-                    return;
-                }
+    RequestForm request("Генерация запроса на сертификат", start, organizations);
+    QDialog& dialog = request.dialog;
+    auto* create = request.buttons->addButton("Создать", QDialogButtonBox::AcceptRole);
+    create->setDefault(true);
+    request.buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
+    QObject::connect(request.buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(request.buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        for (QLineEdit* required : {request.state, request.locality, request.unit, request.title, request.email}) {
+            if (required->text().trimmed().isEmpty()) {
+                wxf::wxfWinErrorMessage("Поле должно быть заполнено"_win);
+                return required->setFocus();
             }
         }
-        request.form.accept();
+        dialog.accept();
     });
-    buttons.confirm->setDefault(true);
-    buttons.cancel->setAutoDefault(false);
-    request.layout->addWidget(buttons.box);
-    if (request.form.exec() != QDialog::Accepted)
+
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return request.fields();
+    return contracts::NameFields{ui::toWin(request.country->text()),    ui::toWin(request.state->text()),
+                                 ui::toWin(request.locality->text()),   ui::toWin(request.organization->currentText()),
+                                 ui::toWin(request.unit->text()),       ui::toWin(request.title->text()),
+                                 ui::toWin(request.commonName->text()), ui::toWin(request.email->text())};
 }
 
-void showRequestForm(const RequestFields& fields, const QString& caption)
+void showRequestFields(const contracts::NameFields& fields, const QString& caption)
 {
-    RequestForm request(caption, false);
-    request.fill(fields);
-    // "Создать" becomes "Печать", which does nothing here and so is not shown.
-    const ui::ConfirmButtons buttons = ui::confirmButtons(request.form, "Печать", [] {});
-    buttons.confirm->hide();
-    buttons.cancel->setText("Выход");
-    buttons.cancel->setDefault(true);
-    request.layout->addWidget(buttons.box);
-    request.form.exec();
+    RequestForm request(caption, fields, {fields.organization});
+    request.country->setText(ui::toQString(fields.country));
+    for (QLineEdit* edit : {request.country, request.state, request.locality, request.organization->lineEdit(),
+                            request.unit, request.title, request.commonName, request.email})
+        edit->setReadOnly(true);
+    // Nothing is made here, so the form has no "Создать".
+    auto* exit = request.buttons->addButton("Выход", QDialogButtonBox::RejectRole);
+    exit->setDefault(true);
+    QObject::connect(request.buttons, &QDialogButtonBox::rejected, &request.dialog, &QDialog::reject);
+    request.dialog.exec();
 }
 
 }  // namespace providers
