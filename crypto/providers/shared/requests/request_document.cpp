@@ -1,8 +1,6 @@
-#include "crypto/alpha/request_type/request_document.h"
+#include "crypto/providers/shared/requests/request_document.h"
 
 #include "account/user.h"
-#include "crypto/alpha/certificates/names.h"
-#include "crypto/alpha/keys/key_library.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/taskfile/task_ini.h"
@@ -14,7 +12,7 @@
 #include "view/messages.h"
 #include "view/session.h"
 
-namespace sealalpha {
+namespace providers {
 namespace {
 
 namespace certs = platform::certs;
@@ -38,13 +36,13 @@ struct CurrentTask {
 
 certs::Outcome<certs::RequestRecord> readRequestFile(std::string_view path)
 {
-    const auto bytes = platform::readFile(resolved(path));
+    const auto bytes = platform::readFile(account::remakePath(path));
     if (!bytes)
         return certs::Code::ReadFailed;
     return certs::readRequest(*bytes);
 }
 
-bool showRequest(std::string_view fileName, std::string_view folder)
+bool showRequest(std::string_view fileName, std::string_view folder, const LayerError& tell)
 {
     if (fileName.empty()) {
         wxf::wxfShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_dos);
@@ -53,12 +51,13 @@ bool showRequest(std::string_view fileName, std::string_view folder)
     const auto path = platform::joinPlainName(folder, fileName);
     const auto request = path ? readRequestFile(*path) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
     if (!request) {
-        libraryError(request.code(), "Чтение запроса на сертификат."_win);
+        tell(certs::number(request.code()), "Чтение запроса на сертификат."_win);
         return false;
     }
-    contracts::NameFields fields;
-    copyPresent(request->subject, fields);
-    providers::showRequestFields(fields, "Параметры запроса");
+    const certs::NameRecord& subject = request->subject;
+    showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
+                       subject.organizationalUnit, subject.title, subject.commonName, subject.email},
+                      "Параметры запроса");
     return true;
 }
 
@@ -125,4 +124,4 @@ int printRequestScript(std::string_view scriptName, core::SimpleTask& task, std:
     return result.asInt();
 }
 
-}  // namespace sealalpha
+}  // namespace providers

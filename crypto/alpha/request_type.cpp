@@ -2,7 +2,8 @@
 
 #include "contracts/document_type.h"
 #include "crypto/alpha/entry.h"
-#include "crypto/alpha/request_type/request_document.h"
+#include "crypto/alpha/keys/key_library.h"
+#include "crypto/providers/shared/requests/request_document.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
@@ -14,7 +15,10 @@ using contracts::ShowResult;
 EXPORTED ShowResult _showTask(int /*type*/, std::string_view fileName, std::string_view folder,
                               std::string_view /*comment*/, bool /*exact*/)
 {
-    return enter([&] { return showRequest(fileName, folder) ? ShowResult::AsText : ShowResult::Failed; });
+    return enter([&] {
+        const auto tell = [](int code, const WinText& step) { libraryError(code, step); };
+        return providers::showRequest(fileName, folder, tell) ? ShowResult::AsText : ShowResult::Failed;
+    });
 }
 CHECK_EXPORT(contracts::kShowTask, _showTask);
 
@@ -22,7 +26,7 @@ EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*e
                           const contracts::AddLine& addLine)
 {
     enterVoid([&] {
-        for (const std::string& line : quickViewLines(path))
+        for (const std::string& line : providers::quickViewLines(path))
             addLine(line);
     });
     return true;
@@ -35,7 +39,7 @@ EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::stri
 {
     enterVoid([&] {
         core::SimpleTask task;
-        printRequestScript("sert_req.prn", task, outputPath, path, addFile);
+        providers::printRequestScript("sert_req.prn", task, outputPath, path, addFile);
     });
     platform::removeFile(outputPath);
     return true;
