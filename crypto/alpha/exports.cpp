@@ -11,6 +11,7 @@
 #include "crypto/alpha/keys/key_operations.h"
 #include "crypto/alpha/keys/reserve_copy.h"
 #include "crypto/alpha/runs/run.h"
+#include "crypto/providers/shared/dialogs/signature_chooser.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/ui/ui_thread.h"
@@ -192,6 +193,12 @@ EXPORTED int _CHECK_CRYPTO_DRIVE(std::string_view carrierPath, const WinText& si
     return enter([&] { return checkCryptoDrive(carrierPath, signName); });
 }
 CHECK_EXPORT(contracts::kCheckCryptoDrive, _CHECK_CRYPTO_DRIVE);
+
+EXPORTED std::optional<WinText> _GETNAMEUSER()
+{
+    return enter([] { return providers::chooseSignature(kKeySection); });
+}
+CHECK_EXPORT(contracts::kGetNameUser, _GETNAMEUSER);
 
 EXPORTED int _SHOWCERT(std::string_view certFile)
 {

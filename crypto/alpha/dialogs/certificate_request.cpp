@@ -7,11 +7,14 @@
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
+#include "crypto/alpha/keys/key_operations.h"
+#include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
 #include "crypto/providers/shared/registration_request.h"
 #include "kernel/data/io/unique_name.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/data/text/text.h"
+#include "platform/certs/certificate.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/dialog.h"
@@ -34,14 +37,8 @@ std::string bareName(std::string_view path)
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::optional<contracts::NameFields> askFields(const WinText& owner, const InstallationSettings& settings)
+std::optional<contracts::NameFields> askFields(const contracts::NameFields& start)
 {
-    contracts::NameFields start;
-    start.commonName = owner;
-    if (core::notEmpty(settings.stateOrProvince))
-        start.stateOrProvince = DOS2WIN(settings.stateOrProvince);
-    if (core::notEmpty(settings.locality))
-        start.locality = DOS2WIN(settings.locality);
     std::vector<WinText> organizations;
     if (const core::TaskINI* user = account::getZBR_INIT()) {
         for (const core::SimpleRecord& payer : user->section("SetPlat"))
@@ -84,10 +81,12 @@ int sendRequest(const core::SimpleRecord& signature, const contracts::NameFields
     const auto letter = message && request ? providers::requestLetter(*message, bareName(requestFile), *request,
                                                                       "Запрос сертификата"_dos)
                                            : std::nullopt;
-    const auto letterFile = letter ? core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
-        return platform::writeFile(path, *letter, platform::Durability::OldOrNew);
-    })
-                                   : std::nullopt;
+    const auto letterFile =
+        letter ? core::makeCountedFile(account::getSendPath(),
+                                       [&](const std::string& path) {
+                                           return platform::writeFile(path, *letter, platform::Durability::OldOrNew);
+                                       })
+               : std::nullopt;
     if (!letterFile) {
         wxf::wxfWinErrorMessage("Ошибка создания запроса на сертификат"_win);
         return -1;
@@ -107,7 +106,13 @@ int sendRequest(const core::SimpleRecord& signature, const contracts::NameFields
 int makeCertificateRequest(const core::SimpleRecord& signature, const WinText& password, int signNumber)
 {
     const InstallationSettings settings = readInstallationSettings();
-    const auto fields = askFields(DOS2WIN(signature.asString(contracts::kSignatureName)), settings);
+    contracts::NameFields start;
+    start.commonName = DOS2WIN(signature.asString(contracts::kSignatureName));
+    if (core::notEmpty(settings.stateOrProvince))
+        start.stateOrProvince = DOS2WIN(settings.stateOrProvince);
+    if (core::notEmpty(settings.locality))
+        start.locality = DOS2WIN(settings.locality);
+    const auto fields = askFields(start);
     if (!fields)
         return 0;
     const std::string carrier = withSeparator(signature.asString("KeyPath"));
@@ -154,6 +159,64 @@ int makeCertificateRequest(const core::SimpleRecord& signature, const WinText& p
     if (!settings.requestFile || code != 0)
         platform::removeFile(*requestFile);
     return code < 0 ? 0 : code;
+}
+
+bool planKeyChange(core::SimpleRecord& signature, int signNumber)
+{
+    if (!wxf::wxfAnswerMessage("Вы уверены в необходимости операции ?"_dos))
+        return false;
+    const WinText name = DOS2WIN(signature.asString(contracts::kSignatureName));
+    const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, name);
+    if (!key)
+        return false;
+    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    if (checkKeyPassword(carrier, key->password) != 0) {
+        wxf::wxfWinErrorMessage("Неправильный пароль"_win);
+        return false;
+    }
+    // Made before anything is asked of the certificate, and left on the carrier if the rest fails: unused, it harms
+    // nothing, and the current key goes on signing.
+    const auto newKey = makeKey(false, carrier, key->password);
+    if (newKey.code != 0)
+        return false;
+
+    const std::string current = signature.asString("CertPath") + signature.asString("CertFile");
+    const auto certificate = platform::certs::Certificate::readFile(resolved(current));
+    if (!certificate) {
+        libraryError(certificate.code(), "Чтение файла сертификата"_win);
+        return false;
+    }
+    const platform::certs::NameRecord subject = certificate->record().subject;
+    if (!subject.commonName.empty() && subject.commonName != name) {
+        wxf::wxfWinErrorMessage(formatText("Сертификат выдан на другое имя: %s"_win, subject.commonName));
+        return false;
+    }
+    contracts::NameFields start{.stateOrProvince = subject.stateOrProvince,
+                                .locality = subject.locality,
+                                .organizationalUnit = subject.organizationalUnit,
+                                .title = subject.title,
+                                .commonName = name,
+                                .email = subject.email};
+    const auto fields = askFields(start);
+    if (!fields)
+        return false;
+
+    int code = 0;
+    const auto requestFile = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
+        code = makePlannedRequest(*fields, path, carrier, key->password, current, newKey.text);
+        return code == 0;
+    });
+    if (!requestFile) {
+        if (code == 0)
+            wxf::wxfErrorMessage("Ошибка создания имеи файла запроса на сертификат!"_dos);
+        return false;
+    }
+    if (sendRequest(signature, *fields, *requestFile, signNumber) != 0) {
+        platform::removeFile(*requestFile);
+        return false;
+    }
+    signature.add("NewKey", newKey.text);
+    return true;
 }
 
 }  // namespace sealalpha

@@ -165,6 +165,8 @@ private:
         changePassword_ = action(*column, "bbChangePsw", "Смена пароля подписи", "lock", &TSetMP::changePassword);
         request_ = action(*column, "bbRequestCert", "Запрос сертификата", "certificate", &TSetMP::requestCertificate);
         request_->setVisible(settings_.administrator);
+        plan_ = action(*column, "bbKeyPlan", "Плановая смена ключа", "refresh", &TSetMP::planChange);
+        plan_->setVisible(settings_.administrator);
         reserve_ = action(*column, "bReserv", "Резервное копирование", "copy", &TSetMP::reserveCopy);
         auto* import = action(*column, "bbImportCert", "Импорт сертификата", "import", &TSetMP::importCertificate);
         authorityView_ = action(*column, "bCACert", "Просмотр сертификата СА", "certificate", &TSetMP::viewAuthority);
@@ -262,6 +264,7 @@ private:
         request_->setEnabled(row >= 0);
         const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
         userView_->setEnabled(hasCertificate);
+        plan_->setEnabled(hasCertificate);
         authorityView_->setEnabled(hasCertificate);
         if (row < 0)
             return;
@@ -378,6 +381,15 @@ private:
             std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
     }
 
+    void planChange()
+    {
+        const int row = currentRow();
+        if (row >= 0 && planKeyChange(list_.at(row), type_->checkedId() + 1)) {
+            list_.touch();
+            changed();
+        }
+    }
+
     void reserveCopy()
     {
         const int row = currentRow();
@@ -447,6 +459,7 @@ private:
     QPushButton* import_ = nullptr;
     QPushButton* reserve_ = nullptr;
     QPushButton* request_ = nullptr;
+    QPushButton* plan_ = nullptr;
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;

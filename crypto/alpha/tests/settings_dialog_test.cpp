@@ -1,3 +1,5 @@
+#include "account/queue_row.h"
+#include "account/user.h"
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
@@ -5,6 +7,8 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/authority.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
@@ -12,6 +16,7 @@
 #include "tests/support/second_process.h"
 #include "view/host.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -345,6 +350,95 @@ TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->subject.commonName, "Директор"_win);
     EXPECT_EQ(platform::listFolder(folder.path(kSend), "*.req").size(), 1U);
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class PlannedChange : public SettingsDialog {
+protected:
+    PlannedChange() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The request inside the letter that the planned change queued.
+    [[nodiscard]] std::string queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return core::uu_decodeBytes(letter).value_or("");
+    }
+};
+
+TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
+{
+    boxes.answers = {1};
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Плановая смена ключа");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            for (const char* name : {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"})
+                dialog.findChild<QLineEdit*>(name)->setText("x");
+            clickButton(dialog, "Создать");
+        });
+    // The current certificate is made out to the signature's name.
+    pki.reissue(director, "Директор", "cert.pem");
+    open();
+    ASSERT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    EXPECT_FALSE(saved().record("KeyMP").asString("NewKey").empty());
+    const auto request = platform::certs::readRequest(queuedRequest());
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->plannedChange);
+
+    // Until the new certificate is there, the old key signs; then the new one does.
+    const auto issued =
+        platform::certs::issueCertificate(queuedRequest(), pki.authority().keys(), pki.authority().certificate());
+    ASSERT_TRUE(issued);
+    for (const bool installed : {false, true}) {
+        if (installed) {
+            ASSERT_TRUE(platform::writeFile(director.carrier + "renewed.pem", issued->pem()));
+            setSetting("KeyMP", "CertFile", "renewed.pem");
+        }
+        ASSERT_TRUE(queue().getFirst());
+        ASSERT_TRUE(queue().deleteRecord());
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        signAs(kDirector);
+        EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature) << installed;
+    }
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+TEST_F(SettingsDialog, OffersTheSignaturesWithARoleToChooseFrom)
+{
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Кассир"_dos}, {"StatRSA", "0"}});
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Оператор"_dos}, {"StatRSA", "2"}});
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Выбор ключевого носителя");
+        auto* list = dialog.findChild<QComboBox*>("ComboBox1");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentText(), "Директор");
+        EXPECT_EQ(list->itemText(2), "Оператор");
+        list->setCurrentIndex(2);
+        test::saveScreenshot(dialog, "sealalpha-chooser");
+        clickButton(dialog, "Выбор");
+    });
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::optional("Оператор"_win));
+
+    account::getZBR_INIT()->get("KeyMP")->clear();
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::nullopt);
+    EXPECT_THAT(boxes.errors, ElementsAre("Нет ни одной действительной подписи"));
 }
 
 }  // namespace

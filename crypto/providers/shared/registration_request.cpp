@@ -68,8 +68,8 @@ std::string registrationRequestXml(const RegistrationRequest& request)
     line("    <account/>");
     line(formatText("    <full-name>%s</full-name>", value(request.organization)));
     line("    <sign-count>2</sign-count>");
-    for (const char* empty : {"juridical-address", "destination", "org-reg", "phone", "fax", "mail", "comment",
-                              "org-reg-doc", "location"})
+    for (const char* empty :
+         {"juridical-address", "destination", "org-reg", "phone", "fax", "mail", "comment", "org-reg-doc", "location"})
         line(formatText("    <%s/>", empty));
     line("    <signature-conformity>");
     line(formatText(R"(      <sign num="%d" filename="%s"/>)", request.signNumber, file));
@@ -82,7 +82,8 @@ std::string registrationRequestXml(const RegistrationRequest& request)
 std::optional<std::string> requestLetter(std::string_view message, std::string_view requestName,
                                          std::string_view request, std::string_view dosComment)
 {
-    core::MemoryDevice letter(formatText("@-ZBR_ADM\r\n*%s 0\r\n# %s 0\r\n;%s\r\n", kMessageName, requestName, dosComment));
+    core::MemoryDevice letter(
+        formatText("@-ZBR_ADM\r\n*%s 0\r\n# %s 0\r\n;%s\r\n", kMessageName, requestName, dosComment));
     letter.seek(0, core::Whence::End);
     if (!core::uu_encodeBytes(letter, message, kMessageName) || !core::uu_encodeBytes(letter, request, requestName))
         return std::nullopt;

@@ -4,7 +4,6 @@
 
 #include "contracts/certificate_module.h"
 
-#include <QString>
 #include <optional>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace providers {
 [[nodiscard]] std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
                                                                     const std::vector<WinText>& organizations);
 
-/// The same form over a request that was made, modal: every field read-only, and only "Выход".
-void showRequestFields(const contracts::NameFields& fields, const QString& caption);
+/// The same form, read-only, for a request that is made already.
+void showRequestFields(const contracts::NameFields& fields);
 
 }  // namespace providers

@@ -1,7 +1,6 @@
 #include "crypto/providers/shared/dialogs/signature_chooser.h"
 
-#include "contracts/crypto_module.h"
-#include "crypto/providers/shared/task_settings.h"
+#include "crypto/providers/shared/signature_list.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
@@ -15,40 +14,38 @@
 
 namespace providers {
 
-std::optional<WinText> chooseSignature(std::string_view keySection, const QString& caption)
+std::optional<WinText> chooseSignature(std::string_view keySection)
 {
-    core::SimpleSection signatures;
-    copySection(getSection(keySection), &signatures, {});
-    QStringList names;
-    for (const core::SimpleRecord& record : signatures) {
-        if (record.asInt(contracts::kSignatureRole) != 0)
-            names.append(ui::toQString(record.asString(contracts::kSignatureName)));
+    const SignatureList signatures(keySection);
+    auto* list = new QComboBox;
+    list->setObjectName("ComboBox1");
+    for (int row = 0; row < signatures.count(); ++row) {
+        if (signatures.roleAt(row) != contracts::SignerRole::None)
+            list->addItem(ui::toQString(signatures.nameAt(row)));
     }
-    if (names.isEmpty()) {
+    if (list->count() == 0) {
+        delete list;
         wxf::wxfWinErrorMessage("Нет ни одной действительной подписи"_win);
         return std::nullopt;
     }
 
     QDialog dialog(ui::dialogParent());
-    dialog.setWindowTitle(caption);
-    auto* ComboBox1 = new QComboBox;
-    ComboBox1->addItems(names);
-    ComboBox1->setMinimumContentsLength(32);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* choose = buttons->addButton("Выбор", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole)->setAutoDefault(false);
-    choose->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-
+    dialog.setObjectName("TfUser");
+    dialog.setWindowTitle("Выбор ключевого носителя");
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(ComboBox1);
+    list->setMinimumContentsLength(32);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton("Выбор", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     ui::rememberPlacement(dialog, "TfUser", ui::Placement::Position);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ui::toWin(ComboBox1->currentText());
+    return ui::toWin(list->currentText());
 }
 
 }  // namespace providers

@@ -1,14 +1,11 @@
-#include "crypto/providers/shared/requests/request_document.h"
+#include "crypto/providers/shared/requests/request_print.h"
 
 #include "account/user.h"
-#include "crypto/providers/shared/dialogs/request_form.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
-#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
-#include "platform/os/format_text.h"
 #include "view/messages.h"
 #include "view/session.h"
 
@@ -33,43 +30,6 @@ struct CurrentTask {
 };
 
 }  // namespace
-
-certs::Outcome<certs::RequestRecord> readRequestFile(std::string_view path)
-{
-    const auto bytes = platform::readFile(account::remakePath(path));
-    if (!bytes)
-        return certs::Code::ReadFailed;
-    return certs::readRequest(*bytes);
-}
-
-bool showRequest(std::string_view fileName, std::string_view folder, const LayerError& tell)
-{
-    if (fileName.empty()) {
-        wxf::wxfShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_dos);
-        return false;
-    }
-    const auto path = platform::joinPlainName(folder, fileName);
-    const auto request = path ? readRequestFile(*path) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
-    if (!request) {
-        tell(certs::number(request.code()), "Чтение запроса на сертификат."_win);
-        return false;
-    }
-    const certs::NameRecord& subject = request->subject;
-    showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
-                       subject.organizationalUnit, subject.title, subject.commonName, subject.email},
-                      "Параметры запроса");
-    return true;
-}
-
-std::vector<std::string> quickViewLines(std::string_view path)
-{
-    const auto request = readRequestFile(path);
-    if (!request)
-        return {formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_dos, certs::number(request.code()))};
-    return {"Запрос на получение сертификата"_dos,
-            formatText("   Организация '%s'"_dos, WIN2DOS(request->subject.organization)),
-            formatText("   Имя пользователя '%s'"_dos, WIN2DOS(request->subject.commonName))};
-}
 
 void addPrintSection(core::SimpleTask& task, const certs::RequestRecord& request)
 {
@@ -100,7 +60,9 @@ int printRequestScript(std::string_view scriptName, core::SimpleTask& task, std:
     const core::ProgramHandle script = core::_loadProgram(account::remakePath("data\\" + std::string(scriptName)));
     if (!script)
         return kScriptRefused;
-    const auto request = readRequestFile(requestFile);
+    const auto bytes = platform::readFile(account::remakePath(requestFile));
+    const auto request =
+        bytes ? platform::certs::readRequest(*bytes) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
     if (!request)
         return kScriptRefused;
     addPrintSection(task, *request);
