@@ -30,6 +30,7 @@ struct CodingRules {
     bool withSendNumber = true;  ///< a document is signed behind the line "SendNumber=1"
     Attendance attendance = Attendance::Interactive;
     bool acceptanceSignedOnce = false;  ///< the first signature an acceptance document gets completes it
+    bool tellsFileFailures = false;     ///< a file that cannot be made is told even to a silent run
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.
