@@ -5,6 +5,7 @@
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "tests/support/folders.h"
+#include "view/session.h"
 
 namespace sealalpha {
 namespace {
@@ -60,6 +61,7 @@ protected:
             [&](std::string_view path) { printed.push_back(platform::toUtf8(*platform::readFile(path))); },
             [] { return false; }));
         EXPECT_FALSE(platform::exists(output));
+        EXPECT_EQ(wxf::getWXF_Task(), nullptr);
         return printed;
     }
 
@@ -92,6 +94,16 @@ TEST_F(RequestPrinting, PrintsNothingAndSaysNothingWithoutAScriptOrARequest)
     writePrintScript(1);
     EXPECT_THAT(print(damaged), IsEmpty());
     EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(RequestPrinting, TellsWhyAScriptBrokeOff)
+{
+    writeScript(kData + "sert_req.prn", R"(
+        int deeper(int n) { return deeper(n + 1); }
+        int main(pointer task, pointer settings, string &error, string textFile) { return deeper(0); }
+    )");
+    EXPECT_THAT(print(request), IsEmpty());
+    EXPECT_THAT(boxes.errors, testing::ElementsAre(testing::Not(IsEmpty())));
 }
 
 TEST_F(RequestPrinting, PrintsWhoseKeyItIsWithThePracticeScript)
