@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/card_dialog.h"
 #include "crypto/alpha/dialogs/certificate_request.h"
 #include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/signature_actions.h"
@@ -190,6 +191,7 @@ private:
         certificateFolder_ = readOnlyEdit("edDirCert");
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(certificateFile_);
+        card_ = toolButton(*fileRow, "sbCard", "Данные карточки регистрации", "edit", [this] { editCard(); });
         userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
                                [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
         form->addRow("Файл сертификата:", fileRow);
@@ -259,6 +261,7 @@ private:
         }
         del_->setEnabled(row >= 0);
         changePassword_->setEnabled(row >= 0);
+        card_->setEnabled(row >= 0);
         import_->setEnabled(row >= 0);
         reserve_->setEnabled(row >= 0);
         request_->setEnabled(row >= 0);
@@ -335,6 +338,7 @@ private:
         if (!record)
             return;
         list_.add(std::move(*record));
+        askCard(list_.count() - 1);
         addRow(list_.nameAt(list_.count() - 1), SignerRole::None);
         lv_->setCurrentItem(lv_->topLevelItem(list_.count() - 1));
         changed();
@@ -347,6 +351,7 @@ private:
         if (!record)
             return;
         list_.add(std::move(*record));
+        askCard(list_.count() - 1);
         addRow(list_.nameAt(list_.count() - 1), role);
         lv_->setCurrentItem(lv_->topLevelItem(list_.count() - 1));
         changed();
@@ -379,6 +384,28 @@ private:
         const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, list_.nameAt(row));
         if (key)
             std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
+    }
+
+    void editCard()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        CardData card = cardDataOf(list_.at(row));
+        if (!editCardData(list_.nameAt(row), card))
+            return;
+        storeCardData(card, list_.at(row));
+        list_.touch();
+        changed();
+    }
+
+    /// A new signature's card is asked for at once; cancelled, it stays empty.
+    void askCard(int row)
+    {
+        CardData card;
+        if (!editCardData(list_.nameAt(row), card))
+            card = {};
+        storeCardData(card, list_.at(row));
     }
 
     void planChange()
@@ -460,6 +487,7 @@ private:
     QPushButton* reserve_ = nullptr;
     QPushButton* request_ = nullptr;
     QPushButton* plan_ = nullptr;
+    QPushButton* card_ = nullptr;
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;
