@@ -1,10 +1,13 @@
-// sealalpha serves the type of the certificate requests that its settings queue: it shows them and gives their
-// quick-view lines.
+// sealalpha serves the type of the certificate requests that its settings queue: it shows them, gives their
+// quick-view lines and prints them.
 
 #include "contracts/document_type.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
+#include "crypto/providers/shared/module_entry.h"
+#include "crypto/providers/shared/requests/request_print.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -58,5 +61,18 @@ EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*e
     return true;
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
+
+// The lists print what addFile is handed and keep a copy, so the text file is not needed afterwards.
+EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
+                         const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
+{
+    providers::enterModuleVoid([&] {
+        core::SimpleTask task;
+        providers::printRequestScript("sert_req.prn", task, outputPath, path, addFile);
+    });
+    platform::removeFile(outputPath);
+    return true;
+}
+CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
 
 }  // namespace sealalpha
