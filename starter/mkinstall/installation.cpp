@@ -10,6 +10,9 @@
 #include "shell/rights/rights_base.h"
 #include "starter/keys/key_maker.h"
 #include "starter/mkinstall/sources.h"
+#include "starter/mkinstall/token_keys.h"
+
+#include <algorithm>
 
 namespace starter {
 namespace {
@@ -28,8 +31,9 @@ core::SimpleTask readSettings(const std::string& path)
 }
 
 /// Makes the keys that the settings name: one for each signature, and the bank's. Both sides know all public keys.
-void makeKeys(const std::string& root, const core::SimpleTask& settings, std::string_view passPhrase)
+void makeRsaKeys(const std::string& root, std::string_view passPhrase)
 {
+    const core::SimpleTask settings = readSettings(root + kUserFolder + "zbr.ini");
     const core::SimpleRecord& rings = settings.record("SetRSA");
     const NamedKey bankKey = makeKey(rings.asString("KeyBank"));
     std::string publicRing = publicRecord(bankKey);
@@ -48,6 +52,23 @@ void makeKeys(const std::string& root, const core::SimpleTask& settings, std::st
     installFile(root + kBankFolder + bank.asString("SecretKeys"), secretRecord(bankKey, {}), Privacy::OwnerOnly);
 }
 
+struct CryptoModule {
+    std::string_view name;
+    void (*install)(const std::string& root, std::string_view passPhrase);
+};
+
+// The sources are written for the first; the others change the settings for themselves.
+constexpr CryptoModule kCryptoModules[] = {
+    {"omega", makeRsaKeys},
+    {"gamma", installTokenKeys},
+};
+
+const CryptoModule* cryptoModule(std::string_view name)
+{
+    const auto found = std::ranges::find(kCryptoModules, name, &CryptoModule::name);
+    return found == std::end(kCryptoModules) ? nullptr : found;
+}
+
 void fill(const std::string& root, const InstallOptions& options)
 {
     installSources(options.sources.empty() ? platform::programFolder() + "installation" : options.sources, root,
@@ -58,7 +79,7 @@ void fill(const std::string& root, const InstallOptions& options)
         const std::string folder = root + settings.record(section).asString(key);
         require(platform::createFolders(folder), "create", folder);
     }
-    makeKeys(root, settings, options.passPhrase);
+    cryptoModule(options.crypto)->install(root, options.passPhrase);
     require(shell::ZBR_Rights(root + kUserFolder).create() == shell::RightsResult::Ok, "create the rights base in",
             root + kUserFolder);
 
@@ -96,8 +117,18 @@ void removeTree(const std::string& folder)
 
 }  // namespace
 
+std::vector<std::string_view> cryptoModules()
+{
+    std::vector<std::string_view> names;
+    for (const CryptoModule& module : kCryptoModules)
+        names.push_back(module.name);
+    return names;
+}
+
 void makeInstallation(const InstallOptions& options)
 {
+    if (!cryptoModule(options.crypto))
+        throw InstallError("no crypto module is called " + options.crypto);
     const std::string root = core::checkPath(platform::absolutePath(options.folder));
     for (const char* top : kTopFolders)
         require(!platform::exists(root + top), "replace the installation in", root);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace starter {
 
@@ -14,6 +15,9 @@ struct InstallOptions {
     std::string bankHost = "127.0.0.1";
     int bankPort = kFreePort;
 
+    /// The crypto module that signs and encrypts, by its short name: one of cryptoModules().
+    std::string crypto = "omega";
+
     /// The text to make it from; by default the copy of starter/installation beside the programs.
     std::string sources;
 };
@@ -22,6 +26,9 @@ struct InstallOptions {
 struct InstallError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+/// The names that InstallOptions::crypto takes: "omega", the RSA module, and "gamma", the token library's.
+[[nodiscard]] std::vector<std::string_view> cryptoModules();
 
 /// Makes DATA and BANK in the folder, with fresh keys. Throws InstallError, and leaves the folder as it was, when
 /// either is there already or a step fails.

@@ -20,8 +20,10 @@ Settings Settings::read(std::string_view folder)
                       .name = bank.asString("Name"),
                       .client = bank.asString("Client"),
                       .port = static_cast<std::uint16_t>(bank.asInt("Port")),
+                      .crypto = bank.asString("Crypto") == "gamma" ? CryptoKind::Token : CryptoKind::Rsa,
                       .publicKeys = root + bank.asString("PublicKeys"),
                       .secretKeys = root + bank.asString("SecretKeys"),
+                      .password = bank.asString("Password"),
                       .blocked = bank.asInt("Blocked") != 0};
     for (const core::SimpleRecord& signer : task.section("Signer"))
         settings.signers.push_back(signer.asString("Name"));

@@ -118,7 +118,8 @@ void clickOn(QWidget& control)
     clickAt(control, control.rect().center());
 }
 
-Office::Office() : server_(practice.storedPath("BANK"), practicebank::kAnyPort)
+Office::Office(std::string_view crypto)
+    : practice(starter::InstallOptions().bankPort, crypto), server_(practice.storedPath("BANK"), practicebank::kAnyPort)
 {
     practice.configure("VOR", "port", std::to_string(server_.port()));
 }

@@ -50,7 +50,8 @@ class Office : public testing::Test {
 protected:
     using Work = std::function<void()>;
 
-    Office();
+    /// With the crypto module of that short name.
+    explicit Office(std::string_view crypto = starter::InstallOptions().crypto);
 
     /// Each is one run of the program. The first chooses the administrator's password.
     void firstDay(const Work& work);

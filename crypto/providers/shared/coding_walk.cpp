@@ -66,7 +66,8 @@ private:
     bool copyAcceptancePart()
     {
         const auto document = platform::readFile(files_.sourcePath);
-        return document && draft_.write(engine_.acceptancePart(*document));
+        const auto part = document ? engine_.acceptancePart(*document) : std::nullopt;
+        return part && draft_.write(*part);
     }
 
     bool encrypt()

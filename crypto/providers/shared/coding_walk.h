@@ -10,8 +10,8 @@ class CodingEngine {
 public:
     virtual ~CodingEngine() = default;
 
-    /// The part of an acceptance document that is signed and goes back to the bank.
-    [[nodiscard]] virtual std::string_view acceptancePart(std::string_view document) = 0;
+    /// The part of an acceptance document that is signed and goes back to the bank; nothing when it has none.
+    [[nodiscard]] virtual std::optional<std::string_view> acceptancePart(std::string_view document) = 0;
 
     /// The input is a document, or what an earlier signer made of one.
     [[nodiscard]] virtual bool sign(const std::string& input, const std::string& output) = 0;

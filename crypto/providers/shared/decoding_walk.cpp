@@ -23,8 +23,9 @@ enum class Outcome { GoOn, Stop, Undecodable };
 
 class DecodingWalk {
 public:
-    DecodingWalk(contracts::CryptoTask& task, DecodingEngine& engine, Attendance attendance)
-        : task_(task), row_(*task.docs), engine_(engine), attendance_(attendance)
+    DecodingWalk(contracts::CryptoTask& task, DecodingEngine& engine, const DecodingRules& rules)
+        : task_(task), row_(*task.docs), engine_(engine), attendance_(rules.attendance),
+          keepsRefused_(rules.keepsRefused)
     {}
 
     bool run()
@@ -35,8 +36,9 @@ public:
             if (row_.dest().empty())
                 outcome = decodeRow();
         }
-        if (outcome == Outcome::Undecodable)
-            fail(formatText("Ошибка при раскодировании документа %s"_dos, row_.comment()));
+        if (const std::string complaint = outcome == Outcome::Undecodable ? engine_.failureText(row_.comment()) : "";
+            !complaint.empty())
+            fail(complaint);
         return outcome != Outcome::Undecodable;
     }
 
@@ -57,6 +59,8 @@ private:
         }
 
         const bool accepted = !doubtful || userAccepts();
+        if (!accepted && !keepsRefused_)
+            return Outcome::Stop;
         if (const auto failure = accepted ? annotate(draft, doubtful) : std::nullopt) {
             fail(*failure);
             return Outcome::Stop;
@@ -120,14 +124,20 @@ private:
     const account::QueueRow row_;
     DecodingEngine& engine_;
     const Attendance attendance_;
+    const bool keepsRefused_;
     std::optional<wxf::WaitMessage> wait_;
 };
 
 }  // namespace
 
-bool decodeDocuments(contracts::CryptoTask& task, DecodingEngine& engine, Attendance attendance)
+std::string DecodingEngine::failureText(std::string_view comment)
 {
-    return DecodingWalk(task, engine, attendance).run();
+    return formatText("Ошибка при раскодировании документа %s"_dos, comment);
+}
+
+bool decodeDocuments(contracts::CryptoTask& task, DecodingEngine& engine, const DecodingRules& rules)
+{
+    return DecodingWalk(task, engine, rules).run();
 }
 
 }  // namespace providers

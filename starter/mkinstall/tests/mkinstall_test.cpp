@@ -78,6 +78,28 @@ TEST(Mkinstall, GivesThePracticeDataTheNamesOfABanksInstallation)
     EXPECT_EQ(addresses.field("LOGIN").asString(), bank.record("Bank").asString("Name"));
 }
 
+TEST(Mkinstall, GivesTheTokenModuleItsKeysAndTheBanksKeyInOneFolder)
+{
+    const test::TempFolder folder;
+    const std::string user = "DATA/USERS/DEFAULT/";
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--crypto", "gamma"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const std::string settings = folder.read(user + "zbr.ini");
+    EXPECT_THAT(settings, HasSubstr("CODE_DLL = sealgamma.dll\r\n"));
+    EXPECT_THAT(settings, HasSubstr("[KeyCPC]\r\nIdentRSA = Директор\r\nStatRSA = 8\r\n"_dos));
+    EXPECT_THAT(settings, HasSubstr("[SetCPC]\r\nIdentRSA = " + "Учебный банк"_win.bytes()));
+
+    // Three records of 225 bytes on each side; two secret keys of the user's, one of the bank's.
+    EXPECT_EQ(folder.read(user + "KEYS/UKT/pubkeys.ukt").size(), 675U);
+    EXPECT_EQ(folder.read(user + "KEYS/UKT/seckeys.ukt").size(), 528U);
+    EXPECT_EQ(folder.read("BANK/KEYS/pubkeys.ukt").size(), 675U);
+    EXPECT_EQ(folder.read("BANK/KEYS/seckeys.ukt").size(), 264U);
+    EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = gamma\r\n"));
+    EXPECT_EQ(std::filesystem::status(folder.path("BANK/bank.ini")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(Mkinstall, RefusesBadArguments)
 {
     const test::TempFolder folder;
@@ -87,6 +109,8 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path(), "--passphrase"},
         {folder.path(), "--passphrase", "x", "--bank", "host"},
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
+        {folder.path(), "--passphrase", "x", "--crypto", "delta"},
+        {folder.path(), "--passphrase", "x", "--crypto"},
     };
     for (const auto& arguments : cases)
         EXPECT_EQ(mkinstall(arguments).exitCode, 2) << testing::PrintToString(arguments);
