@@ -78,6 +78,27 @@ std::optional<Certificate> signerCertificate(CMS_SignerInfo* signer, STACK_OF(X5
     return std::nullopt;
 }
 
+bool addSignerOfOwnHash(CMS_ContentInfo* cms, X509* certificate, EVP_PKEY* key, unsigned int flags)
+{
+    ERR_clear_error();
+    ASN1_OCTET_STRING** content = CMS_get0_content(cms);
+    if (!content || !*content)
+        return false;
+    const EVP_MD* md = hashFor(key);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!EVP_Digest(ASN1_STRING_get0_data(*content), static_cast<std::size_t>(ASN1_STRING_length(*content)), digest,
+                    &size, md, nullptr))
+        return false;
+    CMS_SignerInfo* added = CMS_add1_signer(cms, certificate, key, md, flags | CMS_PARTIAL);
+    return added &&
+           CMS_signed_add1_attr_by_NID(added, NID_pkcs9_contentType, V_ASN1_OBJECT,
+                                       const_cast<ASN1_OBJECT*>(CMS_get0_eContentType(cms)), -1) &&
+           CMS_signed_add1_attr_by_NID(added, NID_pkcs9_messageDigest, V_ASN1_OCTET_STRING, digest,
+                                       static_cast<int>(size)) &&
+           CMS_SignerInfo_sign(added) > 0;
+}
+
 }  // namespace
 
 bool isSignedMessage(std::string_view bytes)
@@ -101,12 +122,14 @@ Outcome<std::string> sign(std::string_view input, const Keys& keys, const Certif
     const unsigned int flags = CMS_BINARY | (options.includeCertificate ? 0 : CMS_NOCERTS);
 
     if (CmsPtr signed_ = readCms(input); signed_ && OBJ_obj2nid(CMS_get0_type(signed_.get())) == NID_pkcs7_signed) {
-        // Another signer over the digest that the first ones signed, so the content stays as it is.
-        if (!CMS_add1_signer(signed_.get(), raw(signer), key->key.get(), hashFor(key->key.get()),
-                             flags | CMS_REUSE_DIGEST)) {
-            ERR_clear_error();
+        // Another signer over the digest that the first ones signed, so the content stays as it is; a signer
+        // whose hash no earlier one used digests the content itself.
+        const bool added = CMS_add1_signer(signed_.get(), raw(signer), key->key.get(), hashFor(key->key.get()),
+                                           flags | CMS_REUSE_DIGEST) ||
+                           addSignerOfOwnHash(signed_.get(), raw(signer), key->key.get(), flags);
+        ERR_clear_error();
+        if (!added)
             return Code::CryptoFailed;
-        }
         return encoded(signed_.get());
     }
 

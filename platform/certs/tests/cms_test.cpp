@@ -58,6 +58,19 @@ TEST_P(Messages, CarryTwoSignersOverOneContent)
     EXPECT_EQ(sign(content, client.keys(), bank.certificate()).code(), Code::NoKey);
 }
 
+TEST_P(Messages, TakeASecondSignerOfAnotherAlgorithm)
+{
+    test::Pki other(std::string_view(GetParam()) == "RSA" ? "ECR3410" : "RSA");
+    const test::Party changed = other.enrol("changed", "Changed");
+    const std::string twice =
+        *sign(*sign(content, client.keys(), client.certificate()), changed.keys(), changed.certificate());
+    Trust both = trust();
+    both.addAuthority(other.authority().certificate());
+    const Verification verification = verify(twice, both);
+    EXPECT_EQ(verification.content, content);
+    EXPECT_EQ(states(verification), (std::vector{SignerState::Valid, SignerState::Valid}));
+}
+
 TEST_P(Messages, JudgeEachSignerOnItsOwn)
 {
     test::Pki stranger(GetParam());

@@ -64,6 +64,18 @@ TEST_F(KeyFiles, NameTheNewestForRequests)
     EXPECT_EQ(Keys::load(carrier, "x")->newest()->name, "new");
 }
 
+TEST_F(KeyFiles, TakeKeystrokesOnlyAsExtraRandomness)
+{
+    // The same keystrokes before two keys still give two different keys.
+    for (const char* name : {"first", "second"}) {
+        mixEntropy("abcdefghijklmnopq");
+        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "", name}));
+    }
+    const std::string first = folder.read("keys/key0001.pem");
+    const std::string second = folder.read("keys/key0002.pem");
+    EXPECT_NE(first.substr(first.find("-----BEGIN PUBLIC KEY")), second.substr(second.find("-----BEGIN PUBLIC KEY")));
+}
+
 TEST_F(KeyFiles, ChangeEveryPasswordOrNone)
 {
     ASSERT_TRUE(generateKey(carrier, {"ECR3410", cyrillic, "one"}));
