@@ -15,9 +15,8 @@ std::optional<WinText> chosenName(contracts::CryptoTask& task, Attendance attend
     if (attendance == Attendance::Interactive)
         return providers::chooseSignature(kKeySection, "Выбор профиля");
     // The utility keeps the keys: a password would have nothing to open.
-    const contracts::KeyAnswer key =
-        task.askKey({.keySection = kKeySection, .setSection = kBankSection, .ident = task.keyIdent,
-                     .withPassword = false});
+    const contracts::KeyAnswer key = task.askKey(
+        {.keySection = kKeySection, .setSection = kBankSection, .ident = task.keyIdent, .withPassword = false});
     if (key.ident.empty())
         return std::nullopt;
     return DOS2WIN(key.ident);
@@ -54,7 +53,9 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
     if (!started)
         return;
     UtilityCoder coder(task, started->signature, started->bankSubject, attendance);
-    providers::codeDocuments(task, coder, {started->signature.signer, false, attendance});
+    providers::codeDocuments(
+        task, coder,
+        {.signer = started->signature.signer, .withSendNumber = false, .attendance = attendance, .withGuid = false});
 }
 
 void runDecoding(contracts::CryptoTask& task)
@@ -63,7 +64,8 @@ void runDecoding(contracts::CryptoTask& task)
     if (!started)
         return;
     UtilityCoder coder(task, started->signature, started->bankSubject, Attendance::Interactive);
-    std::ignore = providers::decodeDocuments(task, coder, {.attendance = Attendance::Interactive, .keepsRefused = false});
+    std::ignore =
+        providers::decodeDocuments(task, coder, {.attendance = Attendance::Interactive, .keepsRefused = false});
 }
 
 }  // namespace sealdelta

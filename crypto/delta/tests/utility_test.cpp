@@ -41,7 +41,8 @@ protected:
 
     test::TempFolder folder;
     test::MessageBoxes boxes;
-    Utility utility{stored(folder.path("fake")), stored(folder.path("utility.log")), providers::Attendance::Interactive};
+    Utility utility{stored(folder.path("fake")), stored(folder.path("utility.log")),
+                    providers::Attendance::Interactive};
 };
 
 TEST_F(UtilityRuns, PassesEachProfileSubjectAndPathAsOneArgument)
@@ -64,8 +65,8 @@ TEST_F(UtilityRuns, PassesEachProfileSubjectAndPathAsOneArgument)
     EXPECT_NE(encrypting[2], input);
     EXPECT_FALSE(std::filesystem::exists(encrypting[2])) << "the copy made for the utility stays";
     encrypting[2] = "COPY";
-    EXPECT_THAT(encrypting, ElementsAre("-encrypt", "-in", "COPY", "-out", input, "-recsubj",
-                                        "/C=RU/CN=Банк \"Север\" & Ко"));
+    EXPECT_THAT(encrypting,
+                ElementsAre("-encrypt", "-in", "COPY", "-out", input, "-recsubj", "/C=RU/CN=Банк \"Север\" & Ко"));
 }
 
 TEST_F(UtilityRuns, VerifiesACopyThatTheUtilityDeletes)

@@ -57,11 +57,11 @@ int Utility::run(std::vector<std::string> arguments)
     const auto result = platform::runProcess({.program = program_, .arguments = std::move(arguments)});
     if (!result) {
         const std::string reason = std::system_category().message(platform::lastErrorNumber());
-        report(attendance_, reason.empty()
-                                ? formatText("Ошибка при операции %s.\nОписание ошибки отсутствует ... :("_dos,
-                                             "CreateProcess")
-                                : formatText("Ошибка при операции %s.\nОписание ошибки: %s"_dos, "CreateProcess",
-                                             platform::dosFromUtf8(reason)));
+        report(attendance_,
+               reason.empty()
+                   ? formatText("Ошибка при операции %s.\nОписание ошибки отсутствует ... :("_dos, "CreateProcess")
+                   : formatText("Ошибка при операции %s.\nОписание ошибки: %s"_dos, "CreateProcess",
+                                platform::dosFromUtf8(reason)));
         return kNotStarted;
     }
     output_ = result->output;

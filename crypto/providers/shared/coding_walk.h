@@ -29,6 +29,7 @@ struct CodingRules {
     Signer signer;
     bool withSendNumber = true;  ///< a document is signed behind the line "SendNumber=1"
     Attendance attendance = Attendance::Interactive;
+    bool withGuid = true;  ///< an encrypted row is stamped with a new GUID
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.
