@@ -57,9 +57,8 @@ protected:
         test::Texts signatures;
         const core::SimpleTask settings = saved();
         for (const core::SimpleRecord& record : settings.section("KeyCPR"))
-            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + "|" + record.asString("StatRSA") +
-                                                  "|" + record.asString("Default") + "|" +
-                                                  record.asString("Profile")));
+            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + "|" + record.asString("StatRSA") + "|" +
+                                                  record.asString("Default") + "|" + record.asString("Profile")));
         return signatures;
     }
 

@@ -1,0 +1,97 @@
+#include "contracts/carrier_key_module.h"
+#include "contracts/crypto_module.h"
+#include "crypto/beta/dialogs/settings_dialog.h"
+#include "crypto/beta/keys/certificate_request.h"
+#include "crypto/beta/keys/key_generation.h"
+#include "crypto/beta/runs/run.h"
+#include "crypto/providers/shared/task_settings.h"
+#include "kernel/data/binding/binding.h"
+#include "platform/ui/ui_thread.h"
+#include "view/messages.h"
+
+namespace sealbeta {
+namespace {
+
+using contracts::CryptoTask;
+
+/// Does the work where its windows belong, as a transport may call from the session's thread, and lets no exception
+/// out of the library.
+template <class Work>
+auto enter(const Work& work)
+{
+    decltype(work()) result{};
+    ui::runOnUiThread([&] {
+        try {
+            result = work();
+        } catch (const std::exception& error) {
+            wxf::wxfErrorMessage(platform::dosFromUtf8(error.what()));
+        }
+    });
+    return result;
+}
+
+void enterVoid(const std::function<void()>& work)
+{
+    enter([&] { return work(), true; });
+}
+
+}  // namespace
+
+EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
+{
+    enterVoid([caption] {
+        editSettings(providers::toWinText(caption));
+        providers::unlockTaskMode();
+    });
+}
+CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
+
+EXPORTED void _CODE_FUNC(CryptoTask& task)
+{
+    enterVoid([&task] { runCoding(task, true); });
+}
+CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
+
+// The host's login over TCP/IP codes one file without showing anything.
+EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
+{
+    enterVoid([&task] { runCoding(task, false); });
+}
+CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
+
+EXPORTED void _DECODE_FUNC(CryptoTask& task)
+{
+    enterVoid([&task] { runDecoding(task); });
+}
+CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
+
+EXPORTED int _MAKEKEY(bool createCarrier, std::string_view carrierPath)
+{
+    return enter([&] { return makeKey(createCarrier, carrierPath, {}); });
+}
+CHECK_EXPORT(contracts::carrier::kMakeKey, _MAKEKEY);
+
+EXPORTED int _MAKEKEY_PSW(bool createCarrier, std::string_view carrierPath, std::string_view password)
+{
+    return enter([&] { return makeKey(createCarrier, carrierPath, password); });
+}
+CHECK_EXPORT(contracts::carrier::kMakeKeyPsw, _MAKEKEY_PSW);
+
+EXPORTED int _CHANGE_KEY_PSW(std::string_view carrierPath, std::string_view keyFile, std::string_view password)
+{
+    return enter([&] { return protectKey(carrierPath, keyFile, password); });
+}
+CHECK_EXPORT(contracts::carrier::kChangeKeyPsw, _CHANGE_KEY_PSW);
+
+EXPORTED int _MAKESERT(const contracts::carrier::RequestSubject& subject, std::string_view requestFile,
+                       std::string_view carrierPath, std::string_view password)
+{
+    return enter([&] {
+        return makeRequest({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
+                            subject.organizationalUnit, subject.title, subject.commonName, subject.email},
+                           requestFile, carrierPath, password);
+    });
+}
+CHECK_EXPORT(contracts::carrier::kMakeSert, _MAKESERT);
+
+}  // namespace sealbeta
