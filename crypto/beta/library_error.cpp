@@ -55,9 +55,9 @@ void showMesproError(certs::Code code, const WinText& step, providers::Attendanc
         if (file.isEmpty())
             return;
         if (!platform::writeFile(platform::storedPath(file.toStdString()), debugInformation(code, step)))
-            wxf::wxfWinErrorMessage(formatText(
-                "Ошибка библиотеки MessagePro [%d] при сохранении отладочной инфыормации "_win,
-                static_cast<int>(certs::Code::WriteFailed)));
+            wxf::wxfWinErrorMessage(
+                formatText("Ошибка библиотеки MessagePro [%d] при сохранении отладочной инфыормации "_win,
+                           static_cast<int>(certs::Code::WriteFailed)));
     });
 
     auto* layout = new QGridLayout(&window);

@@ -106,9 +106,9 @@ QGroupBox* boxOf(const QString& title, QWidget* content)
 class TSet_MP final : public QDialog {
 public:
     TSet_MP(QWidget* parent, const WinText& caption, bool canSave)
-        : QDialog(parent), lv(new QTreeWidget), edCertPath(pathEdit()), edCertFile(pathEdit()),
-          lFullName(new QLabel), lOrganization(new QLabel), lTitle(new QLabel), edKeyPath(pathEdit()),
-          edBankCert(pathEdit()), edCAFile(pathEdit())
+        : QDialog(parent), lv(new QTreeWidget), edCertPath(pathEdit()), edCertFile(pathEdit()), lFullName(new QLabel),
+          lOrganization(new QLabel), lTitle(new QLabel), edKeyPath(pathEdit()), edBankCert(pathEdit()),
+          edCAFile(pathEdit())
     {
         setWindowTitle(ui::toQString(caption));
         std::ignore = providers::getTaskRec(kSetSection);
@@ -310,14 +310,14 @@ private:
         if (!exists(layout.authority))
             return complain("Не найден сертификат CA (Авторитета) !"_win);
 
-        append({{std::string(contracts::kSignatureName), ui::toDos(*name)},
-                {std::string(kCertPath), layout.certificates},
-                {std::string(kCertFile), *file},
-                {std::string(kKeyPath), layout.keys},
-                {std::string(kBankCert), layout.bank},
-                {std::string(kCaFile), layout.authority},
-                {std::string(contracts::kSignatureRole),
-                 std::to_string(static_cast<int>(kRoles[rgType_.checkedId()]))}});
+        append(
+            {{std::string(contracts::kSignatureName), ui::toDos(*name)},
+             {std::string(kCertPath), layout.certificates},
+             {std::string(kCertFile), *file},
+             {std::string(kKeyPath), layout.keys},
+             {std::string(kBankCert), layout.bank},
+             {std::string(kCaFile), layout.authority},
+             {std::string(contracts::kSignatureRole), std::to_string(static_cast<int>(kRoles[rgType_.checkedId()]))}});
     }
 
     void createKey()
@@ -327,8 +327,8 @@ private:
             return;
         if (isListed(typed->name))
             return complain("Дублирование имени ключа"_win);
-        const QString folder = askFolder().value_or(
-            QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
+        const QString folder =
+            askFolder().value_or(QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
         const FolderLayout layout(folder);
         const std::string keyFolder = pathOf(layout.keys);
         const std::string password = ui::toDos(typed->newPassword);

@@ -40,9 +40,14 @@ QStringList organizations()
 
 certs::NameRecord subjectOf(const providers::RequestFields& fields)
 {
-    return {ui::toWin(fields.country),      ui::toWin(fields.stateOrProvince), ui::toWin(fields.locality),
-            ui::toWin(fields.organization), ui::toWin(fields.organizationalUnit), ui::toWin(fields.title),
-            ui::toWin(fields.commonName),   ui::toWin(fields.email)};
+    return {ui::toWin(fields.country),
+            ui::toWin(fields.stateOrProvince),
+            ui::toWin(fields.locality),
+            ui::toWin(fields.organization),
+            ui::toWin(fields.organizationalUnit),
+            ui::toWin(fields.title),
+            ui::toWin(fields.commonName),
+            ui::toWin(fields.email)};
 }
 
 }  // namespace
@@ -57,13 +62,14 @@ int makeRequest(const certs::NameRecord& subject, std::string_view requestFile, 
     }
     auto keys = certs::Keys::loadFile(std::string(keyFolder) + std::string(kSecretKeyFile), password);
     if (!keys && keys.code() == Code::KeyUnreadable) {
-        wxf::wxfWinErrorMessage("Ошибка чтения секретного ключа пользователя\nВероятно введен неправильный пароль."_win);
+        wxf::wxfWinErrorMessage(
+            "Ошибка чтения секретного ключа пользователя\nВероятно введен неправильный пароль."_win);
         return certs::number(keys.code());
     }
     const auto request = keys ? certs::makeRequest(*keys, subject) : certs::Outcome<std::string>(keys.code());
-    const Code code = !request                                                  ? request.code()
+    const Code code = !request                                     ? request.code()
                       : platform::writeFile(requestFile, *request) ? Code::Ok
-                                                                                : Code::WriteFailed;
+                                                                   : Code::WriteFailed;
     if (code != Code::Ok)
         showMesproError(code, step);
     return certs::number(code);

@@ -28,8 +28,8 @@ int createCarrier(const std::string& path)
 {
     Code code = certs::createCarrier(path, false);
     if (code == Code::CarrierExists) {
-        if (!wxf::wxfAnswerMessage(formatText(
-                "По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, path)))
+        if (!wxf::wxfAnswerMessage(
+                formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, path)))
             return kCarrierExists;
         code = certs::createCarrier(path, true);
     }
@@ -50,9 +50,9 @@ int makeKey(bool createCarrier, std::string_view carrierPath, std::string_view p
     } else if (const Code code = certs::checkCarrier(path); code != Code::Ok) {
         return reported(code, "Чтение ключевого носителя"_win);
     }
-    const auto key = certs::generateKey(path, {.algorithm = std::string(kAlgorithm),
-                                               .password = std::string(password),
-                                               .file = std::string(kSecretKeyFile)});
+    const auto key = certs::generateKey(
+        path,
+        {.algorithm = std::string(kAlgorithm), .password = std::string(password), .file = std::string(kSecretKeyFile)});
     return key ? kMakeOk : reported(key.code(), "Генерация секретного ключа"_win);
 }
 

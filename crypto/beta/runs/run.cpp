@@ -32,8 +32,7 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
     std::optional<wxf::WaitMessage> wait;
     if (verbose)
         wait.emplace("Подписывание документов"_dos);
-    providers::codeDocuments(task, *coder,
-                             {.signer = signature->signer, .attendance = attendance, .withGuid = false});
+    providers::codeDocuments(task, *coder, {.signer = signature->signer, .attendance = attendance, .withGuid = false});
 }
 
 void runDecoding(contracts::CryptoTask& task)

@@ -6,8 +6,8 @@
 #include "tests/support/qt/windows.h"
 
 #include <QLineEdit>
-#include <filesystem>
 #include <QPlainTextEdit>
+#include <filesystem>
 
 namespace sealbeta {
 namespace {

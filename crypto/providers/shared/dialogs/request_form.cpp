@@ -83,9 +83,9 @@ std::optional<RequestFields> runRequestForm(const QString& commonName, const QSt
     layout->addWidget(buttons.box);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
-    return RequestFields{edCountry->text(),          edStateOrProvince->text(), edLocality->text(),
-                         cbOrganization->currentText(), edOrganizationUnit->text(), edTitle->text(),
-                         edCommonName->text(),        edEMail->text()};
+    return RequestFields{
+        edCountry->text(),          edStateOrProvince->text(), edLocality->text(),   cbOrganization->currentText(),
+        edOrganizationUnit->text(), edTitle->text(),           edCommonName->text(), edEMail->text()};
 }
 
 }  // namespace providers

@@ -24,13 +24,13 @@ struct RequestFields {
 
 struct RequestFormRules {
     QString caption = "Генерация запроса на сертификат";
-    bool limitsLengths = true;  ///< the lengths that a certificate can hold
+    bool limitsLengths = true;   ///< the lengths that a certificate can hold
     bool requiresFields = true;  ///< every field the user types, but the organization
 };
 
 /// Modal over the current window, with the common name fixed and the organizations to choose from, the first
 /// chosen. Nothing when cancelled.
 [[nodiscard]] std::optional<RequestFields> runRequestForm(const QString& commonName, const QStringList& organizations,
-                                                         const RequestFormRules& rules = {});
+                                                          const RequestFormRules& rules = {});
 
 }  // namespace providers
