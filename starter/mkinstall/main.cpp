@@ -56,13 +56,9 @@ int main(int argc, char** argv)
 {
     const std::optional<starter::InstallOptions> options = readArguments({argv + 1, argv + argc});
     if (!options) {
-<<<<<<< HEAD
-        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT]\n"
+        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|beta|delta]\n"
                    "Without --bank, the practice bank gets a port of 127.0.0.1 on which nothing listens now.\n",
                    stderr);
-=======
-        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma]\n", stderr);
->>>>>>> gamma
         return kBadUsage;
     }
     try {
