@@ -9,6 +9,7 @@
 #include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/keys/key_maker.h"
+#include "starter/mkinstall/certificate_keys.h"
 #include "starter/mkinstall/sources.h"
 #include "starter/mkinstall/token_keys.h"
 
@@ -61,6 +62,10 @@ struct CryptoModule {
 constexpr CryptoModule kCryptoModules[] = {
     {"omega", makeRsaKeys},
     {"gamma", installTokenKeys},
+    {"beta", [](const std::string& root,
+                std::string_view passPhrase) { installCertificateKeys(root, passPhrase, CertificateModule::Beta); }},
+    {"delta", [](const std::string& root,
+                 std::string_view passPhrase) { installCertificateKeys(root, passPhrase, CertificateModule::Delta); }},
 };
 
 const CryptoModule* cryptoModule(std::string_view name)

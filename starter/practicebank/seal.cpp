@@ -1,5 +1,6 @@
 #include "starter/practicebank/seal.h"
 
+#include "starter/practicebank/certificate_seal.h"
 #include "starter/practicebank/rsa_seal.h"
 #include "starter/practicebank/token_seal.h"
 
@@ -9,6 +10,8 @@ std::unique_ptr<Seal> makeSeal(const Settings& settings, const std::string& work
 {
     if (settings.crypto == CryptoKind::Token)
         return std::make_unique<TokenSeal>(settings, workFolder);
+    if (settings.crypto == CryptoKind::Certificates)
+        return std::make_unique<CertificateSeal>(settings);
     return std::make_unique<RsaSeal>(settings, workFolder);
 }
 

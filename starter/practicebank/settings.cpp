@@ -8,6 +8,17 @@
 
 namespace practicebank {
 
+namespace {
+
+CryptoKind cryptoKind(std::string_view name)
+{
+    if (name == "gamma")
+        return CryptoKind::Token;
+    return name == "beta" || name == "delta" ? CryptoKind::Certificates : CryptoKind::Rsa;
+}
+
+}  // namespace
+
 Settings Settings::read(std::string_view folder)
 {
     const std::string root = core::checkPath(platform::absolutePath(folder));
@@ -20,7 +31,7 @@ Settings Settings::read(std::string_view folder)
                       .name = bank.asString("Name"),
                       .client = bank.asString("Client"),
                       .port = static_cast<std::uint16_t>(bank.asInt("Port")),
-                      .crypto = bank.asString("Crypto") == "gamma" ? CryptoKind::Token : CryptoKind::Rsa,
+                      .crypto = cryptoKind(bank.asString("Crypto")),
                       .publicKeys = root + bank.asString("PublicKeys"),
                       .secretKeys = root + bank.asString("SecretKeys"),
                       .password = bank.asString("Password"),

@@ -8,7 +8,7 @@
 namespace practicebank {
 
 /// Which of the client's crypto modules the bank speaks to.
-enum class CryptoKind { Rsa, Token };
+enum class CryptoKind { Rsa, Token, Certificates };
 
 /// bank.ini; see docs/formats/practice-bank.md.
 struct Settings {
@@ -20,9 +20,9 @@ struct Settings {
     std::string client;
     std::uint16_t port = 0;
     CryptoKind crypto = CryptoKind::Rsa;
-    std::string publicKeys;  ///< a keyring, or with the token library a folder
-    std::string secretKeys;
-    std::string password;  ///< of the bank's key with the token library, which cannot have none
+    std::string publicKeys;  ///< a keyring; with the token library a folder; with certificates the clients' folder
+    std::string secretKeys;  ///< with certificates the bank's carrier, with its certificate and authority
+    std::string password;    ///< of the bank's key with the token library, which cannot have none
     bool blocked = false;
     std::vector<std::string> signers;  ///< Each may log in and read answers; a payment order needs them all.
     std::set<int> refusedTypes;

@@ -109,7 +109,7 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path(), "--passphrase"},
         {folder.path(), "--passphrase", "x", "--bank", "host"},
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
-        {folder.path(), "--passphrase", "x", "--crypto", "delta"},
+        {folder.path(), "--passphrase", "x", "--crypto", "sigma"},
         {folder.path(), "--passphrase", "x", "--crypto"},
     };
     for (const auto& arguments : cases)
