@@ -67,23 +67,13 @@ Outcome<Certificate> build(X509_NAME* subject, EVP_PKEY* publicKey, X509* issuer
     return adopt(std::move(x509));
 }
 
-const OpenedKey* newestKey(const Keys& keys)
-{
-    const std::optional<KeyInfo> newest = keys.newest();
-    for (const OpenedKey& key : keys.opened().keys) {
-        if (newest && key.info.file == newest->file)
-            return &key;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Outcome<Certificate> issueRoot(const Keys& keys, const Subject& subject, const Issue& issue)
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const OpenedKey* key = newestKey(keys);
+    const OpenedKey* key = newestOpenedKey(keys);
     if (!key)
         return Code::NoKey;
     Outcome<NamePtr> name = makeName(subject);
@@ -99,12 +89,7 @@ Outcome<Certificate> issueCertificate(std::string_view request, const Keys& auth
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const std::optional<KeyInfo> signing = authorityKeys.keyOf(authority);
-    const OpenedKey* key = nullptr;
-    for (const OpenedKey& candidate : authorityKeys.opened().keys) {
-        if (signing && candidate.info.file == signing->file)
-            key = &candidate;
-    }
+    const OpenedKey* key = openedKeyOf(authorityKeys, authority);
     if (!key)
         return Code::NoKey;
 
@@ -138,12 +123,7 @@ Outcome<std::string> revocationList(const Keys& authorityKeys, const Certificate
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const std::optional<KeyInfo> signing = authorityKeys.keyOf(authority);
-    const OpenedKey* key = nullptr;
-    for (const OpenedKey& candidate : authorityKeys.opened().keys) {
-        if (signing && candidate.info.file == signing->file)
-            key = &candidate;
-    }
+    const OpenedKey* key = openedKeyOf(authorityKeys, authority);
     if (!key)
         return Code::NoKey;
     const std::time_t now = at ? at : std::time(nullptr);

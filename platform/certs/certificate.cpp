@@ -39,6 +39,8 @@ Certificate::Certificate(const Certificate& other) : held_(std::make_unique<Held
 Certificate& Certificate::operator=(const Certificate& other)
 {
     if (this != &other) {
+        if (!held_)
+            held_ = std::make_unique<Held>();  // this one was moved from
         X509_up_ref(raw(other));
         held_->x509.reset(raw(other));
     }
@@ -167,31 +169,37 @@ std::string gmtText(std::time_t moment)
     return text;
 }
 
+std::vector<StoredCertificate> certificatesIn(std::string_view folder)
+{
+    std::vector<StoredCertificate> found;
+    const Outcome<std::string> real = mappedPath(folder);
+    if (!real)
+        return found;
+    const std::string base = withSeparator(*real);
+    for (const FileInfo& entry : listFolder(base)) {
+        const bool named = matchesMask(entry.name, "*.pem") || matchesMask(entry.name, "*.cer") ||
+                           matchesMask(entry.name, "*.crt") || isNumberedName(entry.name);
+        if (entry.isFolder || !named)
+            continue;
+        if (Outcome<Certificate> certificate = Certificate::readFile(base + entry.name))
+            found.push_back({base + entry.name, std::move(*certificate)});
+    }
+    return found;
+}
+
 std::vector<std::string> certificateFiles(std::string_view folder)
 {
     std::vector<std::string> files;
-    const Outcome<std::string> real = mappedPath(folder);
-    if (!real)
-        return files;
-    const std::string base = withSeparator(*real);
-    for (const FileInfo& entry : listFolder(base)) {
-        if (entry.isFolder)
-            continue;
-        const bool named = matchesMask(entry.name, "*.pem") || matchesMask(entry.name, "*.cer") ||
-                           matchesMask(entry.name, "*.crt") || isNumberedName(entry.name);
-        if (named && Certificate::readFile(base + entry.name))
-            files.push_back(base + entry.name);
-    }
+    for (StoredCertificate& stored : certificatesIn(folder))
+        files.push_back(std::move(stored.path));
     return files;
 }
 
 std::optional<std::string> findCertificate(std::string_view storePath, const Certificate& certificate)
 {
-    const std::string wanted = certificate.der();
-    for (const std::string& file : certificateFiles(storePath)) {
-        const Outcome<Certificate> candidate = Certificate::readFile(file);
-        if (candidate && candidate->der() == wanted)
-            return file;
+    for (StoredCertificate& stored : certificatesIn(storePath)) {
+        if (stored.certificate == certificate)
+            return std::move(stored.path);
     }
     return std::nullopt;
 }

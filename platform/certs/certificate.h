@@ -82,6 +82,15 @@ private:
 /// The date form of every record: "dd.mm.yyyy hh:mm:ss", GMT.
 [[nodiscard]] std::string gmtText(std::time_t moment);
 
+struct StoredCertificate {
+    std::string path;
+    Certificate certificate;
+};
+
+/// Every certificate of a folder ("*.pem" in any letter case, "*.cer", and on a token the numbered files), sorted by
+/// file name. Files that hold no certificate are passed over.
+[[nodiscard]] std::vector<StoredCertificate> certificatesIn(std::string_view folder);
+
 /// Every certificate file of a folder ("*.pem" in any letter case, "*.cer", and on a token the numbered files),
 /// sorted by name. Files that hold no certificate are passed over.
 [[nodiscard]] std::vector<std::string> certificateFiles(std::string_view folder);

@@ -34,17 +34,6 @@ Outcome<std::string> encoded(CMS_ContentInfo* cms)
     return drain(out.get());
 }
 
-const OpenedKey* keyFor(const Keys& keys, const Certificate& certificate)
-{
-    EVP_PKEY* wanted = X509_get0_pubkey(raw(certificate));
-    for (const OpenedKey& key : keys.opened().keys) {
-        if (wanted && EVP_PKEY_eq(key.key.get(), wanted) == 1)
-            return &key;
-    }
-    ERR_clear_error();
-    return nullptr;
-}
-
 SignerState stateOf(Code code)
 {
     switch (code) {
@@ -59,20 +48,20 @@ SignerState stateOf(Code code)
     }
 }
 
-/// The signer's certificate: from the message, else from what the trust knows.
+/// The signer's certificate: one that the trust knows, else one from the message.
 std::optional<Certificate> signerCertificate(CMS_SignerInfo* signer, STACK_OF(X509) * carried, const Trust& trust)
 {
+    for (const auto* pool : {&trust.held().known, &trust.held().authorities}) {
+        for (const Certificate& candidate : *pool) {
+            if (CMS_SignerInfo_cert_cmp(signer, raw(candidate)) == 0)
+                return candidate;
+        }
+    }
     for (int i = 0; i < sk_X509_num(carried); ++i) {
         X509* candidate = sk_X509_value(carried, i);
         if (CMS_SignerInfo_cert_cmp(signer, candidate) == 0) {
             X509_up_ref(candidate);
             return adopt(X509Ptr(candidate));
-        }
-    }
-    for (const auto* pool : {&trust.held().known, &trust.held().authorities}) {
-        for (const Certificate& candidate : *pool) {
-            if (CMS_SignerInfo_cert_cmp(signer, raw(candidate)) == 0)
-                return candidate;
         }
     }
     return std::nullopt;
@@ -116,12 +105,17 @@ Outcome<std::string> sign(std::string_view input, const Keys& keys, const Certif
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const OpenedKey* key = keyFor(keys, signer);
+    const OpenedKey* key = openedKeyOf(keys, signer);
     if (!key)
         return Code::NoKey;
     const unsigned int flags = CMS_BINARY | (options.includeCertificate ? 0 : CMS_NOCERTS);
 
     if (CmsPtr signed_ = readCms(input); signed_ && OBJ_obj2nid(CMS_get0_type(signed_.get())) == NID_pkcs7_signed) {
+        STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(signed_.get());
+        for (int i = 0; i < sk_CMS_SignerInfo_num(signers); ++i) {
+            if (CMS_SignerInfo_cert_cmp(sk_CMS_SignerInfo_value(signers, i), raw(signer)) == 0)
+                return std::string(input);
+        }
         // Another signer over the digest that the first ones signed, so the content stays as it is; a signer
         // whose hash no earlier one used digests the content itself.
         const bool added = CMS_add1_signer(signed_.get(), raw(signer), key->key.get(), hashFor(key->key.get()),
@@ -199,6 +193,20 @@ Verification verify(std::string_view input, const Trust& trust, std::time_t at)
     sk_X509_pop_free(carried, X509_free);
     ERR_clear_error();
     return result;
+}
+
+Code signedBy(const Verification& verification, const Certificate& expected)
+{
+    Code found = Code::NotSigned;
+    for (const SignerCheck& signer : verification.signers) {
+        if (!signer.certificate || !(*signer.certificate == expected))
+            continue;
+        if (signer.state == SignerState::Valid)
+            return Code::Ok;
+        if (signer.state == SignerState::BadSignature)
+            found = Code::BadSignature;
+    }
+    return found;
 }
 
 Recipients::Recipients() = default;

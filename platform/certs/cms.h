@@ -19,7 +19,8 @@ struct SignOptions {
 };
 
 /// Signs with the key of the carrier that belongs to the certificate (NoKey when none does). Input that is a
-/// signed message gets one more signer over the same content; anything else is wrapped as it stands.
+/// signed message gets one more signer over the same content, unless that certificate signed it already: then it
+/// comes back as it is, so that a repeated run never signs twice. Anything else is wrapped as it stands.
 [[nodiscard]] Outcome<std::string> sign(std::string_view input, const Keys& keys, const Certificate& signer,
                                         const SignOptions& options = {});
 
@@ -50,8 +51,15 @@ struct Verification {
     [[nodiscard]] bool allValid() const;
 };
 
-/// Verifies at the moment given (now by default).
+/// Verifies at the moment given (now by default). A signer is looked up first among the certificates that the trust
+/// knows, then among those the message carries: a message cannot pass off another certificate under a known one's
+/// issuer and serial number.
 [[nodiscard]] Verification verify(std::string_view input, const Trust& trust, std::time_t at = 0);
+
+/// Whether one expected party, such as the bank, signed: Ok when a valid signer holds exactly this certificate,
+/// BadSignature when a signer names it and does not hold, NotSigned otherwise (no such signer, or only signers that
+/// are not trusted, have ended or are revoked).
+[[nodiscard]] Code signedBy(const Verification& verification, const Certificate& expected);
 
 /// The recipients of one or more messages. Each is checked as it is added, so nothing is ever encrypted for a
 /// certificate that has ended, is not trusted or is revoked.

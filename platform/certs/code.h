@@ -13,7 +13,7 @@ enum class Code : int {
     NotSigned = 129,         ///< The data carries no signature; the content comes out as it stands.
     NoCarrier = 169,         ///< Nothing usable at the carrier path: missing, empty, or no key on it.
     KeyUnreadable = 172,     ///< The secret key could not be read with the password given.
-    Cancelled = 179,         ///< The user cancelled a question the layer had to ask (a token's PIN).
+    Cancelled = 179,         ///< The user cancelled a question on the way, such as a token's PIN; callers pass it on.
     CarrierExists = 180,     ///< Carrier files are already at the path and overwriting was not allowed.
 
     EngineMissing = 200,     ///< The GOST engine cannot be loaded: nothing is done without it.

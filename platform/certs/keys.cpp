@@ -172,6 +172,14 @@ std::string madeUpName(std::time_t created)
     return std::string(stamp) + suffix;
 }
 
+Outcome<std::string> underNewPassword(const KeyFile& file, std::string_view oldPassword, std::string_view newPassword)
+{
+    const KeyPtr key = openKey(file.bytes, oldPassword);
+    if (!key)
+        return Code::WrongOldPassword;
+    return keyFileText(file.info, key.get(), newPassword);
+}
+
 bool newerThan(const KeyInfo& first, const KeyInfo& second)
 {
     // Keys of one second are told apart by their file names, which are given out in order.
@@ -284,13 +292,10 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
 
     std::vector<std::string> changed;
     for (const KeyFile& file : files) {
-        const KeyPtr key = openKey(file.bytes, oldPassword);
-        if (!key)
-            return Code::WrongOldPassword;
-        const Outcome<std::string> text = keyFileText(file.info, key.get(), newPassword);
+        Outcome<std::string> text = underNewPassword(file, oldPassword, newPassword);
         if (!text)
             return text.code();
-        changed.push_back(*text);
+        changed.push_back(std::move(*text));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!writeFile(files[i].info.file, changed[i], Privacy::OwnerOnly)) {
@@ -313,13 +318,23 @@ Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPasswor
     const std::optional<KeyFile> file = readKeyFile(*path);
     if (!file)
         return isFile(*path) ? Code::BadFormat : Code::ReadFailed;
-    const KeyPtr key = openKey(file->bytes, oldPassword);
-    if (!key)
-        return Code::WrongOldPassword;
-    const Outcome<std::string> text = keyFileText(file->info, key.get(), newPassword);
+    const Outcome<std::string> text = underNewPassword(*file, oldPassword, newPassword);
     if (!text)
         return text.code();
     return writeFile(*path, *text, Privacy::OwnerOnly) ? Code::Ok : Code::WriteFailed;
+}
+
+std::optional<std::string> passwordFromFile(std::string_view path)
+{
+    const Outcome<std::string> real = mappedPath(path);
+    const std::optional<std::string> text = real ? readFile(*real) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    std::string_view line(*text);
+    line = line.substr(0, line.find('\n'));
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return dosFromUtf8(line);
 }
 
 Keys::Keys(std::unique_ptr<Opened> opened) : opened_(std::move(opened)) {}
@@ -381,25 +396,37 @@ std::vector<KeyInfo> Keys::infos() const
     return infos;
 }
 
-std::optional<KeyInfo> Keys::keyOf(const Certificate& certificate) const
+const OpenedKey* openedKeyOf(const Keys& keys, const Certificate& certificate)
 {
     EVP_PKEY* wanted = X509_get0_pubkey(raw(certificate));
-    for (const OpenedKey& key : opened_->keys) {
+    for (const OpenedKey& key : keys.opened().keys) {
         if (wanted && EVP_PKEY_eq(key.key.get(), wanted) == 1)
-            return key.info;
+            return &key;
     }
     ERR_clear_error();
-    return std::nullopt;
+    return nullptr;
+}
+
+const OpenedKey* newestOpenedKey(const Keys& keys)
+{
+    const OpenedKey* newest = nullptr;
+    for (const OpenedKey& key : keys.opened().keys) {
+        if (!newest || newerThan(key.info, newest->info))
+            newest = &key;
+    }
+    return newest;
+}
+
+std::optional<KeyInfo> Keys::keyOf(const Certificate& certificate) const
+{
+    const OpenedKey* key = openedKeyOf(*this, certificate);
+    return key ? std::optional(key->info) : std::nullopt;
 }
 
 std::optional<KeyInfo> Keys::newest() const
 {
-    const OpenedKey* newest = nullptr;
-    for (const OpenedKey& key : opened_->keys) {
-        if (!newest || newerThan(key.info, newest->info))
-            newest = &key;
-    }
-    return newest ? std::optional(newest->info) : std::nullopt;
+    const OpenedKey* key = newestOpenedKey(*this);
+    return key ? std::optional(key->info) : std::nullopt;
 }
 
 Code checkKeyCertificate(std::string_view carrierPath, std::string_view password, std::string_view certificateFile)

@@ -65,6 +65,10 @@ void mixEntropy(std::string_view bytes);
 [[nodiscard]] Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword,
                                          std::string_view newPassword);
 
+/// A password kept in a file, for programs that nobody types into: the file's first line, UTF-8, as cp866.
+/// Nothing when the file cannot be read.
+[[nodiscard]] std::optional<std::string> passwordFromFile(std::string_view path);
+
 /// Secret keys opened from a carrier, held in memory until destroyed.
 class Keys {
 public:

@@ -54,6 +54,10 @@ struct Trust::Held {
     std::vector<Certificate> known;
 };
 
+/// The opened key whose public half the certificate holds, and the newest one.
+[[nodiscard]] const OpenedKey* openedKeyOf(const Keys& keys, const Certificate& certificate);
+[[nodiscard]] const OpenedKey* newestOpenedKey(const Keys& keys);
+
 /// A read-only memory source; the bytes must outlive it.
 [[nodiscard]] BioPtr memoryIn(std::string_view bytes);
 [[nodiscard]] BioPtr memoryOut();

@@ -14,10 +14,8 @@ constexpr char kPlannedLabel[] = "CMS";
 
 const OpenedKey* keyNamed(const Keys& keys, std::string_view name)
 {
-    if (name.empty()) {
-        const std::optional<KeyInfo> newest = keys.newest();
-        return newest ? keyNamed(keys, newest->name) : nullptr;
-    }
+    if (name.empty())
+        return newestOpenedKey(keys);
     for (const OpenedKey& key : keys.opened().keys) {
         if (key.info.name == name)
             return &key;

@@ -37,6 +37,15 @@ Code codeOf(int error)
     }
 }
 
+Code addCertificates(std::string_view folder, std::vector<Certificate>& pool)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    for (StoredCertificate& stored : certificatesIn(folder))
+        pool.push_back(std::move(stored.certificate));
+    return Code::Ok;
+}
+
 }  // namespace
 
 Trust::Trust() : held_(std::make_unique<Held>()) {}
@@ -66,14 +75,7 @@ Outcome<Trust> Trust::ofCarrier(std::string_view carrierPath)
 
 Code Trust::addAuthorities(std::string_view folder)
 {
-    if (const Code engine = startEngine(); engine != Code::Ok)
-        return engine;
-    for (const std::string& file : certificateFiles(folder)) {
-        Outcome<Certificate> authority = Certificate::readFile(file);
-        if (authority)
-            held_->authorities.push_back(std::move(*authority));
-    }
-    return Code::Ok;
+    return addCertificates(folder, held_->authorities);
 }
 
 void Trust::addAuthority(const Certificate& authority)
@@ -116,14 +118,7 @@ Code Trust::addRevocationList(std::string_view bytes)
 
 Code Trust::addKnownCertificates(std::string_view folder)
 {
-    if (const Code engine = startEngine(); engine != Code::Ok)
-        return engine;
-    for (const std::string& file : certificateFiles(folder)) {
-        Outcome<Certificate> known = Certificate::readFile(file);
-        if (known)
-            held_->known.push_back(std::move(*known));
-    }
-    return Code::Ok;
+    return addCertificates(folder, held_->known);
 }
 
 void Trust::addKnownCertificate(const Certificate& certificate)

@@ -58,14 +58,7 @@ std::optional<std::string> password(const Words& words)
     const auto file = words.options.find("--password-file");
     if (file == words.options.end())
         return std::string();
-    const std::optional<std::string> text = platform::readFile(stored(file->second));
-    if (!text)
-        return std::nullopt;
-    std::string_view line(*text);
-    line = line.substr(0, line.find('\n'));
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return platform::dosFromUtf8(line);
+    return passwordFromFile(stored(file->second));
 }
 
 int failed(const char* what, Code code)

@@ -78,10 +78,9 @@ Code PracticeAuthority::revoke(const Certificate& certificate)
 {
     std::vector<Certificate> revoked{certificate};
     const std::string store = joined(folder_, "revoked");
-    for (const std::string& file : certificateFiles(store)) {
-        Outcome<Certificate> earlier = Certificate::readFile(file);
-        if (earlier && !(*earlier == certificate))
-            revoked.push_back(std::move(*earlier));
+    for (StoredCertificate& earlier : certificatesIn(store)) {
+        if (!(earlier.certificate == certificate))
+            revoked.push_back(std::move(earlier.certificate));
     }
     const Outcome<std::string> list = platform::certs::revocationList(keys_, certificate_, revoked);
     if (!list)

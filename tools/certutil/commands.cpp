@@ -84,15 +84,39 @@ std::string describe(certs::Code code)
     return "code " + std::to_string(certs::number(code));
 }
 
-/// What a profile opens: its keys, its certificate and what its carrier trusts.
+/// What a profile offers: what its carrier trusts, and, for the operations that need them, its keys and certificate.
 struct Opened {
     Profile profile;
-    certs::Keys keys;
-    certs::Certificate certificate;
     certs::Trust trust;
+    std::optional<certs::Keys> keys;
+    std::optional<certs::Certificate> certificate;
 };
 
-std::variant<Opened, Failure> open(const std::string& name)
+std::optional<Failure> openKeys(Opened& opened, bool withCertificate)
+{
+    ProfileError error;
+    const std::optional<std::string> password = profilePassword(opened.profile, error);
+    if (!password)
+        return Failure{Exit::Profile, error.message};
+    if (withCertificate) {
+        certs::Outcome<certs::Certificate> certificate = certs::Certificate::readFile(opened.profile.certificate);
+        if (!certificate)
+            return Failure{Exit::Crypto, "cannot read the profile's certificate: " + describe(certificate.code())};
+        opened.certificate = std::move(*certificate);
+    }
+    bool rejected = false;
+    certs::Outcome<certs::Keys> keys =
+        certs::Keys::load(opened.profile.carrier, *password, [&](const certs::KeyInfo&) { rejected = true; });
+    if (!keys)
+        return Failure{Exit::Crypto, "cannot open the profile's carrier: " + describe(keys.code())};
+    if (keys->empty())
+        return Failure{Exit::Crypto, rejected ? "the password does not open the keys" : "the carrier holds no key"};
+    opened.keys = std::move(*keys);
+    return std::nullopt;
+}
+
+/// Verifying and encrypting need no key, and so no password.
+std::variant<Opened, Failure> open(const std::string& name, Operation operation)
 {
     const std::optional<std::string> text = platform::readFile(profilesFile());
     if (!text)
@@ -101,30 +125,22 @@ std::variant<Opened, Failure> open(const std::string& name)
     std::optional<Profile> profile = findProfile(*text, name, error);
     if (!profile)
         return Failure{Exit::Profile, error.message};
-    const std::optional<std::string> password = profilePassword(*profile, error);
-    if (!password)
-        return Failure{Exit::Profile, error.message};
 
-    certs::Outcome<certs::Certificate> certificate = certs::Certificate::readFile(profile->certificate);
-    if (!certificate)
-        return Failure{Exit::Crypto, "cannot read the profile's certificate: " + describe(certificate.code())};
-    bool rejected = false;
-    certs::Outcome<certs::Keys> keys =
-        certs::Keys::load(profile->carrier, *password, [&](const certs::KeyInfo&) { rejected = true; });
-    if (!keys)
-        return Failure{Exit::Crypto, "cannot open the profile's carrier: " + describe(keys.code())};
-    if (keys->empty())
-        return Failure{Exit::Crypto, rejected ? "the password does not open the keys" : "the carrier holds no key"};
-
-    certs::Trust trust;
+    Opened opened{std::move(*profile), {}, {}, {}};
     for (const certs::Code code :
-         {trust.addAuthorities(profile->authorities), trust.addRevocationLists(profile->revocationLists),
-          profile->store.empty() ? certs::Code::Ok : trust.addKnownCertificates(profile->store)}) {
+         {opened.trust.addAuthorities(opened.profile.authorities),
+          opened.trust.addRevocationLists(opened.profile.revocationLists),
+          opened.profile.store.empty() ? certs::Code::Ok : opened.trust.addKnownCertificates(opened.profile.store)}) {
         if (code != certs::Code::Ok)
             return Failure{Exit::Crypto, "cannot read the profile's trust: " + describe(code)};
     }
-    trust.addKnownCertificate(*certificate);
-    return Opened{std::move(*profile), std::move(*keys), std::move(*certificate), std::move(trust)};
+    if (const certs::Outcome<certs::Certificate> own = certs::Certificate::readFile(opened.profile.certificate))
+        opened.trust.addKnownCertificate(*own);
+    if (operation == Operation::Sign || operation == Operation::Decrypt) {
+        if (std::optional<Failure> failure = openKeys(opened, operation == Operation::Sign))
+            return std::move(*failure);
+    }
+    return opened;
 }
 
 std::variant<std::string, Failure> readInput(const std::string& path)
@@ -153,7 +169,7 @@ Outcome signFile(const CommandLine& line, const Opened& opened, const std::strin
             return {Exit::OtherContent, {}, platform::toUtf8(line.output) + " holds signed data of another content"};
         base = *present;
     }
-    const certs::Outcome<std::string> signed_ = certs::sign(base, opened.keys, opened.certificate);
+    const certs::Outcome<std::string> signed_ = certs::sign(base, *opened.keys, *opened.certificate);
     if (!signed_)
         return {Exit::Crypto, {}, "cannot sign: " + describe(signed_.code())};
     return written(line.output, *signed_);
@@ -164,13 +180,12 @@ Outcome encryptFile(const CommandLine& line, const Opened& opened, const std::st
     // The newest of the store's certificates with exactly that subject that still checks out.
     std::optional<certs::Certificate> chosen;
     certs::Code refusal = certs::Code::NoKey;
-    for (const std::string& file : certs::certificateFiles(opened.profile.store)) {
-        certs::Outcome<certs::Certificate> candidate = certs::Certificate::readFile(file);
-        if (!candidate || platform::toUtf8(candidate->subjectLine()) != line.recipient)
+    for (certs::StoredCertificate& stored : certs::certificatesIn(opened.profile.store)) {
+        if (platform::toUtf8(stored.certificate.subjectLine()) != line.recipient)
             continue;
-        refusal = opened.trust.check(*candidate);
-        if (refusal == certs::Code::Ok && (!chosen || candidate->notBefore() > chosen->notBefore()))
-            chosen = std::move(*candidate);
+        refusal = opened.trust.check(stored.certificate);
+        if (refusal == certs::Code::Ok && (!chosen || stored.certificate.notBefore() > chosen->notBefore()))
+            chosen = std::move(stored.certificate);
     }
     if (!chosen)
         return {Exit::Crypto, {}, "no usable certificate of " + printable(line.recipient) + ": " + describe(refusal)};
@@ -185,7 +200,7 @@ Outcome encryptFile(const CommandLine& line, const Opened& opened, const std::st
 
 Outcome decryptFile(const CommandLine& line, const Opened& opened, const std::string& content)
 {
-    const certs::Outcome<std::string> opened_ = certs::decrypt(content, opened.keys);
+    const certs::Outcome<std::string> opened_ = certs::decrypt(content, *opened.keys);
     if (!opened_)
         return {Exit::Crypto, {}, "cannot decrypt: " + describe(opened_.code())};
     return written(line.output, *opened_);
@@ -246,7 +261,7 @@ Outcome run(const std::vector<std::string>& arguments)
     std::variant<std::string, Failure> input = readInput(line->input);
     if (const auto* failure = std::get_if<Failure>(&input))
         return {failure->exit, {}, failure->message};
-    std::variant<Opened, Failure> opened = open(line->profile);
+    std::variant<Opened, Failure> opened = open(line->profile, line->operation);
     if (const auto* failure = std::get_if<Failure>(&opened))
         return {failure->exit, {}, failure->message};
     const std::string& content = std::get<std::string>(input);

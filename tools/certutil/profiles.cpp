@@ -1,5 +1,6 @@
 #include "tools/certutil/profiles.h"
 
+#include "platform/certs/keys.h"
 #include "platform/certs/trust.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
@@ -104,16 +105,10 @@ std::optional<std::string> profilePassword(const Profile& profile, ProfileError&
 {
     if (profile.passwordFile.empty())
         return std::string();
-    const std::optional<std::string> text = platform::readFile(profile.passwordFile);
-    if (!text) {
+    std::optional<std::string> password = platform::certs::passwordFromFile(profile.passwordFile);
+    if (!password)
         error.message = "cannot read the password file of profile \"" + profile.name + "\"";
-        return std::nullopt;
-    }
-    std::string_view line(*text);
-    line = line.substr(0, line.find('\n'));
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return platform::dosFromUtf8(line);
+    return password;
 }
 
 }  // namespace certutil

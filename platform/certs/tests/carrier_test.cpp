@@ -40,6 +40,9 @@ TEST_F(Carriers, MapTheFloppyAndTokensToTheirFolders)
         EXPECT_EQ(*mapped, expected) << path;
     }
     EXPECT_EQ(carrierFolder("etoken:\\0002\\").code(), Code::TokenAbsent);
+    EXPECT_EQ(authorityFolder("etoken:\\0001\\"), "etoken:\\0001\\ca00");
+    EXPECT_EQ(authorityFolder("a:"), "a:\\ca");
+    EXPECT_EQ(revocationFolder("keys\\"), "keys\\crl");
     EXPECT_TRUE(tokenPresent("etoken:\\0001\\"));
     EXPECT_FALSE(tokenPresent("etoken:\\..\\"));
 }

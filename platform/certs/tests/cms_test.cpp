@@ -35,7 +35,8 @@ protected:
     test::Pki pki;
     const test::Party client = pki.enrol("client", "Client");
     const test::Party bank = pki.enrol("bank", "Bank");
-    const std::string content = std::string("SendNumber=1\r\n") + std::string(3000, 'x') + "\x00\x1a\xff";
+    const std::string content =
+        std::string("SendNumber=1\r\n") + std::string(3000, 'x') + std::string("\x00\x1a\xff", 3);
 };
 
 TEST_P(Messages, CarryTwoSignersOverOneContent)
@@ -43,6 +44,7 @@ TEST_P(Messages, CarryTwoSignersOverOneContent)
     const std::string once = *sign(content, client.keys(), client.certificate(), {false});
     ASSERT_TRUE(isSignedMessage(once));
     const std::string twice = *sign(once, bank.keys(), bank.certificate(), {false});
+    EXPECT_EQ(*sign(twice, bank.keys(), bank.certificate()), twice);  // a repeated run adds no third signature
 
     const Verification verification = verify(twice, trust());
     EXPECT_EQ(verification.code, Code::Ok);
@@ -114,6 +116,32 @@ TEST_P(Messages, RefuseAlteredContentAndSayWhenNothingIsSigned)
     EXPECT_FALSE(plain.allValid());
 }
 
+TEST_P(Messages, TellWhetherTheBankItselfSigned)
+{
+    // A stranger whose authority has our authority's name, and who took the bank's serial number.
+    test::Pki stranger(GetParam());
+    Issue sameSerial;
+    sameSerial.serialNumber = bank.certificate().record().serialNumber.bytes();
+    const test::Party impostor = stranger.enrol("impostor", "Bank", sameSerial);
+    ASSERT_EQ(impostor.certificate().issuerLine(), bank.certificate().issuerLine());
+
+    const struct {
+        std::string message;
+        Code expected;
+    } cases[] = {
+        {*sign(content, bank.keys(), bank.certificate()), Code::Ok},
+        {*sign(*sign(content, client.keys(), client.certificate()), bank.keys(), bank.certificate()), Code::Ok},
+        {*sign(content, client.keys(), client.certificate()), Code::NotSigned},
+        {*sign(content, impostor.keys(), impostor.certificate()), Code::BadSignature},
+        {content, Code::NotSigned},
+    };
+    for (const auto& [message, expected] : cases)
+        EXPECT_EQ(signedBy(verify(message, trust()), bank.certificate()), expected);
+
+    pki.revoke(client, {bank.certificate()});
+    EXPECT_EQ(signedBy(verify(cases[0].message, trust()), bank.certificate()), Code::NotSigned);
+}
+
 TEST_P(Messages, ReportRevokedAndEndedSigners)
 {
     const std::string signed_ = *sign(content, bank.keys(), bank.certificate());
@@ -156,8 +184,10 @@ TEST_P(Messages, LeaveIntegrityToTheSignatureInside)
 {
     Recipients recipients;
     ASSERT_EQ(recipients.add(bank.certificate(), trust()), Code::Ok);
-    std::string sealed = *recipients.encrypt(*sign(content, client.keys(), client.certificate()));
-    sealed[sealed.size() - 500] ^= 0x01;
+    const std::string signed_ = *sign(content, client.keys(), client.certificate());
+    std::string sealed = *recipients.encrypt(signed_);
+    // The encrypted content ends the message; this byte lies in the middle of the signed content.
+    sealed[sealed.size() - signed_.size() + 1500] ^= 0x01;
     const Outcome<std::string> opened = decrypt(sealed, bank.keys());
     // GOST's stream cipher opens the damaged message; only the signature inside can tell.
     if (std::string_view(GetParam()) != "RSA") {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <tuple>
 
 namespace {
@@ -58,6 +59,9 @@ TEST_F(Utility, SignsTwiceIntoOneMessageAndVerifiesEachSigner)
     const auto added =
         utility({"-sign", "-profile", "Second one", "-in", file("order.txt"), "-out", file("_order.txt")});
     ASSERT_EQ(added.exitCode, 0) << added.output;
+    const std::string twice = pki.folder().read("_order.txt");
+    ASSERT_EQ(utility({"-sign", "-in", file("order.txt"), "-out", file("_order.txt")}).exitCode, 0);
+    EXPECT_EQ(pki.folder().read("_order.txt"), twice);  // a repeated run signs nothing again
 
     pki.folder().write("copy", pki.folder().read("_order.txt"));
     const auto checked =
@@ -117,6 +121,21 @@ TEST_F(Utility, FailsOnABadSignatureAndWritesNothing)
     const auto mixed = utility({"-verify", "-in", file("copy"), "-out", file("plain")});
     EXPECT_EQ(mixed.exitCode, 0) << mixed.output;
     EXPECT_EQ(certutil::signerSubjects(mixed.output), std::vector<std::string>{"/C=RU/CN=Bank"});
+}
+
+TEST_F(Utility, VerifiesAndEncryptsWithoutAPassword)
+{
+    std::filesystem::remove(file("bank.pass"));
+    pki.folder().write("copy", *sign(content, client.keys(), client.certificate()));
+    const auto checked = utility({"-verify", "-profile", "bank", "-in", file("copy"), "-out", file("plain")});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(certutil::signerSubjects(checked.output), std::vector<std::string>{"/C=RU/CN=Client One"});
+    EXPECT_EQ(utility({"-encrypt", "-profile", "bank", "-in", file("plain"), "-out", file("sealed"), "-recsubj",
+                       "/C=RU/CN=Bank2"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(utility({"-decrypt", "-profile", "bank", "-in", file("sealed"), "-out", file("x")}).exitCode,
+              static_cast<int>(certutil::Exit::Profile));
 }
 
 TEST_F(Utility, RefusesCommandLinesItDoesNotKnow)
