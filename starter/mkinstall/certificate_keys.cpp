@@ -1,24 +1,23 @@
 #include "starter/mkinstall/certificate_keys.h"
 
 #include "kernel/data/taskfile/simple_task.h"
-#include "platform/certs/certs.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "starter/mkinstall/sources.h"
-
-#include <algorithm>
+#include "starter/practiceca/practice_authority.h"
 
 namespace starter {
 namespace {
 
-namespace certs = platform::certs;
-
 constexpr char kUserFolder[] = "DATA\\USERS\\DEFAULT\\";
 constexpr char kBankFolder[] = "BANK\\";
-constexpr char kKeysFolder[] = "DATA\\USERS\\DEFAULT\\KEYS\\";  ///< as the settings keep it, from the installation
-constexpr char kAlgorithm[] = "ECR3410";
-constexpr char kProfiles[] = "DATA\\certutil.ini";
+constexpr char kAuthority[] = "CA\\";
+constexpr char kBankCarrier[] = "CARRIER\\";
+constexpr char kClientCertificates[] = "CLIENTS\\";
+constexpr char kCarriers[] = "DATA\\USERS\\DEFAULT\\KEYS\\MP\\";  ///< as the settings keep them, from the installation
+constexpr char kBankCertificates[] = "mespro\\bank\\";
+constexpr char kAuthorityName[] = "Учебный удостоверяющий центр";
 
 core::SimpleTask readTask(const std::string& path)
 {
@@ -27,69 +26,27 @@ core::SimpleTask readTask(const std::string& path)
     return task;
 }
 
-void writeTask(const std::string& path, const core::SimpleTask& task, platform::Privacy privacy)
+void writeTask(const std::string& path, const core::SimpleTask& task)
 {
     const auto text = task.toText();
-    require(text && platform::writeFile(path, *text, privacy), "write", path);
+    require(text && platform::writeFile(path, *text), "write", path);
 }
 
 template <class T>
-T made(certs::Outcome<T> outcome, std::string_view what)
+T made(platform::certs::Outcome<T> outcome, std::string_view what)
 {
-    if (!outcome)
-        throw InstallError(formatText("cannot make (code %d) %s", certs::number(outcome.code()), what));
-    return std::move(*outcome);
+    require(outcome.ok(), formatText("make (code %d)", platform::certs::number(outcome.code())), std::string(what));
+    return std::move(outcome).value();
 }
 
-void check(certs::Code code, std::string_view what)
+void copy(const std::string& from, const std::string& to)
 {
-    if (code != certs::Code::Ok)
-        throw InstallError(formatText("cannot make (code %d) %s", certs::number(code), what));
-}
-
-certs::Subject subjectNamed(std::string_view dosName)
-{
-    certs::Subject subject;
-    subject.country = "RU"_win;
-    subject.commonName = DOS2WIN(dosName);
-    return subject;
-}
-
-/// One party's carrier: its key, its certificate, and the authority it trusts.
-struct Party {
-    std::string carrier;
-    certs::Certificate certificate;
-};
-
-Party enrol(const std::string& carrier, std::string_view name, std::string_view password, std::string_view keyFile,
-            const certs::Keys& authorityKeys, const certs::Certificate& authority, std::string_view certificateFile)
-{
-    check(certs::createCarrier(carrier, false), "a carrier");
-    made(certs::generateKey(carrier, {kAlgorithm, std::string(password), {}, std::string(keyFile)}), "a key");
-    const certs::Keys keys = made(certs::Keys::load(carrier, password), "the keys of a carrier");
-    const std::string request = made(certs::makeRequest(keys, subjectNamed(name)), "a request");
-    certs::Certificate certificate = made(certs::issueCertificate(request, authorityKeys, authority), "a certificate");
-    installFile(carrier + std::string(certificateFile), certificate.pem());
-    installFile(carrier + "ca\\cacert.pem", authority.pem());
-    return {carrier, std::move(certificate)};
-}
-
-std::string utf8(std::string_view dosText)
-{
-    return platform::toUtf8(dosText);
-}
-
-/// certutil takes paths as the system writes them.
-std::string utf8Path(std::string_view storedPath)
-{
-    std::string path = utf8(storedPath);
-    std::ranges::replace(path, '\\', '/');
-    return path;
+    require(platform::copyFile(from, to), "copy to", to);
 }
 
 }  // namespace
 
-void installCertificateKeys(const std::string& root, std::string_view passPhrase, CertificateModule module)
+void installCertificateKeys(const std::string& root, std::string_view passPhrase)
 {
     const std::string settingsFile = root + kUserFolder + "zbr.ini";
     const std::string bankFile = root + kBankFolder + "bank.ini";
@@ -97,66 +54,37 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
     core::SimpleTask bankSettings = readTask(bankFile);
     const std::string bankName = settings.record("SetRSA").asString("KeyBank");
 
-    // The authority's key stays with the bank, which plays it in practice.
-    const std::string authorityCarrier = root + kBankFolder + "CA\\";
-    check(certs::createCarrier(authorityCarrier, false), "the authority's carrier");
-    made(certs::generateKey(authorityCarrier, {kAlgorithm}), "the authority's key");
-    const certs::Keys authorityKeys = made(certs::Keys::load(authorityCarrier, {}), "the authority's keys");
-    const certs::Certificate authority =
-        made(certs::issueRoot(authorityKeys, subjectNamed("Учебный удостоверяющий центр"_dos)), "the authority");
-    installFile(authorityCarrier + "root.pem", authority.pem());
+    // The practice bank starts unattended, so its keys and the authority's have no password.
+    const std::string bank = root + kBankFolder;
+    auto authority =
+        made(PracticeAuthority::create(bank + kAuthority, kAuthorityName, "ECR3410", {}), bank + kAuthority);
+    const std::string bankCertificate =
+        made(authority.enrol(bank + kBankCarrier, platform::toUtf8(bankName), {}), "the bank's certificate");
+    require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);
+    copy(bankCertificate, root + kBankCertificates + "bank.pem");
 
-    // The practice bank starts unattended: its key rests on the file's permissions.
-    const Party bank = enrol(root + kBankFolder + "KEYS\\", bankName, {}, {}, authorityKeys, authority, "cert.pem");
-    const std::string clients = root + kBankFolder + "CERTS\\";
-
-    const bool beta = module == CertificateModule::Beta;
-    settings.setRec("Interface").add("CODE_DLL", beta ? "sealbeta.dll" : "sealdelta.dll");
-    std::string profiles;
+    require(platform::createFolders(bank + kClientCertificates), "create", bank + kClientCertificates);
+    settings.setRec("Interface").add("CODE_DLL", "sealalpha.dll");
     int number = 0;
     for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
         const std::string name = signature.asString("IdentRSA");
-        const std::string folder = std::string(beta ? "MP\\" : "CPR\\") + std::to_string(++number) + "\\";
-        const std::string stored = kKeysFolder + folder;
-        const Party party = enrol(root + stored, name, passPhrase, beta ? "DB\\CRYPT\\ckd.key" : "",
-                                  authorityKeys, authority, beta ? "cert\\cert0000.pem" : "cert.pem");
-        installFile(clients + std::to_string(number) + ".pem", party.certificate.pem());
-        if (beta) {
-            installFile(party.carrier + "cert\\bank.pem", bank.certificate.pem());
-            // The dialog keeps these paths in cp1251.
-            const auto win = [](std::string_view dosText) { return DOS2WIN(dosText).bytes(); };
-            settings.add("KeyMP").add({{"IdentRSA", name},
-                                       {"StatRSA", signature.asString("StatRSA")},
-                                       {"KeyPath", win(stored)},
-                                       {"CertPath", win(stored + "cert\\")},
-                                       {"CertFile", "cert0000.pem"},
-                                       {"BankCert", win(stored + "cert\\bank.pem")},
-                                       {"CAFile", win(stored + "ca\\cacert.pem")}});
-        } else {
-            installFile(party.carrier + "store\\bank.pem", bank.certificate.pem());
-            const std::string passwordFile = party.carrier + "password";
-            installFile(passwordFile, utf8(passPhrase) + "\n", platform::Privacy::OwnerOnly);
-            profiles += formatText("[%s]\nDefault = %s\nCarrier = %s\nCertificate = %s\nStore = %s\n"
-                                   "Authorities = %s\nPassword file = %s\n\n",
-                                   utf8(name), number == 1 ? "yes" : "no", utf8Path(party.carrier),
-                                   utf8Path(party.carrier + "cert.pem"), utf8Path(party.carrier + "store\\"),
-                                   utf8Path(party.carrier + "ca\\"), utf8Path(passwordFile));
-            settings.add("KeyCPR").add({{"IdentRSA", name},
-                                        {"Profile", name},
-                                        {"Default", "0"},
-                                        {"StatRSA", signature.asString("StatRSA")}});
-        }
+        const std::string carrier = formatText("%s%d\\", kCarriers, ++number);
+        const std::string certificate =
+            made(authority.enrol(root + carrier, platform::toUtf8(name), passPhrase), platform::toUtf8(name));
+        copy(certificate, formatText("%s%s%d.pem", bank, kClientCertificates, number));
+        settings.add("KeyMP").add({{"IdentRSA", name},
+                                   {"StatRSA", signature.asString("StatRSA")},
+                                   {"KeyPath", carrier},
+                                   {"CertPath", carrier},
+                                   {"CertFile", "cert.pem"}});
     }
-    if (!beta) {
-        installFile(root + kProfiles, profiles, platform::Privacy::OwnerOnly);
-        settings.setRec("SetCPR").add("CertBank", WIN2DOS(bank.certificate.subjectLine()));
-    }
+    settings.add("SetMP").add({{"DirBankCert", kBankCertificates}, {"BankCert", "bank.pem"}, {"CONFIRM_DAY", "14"}});
 
-    bankSettings.setRec("Bank").add("Crypto", beta ? "beta" : "delta");
-    bankSettings.setRec("Bank").add("PublicKeys", "CERTS\\");
-    bankSettings.setRec("Bank").add("SecretKeys", "KEYS\\");
-    writeTask(settingsFile, settings, platform::Privacy::Normal);
-    writeTask(bankFile, bankSettings, platform::Privacy::OwnerOnly);
+    bankSettings.setRec("Bank").add("Crypto", "alpha");
+    bankSettings.setRec("Bank").add("PublicKeys", kClientCertificates);
+    bankSettings.setRec("Bank").add("SecretKeys", kBankCarrier);
+    writeTask(settingsFile, settings);
+    writeTask(bankFile, bankSettings);
 }
 
 }  // namespace starter

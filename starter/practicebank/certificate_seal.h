@@ -5,8 +5,8 @@
 
 namespace practicebank {
 
-/// CMS under the practice authority: the bank's key on its carrier, and the clients' certificates in a folder,
-/// each naming its signer by its common name.
+/// Certificates: the bank's key and certificate lie on a carrier whose authority the client's certificates are from,
+/// and the client's certificates in a folder of their own, one for each signer.
 class CertificateSeal final : public Seal {
 public:
     explicit CertificateSeal(const Settings& settings);
@@ -21,7 +21,7 @@ private:
     platform::certs::Keys keys_;
     platform::certs::Certificate certificate_;
     platform::certs::Trust trust_;
-    std::vector<platform::certs::Certificate> clients_;
+    platform::certs::Recipients clients_;
 };
 
 }  // namespace practicebank

@@ -10,7 +10,7 @@ std::unique_ptr<Seal> makeSeal(const Settings& settings, const std::string& work
 {
     if (settings.crypto == CryptoKind::Token)
         return std::make_unique<TokenSeal>(settings, workFolder);
-    if (settings.crypto == CryptoKind::Certificates)
+    if (settings.crypto == CryptoKind::Certificate)
         return std::make_unique<CertificateSeal>(settings);
     return std::make_unique<RsaSeal>(settings, workFolder);
 }

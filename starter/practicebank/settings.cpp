@@ -8,17 +8,6 @@
 
 namespace practicebank {
 
-namespace {
-
-CryptoKind cryptoKind(std::string_view name)
-{
-    if (name == "gamma")
-        return CryptoKind::Token;
-    return name == "beta" || name == "delta" ? CryptoKind::Certificates : CryptoKind::Rsa;
-}
-
-}  // namespace
-
 Settings Settings::read(std::string_view folder)
 {
     const std::string root = core::checkPath(platform::absolutePath(folder));
@@ -27,11 +16,14 @@ Settings Settings::read(std::string_view folder)
         throw std::runtime_error("cannot read " + root + "bank.ini");
 
     const core::SimpleRecord& bank = task.record("Bank");
+    const std::string crypto = bank.asString("Crypto");
     Settings settings{.folder = root,
                       .name = bank.asString("Name"),
                       .client = bank.asString("Client"),
                       .port = static_cast<std::uint16_t>(bank.asInt("Port")),
-                      .crypto = cryptoKind(bank.asString("Crypto")),
+                      .crypto = crypto == "gamma"                                            ? CryptoKind::Token
+                                : crypto == "alpha" || crypto == "beta" || crypto == "delta" ? CryptoKind::Certificate
+                                                                                             : CryptoKind::Rsa,
                       .publicKeys = root + bank.asString("PublicKeys"),
                       .secretKeys = root + bank.asString("SecretKeys"),
                       .password = bank.asString("Password"),

@@ -8,7 +8,7 @@
 namespace practicebank {
 
 /// Which of the client's crypto modules the bank speaks to.
-enum class CryptoKind { Rsa, Token, Certificates };
+enum class CryptoKind { Rsa, Token, Certificate };
 
 /// bank.ini; see docs/formats/practice-bank.md.
 struct Settings {
@@ -20,8 +20,8 @@ struct Settings {
     std::string client;
     std::uint16_t port = 0;
     CryptoKind crypto = CryptoKind::Rsa;
-    std::string publicKeys;  ///< a keyring; with the token library a folder; with certificates the clients' folder
-    std::string secretKeys;  ///< with certificates the bank's carrier, with its certificate and authority
+    std::string publicKeys;  ///< a keyring, or a folder: of the token library's keys, or of the client's certificates
+    std::string secretKeys;  ///< a keyring, or a folder: of the token library's keys, or the bank's carrier
     std::string password;    ///< of the bank's key with the token library, which cannot have none
     bool blocked = false;
     std::vector<std::string> signers;  ///< Each may log in and read answers; a payment order needs them all.

@@ -116,9 +116,9 @@ protected:
 
 TEST_F(Decoding, TakesOnlyTheBanksOwnCertificateWithoutAsking)
 {
-    enum class Outcome { Decoded, Asked };
+    enum class Outcome { Decoded, Asked, Failed };
     const test::Party stranger = pki.enrol("stranger", "Учебный банк2");
-    // The same name and serial number as the bank's, but not its certificate.
+    // The same name and serial number as the bank's, but not its certificate: its signature claims the bank's.
     const test::Party impostor =
         pki.enrol("impostor", "Учебный банк", {.serialNumber = bank.certificate().record().serialNumber.bytes()});
     const struct {
@@ -131,17 +131,20 @@ TEST_F(Decoding, TakesOnlyTheBanksOwnCertificateWithoutAsking)
         {"stranger.txt", fromBank("выписка"_dos, {&stranger}), Outcome::Asked},
         {"customer.txt", fromBank("выписка"_dos, {&accountant}), Outcome::Asked},
         {"unsigned.txt", fromBank("выписка"_dos, {}), Outcome::Asked},
-        {"impostor.txt", fromBank("выписка"_dos, {&impostor}), Outcome::Asked},
+        {"impostor.txt", fromBank("выписка"_dos, {&impostor}), Outcome::Failed},
     };
     for (const auto& [name, file, outcome] : cases) {
         receive(name, file);
         boxes.clear();
         boxes.answers = {0};
+        test::ModalScript script;
+        if (outcome == Outcome::Failed)
+            script.then(libraryError(206, "Проверка подписи"));
         decode();
         EXPECT_EQ(boxes.questions.size(), outcome == Outcome::Asked ? 1U : 0U) << name;
         EXPECT_EQ(hasReceived(std::string("_") + name), outcome == Outcome::Decoded) << name;
         EXPECT_THAT(boxes.errors, IsEmpty()) << name;
-        if (outcome == Outcome::Asked) {
+        if (outcome != Outcome::Decoded) {
             ASSERT_TRUE(queue(QueueBase::Incoming).getLast());
             queue(QueueBase::Incoming).deleteRecord();
         }

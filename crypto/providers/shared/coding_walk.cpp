@@ -165,9 +165,11 @@ void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const Codi
 {
     const account::QueueRow row(*task.docs);
     for (bool found = task.firstDoc(); found; found = task.nextDoc()) {
-        const auto newStatus = statusAfter(row.status(), rules.signer.role);
+        auto newStatus = statusAfter(row.status(), rules.signer.role);
         if (!newStatus)
             continue;
+        if (rules.acceptanceSignedOnce && account::getACPTFlag(row.type()) > 0)
+            newStatus = QueueStatus::Ready;
         auto files = filesOf(row, task.workDir);
         if (!files)
             return report(rules.attendance, kCannotCreateFile);

@@ -29,7 +29,8 @@ struct CodingRules {
     Signer signer;
     bool withSendNumber = true;  ///< a document is signed behind the line "SendNumber=1"
     Attendance attendance = Attendance::Interactive;
-    bool withGuid = true;  ///< an encrypted row is stamped with a new GUID
+    bool withGuid = true;               ///< an encrypted row is stamped with a new GUID
+    bool acceptanceSignedOnce = false;  ///< the first signature an acceptance document gets completes it
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.

@@ -1,5 +1,6 @@
 #include "kernel/data/tables/dbase/dbf_table.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/certs.h"
 #include "platform/os/process.h"
 #include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
@@ -98,6 +99,35 @@ TEST(Mkinstall, GivesTheTokenModuleItsKeysAndTheBanksKeyInOneFolder)
     EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = gamma\r\n"));
     EXPECT_EQ(std::filesystem::status(folder.path("BANK/bank.ini")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAuthority)
+{
+    using namespace platform::certs;
+    const test::TempFolder folder;
+    const std::string user = "DATA/USERS/DEFAULT/";
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--crypto", "alpha"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const auto settings = core::SimpleTask::fromText(folder.read(user + "zbr.ini"));
+    EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealalpha.dll");
+    const core::SimpleRecord& bankRecord = settings.record("SetMP");
+    const auto bank =
+        Certificate::readFile(folder.path(bankRecord.asString("DirBankCert") + bankRecord.asString("BankCert")));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(bank->record().subject.commonName, "Учебный банк"_win);
+
+    // Each signature's key opens with the pass phrase, belongs to its certificate, and trusts the bank.
+    ASSERT_EQ(settings.section("KeyMP").getCount(), 2);
+    for (const core::SimpleRecord& signature : settings.section("KeyMP")) {
+        const std::string carrier = folder.path(signature.asString("KeyPath"));
+        const std::string certificate = folder.path(signature.asString("CertPath") + signature.asString("CertFile"));
+        EXPECT_EQ(checkKeyCertificate(carrier, "фраза"_dos, certificate), Code::Ok) << carrier;
+        EXPECT_EQ(Trust::ofCarrier(carrier)->check(*bank), Code::Ok) << carrier;
+        EXPECT_EQ(Certificate::readFile(certificate)->record().subject.commonName,
+                  DOS2WIN(signature.asString("IdentRSA")));
+    }
+    EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = alpha\r\n"));
 }
 
 TEST(Mkinstall, RefusesBadArguments)

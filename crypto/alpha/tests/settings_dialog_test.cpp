@@ -1,0 +1,263 @@
+#include "account/user_lock.h"
+#include "contracts/shell_services.h"
+#include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/tests/certificate_user.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/keys.h"
+#include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/second_process.h"
+#include "view/host.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+QMainWindow* mainWindow()
+{
+    static QMainWindow window;
+    return &window;
+}
+
+}  // namespace
+
+// The shell's export, which the module binds in the main program.
+EXPORTED QWidget* _GET_MAIN_APPLICATION()
+{
+    return mainWindow();
+}
+CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
+
+namespace sealalpha {
+namespace {
+
+using test::clickButton;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class SettingsDialog : public CertificateUser {
+protected:
+    SettingsDialog() { wxf::setMainModule("frontdesk.dll"); }
+
+    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
+
+    static void select(QWidget& dialog, int row)
+    {
+        auto* list = dialog.findChild<QTreeWidget*>("lv");
+        list->setCurrentItem(list->topLevelItem(row));
+    }
+
+    static QString field(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name)->text(); }
+
+    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
+
+    [[nodiscard]] test::Texts savedSignatures() const
+    {
+        test::Texts signatures;
+        const core::SimpleTask settings = saved();
+        for (const core::SimpleRecord& record : settings.section("KeyMP"))
+            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + record.asString("StatRSA")));
+        return signatures;
+    }
+
+    test::ModalScript script;
+};
+
+TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
+{
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Кодирование");
+        EXPECT_EQ(field(dialog, "edCN"), "Иванов Иван Петрович");
+        EXPECT_EQ(field(dialog, "Edit1"), "cert.pem");
+        EXPECT_EQ(field(dialog, "edDirBankCert"), "mespro\\bank\\");
+        EXPECT_EQ(field(dialog, "edBankCert"), "bank.pem");
+        EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+        test::saveScreenshot(dialog, "sealalpha-settings");
+
+        select(dialog, 1);
+        EXPECT_EQ(field(dialog, "edCN"), "Петрова Анна");
+        clickButton(dialog, "Подпись оператора");
+        clickButton(dialog, "Запомнить");
+    });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер2"));
+}
+
+TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
+{
+    const std::string before = folder.read(kUser + "zbr.ini");
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Удаление подписи");
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>("lv")->topLevelItemCount(), 1);
+        EXPECT_TRUE(test::findButton(dialog, "Запомнить")->isEnabled());
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+    EXPECT_EQ(folder.read(kUser + "zbr.ini"), before);
+}
+
+TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
+{
+    writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n");
+    const auto typeKey = [](const QString& owner) {
+        return [owner](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Параметры ключа");
+            dialog.findChild<QLineEdit*>("edName")->setText(owner);
+            dialog.findChild<QLineEdit*>("edNewPassword")->setText("пароль1");
+            dialog.findChild<QLineEdit*>("edRepeatPassword")->setText("пароль1");
+            clickButton(dialog, "Ввод");
+        };
+    };
+    boxes.answers = {1, 1};  // make the key folder and the certificate folder
+    script
+        .then([&](QWidget& dialog) {
+            clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Запомнить");
+        })
+        .then(typeKey("Сидоров Петр Ильич"))
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
+            EXPECT_TRUE(dialog.findChild<QLineEdit*>("dirEdit")->text().endsWith("mespro\\СидоровПИ"));
+            test::saveScreenshot(dialog, "sealalpha-key-folders");
+            clickButton(dialog, "Каталог на жестком диске");
+            clickButton(dialog, "Выбор");
+        })
+        .then(typeKey("Директор"));
+    open();
+
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Сидоров Петр Ильич0"));
+    const core::SimpleTask settings = saved();
+    const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
+    EXPECT_EQ(created.asString("KeyPath"), "mespro\\СидоровПИ\\"_dos);
+    EXPECT_EQ(created.asString("CertPath"), "mespro\\СидоровПИ\\cert\\"_dos);
+    const auto keys =
+        platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
+    ASSERT_TRUE(keys) << platform::certs::number(keys.code());
+    EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
+{
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Смена пароля подписи");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            dialog.findChild<QLineEdit*>("edNewPassword")->setText("новый пароль");
+            dialog.findChild<QLineEdit*>("edRepeatPassword")->setText("новый пароль");
+            test::saveScreenshot(dialog, "sealalpha-key-password");
+            clickButton(dialog, "Ввод");
+        });
+    open();
+    EXPECT_THAT(boxes.messages, ElementsAre("Пароль успешно изменен."));
+    const auto keys = platform::certs::Keys::load(director.carrier, "новый пароль"_dos);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
+{
+    const auto expectNoSaving = [this] {
+        script.then([](QWidget& dialog) {
+            clickButton(dialog, "Удаление подписи");
+            EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+            test::pressKey(Qt::Key_Escape);
+        });
+        open();
+    };
+    share();
+    setRights(account::Right::Sign);
+    expectNoSaving();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    setRights(account::Right::Settings);
+    test::SecondProcess other([this](test::Peer& peer) {
+        logIn();
+        const account::UserLock lock(account::LockSlot::CryptoSettings);
+        peer.signal();
+        peer.await();
+        return static_cast<bool>(lock);
+    });
+    other.await();
+    expectNoSaving();
+    EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Установки редактирует другой пользователь")));
+    EXPECT_TRUE(other.finish());
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Import : public SettingsDialog {
+protected:
+    Import() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The import dialog's answer.
+    static test::ModalScript::Step files(const std::string& authority, const std::string& client)
+    {
+        return [authority, client](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
+            dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
+            clickButton(dialog, "Ввод");
+        };
+    }
+
+    test::Pki stranger;
+};
+
+TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
+{
+    const std::string foreign = stranger.enrol("foreign", "Директор").certificateFile;
+    const std::string misnamed = pki.enrol("misnamed", "Сидоров").certificateFile;
+    const std::string renewed = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string authority = pki.authority().certificateFile;
+
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "2-я подпись");
+            clickButton(dialog, "Импорт сертификата");
+            EXPECT_EQ(field(dialog, "Edit1"), "renewed.pem");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            files(authority, foreign)(dialog);
+            files(authority, misnamed)(dialog);
+            files(authority, renewed)(dialog);
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Сертификат клиента не заверен указанным удостоверяющим центром !",
+                                          "Имя пользователя в серитфикате отличается от имени подписи !\n"
+                                          "Файл сертификата предназначен для 'Сидоров'"));
+    EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("Тип подписи - 2-я подпись.")));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор4", "Бухгалтер4"));
+    EXPECT_EQ(saved().record("KeyMP").asString("CertFile"), "renewed.pem");
+    EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
+}
+
+TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
+{
+    const std::string other = pki.enrol("otherbank", "Другой банк").certificateFile;
+    ASSERT_TRUE(recordBankCertificate(other));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert") + saved().record("SetMP").asString("BankCert"), other);
+    ASSERT_TRUE(recordBankCertificate(folder.path("mespro") + "\\bank\\bank.pem"));
+    const core::SimpleTask settings = saved();
+    EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
+    EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "bank.pem");
+}
+
+}  // namespace
+}  // namespace sealalpha
