@@ -8,6 +8,7 @@
 #include "crypto/beta/settings.h"
 #include "crypto/providers/shared/dialogs/folder_chooser.h"
 #include "crypto/providers/shared/dialogs/key_password_form.h"
+#include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "platform/certs/certificate.h"
 #include "platform/os/file_system.h"
@@ -40,21 +41,10 @@ using contracts::SignerRole;
 
 constexpr int kListColumns = 24;
 constexpr int kPathColumns = 40;
-constexpr SignerRole kRoles[] = {SignerRole::First, SignerRole::Second, SignerRole::Operator};
 
 std::string_view iconOf(int role)
 {
-    switch (SignerRole{role}) {
-    case SignerRole::None:
-        return "question";
-    case SignerRole::Operator:
-        return "user";
-    case SignerRole::Second:
-        return "signer-second";
-    case SignerRole::First:
-        break;
-    }
-    return "signer-first";
+    return providers::kRolePictures[providers::pictureOf(SignerRole{role})];
 }
 
 bool maySave()
@@ -239,7 +229,7 @@ private:
                 label->clear();
             return;
         }
-        rgType_.button(role == 2 ? 2 : role == 4 ? 1 : 0)->setChecked(true);
+        rgType_.button(std::max(providers::choiceOf(SignerRole{role}), 0))->setChecked(true);
         showParameters(*record);
     }
 
@@ -248,7 +238,7 @@ private:
         core::SimpleRecord* const record = focused();
         if (!record || record->asInt(contracts::kSignatureRole) == 0)
             return;
-        const int role = static_cast<int>(kRoles[rgType_.checkedId()]);
+        const int role = static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]);
         record->add(contracts::kSignatureRole, std::to_string(role));
         lv->currentItem()->setIcon(0, ui::icon(iconOf(role)));
     }
@@ -310,14 +300,14 @@ private:
         if (!exists(layout.authority))
             return complain("Не найден сертификат CA (Авторитета) !"_win);
 
-        append(
-            {{std::string(contracts::kSignatureName), ui::toDos(*name)},
-             {std::string(kCertPath), layout.certificates},
-             {std::string(kCertFile), *file},
-             {std::string(kKeyPath), layout.keys},
-             {std::string(kBankCert), layout.bank},
-             {std::string(kCaFile), layout.authority},
-             {std::string(contracts::kSignatureRole), std::to_string(static_cast<int>(kRoles[rgType_.checkedId()]))}});
+        append({{std::string(contracts::kSignatureName), ui::toDos(*name)},
+                {std::string(kCertPath), layout.certificates},
+                {std::string(kCertFile), *file},
+                {std::string(kKeyPath), layout.keys},
+                {std::string(kBankCert), layout.bank},
+                {std::string(kCaFile), layout.authority},
+                {std::string(contracts::kSignatureRole),
+                 std::to_string(static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]))}});
     }
 
     void createKey()

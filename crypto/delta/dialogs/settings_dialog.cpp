@@ -3,6 +3,7 @@
 #include "account/user_lock.h"
 #include "crypto/delta/dialogs/profile_editor.h"
 #include "crypto/delta/settings.h"
+#include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
@@ -29,21 +30,9 @@ using contracts::SignerRole;
 
 constexpr int kListColumns = 32;
 
-constexpr SignerRole kRoles[] = {SignerRole::First, SignerRole::Second, SignerRole::Operator};
-
 std::string_view iconOf(int role)
 {
-    switch (SignerRole{role}) {
-    case SignerRole::None:
-        return "question";
-    case SignerRole::Operator:
-        return "user";
-    case SignerRole::Second:
-        return "signer-second";
-    case SignerRole::First:
-        break;
-    }
-    return "signer-first";
+    return providers::kRolePictures[providers::pictureOf(SignerRole{role})];
 }
 
 bool maySave()
@@ -164,13 +153,10 @@ private:
         const int role = record ? record->asInt(contracts::kSignatureRole) : 0;
         if (role == 0)
             return;
-        const int shown = role == static_cast<int>(SignerRole::Operator) ? 2
-                          : role == static_cast<int>(SignerRole::Second) ? 1
-                                                                         : 0;
-        rgType_.button(shown)->setChecked(true);
+        rgType_.button(std::max(providers::choiceOf(SignerRole{role}), 0))->setChecked(true);
     }
 
-    [[nodiscard]] SignerRole chosenRole() const { return kRoles[rgType_.checkedId()]; }
+    [[nodiscard]] SignerRole chosenRole() const { return providers::kChoosableRoles[rgType_.checkedId()]; }
 
     void applyRole()
     {
