@@ -1,11 +1,14 @@
 #include "contracts/carrier_key_module.h"
 #include "contracts/crypto_module.h"
+#include "contracts/document_type.h"
 #include "crypto/beta/dialogs/settings_dialog.h"
 #include "crypto/beta/keys/certificate_request.h"
 #include "crypto/beta/keys/key_generation.h"
+#include "crypto/beta/requests/request_document.h"
 #include "crypto/beta/runs/run.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/os/file_system.h"
 #include "platform/ui/ui_thread.h"
 #include "view/messages.h"
 
@@ -93,5 +96,32 @@ EXPORTED int _MAKESERT(const contracts::carrier::RequestSubject& subject, std::s
     });
 }
 CHECK_EXPORT(contracts::carrier::kMakeSert, _MAKESERT);
+
+// The certificate requests that the settings queue are documents of their own type, served here.
+
+EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName, std::string_view folder,
+                                         std::string_view /*comment*/, bool /*exact*/)
+{
+    return enter([&] { return showRequest(fileName, folder); });
+}
+CHECK_EXPORT(contracts::kShowTask, _showTask);
+
+EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*exact*/, int /*lineLimit*/,
+                          const contracts::AddLine& addLine)
+{
+    quickViewRequest(path, addLine);
+    return true;
+}
+CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
+
+EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
+                         const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
+{
+    enterVoid([&] { printRequest(path, outputPath, addFile); });
+    // The host has printed and kept what the script wrote.
+    platform::removeFile(outputPath);
+    return true;
+}
+CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
 
 }  // namespace sealbeta

@@ -76,6 +76,23 @@ std::optional<RequestFields> runRequestForm(const QString& commonName, const QSt
     });
     buttons.confirm->setDefault(true);
     buttons.cancel->setAutoDefault(false);
+    if (rules.shown) {
+        const RequestFields& fields = *rules.shown;
+        const std::pair<QLineEdit*, QString> values[] = {
+            {edCountry, fields.country},   {edStateOrProvince, fields.stateOrProvince},
+            {edLocality, fields.locality}, {edOrganizationUnit, fields.organizationalUnit},
+            {edTitle, fields.title},       {edCommonName, fields.commonName},
+            {edEMail, fields.email}};
+        for (const auto& [edit, value] : values) {
+            edit->setText(value);
+            edit->setReadOnly(true);
+        }
+        cbOrganization->clear();
+        cbOrganization->addItem(fields.organization);
+        cbOrganization->setEditable(false);
+        buttons.confirm->hide();
+        buttons.cancel->setText("Выход");
+    }
 
     auto* layout = new QVBoxLayout(&form);
     layout->setSizeConstraint(QLayout::SetFixedSize);

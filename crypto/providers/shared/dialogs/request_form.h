@@ -26,6 +26,9 @@ struct RequestFormRules {
     QString caption = "Генерация запроса на сертификат";
     bool limitsLengths = true;   ///< the lengths that a certificate can hold
     bool requiresFields = true;  ///< every field the user types, but the organization
+
+    /// A request that is only shown: its fields, which nobody edits, and "Выход" alone.
+    std::optional<RequestFields> shown;
 };
 
 /// Modal over the current window, with the common name fixed and the organizations to choose from, the first
