@@ -6,37 +6,18 @@
 #include "crypto/beta/keys/key_generation.h"
 #include "crypto/beta/requests/request_document.h"
 #include "crypto/beta/runs/run.h"
+#include "crypto/providers/shared/module_entry.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/os/file_system.h"
-#include "platform/ui/ui_thread.h"
 #include "view/messages.h"
 
 namespace sealbeta {
 namespace {
 
 using contracts::CryptoTask;
-
-/// Does the work where its windows belong, as a transport may call from the session's thread, and lets no exception
-/// out of the library.
-template <class Work>
-auto enter(const Work& work)
-{
-    decltype(work()) result{};
-    ui::runOnUiThread([&] {
-        try {
-            result = work();
-        } catch (const std::exception& error) {
-            wxf::wxfErrorMessage(platform::dosFromUtf8(error.what()));
-        }
-    });
-    return result;
-}
-
-void enterVoid(const std::function<void()>& work)
-{
-    enter([&] { return work(), true; });
-}
+using providers::enter;
+using providers::enterVoid;
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "crypto/beta/dialogs/settings_dialog.h"
 
 #include "account/user.h"
-#include "account/user_lock.h"
 #include "crypto/beta/keys/certificate_request.h"
 #include "crypto/beta/keys/key_generation.h"
 #include "crypto/beta/library_error.h"
@@ -18,7 +17,6 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
-#include "view/rights_check.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -45,14 +43,6 @@ constexpr int kPathColumns = 40;
 std::string_view iconOf(int role)
 {
     return providers::kRolePictures[providers::pictureOf(SignerRole{role})];
-}
-
-bool maySave()
-{
-    if (account::lockUserMode(account::LockSlot::CryptoSettings))
-        return wxf::checkRights(wxf::Right::Settings, wxf::Refusal::Silent);
-    wxf::wxfErrorMessage("Установки редактирует другой пользователь. Вы не сможете сохранить изменения"_dos);
-    return false;
 }
 
 void complain(const WinText& text)
@@ -360,14 +350,8 @@ private:
 
     void remember()
     {
-        core::SimpleSection& stored = *providers::getSection(kKeySection);
-        const core::SimpleSection former = stored;
-        providers::copySection(&signatures_, &stored, {.addEmpty = true});
-        if (providers::saveTask())
-            return accept();
-        // The program must not work by settings that the next start will not find.
-        stored = former;
-        wxf::errMsg(wxf::ErrorText::WriteDisk);
+        if (providers::storeSection(kKeySection, signatures_))
+            accept();
     }
 
     core::SimpleSection signatures_;
@@ -388,7 +372,7 @@ private:
 
 void editSettings(const WinText& caption)
 {
-    TSet_MP(ui::dialogParent(), caption, maySave()).exec();
+    TSet_MP(ui::dialogParent(), caption, providers::maySaveSettings()).exec();
 }
 
 }  // namespace sealbeta

@@ -36,11 +36,14 @@ certs::Outcome<certs::RequestRecord> readRequestFile(std::string_view path)
 core::SimpleRecord printRecordOf(const certs::RequestRecord& request)
 {
     const certs::NameRecord& subject = request.subject;
-    const std::pair<const char*, const WinText*> fields[] = {
-        {"Country", &subject.country},           {"StateOrProvince", &subject.stateOrProvince},
-        {"Locality", &subject.locality},         {"Organization", &subject.organization},
-        {"OrganizationalUnit", &subject.organizationalUnit}, {"Title", &subject.title},
-        {"CommonName", &subject.commonName},     {"EmailAddress", &subject.email}};
+    const std::pair<const char*, const WinText*> fields[] = {{"Country", &subject.country},
+                                                             {"StateOrProvince", &subject.stateOrProvince},
+                                                             {"Locality", &subject.locality},
+                                                             {"Organization", &subject.organization},
+                                                             {"OrganizationalUnit", &subject.organizationalUnit},
+                                                             {"Title", &subject.title},
+                                                             {"CommonName", &subject.commonName},
+                                                             {"EmailAddress", &subject.email}};
     core::SimpleRecord record;
     for (const auto& [key, value] : fields) {
         if (!value->empty())
@@ -66,10 +69,14 @@ contracts::ShowResult showRequest(std::string_view fileName, std::string_view fo
         return contracts::ShowResult::Failed;
     }
     const certs::NameRecord& subject = request->subject;
-    const providers::RequestFields fields{
-        ui::toQString(subject.country),      ui::toQString(subject.stateOrProvince), ui::toQString(subject.locality),
-        ui::toQString(subject.organization), ui::toQString(subject.organizationalUnit), ui::toQString(subject.title),
-        ui::toQString(subject.commonName),   ui::toQString(subject.email)};
+    const providers::RequestFields fields{ui::toQString(subject.country),
+                                          ui::toQString(subject.stateOrProvince),
+                                          ui::toQString(subject.locality),
+                                          ui::toQString(subject.organization),
+                                          ui::toQString(subject.organizationalUnit),
+                                          ui::toQString(subject.title),
+                                          ui::toQString(subject.commonName),
+                                          ui::toQString(subject.email)};
     std::ignore = providers::runRequestForm(fields.commonName, {}, {.caption = "Параметры запроса", .shown = fields});
     return contracts::ShowResult::AsForm;
 }
@@ -78,8 +85,8 @@ void quickViewRequest(std::string_view path, const contracts::AddLine& addLine)
 {
     const auto request = readRequestFile(path);
     if (!request) {
-        addLine(WIN2DOS(formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_win,
-                                   certs::number(request.code()))));
+        addLine(WIN2DOS(
+            formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_win, certs::number(request.code()))));
         return;
     }
     addLine(WIN2DOS("Запрос на получение сертификата"_win));

@@ -1,6 +1,7 @@
 #include "crypto/delta/dialogs/profile_editor.h"
 
 #include "crypto/delta/settings.h"
+#include "crypto/providers/shared/dialogs/choice_buttons.h"
 #include "platform/ui/dialog.h"
 
 #include <QCheckBox>
@@ -39,12 +40,7 @@ std::optional<ProfileChoice> editProfile(const ProfileChoice& start, bool defaul
     profileLayout->addRow(cbDefault);
     profileLayout->addRow("Наименование", edProfile);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* choose = buttons->addButton("Выбор", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole)->setAutoDefault(false);
-    choose->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = providers::choiceButtons(dialog);
 
     auto* nameLayout = new QFormLayout;
     nameLayout->addRow("Имя ", edName);

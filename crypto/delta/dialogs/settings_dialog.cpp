@@ -1,6 +1,5 @@
 #include "crypto/delta/dialogs/settings_dialog.h"
 
-#include "account/user_lock.h"
 #include "crypto/delta/dialogs/profile_editor.h"
 #include "crypto/delta/settings.h"
 #include "crypto/providers/shared/roles.h"
@@ -10,7 +9,6 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
-#include "view/rights_check.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -33,28 +31,6 @@ constexpr int kListColumns = 32;
 std::string_view iconOf(int role)
 {
     return providers::kRolePictures[providers::pictureOf(SignerRole{role})];
-}
-
-bool maySave()
-{
-    if (account::lockUserMode(account::LockSlot::CryptoSettings))
-        return wxf::checkRights(wxf::Right::Settings, wxf::Refusal::Silent);
-    wxf::wxfErrorMessage("Установки редактирует другой пользователь. Вы не сможете сохранить изменения"_dos);
-    return false;
-}
-
-/// Writes a section back, and the settings at once; tells the user when the disk would not take them.
-bool store(std::string_view name, const core::SimpleSection& copy)
-{
-    core::SimpleSection& stored = *providers::getSection(name);
-    const core::SimpleSection former = stored;
-    providers::copySection(&copy, &stored, {.addEmpty = true});
-    if (providers::saveTask())
-        return true;
-    // The program must not work by settings that the next start will not find.
-    stored = former;
-    wxf::errMsg(wxf::ErrorText::WriteDisk);
-    return false;
 }
 
 class TSet_CPR final : public QDialog {
@@ -209,7 +185,7 @@ private:
 
     void remember()
     {
-        if (store(kKeySection, signatures_))
+        if (providers::storeSection(kKeySection, signatures_))
             accept();
     }
 
@@ -219,7 +195,7 @@ private:
         if (bank_.empty())
             bank_.add({});
         bank_.begin()->add(kBankSubject, ui::toDos(edBankCert->text()));
-        if (store(kBankSection, bank_))
+        if (providers::storeSection(kBankSection, bank_))
             accept();
     }
 
@@ -235,7 +211,7 @@ private:
 void editSettings(const WinText& caption, QWidget* mainWindow)
 {
     QWidget* const above = ui::dialogParent();
-    TSet_CPR(above ? above : mainWindow, caption, maySave()).exec();
+    TSet_CPR(above ? above : mainWindow, caption, providers::maySaveSettings()).exec();
 }
 
 }  // namespace sealdelta

@@ -1,5 +1,6 @@
 #include "crypto/providers/shared/dialogs/folder_chooser.h"
 
+#include "crypto/providers/shared/dialogs/choice_buttons.h"
 #include "platform/ui/dialog.h"
 
 #include <QDialog>
@@ -40,12 +41,7 @@ std::optional<QString> chooseFolder(const QString& caption, const QString& start
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, path,
                      [path, &model](const QModelIndex& current) { path->setText(model.filePath(current)); });
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* choose = buttons->addButton("Выбор", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole)->setAutoDefault(false);
-    choose->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = providers::choiceButtons(dialog);
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(path);

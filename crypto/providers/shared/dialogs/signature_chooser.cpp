@@ -1,6 +1,7 @@
 #include "crypto/providers/shared/dialogs/signature_chooser.h"
 
 #include "contracts/crypto_module.h"
+#include "crypto/providers/shared/dialogs/choice_buttons.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
@@ -33,12 +34,7 @@ std::optional<WinText> chooseSignature(std::string_view keySection, const QStrin
     auto* ComboBox1 = new QComboBox;
     ComboBox1->addItems(names);
     ComboBox1->setMinimumContentsLength(32);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* choose = buttons->addButton("Выбор", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole)->setAutoDefault(false);
-    choose->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = providers::choiceButtons(dialog);
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,0 +1,34 @@
+#pragma once
+
+// How a crypto module's exports run: where its windows belong, as a transport may call from the session's thread,
+// and with no exception let out of the library.
+
+#include "platform/os/encoding.h"
+#include "platform/ui/ui_thread.h"
+#include "view/messages.h"
+
+#include <exception>
+#include <functional>
+
+namespace providers {
+
+template <class Work>
+auto enter(const Work& work)
+{
+    decltype(work()) result{};
+    ui::runOnUiThread([&] {
+        try {
+            result = work();
+        } catch (const std::exception& error) {
+            wxf::wxfErrorMessage(platform::dosFromUtf8(error.what()));
+        }
+    });
+    return result;
+}
+
+inline void enterVoid(const std::function<void()>& work)
+{
+    enter([&] { return work(), true; });
+}
+
+}  // namespace providers
