@@ -3,6 +3,7 @@
 // The key and request entries of the crypto module whose carriers keep one secret key each, which the older request
 // maker binds by name as well. Paths are stored paths; passwords cp866, empty for none.
 
+#include "contracts/certificate_module.h"
 #include "kernel/data/binding/export.h"
 #include "platform/os/encoding.h"
 
@@ -23,14 +24,9 @@ inline constexpr core::Export<int(bool createCarrier, std::string_view carrierPa
 inline constexpr core::Export<int(std::string_view carrierPath, std::string_view keyFile, std::string_view password)>
     kChangeKeyPsw{"_CHANGE_KEY_PSW"};
 
-/// The eight fields of a request's subject, cp1251, in their fixed order.
-struct RequestSubject {
-    WinText country, stateOrProvince, locality, organization, organizationalUnit, title, commonName, email;
-};
-
 /// Writes a certificate request for the carrier's key: 0, or the code that was shown.
-inline constexpr core::Export<int(const RequestSubject& subject, std::string_view requestFile,
-                                  std::string_view carrierPath, std::string_view password)>
+inline constexpr core::Export<int(const NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
+                                  std::string_view password)>
     kMakeSert{"_MAKESERT"};
 
 }  // namespace contracts::carrier

@@ -10,6 +10,7 @@
 #include "kernel/data/binding/export.h"
 #include "platform/os/encoding.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,16 @@ inline constexpr core::Export<int(std::string_view certFile, std::string_view ca
 /// Overwrites the subject fields that the certificate holds.
 inline constexpr core::Export<int(std::string_view certFile, std::string_view carrierPath, NameFields& subject)>
     kGetCertInfo{"_GETSERTINFO"};
+
+/// Copies a carrier with its authorities to another, and checks that the copy opens; 0, else 1 or a code.
+inline constexpr core::Export<int(std::string_view from, std::string_view to)> kMakeReserveCopy{"_MAKE_RESERV_COPY"};
+
+/// 0 when the carrier is in its drive or needs no check; 1 when it is missing and the user gave up.
+inline constexpr core::Export<int(std::string_view carrierPath, const WinText& signName)> kCheckCryptoDrive{
+    "_CHECK_CRYPTO_DRIVE"};
+
+/// One of the signatures that have a role, as the user chooses it; nothing when cancelled or when none has a role.
+inline constexpr core::Export<std::optional<WinText>()> kGetNameUser{"_GETNAMEUSER"};
 
 /// Shows a certificate modally; 0 also when it cannot be read, which is told.
 inline constexpr core::Export<int(std::string_view certFile)> kShowCert{"_SHOWCERT"};

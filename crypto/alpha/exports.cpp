@@ -8,7 +8,9 @@
 #include "crypto/alpha/dialogs/settings_dialog.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
+#include "crypto/alpha/keys/reserve_copy.h"
 #include "crypto/alpha/runs/run.h"
+#include "crypto/providers/shared/dialogs/signature_chooser.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/ui/ui_thread.h"
@@ -199,6 +201,24 @@ EXPORTED int _GETSERTINFO(std::string_view certFile, std::string_view carrierPat
     return enter([&] { return readCertificateSubject(certFile, carrierPath, subject); });
 }
 CHECK_EXPORT(contracts::kGetCertInfo, _GETSERTINFO);
+
+EXPORTED int _MAKE_RESERV_COPY(std::string_view from, std::string_view to)
+{
+    return enter([&] { return makeReserveCopy(from, to); });
+}
+CHECK_EXPORT(contracts::kMakeReserveCopy, _MAKE_RESERV_COPY);
+
+EXPORTED int _CHECK_CRYPTO_DRIVE(std::string_view carrierPath, const WinText& signName)
+{
+    return enter([&] { return checkCryptoDrive(carrierPath, signName); });
+}
+CHECK_EXPORT(contracts::kCheckCryptoDrive, _CHECK_CRYPTO_DRIVE);
+
+EXPORTED std::optional<WinText> _GETNAMEUSER()
+{
+    return enter([] { return providers::chooseSignature(kKeySection); });
+}
+CHECK_EXPORT(contracts::kGetNameUser, _GETNAMEUSER);
 
 EXPORTED int _SHOWCERT(std::string_view certFile)
 {

@@ -67,8 +67,8 @@ EXPORTED int _CHANGE_KEY_PSW(std::string_view carrierPath, std::string_view keyF
 }
 CHECK_EXPORT(contracts::carrier::kChangeKeyPsw, _CHANGE_KEY_PSW);
 
-EXPORTED int _MAKESERT(const contracts::carrier::RequestSubject& subject, std::string_view requestFile,
-                       std::string_view carrierPath, std::string_view password)
+EXPORTED int _MAKESERT(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
+                       std::string_view password)
 {
     return enter([&] {
         return makeRequest({subject.country, subject.stateOrProvince, subject.locality, subject.organization,

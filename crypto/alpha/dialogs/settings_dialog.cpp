@@ -3,16 +3,21 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/certificate_request.h"
 #include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/signature_actions.h"
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
+#include "crypto/alpha/keys/reserve_copy.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/alpha/settings.h"
+#include "crypto/providers/shared/dialogs/key_dialog.h"
+#include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/signature_list.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
@@ -158,6 +163,11 @@ private:
         del_ = action(*column, "bDel", "Удаление подписи", "delete", &TSetMP::deleteSignature);
         auto* create = action(*column, "BitBtn1", "Создать подпись", "key", &TSetMP::createSignature);
         changePassword_ = action(*column, "bbChangePsw", "Смена пароля подписи", "lock", &TSetMP::changePassword);
+        request_ = action(*column, "bbRequestCert", "Запрос сертификата", "certificate", &TSetMP::requestCertificate);
+        request_->setVisible(settings_.administrator);
+        plan_ = action(*column, "bbKeyPlan", "Плановая смена ключа", "refresh", &TSetMP::planChange);
+        plan_->setVisible(settings_.administrator);
+        reserve_ = action(*column, "bReserv", "Резервное копирование", "copy", &TSetMP::reserveCopy);
         auto* import = action(*column, "bbImportCert", "Импорт сертификата", "import", &TSetMP::importCertificate);
         authorityView_ = action(*column, "bCACert", "Просмотр сертификата СА", "certificate", &TSetMP::viewAuthority);
         create->setVisible(settings_.administrator);
@@ -250,8 +260,11 @@ private:
         del_->setEnabled(row >= 0);
         changePassword_->setEnabled(row >= 0);
         import_->setEnabled(row >= 0);
+        reserve_->setEnabled(row >= 0);
+        request_->setEnabled(row >= 0);
         const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
         userView_->setEnabled(hasCertificate);
+        plan_->setEnabled(hasCertificate);
         authorityView_->setEnabled(hasCertificate);
         if (row < 0)
             return;
@@ -358,6 +371,40 @@ private:
         showSignature();
     }
 
+    void requestCertificate()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, list_.nameAt(row));
+        if (key)
+            std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
+    }
+
+    void planChange()
+    {
+        const int row = currentRow();
+        if (row >= 0 && planKeyChange(list_.at(row), type_->checkedId() + 1)) {
+            list_.touch();
+            changed();
+        }
+    }
+
+    void reserveCopy()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        auto target = providers::chooseKeyDir(
+            "Выбор директории резервных ключей"_win, resolved(""),
+            {.tokenPresent = [](std::string_view path) { return platform::certs::tokenPresent(path); }});
+        if (!target)
+            return;
+        if (*target == "a:")
+            *target = "a:\\" + list_.at(row).asString(contracts::kSignatureName) + "\\";
+        std::ignore = makeReserveCopy(list_.at(row).asString("KeyPath"), *target);
+    }
+
     void viewFile(const QString& file) { showCertificate(platform::dosFromUtf8(file.toStdString())); }
 
     void viewAuthority()
@@ -410,6 +457,9 @@ private:
     QPushButton* del_ = nullptr;
     QPushButton* changePassword_ = nullptr;
     QPushButton* import_ = nullptr;
+    QPushButton* reserve_ = nullptr;
+    QPushButton* request_ = nullptr;
+    QPushButton* plan_ = nullptr;
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;

@@ -111,7 +111,10 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
                            bankCertificate ? std::optional(std::move(bankCertificate).value()) : std::nullopt,
                            attendance);
     providers::codeDocuments(task, coder,
-                             {.signer = signature->signer, .attendance = attendance, .acceptanceSignedOnce = true});
+                             {.signer = signature->signer,
+                              .attendance = attendance,
+                              .acceptanceSignedOnce = true,
+                              .tellsFileFailures = true});
 }
 
 void runDecoding(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass)

@@ -1,3 +1,4 @@
+#include "contracts/document_type.h"
 #include "crypto/alpha/tests/module_test.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/authority.h"
@@ -5,6 +6,7 @@
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -13,6 +15,7 @@ namespace {
 
 using contracts::CertCode;
 using contracts::NameFields;
+using test::clickButton;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
@@ -243,6 +246,45 @@ TEST_F(Viewer, TellsOfAFileWithoutACertificateAndShowsNothing)
 {
     EXPECT_EQ(entry(contracts::kShowCert)(folder.write("junk.pem", "junk")), 0);
     EXPECT_THAT(boxes.errors, ElementsAre(testing::HasSubstr("Чтение файла сертификата")));
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class RequestType : public Certificates {};
+
+TEST_F(RequestType, ShowsAQueuedRequestAndGivesItsQuickViewLines)
+{
+    const std::string file = folder.path(kSend + "c00001.req");
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, password), 0);
+
+    test::ModalScript script;
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Параметры запроса");
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>("edLocality")->isReadOnly());
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+        EXPECT_EQ(test::findButton(dialog, "Создать"), nullptr);
+        test::saveScreenshot(dialog, "sealalpha-request-view");
+        clickButton(dialog, "Выход");
+    });
+    EXPECT_EQ(entry(contracts::kShowTask)(kPaymentType, "c00001.req", folder.path(kSend), {}, false),
+              contracts::ShowResult::AsText);
+
+    EXPECT_EQ(entry(contracts::kShowTask)(kPaymentType, {}, folder.path(kSend), {}, false),
+              contracts::ShowResult::Failed);
+    EXPECT_THAT(boxes.messages, ElementsAre("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."));
+
+    test::Texts lines;
+    const auto collect = [&lines](std::string_view line) { lines.push_back(platform::toUtf8(line)); };
+    EXPECT_TRUE(entry(contracts::kQuickView)(queue(), file, false, 0, collect));
+    EXPECT_THAT(lines, ElementsAre("Запрос на получение сертификата", "   Организация 'ООО \"Ромашка\" & сыновья'",
+                                   "   Имя пользователя 'Иванов Иван Петрович'"));
+    lines.clear();
+    EXPECT_TRUE(entry(contracts::kQuickView)(queue(), folder.write("junk.req", "junk"), false, 0, collect));
+    EXPECT_THAT(lines, ElementsAre(testing::StartsWith("Ошибка чтения файла сертификата. Код (Message-Pro) ")));
 }
 
 }  // namespace

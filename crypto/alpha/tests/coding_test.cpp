@@ -180,3 +180,19 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
 
 }  // namespace
 }  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+TEST_F(Coding, TellsEvenSilentlyThatTheDocumentCannotBeCopied)
+{
+    const std::string source = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    platform::removeFile(sendFile(source));
+    signAs(kDirector, false);
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка создания файла"));
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
+    EXPECT_THAT(columnOf("DEST"), ElementsAre(""));
+}
+
+}  // namespace
+}  // namespace sealalpha

@@ -1,14 +1,22 @@
+#include "account/queue_row.h"
+#include "account/user.h"
 #include "account/user_lock.h"
 #include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/tests/certificate_user.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/authority.h"
 #include "platform/certs/keys.h"
+#include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 #include "view/host.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -166,6 +174,29 @@ TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
     EXPECT_EQ(keys->infos().size(), 1U);
 }
 
+TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
+{
+    const QString reserve = QString::fromStdString(folder.path("reserve"));
+    boxes.answers = {1};  // make the folder
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Резервное копирование");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("dirCert"), nullptr);
+            clickButton(dialog, "Каталог на жестком диске");
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(reserve);
+            clickButton(dialog, "Выбор");
+        });
+    open();
+    EXPECT_THAT(boxes.messages, ElementsAre("Резервное копирование выполнено успешно."));
+    EXPECT_EQ(platform::certs::checkKeyCertificate(platform::dosFromUtf8(reserve.toStdString()), director.password,
+                                                   director.certificateFile),
+              platform::certs::Code::Ok);
+}
+
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
@@ -257,6 +288,157 @@ TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
     const core::SimpleTask settings = saved();
     EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
     EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "bank.pem");
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Request : public SettingsDialog {
+protected:
+    Request()
+    {
+        writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
+    }
+};
+
+TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
+{
+    setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Запрос сертификата");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+            clickButton(dialog, "Создать");
+            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                             {"edOrganizationUnit", "Бухгалтерия"},
+                                             {"edTitle", "Директор"},
+                                             {"edEMail", "director@example.ru"}})
+                dialog.findChild<QLineEdit*>(name)->setText(text);
+            test::saveScreenshot(dialog, "sealalpha-request");
+            clickButton(dialog, "Создать");
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+
+    // The letter alone is left in the send folder, and queued.
+    EXPECT_THAT(columnOf("TYPE"), ElementsAre("264"));
+    const auto names = columnOf("SOURCE");
+    const std::string letter = folder.read(kSend + names.at(0));
+    EXPECT_TRUE(letter.starts_with("@-ZBR_ADM\r\n*letter.msg 0\r\n"));
+    core::MemoryDevice device(letter);
+    const auto message = core::uu_decodeBytes(device, "letter.msg");
+    ASSERT_TRUE(message);
+    EXPECT_THAT(*message, HasSubstr("<full-name>" + "ООО &quot;Ромашка&quot; &amp; сыновья"_win.bytes()));
+    EXPECT_THAT(*message, HasSubstr(R"(<sign num="1" filename=")"));
+    const auto request = core::uu_decodeBytes(device);
+    ASSERT_TRUE(request);
+    const auto record = platform::certs::readRequest(*request);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.commonName, "Директор"_win);
+    EXPECT_EQ(platform::listFolder(folder.path(kSend), "*.req").size(), 1U);
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class PlannedChange : public SettingsDialog {
+protected:
+    PlannedChange() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The request inside the letter that the planned change queued.
+    [[nodiscard]] std::string queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return core::uu_decodeBytes(letter).value_or("");
+    }
+};
+
+TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
+{
+    boxes.answers = {1};
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Плановая смена ключа");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            for (const char* name : {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"})
+                dialog.findChild<QLineEdit*>(name)->setText("x");
+            clickButton(dialog, "Создать");
+        });
+    // The current certificate is made out to the signature's name.
+    pki.reissue(director, "Директор", "cert.pem");
+    open();
+    ASSERT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    EXPECT_FALSE(saved().record("KeyMP").asString("NewKey").empty());
+    const auto request = platform::certs::readRequest(queuedRequest());
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->plannedChange);
+
+    // Until the new certificate is there, the old key signs; then the new one does.
+    const auto issued =
+        platform::certs::issueCertificate(queuedRequest(), pki.authority().keys(), pki.authority().certificate());
+    ASSERT_TRUE(issued);
+    for (const bool installed : {false, true}) {
+        if (installed) {
+            ASSERT_TRUE(platform::writeFile(director.carrier + "renewed.pem", issued->pem()));
+            setSetting("KeyMP", "CertFile", "renewed.pem");
+        }
+        ASSERT_TRUE(queue().getFirst());
+        ASSERT_TRUE(queue().deleteRecord());
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        signAs(kDirector);
+        EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature) << installed;
+    }
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+TEST_F(SettingsDialog, OffersTheSignaturesWithARoleToChooseFrom)
+{
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Кассир"_dos}, {"StatRSA", "0"}});
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Оператор"_dos}, {"StatRSA", "2"}});
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Выбор ключевого носителя");
+        auto* list = dialog.findChild<QComboBox*>("ComboBox1");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentText(), "Директор");
+        EXPECT_EQ(list->itemText(2), "Оператор");
+        list->setCurrentIndex(2);
+        test::saveScreenshot(dialog, "sealalpha-chooser");
+        clickButton(dialog, "Выбор");
+    });
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::optional("Оператор"_win));
+
+    account::getZBR_INIT()->get("KeyMP")->clear();
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::nullopt);
+    EXPECT_THAT(boxes.errors, ElementsAre("Нет ни одной действительной подписи"));
 }
 
 }  // namespace

@@ -26,28 +26,22 @@ constexpr int kRequestType = 266;
 constexpr int kNotQueued = 1000;
 constexpr int kCancelled = 1;
 
-QStringList organizations()
+std::vector<WinText> organizations()
 {
-    QStringList names;
+    std::vector<WinText> names;
     if (const core::SimpleSection* payers = providers::getSection("SetPlat")) {
         for (const core::SimpleRecord& payer : *payers) {
             if (!payer.asString("NAME_PLAT").empty())
-                names.append(ui::toQString(payer.asString("NAME_PLAT")));
+                names.push_back(DOS2WIN(payer.asString("NAME_PLAT")));
         }
     }
     return names;
 }
 
-certs::NameRecord subjectOf(const providers::RequestFields& fields)
+certs::NameRecord subjectOf(const contracts::NameFields& fields)
 {
-    return {ui::toWin(fields.country),
-            ui::toWin(fields.stateOrProvince),
-            ui::toWin(fields.locality),
-            ui::toWin(fields.organization),
-            ui::toWin(fields.organizationalUnit),
-            ui::toWin(fields.title),
-            ui::toWin(fields.commonName),
-            ui::toWin(fields.email)};
+    return {fields.country, fields.stateOrProvince, fields.locality, fields.organization, fields.organizationalUnit,
+            fields.title,   fields.commonName,      fields.email};
 }
 
 }  // namespace
@@ -77,8 +71,8 @@ int makeRequest(const certs::NameRecord& subject, std::string_view requestFile, 
 
 int requestCertificate(const WinText& name, std::string_view keyFolder, std::string_view password)
 {
-    const auto fields = providers::runRequestForm(
-        ui::toQString(name), organizations(),
+    const auto fields = providers::askRequestFields(
+        {.country = "RU"_win, .commonName = name}, organizations(),
         {.caption = "Генерация сертификата", .limitsLengths = false, .requiresFields = false});
     if (!fields)
         return kCancelled;
@@ -93,7 +87,7 @@ int requestCertificate(const WinText& name, std::string_view keyFolder, std::str
             wxf::wxfWinErrorMessage("Ошибка создания файла запроса !"_win);
         return made;
     }
-    const std::string comment = formatText("Запрос на сертификат MESSAGE-PRO от %s"_dos, ui::toDos(fields->commonName));
+    const std::string comment = formatText("Запрос на сертификат MESSAGE-PRO от %s"_dos, WIN2DOS(fields->commonName));
     if (!account::appendTask(*file, kRequestType, comment, account::QueueBase::Outgoing)) {
         wxf::errMsg(wxf::ErrorText::QueueRequest);
         return kNotQueued;

@@ -69,15 +69,8 @@ contracts::ShowResult showRequest(std::string_view fileName, std::string_view fo
         return contracts::ShowResult::Failed;
     }
     const certs::NameRecord& subject = request->subject;
-    const providers::RequestFields fields{ui::toQString(subject.country),
-                                          ui::toQString(subject.stateOrProvince),
-                                          ui::toQString(subject.locality),
-                                          ui::toQString(subject.organization),
-                                          ui::toQString(subject.organizationalUnit),
-                                          ui::toQString(subject.title),
-                                          ui::toQString(subject.commonName),
-                                          ui::toQString(subject.email)};
-    std::ignore = providers::runRequestForm(fields.commonName, {}, {.caption = "Параметры запроса", .shown = fields});
+    providers::showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
+                                  subject.organizationalUnit, subject.title, subject.commonName, subject.email});
     return contracts::ShowResult::AsForm;
 }
 

@@ -21,8 +21,8 @@ class RequestDocument : public testing::Test, protected CarrierUser {
 protected:
     RequestDocument()
     {
-        const contracts::carrier::RequestSubject subject{
-            "RU"_win, {}, "Москва"_win, "ООО \"Ромашка\""_win, {}, "Кассир"_win, "Петров Пётр"_win, {}};
+        const contracts::NameFields subject{"RU"_win, {},           "Москва"_win,      "ООО \"Ромашка\""_win,
+                                            {},       "Кассир"_win, "Петров Пётр"_win, {}};
         EXPECT_EQ(entry(contracts::carrier::kMakeSert)(subject, request, director.carrier, kPassword), 0);
     }
 

@@ -124,9 +124,8 @@ TEST_F(SettingsDialog, CreatesAKeyUnderAPasswordAndQueuesItsRequest)
         script.then([](QWidget&) { test::typeText("k"); });
     script.then([](QWidget& form) {
         EXPECT_EQ(form.windowTitle(), "Генерация сертификата");
-        const auto edits = form.findChildren<QLineEdit*>();
         EXPECT_THAT(test::labelsOf(form).toStdString(), HasSubstr("Полное имя"));
-        edits[5]->setText("Кассир-операционист");
+        form.findChild<QLineEdit*>("edTitle")->setText("Кассир-операционист");
         test::saveScreenshot(form, "beta-request");
         clickButton(form, "Создать");
     });

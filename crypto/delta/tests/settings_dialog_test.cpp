@@ -1,5 +1,6 @@
 #include "account/user.h"
 #include "account/user_lock.h"
+#include "contracts/certificate_module.h"
 #include "contracts/shell_services.h"
 #include "crypto/delta/tests/support/certificate_user.h"
 #include "kernel/data/taskfile/task_ini.h"

@@ -144,7 +144,7 @@ private:
 
     bool failToWrite() const
     {
-        report(rules_.attendance, kCannotCreateFile);
+        report(rules_.tellsFileFailures ? Attendance::Interactive : rules_.attendance, kCannotCreateFile);
         return false;
     }
 

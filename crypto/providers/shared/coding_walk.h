@@ -31,6 +31,7 @@ struct CodingRules {
     Attendance attendance = Attendance::Interactive;
     bool withGuid = true;               ///< an encrypted row is stamped with a new GUID
     bool acceptanceSignedOnce = false;  ///< the first signature an acceptance document gets completes it
+    bool tellsFileFailures = false;     ///< a file that cannot be made is told even to a silent run
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.

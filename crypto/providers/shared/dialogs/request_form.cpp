@@ -2,107 +2,119 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/text.h"
 #include "view/messages.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace providers {
 namespace {
 
-constexpr int kLongRegion = 128;
-constexpr int kLongName = 64;
-constexpr int kLongEmail = 40;
-constexpr int kFieldColumns = 40;
+constexpr int kWidthInCharacters = 48;
+
+QLineEdit* field(QFormLayout& form, const char* name, const QString& label, const WinText& text, int limit)
+{
+    // A limit of 0 leaves the length to the certificate layer, which refuses what a certificate cannot hold.
+    auto* edit = new QLineEdit(ui::toQString(text));
+    edit->setObjectName(name);
+    if (limit > 0)
+        edit->setMaxLength(limit);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kWidthInCharacters);
+    form.addRow(label, edit);
+    return edit;
+}
 
 }  // namespace
 
-std::optional<RequestFields> runRequestForm(const QString& commonName, const QStringList& organizations,
-                                            const RequestFormRules& rules)
+namespace {
+
+std::optional<contracts::NameFields> runForm(const contracts::NameFields& start,
+                                             const std::vector<WinText>& organizations, bool viewOnly,
+                                             const RequestFormRules& rules = {})
 {
-    QDialog form(ui::dialogParent());
-    form.setWindowTitle(rules.caption);
-
-    const auto edit = [&](int limit) {
-        auto* field = new QLineEdit;
-        if (rules.limitsLengths)
-            field->setMaxLength(limit);
-        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldColumns);
-        return field;
-    };
-    QLineEdit* edCountry = edit(2);
-    edCountry->setText("RU");
-    edCountry->setEnabled(false);
-    QLineEdit* edStateOrProvince = edit(kLongRegion);
-    QLineEdit* edLocality = edit(kLongRegion);
-    auto* cbOrganization = new QComboBox;
-    cbOrganization->setEditable(true);
-    cbOrganization->addItems(organizations);
-    if (rules.limitsLengths)
-        cbOrganization->lineEdit()->setMaxLength(kLongName);
-    QLineEdit* edOrganizationUnit = edit(kLongName);
-    QLineEdit* edTitle = edit(kLongName);
-    QLineEdit* edCommonName = edit(kLongName);
-    edCommonName->setText(commonName);
-    edCommonName->setEnabled(false);
-    QLineEdit* edEMail = edit(kLongEmail);
-
+    QDialog dialog(ui::dialogParent());
+    dialog.setObjectName("TfReqCert");
+    dialog.setWindowTitle(rules.caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* group = new QGroupBox("Параметры ");
-    auto* fields = new QFormLayout(group);
-    fields->addRow("Страна", edCountry);
-    fields->addRow("Район (Область)", edStateOrProvince);
-    fields->addRow("Город", edLocality);
-    fields->addRow("Организация", cbOrganization);
-    fields->addRow("Подразделение", edOrganizationUnit);
-    fields->addRow("Должность", edTitle);
-    fields->addRow("Полное имя", edCommonName);
-    fields->addRow("E-mail", edEMail);
+    auto* form = new QFormLayout(group);
 
-    const ui::ConfirmButtons buttons = ui::confirmButtons(form, "Создать", [&] {
-        if (rules.requiresFields) {
-            for (QLineEdit* required : {edStateOrProvince, edLocality, edOrganizationUnit, edTitle, edEMail}) {
-                if (required->text().trimmed().isEmpty()) {
-                    wxf::wxfWinErrorMessage("Поле должно быть заполнено"_win);
-                    required->setFocus();
-                    return;
-                }
-            }
-        }
-        form.accept();
-    });
-    buttons.confirm->setDefault(true);
-    buttons.cancel->setAutoDefault(false);
-    if (rules.shown) {
-        const RequestFields& fields = *rules.shown;
-        const std::pair<QLineEdit*, QString> values[] = {
-            {edCountry, fields.country},   {edStateOrProvince, fields.stateOrProvince},
-            {edLocality, fields.locality}, {edOrganizationUnit, fields.organizationalUnit},
-            {edTitle, fields.title},       {edCommonName, fields.commonName},
-            {edEMail, fields.email}};
-        for (const auto& [edit, value] : values) {
-            edit->setText(value);
+    QLineEdit* country = field(*form, "edCountry", "Страна", viewOnly ? start.country : "RU"_win, 0);
+    country->setEnabled(false);
+    const auto limit = [&](int length) { return rules.limitsLengths ? length : 0; };
+    QLineEdit* state = field(*form, "edStateOrProvince", "Район (Область)", start.stateOrProvince, limit(128));
+    QLineEdit* locality = field(*form, "edLocality", "Город", start.locality, limit(128));
+    auto* organization = new QComboBox;
+    organization->setObjectName("cbOrganization");
+    organization->setEditable(true);
+    if (rules.limitsLengths)
+        organization->lineEdit()->setMaxLength(64);
+    for (const WinText& name : organizations)
+        organization->addItem(ui::toQString(name));
+    if (organizations.empty())
+        organization->setEditText(ui::toQString(start.organization));
+    form->addRow("Организация", organization);
+    QLineEdit* unit = field(*form, "edOrganizationUnit", "Подразделение", start.organizationalUnit, limit(64));
+    QLineEdit* title = field(*form, "edTitle", "Должность", start.title, limit(64));
+    QLineEdit* commonName = field(*form, "edCommonName", "Полное имя", start.commonName, limit(64));
+    commonName->setEnabled(false);
+    QLineEdit* email = field(*form, "edEMail", "E-mail", start.email, limit(40));
+    layout->addWidget(group);
+    if (viewOnly) {
+        dialog.setWindowTitle("Параметры запроса");
+        organization->clear();
+        organization->addItem(ui::toQString(start.organization));
+        organization->setEnabled(false);
+        for (QLineEdit* edit : group->findChildren<QLineEdit*>())
             edit->setReadOnly(true);
-        }
-        cbOrganization->clear();
-        cbOrganization->addItem(fields.organization);
-        cbOrganization->setEditable(false);
-        buttons.confirm->hide();
-        buttons.cancel->setText("Выход");
     }
 
-    auto* layout = new QVBoxLayout(&form);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(group);
-    layout->addWidget(buttons.box);
-    if (form.exec() != QDialog::Accepted)
+    auto* buttons = new QDialogButtonBox;
+    if (!viewOnly)
+        buttons->addButton("Создать", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(viewOnly ? "Выход" : "Отменить", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        for (QLineEdit* required : {state, locality, unit, title, email}) {
+            if (rules.requiresFields && required->text().trimmed().isEmpty()) {
+                wxf::wxfWinErrorMessage("Поле должно быть заполнено"_win);
+                return required->setFocus();
+            }
+        }
+        dialog.accept();
+    });
+    layout->addWidget(buttons);
+    ui::rememberPlacement(dialog, "TfReqCert", ui::Placement::Position);
+
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return RequestFields{
-        edCountry->text(),          edStateOrProvince->text(), edLocality->text(),   cbOrganization->currentText(),
-        edOrganizationUnit->text(), edTitle->text(),           edCommonName->text(), edEMail->text()};
+    return contracts::NameFields{ui::toWin(country->text()),    ui::toWin(state->text()),
+                                 ui::toWin(locality->text()),   ui::toWin(organization->currentText()),
+                                 ui::toWin(unit->text()),       ui::toWin(title->text()),
+                                 ui::toWin(commonName->text()), ui::toWin(email->text())};
+}
+
+}  // namespace
+
+std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
+                                                      const std::vector<WinText>& organizations,
+                                                      const RequestFormRules& rules)
+{
+    return runForm(start, organizations, false, rules);
+}
+
+void showRequestFields(const contracts::NameFields& fields)
+{
+    std::ignore = runForm(fields, {}, true);
 }
 
 }  // namespace providers

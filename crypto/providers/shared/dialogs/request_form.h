@@ -1,39 +1,27 @@
 #pragma once
 
-// TfReqCert: the subject of a certificate request, which the user completes.
+// TfReqCert: the fields of a certificate request, with the common name fixed to the signature's.
 
-#include "platform/os/encoding.h"
+#include "contracts/certificate_module.h"
 
 #include <QString>
-#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace providers {
 
-/// The eight fields of a request's subject, in their fixed order.
-struct RequestFields {
-    QString country = "RU";
-    QString stateOrProvince;
-    QString locality;
-    QString organization;
-    QString organizationalUnit;
-    QString title;
-    QString commonName;
-    QString email;
-};
-
 struct RequestFormRules {
     QString caption = "Генерация запроса на сертификат";
-    bool limitsLengths = true;   ///< the lengths that a certificate can hold
-    bool requiresFields = true;  ///< every field the user types, but the organization
-
-    /// A request that is only shown: its fields, which nobody edits, and "Выход" alone.
-    std::optional<RequestFields> shown;
+    bool limitsLengths = true;   ///< to what a certificate can hold
+    bool requiresFields = true;  ///< state or province, locality, unit, title and e-mail
 };
 
-/// Modal over the current window, with the common name fixed and the organizations to choose from, the first
-/// chosen. Nothing when cancelled.
-[[nodiscard]] std::optional<RequestFields> runRequestForm(const QString& commonName, const QStringList& organizations,
-                                                          const RequestFormRules& rules = {});
+/// Modal; nothing when cancelled. The organisation may be chosen from the list or typed.
+[[nodiscard]] std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
+                                                                    const std::vector<WinText>& organizations,
+                                                                    const RequestFormRules& rules = {});
+
+/// The same form, read-only, for a request that is made already.
+void showRequestFields(const contracts::NameFields& fields);
 
 }  // namespace providers

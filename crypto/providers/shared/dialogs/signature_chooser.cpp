@@ -1,9 +1,9 @@
 #include "crypto/providers/shared/dialogs/signature_chooser.h"
 
-#include "contracts/crypto_module.h"
 #include "crypto/providers/shared/dialogs/choice_buttons.h"
-#include "crypto/providers/shared/task_settings.h"
+#include "crypto/providers/shared/signature_list.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -17,32 +17,31 @@ namespace providers {
 
 std::optional<WinText> chooseSignature(std::string_view keySection, const QString& caption)
 {
-    core::SimpleSection signatures;
-    copySection(getSection(keySection), &signatures, {});
-    QStringList names;
-    for (const core::SimpleRecord& record : signatures) {
-        if (record.asInt(contracts::kSignatureRole) != 0)
-            names.append(ui::toQString(record.asString(contracts::kSignatureName)));
+    const SignatureList signatures(keySection);
+    auto* list = new QComboBox;
+    list->setObjectName("ComboBox1");
+    for (int row = 0; row < signatures.count(); ++row) {
+        if (signatures.roleAt(row) != contracts::SignerRole::None)
+            list->addItem(ui::toQString(signatures.nameAt(row)));
     }
-    if (names.isEmpty()) {
+    if (list->count() == 0) {
+        delete list;
         wxf::wxfWinErrorMessage("Нет ни одной действительной подписи"_win);
         return std::nullopt;
     }
 
     QDialog dialog(ui::dialogParent());
+    dialog.setObjectName("TfUser");
     dialog.setWindowTitle(caption);
-    auto* ComboBox1 = new QComboBox;
-    ComboBox1->addItems(names);
-    ComboBox1->setMinimumContentsLength(32);
-    QDialogButtonBox* buttons = providers::choiceButtons(dialog);
-
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(buttons);
+    list->setMinimumContentsLength(32);
+    layout->addWidget(list);
+    layout->addWidget(choiceButtons(dialog));
+    ui::rememberPlacement(dialog, "TfUser", ui::Placement::Position);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ui::toWin(ComboBox1->currentText());
+    return ui::toWin(list->currentText());
 }
 
 }  // namespace providers
