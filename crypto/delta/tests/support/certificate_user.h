@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+class QWidget;
+
 namespace sealdelta {
 
 /// What the bank makes of a file: its content, and the common names of those whose signatures hold.
