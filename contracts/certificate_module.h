@@ -10,6 +10,7 @@
 #include "kernel/data/binding/export.h"
 #include "platform/os/encoding.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,17 @@ inline constexpr core::Export<int(std::string_view from, std::string_view to)> k
 /// 0 when the carrier is in its drive or needs no check; 1 when it is missing and the user gave up.
 inline constexpr core::Export<int(std::string_view carrierPath, const WinText& signName)> kCheckCryptoDrive{
     "_CHECK_CRYPTO_DRIVE"};
+
+/// Prints a certificate with a report form of the installation; 0, else a code after a message.
+inline constexpr core::Export<int(std::string_view certFile, std::string_view formFile)> kPrintCertName{
+    "_PRINTCERTNAME"};
+inline constexpr core::Export<int(std::string_view certFile)> kPrintCert{"_PRINTCERT"};
+
+/// The texts of a registration card, cp866: organisation, address, address, reserved, telephone, fax, e-mail,
+/// reserved, owner, title, passport subdivision code, number, issued by, date of issue, note.
+using CardTexts = std::array<std::string, 15>;
+inline constexpr core::Export<int(std::string_view certFile, const CardTexts& card)> kPrintCertificateCard{
+    "_PRINTCARD"};
 
 /// One of the signatures that have a role, as the user chooses it; nothing when cancelled or when none has a role.
 inline constexpr core::Export<std::optional<WinText>()> kGetNameUser{"_GETNAMEUSER"};

@@ -16,14 +16,14 @@ namespace sealbeta {
 namespace {
 
 using contracts::CryptoTask;
-using providers::enter;
-using providers::enterVoid;
+using providers::enterModule;
+using providers::enterModuleVoid;
 
 }  // namespace
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    enterVoid([caption] {
+    enterModuleVoid([caption] {
         editSettings(providers::toWinText(caption));
         providers::unlockTaskMode();
     });
@@ -32,45 +32,45 @@ CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 
 EXPORTED void _CODE_FUNC(CryptoTask& task)
 {
-    enterVoid([&task] { runCoding(task, true); });
+    enterModuleVoid([&task] { runCoding(task, true); });
 }
 CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
 
 // The host's login over TCP/IP codes one file without showing anything.
 EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
 {
-    enterVoid([&task] { runCoding(task, false); });
+    enterModuleVoid([&task] { runCoding(task, false); });
 }
 CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
 
 EXPORTED void _DECODE_FUNC(CryptoTask& task)
 {
-    enterVoid([&task] { runDecoding(task); });
+    enterModuleVoid([&task] { runDecoding(task); });
 }
 CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
 
 EXPORTED int _MAKEKEY(bool createCarrier, std::string_view carrierPath)
 {
-    return enter([&] { return makeKey(createCarrier, carrierPath, {}); });
+    return enterModule([&] { return makeKey(createCarrier, carrierPath, {}); });
 }
 CHECK_EXPORT(contracts::carrier::kMakeKey, _MAKEKEY);
 
 EXPORTED int _MAKEKEY_PSW(bool createCarrier, std::string_view carrierPath, std::string_view password)
 {
-    return enter([&] { return makeKey(createCarrier, carrierPath, password); });
+    return enterModule([&] { return makeKey(createCarrier, carrierPath, password); });
 }
 CHECK_EXPORT(contracts::carrier::kMakeKeyPsw, _MAKEKEY_PSW);
 
 EXPORTED int _CHANGE_KEY_PSW(std::string_view carrierPath, std::string_view keyFile, std::string_view password)
 {
-    return enter([&] { return protectKey(carrierPath, keyFile, password); });
+    return enterModule([&] { return protectKey(carrierPath, keyFile, password); });
 }
 CHECK_EXPORT(contracts::carrier::kChangeKeyPsw, _CHANGE_KEY_PSW);
 
 EXPORTED int _MAKESERT(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
                        std::string_view password)
 {
-    return enter([&] {
+    return enterModule([&] {
         return makeRequest({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
                             subject.organizationalUnit, subject.title, subject.commonName, subject.email},
                            requestFile, carrierPath, password);
@@ -83,7 +83,7 @@ CHECK_EXPORT(contracts::carrier::kMakeSert, _MAKESERT);
 EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName, std::string_view folder,
                                          std::string_view /*comment*/, bool /*exact*/)
 {
-    return enter([&] { return showRequest(fileName, folder); });
+    return enterModule([&] { return showRequest(fileName, folder); });
 }
 CHECK_EXPORT(contracts::kShowTask, _showTask);
 
@@ -98,7 +98,7 @@ CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
                          const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
 {
-    enterVoid([&] { printRequest(path, outputPath, addFile); });
+    enterModuleVoid([&] { printRequest(path, outputPath, addFile); });
     // The host has printed and kept what the script wrote.
     platform::removeFile(outputPath);
     return true;

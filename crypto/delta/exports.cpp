@@ -17,14 +17,14 @@ namespace sealdelta {
 namespace {
 
 using contracts::CryptoTask;
-using providers::enter;
-using providers::enterVoid;
+using providers::enterModule;
+using providers::enterModuleVoid;
 
 }  // namespace
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    enterVoid([caption] {
+    enterModuleVoid([caption] {
         auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
         if (!mainWindow) {
             wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
@@ -44,26 +44,26 @@ CHECK_EXPORT(contracts::kGetSectionKey, _GET_SECTION_KEY);
 
 EXPORTED std::optional<WinText> _GETNAMEUSER()
 {
-    return enter([] { return providers::chooseSignature(kKeySection, "Выбор профиля"); });
+    return enterModule([] { return providers::chooseSignature(kKeySection, "Выбор профиля"); });
 }
 CHECK_EXPORT(contracts::kGetNameUser, _GETNAMEUSER);
 
 EXPORTED void _CODE_FUNC(CryptoTask& task)
 {
-    enterVoid([&task] { runCoding(task, true); });
+    enterModuleVoid([&task] { runCoding(task, true); });
 }
 CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
 
 // The host's login over TCP/IP codes one file without the chooser, under the signature of its own prompt.
 EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
 {
-    enterVoid([&task] { runCoding(task, false); });
+    enterModuleVoid([&task] { runCoding(task, false); });
 }
 CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
 
 EXPORTED void _DECODE_FUNC(CryptoTask& task)
 {
-    enterVoid([&task] { runDecoding(task); });
+    enterModuleVoid([&task] { runDecoding(task); });
 }
 CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
 

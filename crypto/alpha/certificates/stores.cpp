@@ -1,4 +1,5 @@
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/certificates/certificate_file.h"
 
 #include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/names.h"
@@ -158,11 +159,10 @@ int readCertificateSubject(std::string_view certFile, std::string_view carrierPa
         libraryInitError(library.code());
         return library.code();
     }
-    const auto certificate = Certificate::readFile(resolved(certFile));
-    if (!certificate) {
-        libraryError(certificate.code(), "Чтение файла сертификата"_win);
-        return platform::certs::number(certificate.code());
-    }
+    int code = 0;
+    const auto certificate = readCertificateFile(certFile, code);
+    if (!certificate)
+        return code;
     copyPresent(certificate->record().subject, subject);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "crypto/alpha/dialogs/certificate_request.h"
+#include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/guid.h"
 #include "account/queue_bases.h"
@@ -181,11 +182,10 @@ bool planKeyChange(core::SimpleRecord& signature, int signNumber)
         return false;
 
     const std::string current = signature.asString("CertPath") + signature.asString("CertFile");
-    const auto certificate = platform::certs::Certificate::readFile(resolved(current));
-    if (!certificate) {
-        libraryError(certificate.code(), "Чтение файла сертификата"_win);
+    int code = 0;
+    const auto certificate = readCertificateFile(current, code);
+    if (!certificate)
         return false;
-    }
     const platform::certs::NameRecord subject = certificate->record().subject;
     if (!subject.commonName.empty() && subject.commonName != name) {
         wxf::wxfWinErrorMessage(formatText("Сертификат выдан на другое имя: %s"_win, subject.commonName));
@@ -201,7 +201,7 @@ bool planKeyChange(core::SimpleRecord& signature, int signNumber)
     if (!fields)
         return false;
 
-    int code = 0;
+    code = 0;
     const auto requestFile = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
         code = makePlannedRequest(*fields, path, carrier, key->password, current, newKey.text);
         return code == 0;

@@ -1,4 +1,5 @@
 #include "crypto/alpha/dialogs/certificate_viewer.h"
+#include "crypto/alpha/certificates/certificate_file.h"
 
 #include "crypto/alpha/certificates/certificate_view.h"
 #include "crypto/alpha/keys/key_library.h"
@@ -77,11 +78,10 @@ QWidget* parametersPage(const CertificateView& view)
 
 bool showCertificate(std::string_view certFile)
 {
-    const auto certificate = platform::certs::Certificate::readFile(resolved(certFile));
-    if (!certificate) {
-        libraryError(certificate.code(), "Чтение файла сертификата"_win);
+    int code = 0;
+    const auto certificate = readCertificateFile(certFile, code);
+    if (!certificate)
         return false;
-    }
     const CertificateView view = viewOf(certificate->record());
 
     QDialog dialog(ui::dialogParent());

@@ -1,8 +1,11 @@
 #include "crypto/alpha/dialogs/settings_dialog.h"
+#include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/user.h"
 #include "account/user_lock.h"
+#include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/card_dialog.h"
 #include "crypto/alpha/dialogs/certificate_request.h"
 #include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/dialogs/signature_actions.h"
@@ -190,6 +193,9 @@ private:
         certificateFolder_ = readOnlyEdit("edDirCert");
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(certificateFile_);
+        printCard_ =
+            toolButton(*fileRow, "sbPrintCert", "Печать карточки регистрации", "print", [this] { printCard(); });
+        card_ = toolButton(*fileRow, "sbCard", "Данные карточки регистрации", "edit", [this] { editCard(); });
         userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
                                [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
         form->addRow("Файл сертификата:", fileRow);
@@ -259,12 +265,14 @@ private:
         }
         del_->setEnabled(row >= 0);
         changePassword_->setEnabled(row >= 0);
+        card_->setEnabled(row >= 0);
         import_->setEnabled(row >= 0);
         reserve_->setEnabled(row >= 0);
         request_->setEnabled(row >= 0);
         const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
         userView_->setEnabled(hasCertificate);
         plan_->setEnabled(hasCertificate);
+        printCard_->setEnabled(hasCertificate);
         authorityView_->setEnabled(hasCertificate);
         if (row < 0)
             return;
@@ -285,9 +293,10 @@ private:
         const KeyLibrary library({});
         if (!library)
             return libraryInitError(library.code());
-        const auto certificate = Certificate::readFile(resolved(file));
+        int code = 0;
+        const auto certificate = readCertificateFile(file, code);
         if (!certificate)
-            return libraryError(certificate.code(), "Чтение файла сертификата"_win);
+            return;
         const platform::certs::CertificateRecord record = certificate->record();
         commonName_->setText(ui::toQString(record.subject.commonName));
         title_->setText(ui::toQString(record.subject.title));
@@ -335,6 +344,7 @@ private:
         if (!record)
             return;
         list_.add(std::move(*record));
+        askCard(list_.count() - 1);
         addRow(list_.nameAt(list_.count() - 1), SignerRole::None);
         lv_->setCurrentItem(lv_->topLevelItem(list_.count() - 1));
         changed();
@@ -347,6 +357,7 @@ private:
         if (!record)
             return;
         list_.add(std::move(*record));
+        askCard(list_.count() - 1);
         addRow(list_.nameAt(list_.count() - 1), role);
         lv_->setCurrentItem(lv_->topLevelItem(list_.count() - 1));
         changed();
@@ -379,6 +390,60 @@ private:
         const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, list_.nameAt(row));
         if (key)
             std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
+    }
+
+    void printCard()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        const core::SimpleRecord& signature = list_.at(row);
+        const std::string file = signature.asString("CertPath") + signature.asString("CertFile");
+        if (!settings_.floppySubfolders) {
+            std::ignore = printCertificate(file, kCertificateForm);
+            return;
+        }
+        const core::TaskINI* user = account::getZBR_INIT();
+        const core::SimpleRecord payer = user ? user->record("SetPlat") : core::SimpleRecord();
+        const CardData card = cardDataOf(signature);
+        const contracts::CardTexts texts = {payer.asString("NAME_PLAT"),
+                                            payer.asString("ADDR_PLAT"),
+                                            payer.asString("ADDR_PLAT"),
+                                            {},
+                                            payer.asString("Phone"),
+                                            payer.asString("Fax"),
+                                            payer.asString("Mail"),
+                                            {},
+                                            signature.asString(contracts::kSignatureName),
+                                            WIN2DOS(ui::toWin(title_->text())),
+                                            card.subdivisionCode,
+                                            card.number,
+                                            card.issuedBy,
+                                            card.issueDate,
+                                            card.note};
+        std::ignore = printCertificateCard(file, texts);
+    }
+
+    void editCard()
+    {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        CardData card = cardDataOf(list_.at(row));
+        if (!editCardData(list_.nameAt(row), card))
+            return;
+        storeCardData(card, list_.at(row));
+        list_.touch();
+        changed();
+    }
+
+    /// A new signature's card is asked for at once; cancelled, it stays empty.
+    void askCard(int row)
+    {
+        CardData card;
+        if (!editCardData(list_.nameAt(row), card))
+            card = {};
+        storeCardData(card, list_.at(row));
     }
 
     void planChange()
@@ -460,6 +525,8 @@ private:
     QPushButton* reserve_ = nullptr;
     QPushButton* request_ = nullptr;
     QPushButton* plan_ = nullptr;
+    QPushButton* card_ = nullptr;
+    QPushButton* printCard_ = nullptr;
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;

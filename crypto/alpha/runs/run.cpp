@@ -24,6 +24,31 @@ contracts::KeyAnswer askSigner(contracts::CryptoTask& task, const contracts::Cry
     return task.askKey({kKeySection, kBankSettings, purpose, task.keyIdent});
 }
 
+/// Who signs or decodes, and for which bank; nothing when the prompt was cancelled or the settings lack either.
+struct RunStart {
+    contracts::KeyAnswer key;
+    BankSettings bank;
+    Signature signature;
+};
+
+std::optional<RunStart> startRun(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass,
+                                 KeyPurpose purpose, Attendance attendance, const WinText& noBank)
+{
+    contracts::KeyAnswer key = askSigner(task, keyPass, purpose);
+    if (key.ident.empty())
+        return std::nullopt;
+    auto bank = bankSettings(*task.task);
+    if (!bank) {
+        if (attendance == Attendance::Interactive)
+            wxf::wxfWinErrorMessage(noBank);
+        return std::nullopt;
+    }
+    auto signature = findSignature(*task.task, key.ident, attendance);
+    if (!signature)
+        return std::nullopt;
+    return RunStart{std::move(key), std::move(*bank), std::move(*signature)};
+}
+
 std::chrono::sys_days dayOf(std::time_t moment, bool local)
 {
     std::tm parts{};
@@ -78,26 +103,19 @@ Validity validityOn(std::time_t today, std::time_t notAfter, int warningDays)
 void runCoding(contracts::CryptoTask& task, bool verbose)
 {
     const Attendance attendance = verbose ? Attendance::Interactive : Attendance::Silent;
-    const contracts::KeyAnswer key = askSigner(task, nullptr, KeyPurpose::Signing);
-    if (key.ident.empty())
+    const auto start =
+        startRun(task, nullptr, KeyPurpose::Signing, attendance, "Отсутствуют данные о сертификатах банка"_win);
+    if (!start)
         return;
-    const auto bank = bankSettings(*task.task);
-    if (!bank) {
-        if (verbose)
-            wxf::wxfWinErrorMessage("Отсутствуют данные о сертификатах банка"_win);
-        return;
-    }
-    const auto signature = findSignature(*task.task, key.ident, attendance);
-    if (!signature)
-        return;
+    const auto& [key, bank, signature] = *start;
 
-    const KeyLibrary library(signature->carrier);
+    const KeyLibrary library(signature.carrier);
     if (!library)
         return;
-    auto own = readCertificate(signature->certificate, "Чтение сертификата автора подписи"_win, attendance);
-    if (!own || !mayStillSign(*own, bank->warningDays, attendance))
+    auto own = readCertificate(signature.certificate, "Чтение сертификата автора подписи"_win, attendance);
+    if (!own || !mayStillSign(*own, bank.warningDays, attendance))
         return;
-    auto keys = openRunKeys(*signature, key.password, RunKind::Coding, attendance);
+    auto keys = openRunKeys(signature, key.password, RunKind::Coding, attendance);
     if (!keys)
         return;
     if (!keys->keys.keyOf(*own)) {
@@ -106,12 +124,12 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
         return;
     }
     // A bank certificate that cannot be read fails the first row that is to be encrypted, and no earlier one.
-    auto bankCertificate = Certificate::readFile(resolved(bank->certificate));
+    auto bankCertificate = Certificate::readFile(resolved(bank.certificate));
     CertificateCoder coder(*keys, std::move(*own),
                            bankCertificate ? std::optional(std::move(bankCertificate).value()) : std::nullopt,
                            attendance);
     providers::codeDocuments(task, coder,
-                             {.signer = signature->signer,
+                             {.signer = signature.signer,
                               .attendance = attendance,
                               .acceptanceSignedOnce = true,
                               .tellsFileFailures = true});
@@ -120,37 +138,30 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
 void runDecoding(contracts::CryptoTask& task, const contracts::CryptoKeyPass* keyPass)
 {
     const Attendance attendance = keyPass ? Attendance::Silent : Attendance::Interactive;
-    const contracts::KeyAnswer key = askSigner(task, keyPass, KeyPurpose::Decoding);
-    if (key.ident.empty())
+    const auto start =
+        startRun(task, keyPass, KeyPurpose::Decoding, attendance, "Остсутствуют данные о сертификатах банка"_win);
+    if (!start)
         return;
-    const auto bank = bankSettings(*task.task);
-    if (!bank) {
-        if (!keyPass)
-            wxf::wxfWinErrorMessage("Остсутствуют данные о сертификатах банка"_win);
-        return;
-    }
-    const auto signature = findSignature(*task.task, key.ident, attendance);
-    if (!signature)
-        return;
+    const auto& [key, bank, signature] = *start;
 
-    const KeyLibrary library(signature->carrier);
+    const KeyLibrary library(signature.carrier);
     if (!library)
         return;
-    auto keys = openRunKeys(*signature, key.password, RunKind::Decoding, attendance);
+    auto keys = openRunKeys(signature, key.password, RunKind::Decoding, attendance);
     if (!keys)
         return;
-    auto own = readCertificate(signature->certificate, "Считывание сертификата"_win, attendance);
+    auto own = readCertificate(signature.certificate, "Считывание сертификата"_win, attendance);
     if (!own)
         return;
     // Answers may leave out the signers' certificates: the bank's folder and the user's own supply them.
-    if (const Code code = keys->trust.addKnownCertificates(resolved(bank->folder)); code != Code::Ok) {
+    if (const Code code = keys->trust.addKnownCertificates(resolved(bank.folder)); code != Code::Ok) {
         if (!keyPass)
             libraryError(code, "Добавление сертификата автора подписи"_win);
         return;
     }
     keys->trust.addKnownCertificate(*own);
     auto bankCertificate =
-        readCertificate(bank->certificate, "Получение серийного номера сертификата банка"_win, attendance);
+        readCertificate(bank.certificate, "Получение серийного номера сертификата банка"_win, attendance);
     if (!bankCertificate)
         return;
     CertificateCoder coder(*keys, std::move(*own), std::move(*bankCertificate), attendance);

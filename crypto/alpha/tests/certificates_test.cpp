@@ -1,10 +1,14 @@
 #include "contracts/document_type.h"
+#include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/tests/module_test.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/report/compiled_form.h"
 #include "platform/certs/authority.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
+#include "tools/stencilc/compiler.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +22,7 @@ using contracts::NameFields;
 using test::clickButton;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr int code(CertCode value)
@@ -285,6 +290,67 @@ TEST_F(RequestType, ShowsAQueuedRequestAndGivesItsQuickViewLines)
     lines.clear();
     EXPECT_TRUE(entry(contracts::kQuickView)(queue(), folder.write("junk.req", "junk"), false, 0, collect));
     EXPECT_THAT(lines, ElementsAre(testing::StartsWith("Ошибка чтения файла сертификата. Код (Message-Pro) ")));
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Printing : public Certificates {
+protected:
+    void installForm(std::string_view name) const
+    {
+        const auto source = platform::readFile(
+            platform::storedPath(test::sourcePath("starter/installation/DATA/" + std::string(name) + ".stencil")));
+        ASSERT_TRUE(source);
+        folder.write(kData + std::string(name) + ".sds",
+                     core::sds::encode(stencilc::compileScript(platform::dosFromUtf8(*source))));
+    }
+
+    std::string certificate()
+    {
+        const std::string request = folder.path("request.pem");
+        EXPECT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+        return issue(request);
+    }
+};
+
+TEST_F(Printing, PrintsTheCertificateAndTheCardWithTheirFingerprint)
+{
+    installForm("mespcert");
+    installForm("cardcert");
+    const std::string file = certificate();
+    const std::string fingerprint = platform::certs::Certificate::readFile(file)->fingerprint();
+
+    const std::string printout = platform::storedPath(folder.path("cert.txt"));
+    ASSERT_EQ(writeCertificatePrintout(file, kCertificateForm, printout), 0);
+    const std::string text = platform::toUtf8(folder.read("cert.txt"));
+    EXPECT_THAT(text, HasSubstr("Владелец:          Иванов Иван Петрович"));
+    EXPECT_THAT(text, HasSubstr("Отпечаток:\r\n   " + fingerprint));
+    EXPECT_THAT(text, HasSubstr("\r\nпо:                "));
+    EXPECT_THAT(text, HasSubstr("Издатель:          Test authority"));
+
+    contracts::CardTexts card;
+    card[0] = "ООО Ромашка"_dos;
+    card[8] = "Директор"_dos;
+    card[11] = "45 01 123456";
+    card[14] = "без замечаний"_dos;
+    const std::string cardFile = platform::storedPath(folder.path("card.txt"));
+    ASSERT_EQ(writeCardPrintout(file, card, cardFile), 0);
+    const std::string cardText = platform::toUtf8(folder.read("card.txt"));
+    EXPECT_THAT(cardText, HasSubstr("Организация:       ООО Ромашка"));
+    EXPECT_THAT(cardText, HasSubstr("Паспорт:           45 01 123456"));
+    EXPECT_THAT(cardText, HasSubstr("Примечание:        без замечаний"));
+    EXPECT_THAT(cardText, HasSubstr("Отпечаток:\r\n   " + fingerprint));
+}
+
+TEST_F(Printing, NeedsItsForm)
+{
+    EXPECT_EQ(entry(contracts::kPrintCert)(certificate()), 1016);
+    EXPECT_THAT(boxes.errors, ElementsAre("Не найдена форма печати !"));
+    EXPECT_FALSE(folder.exists(kUser + "mespcert.txt"));
 }
 
 }  // namespace

@@ -138,6 +138,14 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             clickButton(dialog, "Каталог на жестком диске");
             clickButton(dialog, "Выбор");
         })
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Карточка регистрации открытого ключа");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edFIO")->text(), "Сидоров Петр Ильич");
+            dialog.findChild<QLineEdit*>("edPNum")->setText("45 01 123456");
+            dialog.findChild<QLineEdit*>("mPVidan")->setText("ОВД \"Химки\" & Co");
+            test::saveScreenshot(dialog, "sealalpha-card");
+            clickButton(dialog, "Сохранить");
+        })
         .then(typeKey("Директор"));
     open();
 
@@ -147,6 +155,9 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
     const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
     EXPECT_EQ(created.asString("KeyPath"), "mespro\\СидоровПИ\\"_dos);
     EXPECT_EQ(created.asString("CertPath"), "mespro\\СидоровПИ\\cert\\"_dos);
+    EXPECT_EQ(created.asString("PNum"), "45 01 123456");
+    EXPECT_EQ(created.asString("PVidan"), "ОВД \"Химки\" & Co"_dos);
+    EXPECT_EQ(created.asString("PDate"), ".  .");  // no date: "  .  .    ", whose outer blanks the file drops
     const auto keys =
         platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
     ASSERT_TRUE(keys) << platform::certs::number(keys.code());

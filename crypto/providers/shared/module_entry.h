@@ -1,19 +1,17 @@
 #pragma once
 
-// How a crypto module's exports run: where its windows belong, as a transport may call from the session's thread,
-// and with no exception let out of the library.
+// How a crypto module's exports begin: on the interface thread, where its windows belong, as a transport may call from
+// the session's thread, and with no exception let out of the library.
 
-#include "platform/os/encoding.h"
 #include "platform/ui/ui_thread.h"
 #include "view/messages.h"
 
-#include <exception>
 #include <functional>
 
 namespace providers {
 
 template <class Work>
-auto enter(const Work& work)
+auto enterModule(const Work& work)
 {
     decltype(work()) result{};
     ui::runOnUiThread([&] {
@@ -26,9 +24,9 @@ auto enter(const Work& work)
     return result;
 }
 
-inline void enterVoid(const std::function<void()>& work)
+inline void enterModuleVoid(const std::function<void()>& work)
 {
-    enter([&] { return work(), true; });
+    enterModule([&] { return work(), true; });
 }
 
 }  // namespace providers

@@ -1,0 +1,17 @@
+#include "crypto/alpha/certificates/certificate_file.h"
+
+#include "crypto/alpha/keys/key_library.h"
+
+namespace sealalpha {
+
+std::optional<platform::certs::Certificate> readCertificateFile(std::string_view certFile, int& code)
+{
+    auto certificate = platform::certs::Certificate::readFile(resolved(certFile));
+    code = platform::certs::number(certificate.code());
+    if (certificate)
+        return std::move(certificate).value();
+    libraryError(code, "Чтение файла сертификата"_win);
+    return std::nullopt;
+}
+
+}  // namespace sealalpha
