@@ -7,6 +7,7 @@
 #include "crypto/beta/settings.h"
 #include "crypto/providers/shared/dialogs/folder_chooser.h"
 #include "crypto/providers/shared/dialogs/key_password_form.h"
+#include "crypto/providers/shared/dialogs/signature_tree.h"
 #include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "platform/certs/certificate.h"
@@ -37,13 +38,7 @@ namespace {
 namespace certs = platform::certs;
 using contracts::SignerRole;
 
-constexpr int kListColumns = 24;
 constexpr int kPathColumns = 40;
-
-std::string_view iconOf(int role)
-{
-    return providers::kRolePictures[providers::pictureOf(SignerRole{role})];
-}
 
 void complain(const WinText& text)
 {
@@ -94,13 +89,7 @@ public:
         std::ignore = providers::getTaskRec(kSetSection);
         providers::copySection(providers::getSection(kKeySection), &signatures_, {});
 
-        lv->setHeaderLabel("Ключи");
-        lv->setRootIsDecorated(false);
-        lv->setMinimumWidth(lv->fontMetrics().averageCharWidth() * kListColumns);
-        for (const core::SimpleRecord& record : signatures_) {
-            if (!record.empty())
-                addItem(record);
-        }
+        list_.emplace(*lv, signatures_, "Ключи");
         connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvClick(); });
 
         auto* parameters = new QGroupBox("Параметры");
@@ -164,26 +153,7 @@ public:
     }
 
 private:
-    void addItem(const core::SimpleRecord& record)
-    {
-        auto* item = new QTreeWidgetItem(lv, {ui::toQString(record.asString(contracts::kSignatureName))});
-        item->setIcon(0, ui::icon(iconOf(record.asInt(contracts::kSignatureRole))));
-    }
-
-    [[nodiscard]] int focusedIndex() const
-    {
-        const int row = lv->indexOfTopLevelItem(lv->currentItem());
-        int shown = 0;
-        for (int index = 0; row >= 0 && index < signatures_.getCount(); ++index) {
-            if (!signatures_.at(index)->empty() && shown++ == row)
-                return index;
-        }
-        return -1;
-    }
-
-    [[nodiscard]] core::SimpleRecord* focused() { return signatures_.at(focusedIndex()); }
-
-    [[nodiscard]] bool isListed(const QString& name) const { return !lv->findItems(name, Qt::MatchExactly).isEmpty(); }
+    [[nodiscard]] core::SimpleRecord* focused() { return list_->focused(); }
 
     static QString shown(const core::SimpleRecord& record, std::string_view key)
     {
@@ -230,7 +200,7 @@ private:
             return;
         const int role = static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]);
         record->add(contracts::kSignatureRole, std::to_string(role));
-        lv->currentItem()->setIcon(0, ui::icon(iconOf(role)));
+        list_->refreshFocused();
     }
 
     /// A new name, told apart from every listed one.
@@ -240,7 +210,7 @@ private:
         const QString name = QInputDialog::getText(this, "Новый ключ", "Имя ключа:", QLineEdit::Normal, {}, &ok);
         if (!ok || name.isEmpty())
             return std::nullopt;
-        if (isListed(name)) {
+        if (list_->lists(name)) {
             complain("Дублирование имени ключа"_win);
             return std::nullopt;
         }
@@ -253,14 +223,7 @@ private:
                                        QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
     }
 
-    void append(core::SimpleRecord record)
-    {
-        if (signatures_.getCount() == 1 && signatures_.begin()->empty())
-            signatures_.clear();
-        addItem(record);
-        signatures_.add(std::move(record));
-        lv->setCurrentItem(lv->topLevelItem(lv->topLevelItemCount() - 1));
-    }
+    void append(core::SimpleRecord record) { list_->append(std::move(record)); }
 
     /// The certificate of the folder issued to that name; nothing after a message.
     std::optional<std::string> certificateOf(const FolderLayout& layout, const QString& name)
@@ -305,7 +268,7 @@ private:
         const auto typed = providers::runKeyForm(providers::KeyFormMode::NewKey);
         if (!typed)
             return;
-        if (isListed(typed->name))
+        if (list_->lists(typed->name))
             return complain("Дублирование имени ключа"_win);
         const QString folder =
             askFolder().value_or(QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
@@ -338,11 +301,9 @@ private:
 
     void removeSignature()
     {
-        const int index = focusedIndex();
-        if (index < 0 || !signatures_.goTo(index))
+        if (!focused())
             return;
-        signatures_.del();
-        delete lv->takeTopLevelItem(lv->indexOfTopLevelItem(lv->currentItem()));
+        list_->removeFocused();
         for (QLineEdit* edit : {edCertPath, edCertFile, edKeyPath, edBankCert, edCAFile})
             edit->clear();
         bRequest->setEnabled(false);
@@ -355,6 +316,7 @@ private:
     }
 
     core::SimpleSection signatures_;
+    std::optional<providers::SignatureTree> list_;
     QTreeWidget* lv;
     QLineEdit* edCertPath;
     QLineEdit* edCertFile;

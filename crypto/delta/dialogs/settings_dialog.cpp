@@ -2,6 +2,7 @@
 
 #include "crypto/delta/dialogs/profile_editor.h"
 #include "crypto/delta/settings.h"
+#include "crypto/providers/shared/dialogs/signature_tree.h"
 #include "crypto/providers/shared/roles.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "platform/ui/dialog.h"
@@ -28,11 +29,6 @@ using contracts::SignerRole;
 
 constexpr int kListColumns = 32;
 
-std::string_view iconOf(int role)
-{
-    return providers::kRolePictures[providers::pictureOf(SignerRole{role})];
-}
-
 class TSet_CPR final : public QDialog {
 public:
     TSet_CPR(QWidget* parent, const WinText& caption, bool canSave)
@@ -55,13 +51,7 @@ public:
         bankLayout->addWidget(edBankCert);
         bankLayout->addWidget(sbSetBankCert);
 
-        lv->setHeaderLabel("Подписи");
-        lv->setRootIsDecorated(false);
-        lv->setMinimumWidth(lv->fontMetrics().averageCharWidth() * kListColumns);
-        for (const core::SimpleRecord& record : signatures_) {
-            if (!record.empty())
-                addItem(record);
-        }
+        list_.emplace(*lv, signatures_, "Подписи");
         connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvClick(); });
 
         auto* kinds = new QGroupBox("Тип");
@@ -103,25 +93,7 @@ public:
     }
 
 private:
-    void addItem(const core::SimpleRecord& record)
-    {
-        auto* item = new QTreeWidgetItem(lv, {ui::toQString(record.asString(contracts::kSignatureName))});
-        item->setIcon(0, ui::icon(iconOf(record.asInt(contracts::kSignatureRole))));
-    }
-
-    /// The index in the working copy of the focused signature, or -1.
-    [[nodiscard]] int focusedIndex() const
-    {
-        const int row = lv->indexOfTopLevelItem(lv->currentItem());
-        int shown = 0;
-        for (int index = 0; row >= 0 && index < signatures_.getCount(); ++index) {
-            if (!signatures_.at(index)->empty() && shown++ == row)
-                return index;
-        }
-        return -1;
-    }
-
-    [[nodiscard]] core::SimpleRecord* focused() { return signatures_.at(focusedIndex()); }
+    [[nodiscard]] core::SimpleRecord* focused() { return list_->focused(); }
 
     void lvClick()
     {
@@ -141,7 +113,7 @@ private:
             return;
         const int role = static_cast<int>(chosenRole());
         record->add(contracts::kSignatureRole, std::to_string(role));
-        lv->currentItem()->setIcon(0, ui::icon(iconOf(role)));
+        list_->refreshFocused();
     }
 
     [[nodiscard]] bool defaultTaken() const
@@ -159,7 +131,7 @@ private:
         // Only the first signature of a name is ever used, so a second one, or one without a name, would be dead.
         if (!chosen || chosen->name.isEmpty())
             return;
-        if (!lv->findItems(chosen->name, Qt::MatchExactly).isEmpty())
+        if (list_->lists(chosen->name))
             return wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
 
         core::SimpleRecord record;
@@ -167,21 +139,10 @@ private:
         record.add(kProfile, ui::toDos(chosen->profile));
         record.add(kDefault, chosen->isDefault ? "1" : "0");
         record.add(contracts::kSignatureRole, std::to_string(static_cast<int>(chosenRole())));
-        if (signatures_.getCount() == 1 && signatures_.begin()->empty())
-            signatures_.clear();
-        addItem(record);
-        signatures_.add(std::move(record));
-        lv->setCurrentItem(lv->topLevelItem(lv->topLevelItemCount() - 1));
+        list_->append(std::move(record));
     }
 
-    void removeSignature()
-    {
-        const int index = focusedIndex();
-        if (index < 0 || !signatures_.goTo(index))
-            return;
-        signatures_.del();
-        delete lv->takeTopLevelItem(lv->indexOfTopLevelItem(lv->currentItem()));
-    }
+    void removeSignature() { list_->removeFocused(); }
 
     void remember()
     {
@@ -200,6 +161,7 @@ private:
     }
 
     core::SimpleSection signatures_;
+    std::optional<providers::SignatureTree> list_;
     core::SimpleSection bank_;
     QTreeWidget* lv;
     QLineEdit* edBankCert;
