@@ -1,7 +1,9 @@
 #include "crypto/alpha/dialogs/certificate_viewer.h"
 #include "crypto/alpha/certificates/certificate_file.h"
 
+#include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/certificates/certificate_view.h"
+#include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
@@ -98,6 +100,11 @@ bool showCertificate(std::string_view certFile)
     tabs->setCurrentIndex(ui::storedValue("TfViewCert", "tab", 0).toInt());
 
     auto* buttons = new QDialogButtonBox;
+    if (readInstallationSettings().printButton) {
+        const std::string file(certFile);
+        QObject::connect(buttons->addButton("Печать", QDialogButtonBox::ActionRole), &QPushButton::clicked, &dialog,
+                         [file] { std::ignore = printCertificate(file, kCertificateForm); });
+    }
     QObject::connect(buttons->addButton("Выход", QDialogButtonBox::RejectRole), &QPushButton::clicked, &dialog,
                      &QDialog::reject);
     layout->addWidget(buttons);

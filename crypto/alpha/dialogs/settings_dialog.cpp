@@ -340,14 +340,17 @@ private:
 
     void createSignature()
     {
-        auto record = createSignatureRecord(list_);
-        if (!record)
+        auto created = createSignatureRecord(list_);
+        if (!created)
             return;
-        list_.add(std::move(*record));
-        askCard(list_.count() - 1);
-        addRow(list_.nameAt(list_.count() - 1), SignerRole::None);
-        lv_->setCurrentItem(lv_->topLevelItem(list_.count() - 1));
+        list_.add(std::move(created->record));
+        const int row = list_.count() - 1;
+        askCard(row);
+        addRow(list_.nameAt(row), SignerRole::None);
+        lv_->setCurrentItem(lv_->topLevelItem(row));
         changed();
+        if (wxf::wxfAnswerMessage("Создать запрос на сертификат ?"_dos))
+            std::ignore = makeCertificateRequest(list_.at(row), created->password, type_->checkedId() + 1);
     }
 
     void registerSignature()

@@ -84,7 +84,7 @@ std::string storedInInstallation(std::string_view path)
     return std::string(path);
 }
 
-std::optional<core::SimpleRecord> createSignatureRecord(const providers::SignatureList& list)
+std::optional<CreatedSignature> createSignatureRecord(const providers::SignatureList& list)
 {
     const auto signature = askNewSignature(&list);
     if (!signature)
@@ -94,12 +94,13 @@ std::optional<core::SimpleRecord> createSignatureRecord(const providers::Signatu
         wxf::wxfWinShowMessage("Ошибка создания ключевого носителя"_win);
     if (made.code != 0)
         return std::nullopt;
-    return core::SimpleRecord{{std::string(contracts::kSignatureName), WIN2DOS(signature->key.name)},
-                              {std::string(contracts::kSignatureRole), "0"},
-                              {"KeyPath", signature->carrier},
-                              {"CertPath", signature->certificates},
-                              {"CertFile", ""},
-                              {"CertBank", ""}};
+    return CreatedSignature{core::SimpleRecord{{std::string(contracts::kSignatureName), WIN2DOS(signature->key.name)},
+                                               {std::string(contracts::kSignatureRole), "0"},
+                                               {"KeyPath", signature->carrier},
+                                               {"CertPath", signature->certificates},
+                                               {"CertFile", ""},
+                                               {"CertBank", ""}},
+                            signature->key.password};
 }
 
 std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role)

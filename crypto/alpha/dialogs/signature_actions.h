@@ -16,7 +16,11 @@ namespace sealalpha {
 
 /// A new key on a new carrier, for a signature without a role yet. A name that the list has, or an empty one, is
 /// refused.
-[[nodiscard]] std::optional<core::SimpleRecord> createSignatureRecord(const providers::SignatureList& list);
+struct CreatedSignature {
+    core::SimpleRecord record;
+    WinText password;
+};
+[[nodiscard]] std::optional<CreatedSignature> createSignatureRecord(const providers::SignatureList& list);
 
 /// A signature whose carrier and certificate exist: the certificate is the one of the owner's name that belongs to the
 /// key the password opens.

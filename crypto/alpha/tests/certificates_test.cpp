@@ -233,6 +233,7 @@ TEST_F(Viewer, ShowsTheSubjectTheIssuerAndTheParametersOfACertificate)
         EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("mIssuer")->toPlainText(), "C=RU\nCN=Test authority");
         EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>("mText")->toPlainText().startsWith("-----BEGIN CERTIFICATE"));
         EXPECT_EQ(dialog.findChild<QListWidget*>("mdInfo")->count(), 8);
+        EXPECT_EQ(test::findButton(dialog, "Печать"), nullptr);  // not without CERT_PRINT
         test::saveScreenshot(dialog, "sealalpha-certificate");
         test::pressKey(Qt::Key_Escape);
     });

@@ -150,6 +150,7 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
     open();
 
     EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.questions, testing::Contains("Создать запрос на сертификат ?"));
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Сидоров Петр Ильич0"));
     const core::SimpleTask settings = saved();
     const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
