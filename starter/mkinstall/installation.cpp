@@ -9,6 +9,7 @@
 #include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/keys/key_maker.h"
+#include "starter/mkinstall/certificate_carriers.h"
 #include "starter/mkinstall/certificate_keys.h"
 #include "starter/mkinstall/sources.h"
 #include "starter/mkinstall/token_keys.h"
@@ -63,6 +64,12 @@ constexpr CryptoModule kCryptoModules[] = {
     {"omega", makeRsaKeys},
     {"gamma", installTokenKeys},
     {"alpha", installCertificateKeys},
+    {"beta", [](const std::string& root,
+                std::string_view passPhrase) { installCertificateCarriers(root, passPhrase, CarrierLayout::Older); }},
+    {"delta",
+     [](const std::string& root, std::string_view passPhrase) {
+         installCertificateCarriers(root, passPhrase, CarrierLayout::UtilityProfiles);
+     }},
 };
 
 const CryptoModule* cryptoModule(std::string_view name)

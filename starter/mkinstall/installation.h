@@ -28,7 +28,7 @@ struct InstallError : std::runtime_error {
 };
 
 /// The names that InstallOptions::crypto takes: "omega", the RSA module, "gamma", the token library's, and "alpha",
-/// the certificate module.
+/// "beta" and "delta", the certificate modules.
 [[nodiscard]] std::vector<std::string_view> cryptoModules();
 
 /// Makes DATA and BANK in the folder, with fresh keys. Throws InstallError, and leaves the folder as it was, when

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
 {
     const std::optional<starter::InstallOptions> options = readArguments({argv + 1, argv + argc});
     if (!options) {
-        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|alpha]\n"
+        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|alpha|beta|delta]\n"
                    "Without --bank, the practice bank gets a port of 127.0.0.1 on which nothing listens now.\n",
                    stderr);
         return kBadUsage;

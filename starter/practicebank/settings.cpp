@@ -21,9 +21,9 @@ Settings Settings::read(std::string_view folder)
                       .name = bank.asString("Name"),
                       .client = bank.asString("Client"),
                       .port = static_cast<std::uint16_t>(bank.asInt("Port")),
-                      .crypto = crypto == "gamma"   ? CryptoKind::Token
-                                : crypto == "alpha" ? CryptoKind::Certificate
-                                                    : CryptoKind::Rsa,
+                      .crypto = crypto == "gamma"                                            ? CryptoKind::Token
+                                : crypto == "alpha" || crypto == "beta" || crypto == "delta" ? CryptoKind::Certificate
+                                                                                             : CryptoKind::Rsa,
                       .publicKeys = root + bank.asString("PublicKeys"),
                       .secretKeys = root + bank.asString("SecretKeys"),
                       .password = bank.asString("Password"),

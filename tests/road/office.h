@@ -79,6 +79,9 @@ protected:
     /// A session with the bank, which ends on the answers.
     void exchange();
 
+    /// Chooses the signer in the prompt that opens, with the pass phrase where the module asks for one.
+    [[nodiscard]] test::ModalScript::Step presentKey(const QString& signer) const;
+
     [[nodiscard]] practicebank::Bank& bank() { return server_.bank(); }
     [[nodiscard]] shell::TForm1& window() { return *window_; }
 
@@ -94,6 +97,7 @@ private:
 
     practicebank::Server server_;
     shell::TForm1* window_ = nullptr;
+    bool needsPassword_ = true;
 };
 
 }  // namespace road

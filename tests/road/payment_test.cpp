@@ -59,8 +59,11 @@ protected:
         const auto orders = documentsAtBank(practicebank::kPaymentType);
         ASSERT_EQ(orders.size(), 1U);
         using practicebank::CryptoKind;
-        const std::map<std::string, CryptoKind> kinds{
-            {"omega", CryptoKind::Rsa}, {"gamma", CryptoKind::Token}, {"alpha", CryptoKind::Certificate}};
+        const std::map<std::string, CryptoKind> kinds{{"omega", CryptoKind::Rsa},
+                                                      {"gamma", CryptoKind::Token},
+                                                      {"alpha", CryptoKind::Certificate},
+                                                      {"beta", CryptoKind::Certificate},
+                                                      {"delta", CryptoKind::Certificate}};
         EXPECT_EQ(bank().settings().crypto, kinds.at(GetParam()));
         EXPECT_THAT(orders[0].signers, ElementsAre("Директор", "Бухгалтер"));
         EXPECT_THAT(orders[0].content, AllOf(HasSubstr("98,765-43"), HasSubstr(kPayee), HasSubstr(kPurpose),
@@ -144,7 +147,7 @@ TEST_P(PaymentRoad, LeadsFromTheFirstLoginToThePrintedOrder)
     EXPECT_EQ(bank().waitingAnswers(), 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Crypto, PaymentRoad, testing::Values("omega", "gamma", "alpha"));
+INSTANTIATE_TEST_SUITE_P(Crypto, PaymentRoad, testing::Values("omega", "gamma", "alpha", "beta", "delta"));
 
 }  // namespace
 }  // namespace road

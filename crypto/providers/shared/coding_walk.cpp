@@ -74,8 +74,10 @@ private:
     {
         if (!engine_.complete(draft_.path(), row_.type()))
             return false;
-        guid_ = account::getGUID();
-        return guid_ && engine_.encrypt(draft_.path(), draft_.path());
+        if (rules_.withGuid && !(guid_ = account::getGUID()))
+            return false;
+        encrypted_ = engine_.encrypt(draft_.path(), draft_.path());
+        return encrypted_;
     }
 
     /// Makes the draft the row's DEST, a name that the row must not hold yet.
@@ -117,10 +119,10 @@ private:
             row_.setSendNumber(1);
         account::makeCodeLine(row_.table(), account::Stage::Signed);
         row_.setStatus(newStatus);
-        if (guid_) {
+        if (encrypted_)
             row_.setDestLength(sizeOfFile(files_.destPath));
+        if (guid_)
             row_.setGuid(*guid_);
-        }
     }
 
     // For the printed form only: the bank gets the document as it was signed.
@@ -154,6 +156,7 @@ private:
     const bool isFirst_;
     ScratchFile draft_;
     std::optional<std::string> guid_;
+    bool encrypted_ = false;
 };
 
 }  // namespace

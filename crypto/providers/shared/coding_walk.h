@@ -29,6 +29,7 @@ struct CodingRules {
     Signer signer;
     bool withSendNumber = true;  ///< a document is signed behind the line "SendNumber=1"
     Attendance attendance = Attendance::Interactive;
+    bool withGuid = true;               ///< an encrypted row is stamped with a new GUID
     bool acceptanceSignedOnce = false;  ///< the first signature an acceptance document gets completes it
     bool tellsFileFailures = false;     ///< a file that cannot be made is told even to a silent run
 };

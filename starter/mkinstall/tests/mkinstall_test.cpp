@@ -141,6 +141,46 @@ TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAut
     EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = alpha\r\n"));
 }
 
+TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuthority)
+{
+    using namespace platform::certs;
+    const test::TempFolder folder;
+    for (const char* crypto : {"beta", "delta"}) {
+        const std::string root = folder.path(crypto) + "/";
+        const auto made = mkinstall({root, "--passphrase", "фраза", "--crypto", crypto});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        const auto settings =
+            core::SimpleTask::fromText(folder.read(std::string(crypto) + "/DATA/USERS/DEFAULT/zbr.ini"));
+        const auto bank = Certificate::readFile(root + "BANK/KEYS/cert.pem");
+        ASSERT_TRUE(bank);
+        EXPECT_THAT(folder.read(std::string(crypto) + "/BANK/bank.ini"), HasSubstr(std::string("Crypto = ") + crypto));
+
+        if (crypto == std::string("beta")) {
+            EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealbeta.dll");
+            ASSERT_EQ(settings.section("KeyMP").getCount(), 2);
+            for (const core::SimpleRecord& signature : settings.section("KeyMP")) {
+                // The module keeps these paths in cp1251, from the installation.
+                const auto path = [&](std::string_view key) {
+                    return root + WIN2DOS(WinText::fromBytes(signature.asString(key)));
+                };
+                EXPECT_TRUE(Keys::loadFile(path("KeyPath") + "DB\\CRYPT\\ckd.key", "фраза"_dos));
+                EXPECT_EQ(Certificate::readFile(path("BankCert")).value(), *bank);
+                EXPECT_EQ(Certificate::readFile(path("CertPath") + "cert0000.pem")->record().subject.commonName,
+                          DOS2WIN(signature.asString("IdentRSA")));
+            }
+        } else {
+            EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealdelta.dll");
+            EXPECT_EQ(settings.record("SetCPR").asString("CertBank"), WIN2DOS(bank->subjectLine()));
+            ASSERT_EQ(settings.section("KeyCPR").getCount(), 2);
+            // The profiles name the password files, which only the owner reads.
+            EXPECT_THAT(folder.read("delta/DATA/certutil.ini"), HasSubstr("[Директор]\nDefault = yes\n"));
+            EXPECT_EQ(std::filesystem::status(root + "DATA/USERS/DEFAULT/KEYS/CPR/1/password").permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            EXPECT_EQ(folder.read("delta/DATA/USERS/DEFAULT/KEYS/CPR/1/password"), "фраза\n");
+        }
+    }
+}
+
 TEST(Mkinstall, RefusesBadArguments)
 {
     const test::TempFolder folder;
@@ -150,7 +190,7 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path(), "--passphrase"},
         {folder.path(), "--passphrase", "x", "--bank", "host"},
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
-        {folder.path(), "--passphrase", "x", "--crypto", "delta"},
+        {folder.path(), "--passphrase", "x", "--crypto", "sigma"},
         {folder.path(), "--passphrase", "x", "--crypto"},
     };
     for (const auto& arguments : cases)

@@ -22,6 +22,7 @@ constexpr int kWidthInCharacters = 48;
 
 QLineEdit* field(QFormLayout& form, const char* name, const QString& label, const WinText& text, int limit)
 {
+    // A limit of 0 leaves the length to the certificate layer, which refuses what a certificate cannot hold.
     auto* edit = new QLineEdit(ui::toQString(text));
     edit->setObjectName(name);
     if (limit > 0)
@@ -36,11 +37,12 @@ QLineEdit* field(QFormLayout& form, const char* name, const QString& label, cons
 namespace {
 
 std::optional<contracts::NameFields> runForm(const contracts::NameFields& start,
-                                             const std::vector<WinText>& organizations, bool viewOnly)
+                                             const std::vector<WinText>& organizations, bool viewOnly,
+                                             const RequestFormRules& rules = {})
 {
     QDialog dialog(ui::dialogParent());
     dialog.setObjectName("TfReqCert");
-    dialog.setWindowTitle("Генерация запроса на сертификат");
+    dialog.setWindowTitle(rules.caption);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* group = new QGroupBox("Параметры ");
@@ -48,22 +50,24 @@ std::optional<contracts::NameFields> runForm(const contracts::NameFields& start,
 
     QLineEdit* country = field(*form, "edCountry", "Страна", viewOnly ? start.country : "RU"_win, 0);
     country->setEnabled(false);
-    QLineEdit* state = field(*form, "edStateOrProvince", "Район (Область)", start.stateOrProvince, 128);
-    QLineEdit* locality = field(*form, "edLocality", "Город", start.locality, 128);
+    const auto limit = [&](int length) { return rules.limitsLengths ? length : 0; };
+    QLineEdit* state = field(*form, "edStateOrProvince", "Район (Область)", start.stateOrProvince, limit(128));
+    QLineEdit* locality = field(*form, "edLocality", "Город", start.locality, limit(128));
     auto* organization = new QComboBox;
     organization->setObjectName("cbOrganization");
     organization->setEditable(true);
-    organization->lineEdit()->setMaxLength(64);
+    if (rules.limitsLengths)
+        organization->lineEdit()->setMaxLength(64);
     for (const WinText& name : organizations)
         organization->addItem(ui::toQString(name));
     if (organizations.empty())
         organization->setEditText(ui::toQString(start.organization));
     form->addRow("Организация", organization);
-    QLineEdit* unit = field(*form, "edOrganizationUnit", "Подразделение", start.organizationalUnit, 64);
-    QLineEdit* title = field(*form, "edTitle", "Должность", start.title, 64);
-    QLineEdit* commonName = field(*form, "edCommonName", "Полное имя", start.commonName, 64);
+    QLineEdit* unit = field(*form, "edOrganizationUnit", "Подразделение", start.organizationalUnit, limit(64));
+    QLineEdit* title = field(*form, "edTitle", "Должность", start.title, limit(64));
+    QLineEdit* commonName = field(*form, "edCommonName", "Полное имя", start.commonName, limit(64));
     commonName->setEnabled(false);
-    QLineEdit* email = field(*form, "edEMail", "E-mail", start.email, 40);
+    QLineEdit* email = field(*form, "edEMail", "E-mail", start.email, limit(40));
     layout->addWidget(group);
     if (viewOnly) {
         dialog.setWindowTitle("Параметры запроса");
@@ -81,7 +85,7 @@ std::optional<contracts::NameFields> runForm(const contracts::NameFields& start,
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         for (QLineEdit* required : {state, locality, unit, title, email}) {
-            if (required->text().trimmed().isEmpty()) {
+            if (rules.requiresFields && required->text().trimmed().isEmpty()) {
                 wxf::wxfWinErrorMessage("Поле должно быть заполнено"_win);
                 return required->setFocus();
             }
@@ -102,9 +106,10 @@ std::optional<contracts::NameFields> runForm(const contracts::NameFields& start,
 }  // namespace
 
 std::optional<contracts::NameFields> askRequestFields(const contracts::NameFields& start,
-                                                      const std::vector<WinText>& organizations)
+                                                      const std::vector<WinText>& organizations,
+                                                      const RequestFormRules& rules)
 {
-    return runForm(start, organizations, false);
+    return runForm(start, organizations, false, rules);
 }
 
 void showRequestFields(const contracts::NameFields& fields)

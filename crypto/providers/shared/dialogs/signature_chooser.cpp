@@ -1,5 +1,6 @@
 #include "crypto/providers/shared/dialogs/signature_chooser.h"
 
+#include "crypto/providers/shared/dialogs/choice_buttons.h"
 #include "crypto/providers/shared/signature_list.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/placement.h"
@@ -14,7 +15,7 @@
 
 namespace providers {
 
-std::optional<WinText> chooseSignature(std::string_view keySection)
+std::optional<WinText> chooseSignature(std::string_view keySection, const QString& caption)
 {
     const SignatureList signatures(keySection);
     auto* list = new QComboBox;
@@ -31,17 +32,12 @@ std::optional<WinText> chooseSignature(std::string_view keySection)
 
     QDialog dialog(ui::dialogParent());
     dialog.setObjectName("TfUser");
-    dialog.setWindowTitle("Выбор ключевого носителя");
+    dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     list->setMinimumContentsLength(32);
     layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton("Выбор", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(choiceButtons(dialog));
     ui::rememberPlacement(dialog, "TfUser", ui::Placement::Position);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
