@@ -59,6 +59,8 @@ TEST(Mkinstall, ChoosesTheModemChannel)
     EXPECT_THAT(settings, HasSubstr("SEANS_ID = sModem\r\n"));
     EXPECT_THAT(settings, HasSubstr("PortDevice = BANK\\modem-line\r\n"));
     EXPECT_THAT(folder.read("modem/DATA/USERS/DEFAULT/mod_plug.ini"), HasSubstr("File = dialink.dll\r\n"));
+}
+
 TEST(Mkinstall, GivesThePracticeDataTheNamesOfABanksInstallation)
 {
     const test::TempFolder folder;
