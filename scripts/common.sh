@@ -41,11 +41,15 @@ build() {
 # Its first line says that it listens, or why it cannot; then the script ends, for the program would talk to whatever
 # bank holds the port, or to none, and only say that the exchange failed.
 start_practice_bank() {
-    local bin=$1 folder=$2 started
-    exec {bank_output}< <(exec "$bin/practicebank" "$folder/BANK" 2>&1)
+    local bin=$1 folder=$2 started program=practicebank greeting="The practice bank listens on "
+    # One bank at a time keeps the BANK folder: the one on the line that the user's settings choose.
+    if grep -q '^SEANS_ID = sModem' "$folder/DATA/USERS/DEFAULT/zbr.ini" 2>/dev/null; then
+        program=modembank greeting="The practice bank answers the modem line "
+    fi
+    exec {bank_output}< <(exec "$bin/$program" "$folder/BANK" 2>&1)
     bank=$!
     trap 'kill "$bank" 2>/dev/null && wait "$bank" || true' EXIT
-    if ! read -r started <&"$bank_output" || [[ $started != "The practice bank listens on "* ]]; then
+    if ! read -r started <&"$bank_output" || [[ $started != "$greeting"* ]]; then
         cat >&2 <<END
 ${started:-The practice bank ended at once.}
 The practice bank of $folder cannot start, so the program does not either. Another program may hold the port that

@@ -54,6 +54,14 @@ void makeRsaKeys(const std::string& root, std::string_view passPhrase)
     installFile(root + kBankFolder + bank.asString("SecretKeys"), secretRecord(bankKey, {}), Privacy::OwnerOnly);
 }
 
+/// Both channels are installed; the user's usual one is TCP/IP unless asked otherwise.
+void chooseModemChannel(const std::string& path)
+{
+    core::SimpleTask settings = readSettings(path);
+    settings.setRec("SetMod").add("SEANS_ID", "sModem");
+    require(settings.writeFile(path), "write", path);
+}
+
 struct CryptoModule {
     std::string_view name;
     void (*install)(const std::string& root, std::string_view passPhrase);
@@ -83,6 +91,8 @@ void fill(const std::string& root, const InstallOptions& options)
     installSources(options.sources.empty() ? platform::programFolder() + "installation" : options.sources, root,
                    options);
 
+    if (options.modemChannel)
+        chooseModemChannel(root + kUserFolder + "zbr.ini");
     const core::SimpleTask settings = readSettings(root + kUserFolder + "zbr.ini");
     for (const auto& [section, key] : {std::pair{"SetMod", "Send"}, {"SetMod", "Receive"}, {"SetRSA", "TmpDir"}}) {
         const std::string folder = root + settings.record(section).asString(key);

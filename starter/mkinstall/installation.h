@@ -18,6 +18,8 @@ struct InstallOptions {
     /// The crypto module that signs and encrypts, by its short name: one of cryptoModules().
     std::string crypto = "omega";
 
+    bool modemChannel = false;  ///< The session goes over the practice bank's modem line rather than TCP/IP.
+
     /// The text to make it from; by default the copy of starter/installation beside the programs.
     std::string sources;
 };

@@ -34,6 +34,8 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
         const bool hasValue = i + 1 < words.size();
         if (words[i] == "--passphrase" && hasValue) {
             options.passPhrase = WIN2DOS(platform::winFromUtf8(words[++i]));
+        } else if (words[i] == "--channel" && hasValue && (words[i + 1] == "modem" || words[i + 1] == "tcp")) {
+            options.modemChannel = words[++i] == "modem";
         } else if (words[i] == "--bank" && hasValue) {
             if (!readBank(words[++i], options))
                 return std::nullopt;
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
     const std::optional<starter::InstallOptions> options = readArguments({argv + 1, argv + argc});
     if (!options) {
         std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|alpha|beta|delta]\n"
+                   "                 [--channel tcp|modem]\n"
                    "Without --bank, the practice bank gets a port of 127.0.0.1 on which nothing listens now.\n",
                    stderr);
         return kBadUsage;

@@ -50,6 +50,17 @@ TEST(Mkinstall, MakesAnInstallationOnceAndWithFreshKeys)
     EXPECT_NE(folder.read("second/BANK/pubring.key"), keys);
 }
 
+TEST(Mkinstall, ChoosesTheModemChannel)
+{
+    const test::TempFolder folder;
+    const auto made = mkinstall({folder.path("modem"), "--passphrase", "x", "--channel", "modem"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string settings = folder.read("modem/DATA/USERS/DEFAULT/zbr.ini");
+    EXPECT_THAT(settings, HasSubstr("SEANS_ID = sModem\r\n"));
+    EXPECT_THAT(settings, HasSubstr("PortDevice = BANK\\modem-line\r\n"));
+    EXPECT_THAT(folder.read("modem/DATA/USERS/DEFAULT/mod_plug.ini"), HasSubstr("File = dialink.dll\r\n"));
+}
+
 TEST(Mkinstall, GivesThePracticeDataTheNamesOfABanksInstallation)
 {
     const test::TempFolder folder;
@@ -189,6 +200,7 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path()},
         {folder.path(), "--passphrase"},
         {folder.path(), "--passphrase", "x", "--bank", "host"},
+        {folder.path(), "--passphrase", "x", "--channel", "pigeon"},
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
         {folder.path(), "--passphrase", "x", "--crypto", "sigma"},
         {folder.path(), "--passphrase", "x", "--crypto"},

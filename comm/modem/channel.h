@@ -1,0 +1,86 @@
+#pragma once
+
+// What every part of a modem run shares: the session window's callbacks, the stop flag and the clock.
+
+#include "contracts/transport.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace dialink {
+
+/// Waits in centiseconds, as the settings and the line count them.
+using Centiseconds = std::chrono::duration<std::int64_t, std::centi>;
+
+/// The session's one clock: every wait has a deadline of its own, and pauses sleep. Tests give it other hands.
+class SystemTimer {
+public:
+    struct Hands {
+        std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+        std::function<void(Centiseconds)> sleep;  ///< By default a real sleep.
+    };
+
+    class Deadline {
+    public:
+        [[nodiscard]] bool expired() const { return timer_->hands_.now() >= at_; }
+        [[nodiscard]] std::chrono::milliseconds left() const;
+
+    private:
+        friend class SystemTimer;
+        Deadline(const SystemTimer* timer, std::chrono::steady_clock::time_point at) : timer_(timer), at_(at) {}
+        const SystemTimer* timer_;
+        std::chrono::steady_clock::time_point at_;
+    };
+
+    SystemTimer() = default;
+    explicit SystemTimer(Hands hands) : hands_(std::move(hands)) {}
+
+    [[nodiscard]] Deadline start(Centiseconds duration) const { return {this, hands_.now() + duration}; }
+
+    /// Sleeps, waking early when `interrupted` says so.
+    void pause(Centiseconds duration, const std::function<bool()>& interrupted = {}) const;
+
+private:
+    Hands hands_;
+};
+
+/// The module's side of the session window.
+class Channel {
+public:
+    Channel(const contracts::SeansBlock& block, const std::atomic<bool>& cancelled)
+        : block_(block), cancelled_(cancelled)
+    {}
+
+    void print(std::string_view text) const
+    {
+        if (block_.print)
+            block_.print(text);
+    }
+    /// Shows a byte from the line: a backspace rubs out.
+    void echo(std::uint8_t byte) const;
+
+    [[nodiscard]] contracts::ChannelState state() const
+    {
+        return block_.state ? block_.state() : contracts::ChannelState::Working;
+    }
+    [[nodiscard]] bool stopRequested() const { return cancelled_ || state() != contracts::ChannelState::Working; }
+    [[nodiscard]] bool skipRequested() const { return block_.skip && block_.skip(); }
+
+    [[nodiscard]] const contracts::SeansBlock& block() const { return block_; }
+    [[nodiscard]] const SystemTimer& timer() const { return timer_; }
+    void setTimer(SystemTimer timer) { timer_ = std::move(timer); }
+
+    /// A wait of its own, woken by a stop.
+    void pause(Centiseconds duration) const
+    {
+        timer_.pause(duration, [this] { return stopRequested(); });
+    }
+
+private:
+    const contracts::SeansBlock& block_;
+    const std::atomic<bool>& cancelled_;
+    SystemTimer timer_;
+};
+
+}  // namespace dialink

@@ -1,0 +1,14 @@
+#pragma once
+
+// The file exchange that the bank's host leads once the call is logged in; see docs/formats/line-protocol.md.
+
+#include "comm/modem/line_driver.h"
+
+namespace dialink {
+
+enum class ExchangeResult { Ended = 0, CarrierLost = 1, NoTimer = -2, BadParameters = -3, Stopped = -4 };
+
+/// Closes the line whatever happens.
+[[nodiscard]] ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings);
+
+}  // namespace dialink

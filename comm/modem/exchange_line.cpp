@@ -1,0 +1,90 @@
+#include "comm/modem/exchange_line.h"
+
+#include <algorithm>
+
+namespace dialink {
+
+using modemwire::Frame;
+using modemwire::Read;
+
+ExchangeLine::ExchangeLine(LineDriver& driver, int packetSize)
+    : driver_(driver), packetSize_(packetSize), reader_([this](int seconds) { return read(seconds); })
+{}
+
+std::optional<std::uint8_t> ExchangeLine::read(int seconds)
+{
+    // What has come is taken at once; the stop is still asked at every byte.
+    if (const auto byte = driver_.takeBuffered()) {
+        if (channel().stopRequested())
+            throw CanitAbort();
+        return byte;
+    }
+    const auto deadline = channel().timer().start(Centiseconds(std::max(seconds, 1) * 100));
+    for (;;) {
+        if (channel().stopRequested())
+            throw CanitAbort();
+        if (const auto byte = driver_.readByte(std::max(deadline.left(), std::chrono::milliseconds(1))))
+            return byte;
+        if (channel().stopRequested())
+            throw CanitAbort();
+        if (!driver_.isOnline())
+            throw LostCarrier();
+        if (deadline.expired())
+            return std::nullopt;
+    }
+}
+
+void ExchangeLine::write(std::string_view piece)
+{
+    if (!driver_.writeBlock(piece) && !driver_.isOnline())
+        throw LostCarrier();
+    if (!driver_.isOnline())
+        throw LostCarrier();
+}
+
+Read ExchangeLine::readHeader(modemwire::Header& header, bool allowFallback, int seconds)
+{
+    const std::size_t garbage = static_cast<std::size_t>(packetSize_) * 2 + 10;
+    const Read result = reader_.readHeader(header, garbage, allowFallback, seconds);
+    if (result == Read::Header)
+        received_ = header;
+    if (result == Read::Header && header.type == Frame::ZCAN)
+        return Read::Cancelled;
+    return result;
+}
+
+Read ExchangeLine::readSubpacket(std::string& data, std::size_t limit, modemwire::FrameEnd& end)
+{
+    return reader_.readSubpacket(data, limit, end);
+}
+
+void ExchangeLine::sendHex(Frame type)
+{
+    header_.type = type;
+    write(writer_.hexHeader(header_));
+}
+
+void ExchangeLine::sendBinary(Frame type)
+{
+    header_.type = type;
+    write(writer_.binaryHeader(header_));
+}
+
+void ExchangeLine::sendSubpacket(std::string_view data, modemwire::FrameEnd end)
+{
+    write(writer_.subpacket(data, end));
+}
+
+void ExchangeLine::sendData(Frame type, std::string_view data, modemwire::FrameEnd end)
+{
+    header_.type = type;
+    write(writer_.binaryHeader(header_) + writer_.subpacket(data, end));
+}
+
+void ExchangeLine::setPacketSize(std::uint32_t size)
+{
+    if (size != 0)
+        packetSize_ = static_cast<int>(std::min<std::uint32_t>(size, modemwire::kLargestSubpacket));
+}
+
+}  // namespace dialink

@@ -1,0 +1,307 @@
+#include "comm/modem/file_transfer.h"
+
+#include "comm/parcel/parcel.h"
+#include "comm/parcel/vocabulary.h"
+#include "comm/tcp/incoming_answer.h"
+#include "kernel/data/values/characters.h"
+#include "platform/os/format_text.h"
+
+#include <algorithm>
+
+namespace dialink {
+namespace {
+
+using modemwire::Frame;
+using modemwire::FrameEnd;
+using modemwire::Read;
+
+constexpr std::uint32_t kReceiveBuffer = 1024;
+constexpr std::uint8_t kReceiverFlags = 0x27;
+constexpr std::size_t kLongestAttention = 32;
+constexpr int kAttempts = 10;
+constexpr int kOffersBeforeAnswer = 5;
+constexpr int kOffers = 10;
+constexpr int kErrorsAtStart = 20;
+constexpr int kErrorsAfterGood = 10;
+constexpr int kFinishWait = 100;
+constexpr int kFinishTail = 1;
+
+/// How an offer was answered.
+enum class Offer { File, Finished, FileError, Failed, Unanswered };
+
+struct Announcement {
+    std::string name;
+    std::int64_t length = -1;
+};
+
+Announcement parseInformation(std::string_view information)
+{
+    const std::size_t zero = information.find('\0');
+    Announcement announcement{std::string(information.substr(0, zero))};
+    if (zero != information.npos) {
+        const std::string_view rest = information.substr(zero + 1);
+        if (!rest.empty() && core::is_digit(rest.front()))
+            announcement.length = core::leadingNumber(rest);
+    }
+    // Only the last component: the bank does not choose the folder.
+    announcement.name = announcement.name.substr(announcement.name.find_last_of("/\\:") + 1);
+    return announcement;
+}
+
+class Receiver {
+public:
+    Receiver(ExchangeLine& line, const std::string& folder, StoredNames& stored)
+        : line_(line), folder_(folder), stored_(stored)
+    {}
+
+    Transfer run()
+    {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            for (;;) {
+                switch (offer()) {
+                case Offer::File:
+                    if (const Transfer file = receiveFile(); file != Transfer::Done)
+                        return file;
+                    continue;
+                case Offer::Finished:
+                case Offer::Unanswered:
+                    return Transfer::Done;
+                case Offer::FileError:
+                    return Transfer::FileError;
+                case Offer::Failed:
+                    break;
+                }
+                break;
+            }
+        }
+        return Transfer::Failed;
+    }
+
+private:
+    void sendOffer()
+    {
+        modemwire::Header& header = line_.header();
+        header.bytes[0] = kReceiveBuffer & 0xFF;
+        header.bytes[1] = kReceiveBuffer >> 8;
+        header.setFlags(kReceiverFlags);
+        line_.sendHex(Frame::ZRINIT);
+    }
+
+    void sendPosition(Frame type, std::uint32_t position)
+    {
+        line_.header().setPosition(position);
+        line_.sendBinary(type);
+    }
+
+    Offer offer()
+    {
+        bool answered = false;
+        for (int offers = 0; offers < (answered ? kOffers : kOffersBeforeAnswer);) {
+            sendOffer();
+            ++offers;
+            for (bool waiting = true; waiting;) {
+                waiting = false;
+                modemwire::Header header;
+                const Read read = line_.readHeader(header);
+                if (read == Read::TimeOut || read == Read::Cancelled)
+                    return Offer::Failed;
+                if (read != Read::Header)
+                    break;
+                answered = true;
+                switch (header.type) {
+                case Frame::ZRQINIT:
+                case Frame::ZEOF:
+                case Frame::ZFERR:
+                    line_.sendHex(Frame::ZABORT);
+                    return Offer::FileError;
+                case Frame::ZSINIT:
+                    waiting = true;
+                    if (FrameEnd end{}; line_.readSubpacket(line_.attention, kLongestAttention, end) == Read::Header &&
+                                        end == FrameEnd::ZCRCW)
+                        sendPosition(Frame::ZACK, 0);
+                    else
+                        line_.sendBinary(Frame::ZNAK);
+                    break;
+                case Frame::ZCOMPL:
+                    waiting = true;
+                    break;
+                case Frame::ZFILE:
+                    if (FrameEnd end{}; line_.readSubpacket(information_, static_cast<std::size_t>(line_.packetSize()),
+                                                            end) == Read::Header &&
+                                        end == FrameEnd::ZCRCW)
+                        return Offer::File;
+                    line_.sendBinary(Frame::ZNAK);
+                    waiting = true;
+                    break;
+                case Frame::ZABORT:
+                    sendPosition(Frame::ZACK, 0);
+                    return Offer::Finished;
+                case Frame::ZFIN:
+                    finish();
+                    return Offer::Finished;
+                case Frame::ZCOMMAND:
+                    return Offer::Finished;
+                case Frame::ZFREECNT:
+                    sendPosition(Frame::ZACK, 0);
+                    waiting = true;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        return Offer::Unanswered;
+    }
+
+    void finish()
+    {
+        sendPosition(Frame::ZFIN, 0);
+        const auto deadline = line_.channel().timer().start(Centiseconds(kFinishWait * 100));
+        while (!deadline.expired()) {
+            if (line_.read(kFinishWait) == 'O') {
+                (void)line_.read(kFinishTail);
+                break;
+            }
+        }
+        sendPosition(Frame::ZACK, 0);
+    }
+
+    void refuse() { refuseUntilAbort(line_); }
+
+    void askFor(std::uint32_t position)
+    {
+        std::string attention;
+        for (const char byte : line_.attention)
+            if (byte != '\xDD' && byte != '\xDE')
+                attention += byte;
+        if (!attention.empty())
+            line_.write(attention);
+        sendPosition(Frame::ZRPOS, position);
+    }
+
+    Transfer receiveFile()
+    {
+        const Announcement announced = parseInformation(information_);
+        std::optional<tcplink::IncomingAnswer> file;
+        try {
+            if (announced.length < 0)
+                throw parcel::Failure("no length");
+            file.emplace(parcel::Header()
+                             .add(parcel::item::kFile, announced.name)
+                             .add(parcel::item::kBinLength, announced.length),
+                         folder_);
+        } catch (const parcel::Failure&) {
+            refuse();
+            return Transfer::Failed;
+        }
+
+        const TransferProgress progress(line_.channel(), announced.length);
+        auto position = static_cast<std::uint32_t>(file->receivedSize());
+        sendPosition(Frame::ZRPOS, position);
+        for (int errors = kErrorsAtStart; errors > 0;) {
+            modemwire::Header header;
+            const Read read = line_.readHeader(header);
+            if (read == Read::TimeOut || read == Read::Error) {
+                --errors;
+                askFor(position);
+                continue;
+            }
+            if (read != Read::Header)
+                return Transfer::Failed;
+            switch (header.type) {
+            case Frame::ZDATA:
+                if (header.position() != position) {
+                    --errors;
+                    askFor(position);
+                    break;
+                }
+                for (bool more = true; more;) {
+                    if (line_.channel().skipRequested()) {
+                        refuse();
+                        progress.finish();
+                        return Transfer::Failed;
+                    }
+                    FrameEnd end{};
+                    const Read data =
+                        line_.readSubpacket(subpacket_, static_cast<std::size_t>(line_.packetSize()), end);
+                    if (data == Read::Cancelled)
+                        return Transfer::Failed;
+                    if (data != Read::Header) {
+                        --errors;
+                        askFor(position);
+                        break;
+                    }
+                    try {
+                        file->write(position, subpacket_);
+                    } catch (const parcel::Failure&) {
+                        refuse();
+                        return Transfer::FileError;
+                    }
+                    position += static_cast<std::uint32_t>(subpacket_.size());
+                    errors = kErrorsAfterGood;
+                    progress.show(position);
+                    more = end == FrameEnd::ZCRCG || end == FrameEnd::ZCRCQ;
+                    if (end == FrameEnd::ZCRCQ || end == FrameEnd::ZCRCW)
+                        sendPosition(Frame::ZACK, position);
+                }
+                break;
+            case Frame::ZEOF:
+                if (header.position() != position)
+                    break;
+                return store(*file, announced, progress);
+            case Frame::ZFERR:
+                line_.sendHex(Frame::ZABORT);
+                return Transfer::Failed;
+            default:
+                return Transfer::Failed;
+            }
+        }
+        return Transfer::Failed;
+    }
+
+    Transfer store(tcplink::IncomingAnswer& file, const Announcement& announced, const TransferProgress& progress)
+    {
+        try {
+            // The file is synced under its final name before the bank hears of it.
+            const std::string line = file.store();
+            stored_[announced.name] = line.substr(0, line.find('|'));
+        } catch (const parcel::Failure&) {
+            refuse();
+            return Transfer::FileError;
+        }
+        progress.finish();
+        return Transfer::Done;
+    }
+
+    ExchangeLine& line_;
+    const std::string& folder_;
+    StoredNames& stored_;
+    std::string information_;
+    std::string subpacket_;
+};
+
+}  // namespace
+
+Transfer receiveFiles(ExchangeLine& line, const std::string& folder, StoredNames& stored)
+{
+    return Receiver(line, folder, stored).run();
+}
+
+TransferProgress::TransferProgress(const Channel& channel, std::int64_t length) : channel_(channel), length_(length)
+{
+    channel_.print("0% \b\b\b");
+}
+
+void TransferProgress::show(std::int64_t position) const
+{
+    const std::int64_t divisor = std::max<std::int64_t>(length_ / 100, 1);
+    const std::string text = formatText("%i%%", std::min<std::int64_t>(position / divisor, 100));
+    channel_.print(text + std::string(text.size(), '\b'));
+}
+
+void TransferProgress::finish() const
+{
+    channel_.print("100%   ");
+}
+
+}  // namespace dialink

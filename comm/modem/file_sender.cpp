@@ -1,0 +1,293 @@
+#include "comm/modem/file_transfer.h"
+
+#include "platform/os/file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+
+#include <algorithm>
+
+namespace dialink {
+namespace {
+
+using modemwire::Frame;
+using modemwire::FrameEnd;
+using modemwire::Read;
+
+constexpr int kReceiverHeaders = 10;
+constexpr int kFileOffers = 5;
+constexpr int kTimeOuts = 5;
+constexpr Centiseconds kBeforeRefusal{10};
+constexpr std::uint8_t kBinaryTransfer = 1;
+constexpr std::uint32_t kFileMode = 0100644;
+
+constexpr std::size_t kShortBlock = 128;
+constexpr std::size_t kLongBlock = 1024;
+constexpr char kPadding = 0x1A;
+constexpr int kEndOfTransmissionTries = 10;
+constexpr int kAcknowledgementWait = 10;
+
+class Sender {
+public:
+    Sender(ExchangeLine& line, platform::File& file, std::string information, std::int64_t size)
+        : line_(line), file_(file), information_(std::move(information)), size_(size)
+    {}
+
+    Transfer run()
+    {
+        for (int headers = 0;; ++headers) {
+            if (headers == kReceiverHeaders)
+                return Transfer::TimedOut;
+            modemwire::Header header;
+            const Read read = line_.readHeader(header, true);
+            if (read == Read::Nak)
+                return sendBlocks(line_.fallback());
+            if (read == Read::Cancelled)
+                return Transfer::Cancelled;
+            if (read == Read::TimeOut)
+                return Transfer::TimedOut;
+            if (read != Read::Header) {
+                line_.sendBinary(Frame::ZNAK);
+                continue;
+            }
+            switch (header.type) {
+            case Frame::ZRINIT: {
+                const std::uint32_t buffer = header.bytes[0] | header.bytes[1] << 8;
+                block_ = static_cast<std::size_t>(line_.packetSize());
+                if (buffer != 0)
+                    block_ = std::min<std::size_t>(block_, buffer);
+                return offer();
+            }
+            case Frame::ZNAK:
+                return Transfer::Nak;
+            case Frame::ZFERR:
+                line_.sendHex(Frame::ZFERR);
+                return Transfer::FileError;
+            case Frame::ZCHALLENGE:
+                line_.header().bytes = header.bytes;
+                line_.sendBinary(Frame::ZACK);
+                break;
+            case Frame::ZCOMMAND:
+                line_.header().setPosition(0);
+                line_.sendBinary(Frame::ZRQINIT);
+                break;
+            default:
+                line_.sendBinary(Frame::ZNAK);
+                break;
+            }
+        }
+    }
+
+private:
+    Transfer offer()
+    {
+        progress_.emplace(line_.channel(), size_);
+        int timeOuts = 0;
+        for (int tries = 0; tries < kFileOffers;) {
+            line_.header().bytes = {0, 0, 0, kBinaryTransfer};
+            line_.sendBinary(Frame::ZFILE);
+            line_.sendSubpacket(information_, FrameEnd::ZCRCW);
+            ++tries;
+            for (bool waiting = true; waiting;) {
+                waiting = false;
+                modemwire::Header header;
+                const Read read = line_.readHeader(header);
+                if (read == Read::TimeOut) {
+                    if (++timeOuts == kTimeOuts)
+                        return Transfer::TimedOut;
+                    break;
+                }
+                if (read == Read::Cancelled)
+                    return Transfer::Cancelled;
+                if (read != Read::Header)
+                    break;
+                switch (header.type) {
+                case Frame::ZRINIT:
+                    waiting = true;
+                    break;
+                case Frame::ZSKIP:
+                    return Transfer::Done;
+                case Frame::ZABORT:
+                case Frame::ZFIN:
+                    return Transfer::Cancelled;
+                case Frame::ZRPOS:
+                    return sendData(header.position());
+                case Frame::ZFERR:
+                    line_.sendHex(Frame::ZFERR);
+                    return Transfer::FileError;
+                case Frame::ZCRC:
+                    line_.header().setPosition(~modemwire::crc16(leadingBytes(header.position()), 0xFFFF) & 0xFFFF);
+                    line_.sendBinary(Frame::ZCRC);
+                    waiting = true;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        return Transfer::TimedOut;
+    }
+
+    [[nodiscard]] std::string leadingBytes(std::uint32_t count) const
+    {
+        std::string bytes(std::min<std::int64_t>(count, size_), '\0');
+        const auto got = file_.readAt(0, bytes);
+        return got ? bytes.substr(0, *got) : std::string();
+    }
+
+    Transfer readError()
+    {
+        line_.pause(kBeforeRefusal);
+        refuseUntilAbort(line_);
+        return Transfer::FileError;
+    }
+
+    Transfer sendData(std::uint32_t position)
+    {
+        std::string block;
+        std::int64_t blockStart = -1;
+        int timeOuts = 0;
+        for (;;) {
+            if (blockStart != position) {
+                block.resize(block_);
+                const auto got = file_.readAt(position, block);
+                if (!got)
+                    return readError();
+                block.resize(*got);
+                blockStart = position;
+            }
+            line_.header().setPosition(position);
+            if (block.empty()) {
+                line_.sendBinary(Frame::ZEOF);
+            } else {
+                line_.sendData(Frame::ZDATA, block, FrameEnd::ZCRCW);
+                progress_->show(position + std::ssize(block));
+            }
+            for (bool waiting = true; waiting;) {
+                waiting = false;
+                modemwire::Header header;
+                const Read read = line_.readHeader(header);
+                if (read == Read::TimeOut) {
+                    if (++timeOuts == kTimeOuts)
+                        return Transfer::Cancelled;
+                    break;
+                }
+                if (read == Read::Cancelled)
+                    return Transfer::Cancelled;
+                if (read != Read::Header) {
+                    line_.sendBinary(Frame::ZNAK);
+                    waiting = true;
+                    continue;
+                }
+                switch (header.type) {
+                case Frame::ZACK:
+                    position += static_cast<std::uint32_t>(block.size());
+                    break;
+                case Frame::ZRPOS:
+                    position = header.position();
+                    break;
+                case Frame::ZRINIT:
+                case Frame::ZSKIP:
+                    return Transfer::Done;
+                case Frame::ZABORT:
+                case Frame::ZFIN:
+                    return Transfer::Cancelled;
+                case Frame::ZFERR:
+                    line_.sendHex(Frame::ZFERR);
+                    return Transfer::FileError;
+                default:
+                    line_.sendBinary(Frame::ZNAK);
+                    waiting = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    /// XMODEM after a NAK, YMODEM after 'C' or 'G'; written one block after the other.
+    Transfer sendBlocks(char asked)
+    {
+        const bool withCrc = asked != modemwire::kNak;
+        const std::size_t length =
+            withCrc && line_.packetSize() >= static_cast<int>(kLongBlock) ? kLongBlock : kShortBlock;
+        progress_.emplace(line_.channel(), size_);
+        const auto sendBlock = [&](std::uint8_t number, std::string data, std::size_t size) {
+            data.resize(size, number == 0 ? '\0' : kPadding);
+            std::string out{size == kLongBlock ? modemwire::kStx : modemwire::kSoh, static_cast<char>(number),
+                            static_cast<char>(255 - number)};
+            out += data;
+            if (withCrc) {
+                const std::uint16_t crc = modemwire::crc16(data);
+                out += static_cast<char>(crc >> 8);
+                out += static_cast<char>(crc & 0xFF);
+            } else {
+                std::uint8_t sum = 0;
+                for (const char byte : data)
+                    sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(byte));
+                out += static_cast<char>(sum);
+            }
+            line_.write(out);
+        };
+        if (withCrc)
+            sendBlock(0, information_, kShortBlock);
+        std::uint8_t number = 1;
+        for (std::int64_t position = 0; position < size_; position += static_cast<std::int64_t>(length), ++number) {
+            std::string data(length, '\0');
+            const auto got = file_.readAt(position, data);
+            if (!got)
+                return readError();
+            data.resize(*got);
+            sendBlock(number, std::move(data), length);
+            progress_->show(std::min<std::int64_t>(position + length, size_));
+        }
+        for (int tries = 0; tries < kEndOfTransmissionTries; ++tries) {
+            line_.write(std::string(1, modemwire::kEot));
+            const auto deadline = line_.channel().timer().start(Centiseconds(kAcknowledgementWait * 100));
+            while (!deadline.expired())
+                if (const auto byte = line_.read(kAcknowledgementWait); byte == modemwire::kAck)
+                    return Transfer::Done;
+                else if (!byte)
+                    break;
+        }
+        // Without an acknowledgement nobody knows that the file arrived.
+        return Transfer::Cancelled;
+    }
+
+    ExchangeLine& line_;
+    platform::File& file_;
+    std::string information_;
+    std::int64_t size_;
+    std::size_t block_ = 0;
+    std::optional<TransferProgress> progress_;
+};
+
+}  // namespace
+
+void refuseUntilAbort(ExchangeLine& line)
+{
+    for (int tries = 0; tries < kReceiverHeaders; ++tries) {
+        line.sendHex(Frame::ZFERR);
+        modemwire::Header header;
+        if (line.readHeader(header) == Read::Header && header.type == Frame::ZABORT)
+            return;
+    }
+}
+
+Transfer sendFile(ExchangeLine& line, const std::string& path)
+{
+    const auto info = platform::fileInfo(path);
+    auto file = info && !info->isFolder ? platform::File::open(path) : std::nullopt;
+    if (!file) {
+        // Not "sent": a file that cannot be read is the bank's to hear about.
+        line.pause(kBeforeRefusal);
+        refuseUntilAbort(line);
+        return Transfer::FileError;
+    }
+    std::string information = info->name;
+    information += '\0';
+    information += formatText("%u %o %o", static_cast<std::uint64_t>(info->size),
+                              static_cast<std::uint64_t>(info->modified), kFileMode);
+    information += '\0';
+    return Sender(line, *file, std::move(information), info->size).run();
+}
+
+}  // namespace dialink

@@ -1,0 +1,45 @@
+#pragma once
+
+// Moving whole files over the exchange line, either way.
+
+#include "comm/modem/exchange_line.h"
+
+#include <map>
+
+namespace dialink {
+
+/// Frame numbers where the peer expects them, and our own outcomes below zero.
+enum class Transfer {
+    Done = 0,
+    Nak = static_cast<int>(modemwire::Frame::ZNAK),
+    FileError = static_cast<int>(modemwire::Frame::ZFERR),
+    Cancelled = -1,
+    TimedOut = -2,
+    Failed = -3,
+};
+
+/// The names under which received files were stored, by the names that the bank gave them.
+using StoredNames = std::map<std::string, std::string>;
+
+/// Takes the files that the bank offers into the folder, which ends with a separator.
+Transfer receiveFiles(ExchangeLine& line, const std::string& folder, StoredNames& stored);
+
+/// Sends one file, falling back to the older block protocols when the receiver asks for them.
+Transfer sendFile(ExchangeLine& line, const std::string& path);
+
+/// Sends ZFERR until the other side gives up the file with ZABORT, a few times at most.
+void refuseUntilAbort(ExchangeLine& line);
+
+/// The progress of a file in the session window.
+class TransferProgress {
+public:
+    TransferProgress(const Channel& channel, std::int64_t length);
+    void show(std::int64_t position) const;
+    void finish() const;
+
+private:
+    const Channel& channel_;
+    std::int64_t length_;
+};
+
+}  // namespace dialink

@@ -1,0 +1,202 @@
+#include "comm/modem/session.h"
+
+#include "comm/modem/exchange.h"
+#include "comm/modem/zinda/zinda.h"
+#include "platform/os/format_text.h"
+#include "platform/ui/ui_thread.h"
+#include "view/messages.h"
+
+namespace dialink {
+namespace {
+
+using contracts::ChannelState;
+
+/// The hex header of the host's ZRQINIT: the exchange begins.
+constexpr std::string_view kTransferStart = "**\x18"
+                                            "B00";
+
+constexpr Centiseconds kExchangeTimer{12000};
+constexpr Centiseconds kBeforeLogin{45};
+constexpr Centiseconds kBetweenAttempts{100};
+constexpr int kPromptWait = 10;
+constexpr std::size_t kLongestTyped = 99;
+
+enum CallResult {
+    kCallReady = 0,
+    kNextNumber = 1,
+    kOpenFailed = -1,
+    kSystemError = -2,
+    kBadParameters = -3,
+    kStopped = -4,
+    kModemSilent = -5,
+    kScriptError = -6,
+    kScriptRefused = -7,
+};
+
+enum EnterResult { kEntered = 1, kNotEntered = 0, kEnterStopped = -13 };
+
+class Call {
+public:
+    Call(Channel& channel, LineDriver& driver, const LineSettings& settings, std::string_view login,
+         std::string_view password)
+        : channel_(channel), driver_(driver), settings_(settings), login_(login), password_(password)
+    {}
+
+    int connect(const PhoneEntry& entry)
+    {
+        if (!checkLineParams(settings_))
+            return kBadParameters;
+        channel_.print("\033[0m\033[2J");
+        channel_.print("\033[1m                       Modem Communication Module v2.10\033[0m\r\n\r\n");
+        if (const int opened = driver_.open(); opened != LineDriver::kOpened)
+            return opened == LineDriver::kSystemError ? kSystemError : kOpenFailed;
+        channel_.print("\033[32mИнициализируем модем...\r\n\033[0m"_dos);
+        if (!driver_.initModem()) {
+            driver_.close();
+            return kModemSilent;
+        }
+        const int entered = enter(entry);
+        if (entered == kEntered)
+            return kCallReady;
+        driver_.close();
+        if (channel_.stopRequested())
+            return kStopped;
+        return entered == kScriptError || entered == kScriptRefused ? entered : kNextNumber;
+    }
+
+private:
+    bool type(std::string_view text) { return driver_.writeBlock(std::string(text.substr(0, kLongestTyped)) + '\r'); }
+
+    bool answerPrompts()
+    {
+        channel_.pause(kBeforeLogin);
+        return driver_.writeBlock("\r\r") && driver_.waitFor("ogin", kPromptWait) && type(login_) &&
+               driver_.waitFor("ssword", kPromptWait) && type(password_);
+    }
+
+    int enter(const PhoneEntry& entry)
+    {
+        if (settings_.mode == static_cast<int>(LineMode::Serial))
+            channel_.print("\033[32m\r\nНабираем номер "_dos + entry.number + "\r\n\033[0m");
+        if (driver_.dial(entry.number) != LineDriver::kConnected)
+            return kNotEntered;
+        if (entry.script.empty()) {
+            if (!answerPrompts())
+                return kNotEntered;
+        } else if (const int script = zinda::runScript(driver_, entry.script, login_, password_);
+                   script != zinda::kGoOn) {
+            return script == zinda::kFailed ? kScriptRefused : kScriptError;
+        }
+        return awaitTransfer();
+    }
+
+    /// The terminal phase: what the host says is shown until it starts the exchange.
+    int awaitTransfer()
+    {
+        std::string window;
+        for (;;) {
+            if (const auto byte = driver_.readByte()) {
+                channel_.echo(*byte);
+                window += static_cast<char>(*byte);
+                if (window.size() > kTransferStart.size())
+                    window.erase(0, 1);
+                if (window == kTransferStart)
+                    return kEntered;
+                continue;
+            }
+            if (channel_.stopRequested())
+                return kEnterStopped;
+            if (!driver_.isOnline())
+                return kNotEntered;
+        }
+    }
+
+    Channel& channel_;
+    LineDriver& driver_;
+    const LineSettings& settings_;
+    std::string_view login_;
+    std::string_view password_;
+};
+
+/// The message of a failed call; empty for none.
+std::string callFailure(int result)
+{
+    switch (result) {
+    case kOpenFailed:
+        return "Ошибка открытия соединения."_dos;
+    case kSystemError:
+        return "Ошибка системной инициализации."_dos;
+    case kBadParameters:
+        return "Плохие параметры инициализации."_dos;
+    case kModemSilent:
+        return "Ошибка в параметрах или модем выключен."_dos;
+    default:
+        return {};
+    }
+}
+
+std::string exchangeFailure(ExchangeResult result)
+{
+    switch (result) {
+    case ExchangeResult::Ended:
+    case ExchangeResult::Stopped:
+    case ExchangeResult::CarrierLost:
+        return {};
+    case ExchangeResult::BadParameters:
+        return "Плохие параметры инициализации"_dos;
+    case ExchangeResult::NoTimer:
+        return "Ошибка системной инициализации"_dos;
+    }
+    return formatText("(%d) Неизвестная ошибка"_dos, static_cast<int>(result));
+}
+
+}  // namespace
+
+void showError(std::string_view text)
+{
+    const std::string copy(text);
+    ui::runOnUiThread([&] { wxf::wxfErrorMessage(copy); });
+}
+
+bool modemSession(Channel& channel, const RunSettings& settings, std::string_view login, std::string_view password,
+                  std::function<void(LineDriver*)> current)
+{
+    std::size_t entry = 0;
+    for (;;) {
+        channel.print(contracts::kAttemptMarker);
+        bool nextNumber = false;
+        std::string failure;
+        std::optional<ExchangeResult> exchanged;
+        if (const auto driver = makeDriver(channel, settings.line); driver && !channel.stopRequested()) {
+            current(driver.get());
+            if (entry >= settings.phones.size())
+                entry = 0;
+            const int call = Call(channel, *driver, settings.line, login, password).connect(settings.phones[entry]);
+            if (call == kCallReady) {
+                exchanged = lineExchange(*driver, settings.line);
+                nextNumber = exchanged == ExchangeResult::CarrierLost;
+                failure = exchangeFailure(*exchanged);
+            } else {
+                nextNumber = call == kNextNumber || call == kScriptError || call == kScriptRefused;
+                failure = callFailure(call);
+            }
+            current(nullptr);
+        }
+        if (!failure.empty()) {
+            showError(failure);
+            return false;
+        }
+        const ChannelState state = channel.state();
+        if (state == ChannelState::Ending)
+            return false;
+        if (nextNumber || state == ChannelState::NextChannel) {
+            ++entry;
+            // A number that fails at once must not make the line spin.
+            channel.pause(kBetweenAttempts);
+            continue;
+        }
+        return exchanged == ExchangeResult::Ended;
+    }
+}
+
+}  // namespace dialink

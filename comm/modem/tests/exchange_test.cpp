@@ -1,0 +1,164 @@
+#include "comm/modem/tests/line_fixture.h"
+#include "platform/os/file_system.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using contracts::RunResult;
+using modemwire::Frame;
+using modemwire::Header;
+using testing::HasSubstr;
+
+constexpr std::uint8_t kCommand = 0x80, kShowText = 0x40, kSendFiles = 0x20, kQuery = 0x01;
+
+class Exchange : public testing::Test, protected test::ModemLine {
+protected:
+    /// The flags and number of the client's completion of a command.
+    static std::pair<int, std::uint32_t> completion(modembank::Host& host, std::uint32_t number, std::uint8_t flags,
+                                                    std::string_view data)
+    {
+        host.counter = number;
+        host.command(flags, data);
+        const Header done = host.expect({Frame::ZCOMPL, Frame::ZNAK});
+        return {done.flags(), done.number()};
+    }
+
+    static std::string query(int code, std::string_view text = {})
+    {
+        return std::string{static_cast<char>(text.size() + 2), static_cast<char>(code), '\0'} + std::string(text);
+    }
+};
+
+TEST_F(Exchange, FollowsTheBanksCommandsInTheirOrder)
+{
+    const std::string line = queueFile("c00001.req", "payment");
+    folder.write(kData + "KEYS.KEY", "secret");
+    std::vector<std::pair<int, std::uint32_t>> completions;
+    std::string answer;
+    std::string lastWords;
+    options.exchange = [&](modembank::Host& host) {
+        host.command(kQuery, query(1));
+        const Header data = host.expect({Frame::ZDATA});
+        EXPECT_EQ(data.flags(), 0x81);
+        answer = host.readSubpacket();
+        host.sendHex(Frame::ZACK, 0, kCommand | kQuery);
+        const Header taken = host.expect({Frame::ZCOMPL});
+        completions.emplace_back(taken.flags(), taken.number());
+
+        completions.push_back(completion(host, 5, kShowText, "\x01X"));
+        completions.push_back(completion(host, 1, kShowText,
+                                         "\x03"
+                                         "AB\n"));
+        completions.push_back(completion(host, 2, kSendFiles, std::string("noext\0", 6)));
+        completions.push_back(completion(host, 3, kSendFiles, std::string("..\\KEYS.KEY\0", 12)));
+        completions.push_back(completion(host, 4, kSendFiles, std::string("*.xyz\0", 6)));
+        completions.push_back(completion(host, 5, kShowText, "\x01X"));
+        completions.push_back(completion(host, 5, kShowText, "\x01X"));
+        host.sendHex(Frame::ZCOMMAND, 6, kShowText);
+        host.sendSubpacket("\x01X", modemwire::FrameEnd::ZCRCW);
+        const Header unmarked = host.expect({Frame::ZNAK});
+        completions.emplace_back(unmarked.flags(), unmarked.number());
+        host.counter = 6;
+        EXPECT_TRUE(host.query(2, "90000001").has_value());
+        host.command(kCommand | kQuery, query(1));
+        const Header empty = host.expect({Frame::ZNAK, Frame::ZDATA});
+        completions.emplace_back(empty.type == Frame::ZNAK ? empty.flags() : -1, empty.number());
+
+        host.sendHex(Frame::ZFIN, 0, 0);
+        lastWords = host.listen(2);
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+
+    EXPECT_EQ(answer, "\x4b" + line + '\0');
+    EXPECT_THAT(completions,
+                testing::ElementsAre(std::pair(0x84, 0u), std::pair(0x82, 5u), std::pair(0xA4, 1u), std::pair(0x82, 2u),
+                                     std::pair(0x82, 3u), std::pair(0xA4, 4u), std::pair(0xA4, 5u), std::pair(0x82, 5u),
+                                     std::pair(0x82, 6u), std::pair(0x81, 7u)));
+    EXPECT_THAT(printed, HasSubstr("AB\r\n"));
+    EXPECT_THAT(marked, testing::ElementsAre("90000001"));
+    EXPECT_THAT(lastWords, HasSubstr(std::string(modemwire::kCanit)));
+}
+
+TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
+{
+    std::string whole;
+    for (int i = 0; i < 3000; ++i)
+        whole += static_cast<char>(i * 7);
+    const modembank::Answer answer{
+        .number = 1, .name = "b00001.ans", .bytes = whole, .type = 17, .comment = "answer", .receiptId = "90000009"};
+    int calls = 0;
+    std::uint32_t resumedAt = 0;
+    options.exchange = [&](modembank::Host& host) {
+        if (++calls == 2) {
+            host.deliver(answer);
+            resumedAt = host.resumedAt;
+            return;
+        }
+        const std::string information = answer.name + '\0' + "3000 0 100644";
+        for (int offers = 0; offers < 2; ++offers) {
+            host.sendBinary(Frame::ZFILE, 0);
+            host.sendSubpacket(information, modemwire::FrameEnd::ZCRCW);
+            if (offers == 0)
+                (void)host.expect({Frame::ZRINIT});
+        }
+        EXPECT_EQ(host.expect({Frame::ZRPOS}).position(), 0u);
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(whole.substr(0, 1000), modemwire::FrameEnd::ZCRCQ);
+        EXPECT_EQ(host.expect({Frame::ZACK}).position(), 1000u);
+        throw std::runtime_error("the line is cut");
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(resumedAt, 1000u);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
+    EXPECT_EQ(appended.size(), 1u);
+}
+
+TEST_F(Exchange, ASkippedAnswerIsRefusedAndKeptAsFarAsItCame)
+{
+    const modembank::Answer answer{.number = 1,
+                                   .name = "b00001.ans",
+                                   .bytes = std::string(5000, 'x'),
+                                   .type = 17,
+                                   .comment = "answer",
+                                   .receiptId = "90000009"};
+    Header refusal;
+    options.exchange = [&](modembank::Host& host) {
+        const std::string information = answer.name + '\0' + "5000";
+        for (int offers = 0; offers < 2; ++offers) {
+            host.sendBinary(Frame::ZFILE, 0);
+            host.sendSubpacket(information, modemwire::FrameEnd::ZCRCW);
+            if (offers == 0)
+                (void)host.expect({Frame::ZRINIT});
+        }
+        (void)host.expect({Frame::ZRPOS});
+        skip = true;
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(answer.bytes.substr(0, 1000), modemwire::FrameEnd::ZCRCG);
+        refusal = host.expect({Frame::ZFERR});
+        host.sendBinary(Frame::ZABORT, 0);
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(refusal.type, Frame::ZFERR);
+    EXPECT_TRUE(appended.empty());
+    EXPECT_FALSE(folder.exists(kReceive + "b00001.ans"));
+}
+
+TEST_F(Exchange, AFileThatCannotBeReadIsNotSent)
+{
+    const std::string line = queueFile("c00001.req", "payment");
+    platform::removeFile(folder.path(kSend + "c00001.req"));
+    folder.write(kSend + "c00001.req/inside", "a folder now");
+    std::pair<int, std::uint32_t> done;
+    options.exchange = [&](modembank::Host& host) {
+        done = completion(host, 0, kSendFiles, std::string("c00001.req\0", 11));
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(done, std::pair(0x82, 0u));
+}
+
+}  // namespace

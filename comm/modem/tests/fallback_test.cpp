@@ -1,0 +1,61 @@
+#include "comm/modem/exchange_line.h"
+#include "comm/modem/file_transfer.h"
+#include "comm/modem/tests/scripted_line.h"
+#include "tests/support/folders.h"
+#include "tests/support/scripted_bank/scripted_bank.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class OlderBlocks : public testing::Test, protected test::RecordingSession {
+protected:
+    std::string send(std::string_view bytes, std::string input, dialink::Transfer expected)
+    {
+        const std::string path = folder.write("c00001.req", bytes);
+        dialink::Channel channel(block, cancelled);
+        test::ScriptedLine driver(channel, settings, std::move(input));
+        dialink::ExchangeLine line(driver, 1024);
+        EXPECT_EQ(dialink::sendFile(line, path), expected);
+        return driver.written;
+    }
+
+    test::TempFolder folder;
+    dialink::LineSettings settings;
+    std::atomic<bool> cancelled = false;
+};
+
+TEST_F(OlderBlocks, FollowTheHeaderBlockAndEndWithAnAcknowledgedEot)
+{
+    const std::string written = send(std::string(1500, 'x'), "C\x06", dialink::Transfer::Done);
+    ASSERT_EQ(written.size(), 133u + 2 * 1029 + 1);
+    EXPECT_EQ(written.substr(0, 14), std::string("\x01\x00\xFF"
+                                                 "c00001.req\0",
+                                                 14));
+    EXPECT_EQ(written.substr(133, 3), "\x02\x01\xFE");
+    EXPECT_EQ(written.substr(133 + 1029, 3), "\x02\x02\xFD");
+    // The last block is filled up with 0x1A.
+    EXPECT_EQ(written.substr(133 + 1029 + 3 + 476, 548), std::string(548, '\x1A'));
+    EXPECT_EQ(written.back(), '\x04');
+}
+
+TEST_F(OlderBlocks, AnEotThatNobodyAcknowledgesIsNoSuccess)
+{
+    const std::string written = send("short", "\x15", dialink::Transfer::Cancelled);
+    // A NAK asks for XMODEM: 128-byte blocks with a sum.
+    EXPECT_EQ(written.substr(0, 3), "\x01\x01\xFE");
+    EXPECT_EQ(written.size(), 132u + 10);
+    EXPECT_EQ(written.substr(132), std::string(10, '\x04'));
+}
+
+TEST_F(OlderBlocks, AFileThatCannotBeReadIsRefused)
+{
+    dialink::Channel channel(block, cancelled);
+    test::ScriptedLine driver(channel, settings, {});
+    dialink::ExchangeLine line(driver, 1024);
+    EXPECT_EQ(dialink::sendFile(line, folder.path("missing.req")), dialink::Transfer::FileError);
+    EXPECT_THAT(driver.written, testing::StartsWith("**\x18"
+                                                    "B0c"));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "comm/modem/tests/scripted_line.h"
+#include "comm/modem/wire/frames.h"
+#include "tests/support/scripted_bank/scripted_bank.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using modemwire::Frame;
+using modemwire::FrameEnd;
+using modemwire::FrameReader;
+using modemwire::FrameWriter;
+using modemwire::Header;
+using modemwire::Read;
+
+/// Reads what a writer wrote.
+FrameReader readerOf(const std::string& bytes)
+{
+    return FrameReader([bytes, at = std::size_t{0}](int) mutable -> std::optional<std::uint8_t> {
+        if (at == bytes.size())
+            return std::nullopt;
+        return static_cast<std::uint8_t>(bytes[at++]);
+    });
+}
+
+std::string everyByte()
+{
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    return bytes + "@\r@\x8d\x18\x18\x18\x18\x18";
+}
+
+TEST(Frames, UseTheCcittCrc)
+{
+    EXPECT_EQ(modemwire::crc16("123456789"), 0x31C3);
+}
+
+TEST(Frames, WriteHexHeadersWithoutXon)
+{
+    FrameWriter writer;
+    EXPECT_EQ(writer.hexHeader({Frame::ZRQINIT}), "**\x18"
+                                                  "B00000000000000\r\n");
+    Header answer{Frame::ZSINIT};
+    answer.setNumber(1024);
+    const std::string text = writer.hexHeader(answer);
+    EXPECT_EQ(text.substr(0, 14), "**\x18"
+                                  "B0200040000");
+}
+
+TEST(Frames, CarryEveryByteBothWays)
+{
+    const std::string data = everyByte();
+    for (const FrameEnd end : {FrameEnd::ZCRCE, FrameEnd::ZCRCG, FrameEnd::ZCRCQ, FrameEnd::ZCRCW}) {
+        FrameWriter writer;
+        Header header{Frame::ZDATA};
+        header.setPosition(0x18131191);
+        const std::string bytes = writer.binaryHeader(header) + writer.subpacket(data, end) +
+                                  writer.hexHeader({Frame::ZEOF, {0x18, 0x11, 0x13, 0xFF}});
+        // Nothing that a line or a modem might eat travels bare.
+        for (const char bare : {'\x10', '\x11', '\x13', '\x90', '\x91', '\x93'})
+            EXPECT_EQ(bytes.find(bare), bytes.npos);
+
+        FrameReader reader = readerOf(bytes);
+        Header read;
+        ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
+        EXPECT_EQ(read, header);
+        std::string received;
+        FrameEnd readEnd{};
+        ASSERT_EQ(reader.readSubpacket(received, 2048, readEnd), Read::Header);
+        EXPECT_EQ(received, data);
+        EXPECT_EQ(readEnd, end);
+        ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
+        EXPECT_EQ(read.type, Frame::ZEOF);
+        EXPECT_EQ(read.position(), 0xFF131118u);
+    }
+}
+
+TEST(Frames, RefuseWhatIsDamagedOrTooLong)
+{
+    FrameWriter writer;
+    std::string bytes = writer.subpacket("a subpacket", FrameEnd::ZCRCW);
+    std::string received;
+    FrameEnd end{};
+    EXPECT_EQ(readerOf(bytes).readSubpacket(received, 10, end), Read::Error);
+    bytes[3] ^= 1;
+    EXPECT_EQ(readerOf(bytes).readSubpacket(received, 2048, end), Read::Error);
+    EXPECT_EQ(readerOf("\x18\x18\x18\x18\x18").readSubpacket(received, 2048, end), Read::Cancelled);
+    EXPECT_EQ(readerOf("").readSubpacket(received, 2048, end), Read::TimeOut);
+
+    std::string header = writer.hexHeader({Frame::ZFILE});
+    header[6] = '1';
+    Header read;
+    EXPECT_EQ(readerOf(header).readHeader(read, 100), Read::Error);
+    EXPECT_EQ(readerOf(std::string(20, 'x') + writer.hexHeader({Frame::ZFIN})).readHeader(read, 10), Read::Error);
+    EXPECT_EQ(readerOf(std::string(10, 'x') + writer.hexHeader({Frame::ZFIN})).readHeader(read, 10), Read::Header);
+    EXPECT_EQ(readerOf("xC").readHeader(read, 10, true), Read::Nak);
+    EXPECT_EQ(readerOf("xC").readHeader(read, 10, false), Read::TimeOut);
+}
+
+class Prompts : public testing::Test, protected test::RecordingSession {
+protected:
+    std::atomic<bool> cancelled = false;
+    dialink::LineSettings settings;
+    dialink::Channel channel{block, cancelled};
+};
+
+TEST_F(Prompts, AreFoundInAnyRunOfBytes)
+{
+    const struct {
+        std::string_view input, text;
+        bool found;
+    } cases[] = {
+        {"oogin:", "ogin", true}, {"loggin:", "ogin", false}, {"ssssword", "ssword", true}, {"", "ogin", false}};
+    for (const auto& [input, text, found] : cases) {
+        test::ScriptedLine line(channel, settings, std::string(input));
+        EXPECT_EQ(line.waitFor(text, 10), found) << input;
+    }
+}
+
+TEST_F(Prompts, ModemCommandsExpandCarets)
+{
+    const struct {
+        std::string_view text, expanded;
+    } cases[] = {
+        {"ATZ^M", "ATZ\r\n"},
+        {"^j", "\r\n"},
+        {"^a^@", std::string_view("\x01\0", 2)},
+        {"^[^\\^]^^^_", "\x1b\x1c\x1d\x1e\x1f"},
+        {"^1", "^1"},
+        {"50%^", "50%^"},
+    };
+    for (const auto& [text, expanded] : cases)
+        EXPECT_EQ(dialink::expandControls(text), expanded) << text;
+}
+
+}  // namespace

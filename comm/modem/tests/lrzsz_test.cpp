@@ -1,0 +1,98 @@
+// The line file transfer against the independent ZMODEM tools of lrzsz.
+
+#include "comm/modem/exchange_line.h"
+#include "comm/modem/file_transfer.h"
+#include "comm/modem/tests/socat_line.h"
+#include "tests/support/scripted_bank/scripted_bank.h"
+
+#include <future>
+#include <gmock/gmock.h>
+#include <thread>
+
+namespace {
+
+using modemwire::Frame;
+using modemwire::Read;
+
+std::string everyByteTimes(int times)
+{
+    std::string bytes;
+    for (int i = 0; i < 256 * times; ++i)
+        bytes += static_cast<char>((i * 131 + i / 256) & 0xFF);
+    return bytes;
+}
+
+class Lrzsz : public testing::Test, protected test::RecordingSession {
+protected:
+    Lrzsz()
+    {
+        EXPECT_TRUE(platform::createFolders(folder.path("send/")) && platform::createFolders(folder.path("receive/")));
+        settings.portDevice = socat.near;
+        settings.receiveFolder = folder.path("receive/");
+        EXPECT_EQ(driver.open(), dialink::LineDriver::kOpened);
+    }
+
+    test::TempFolder folder;
+    test::SocatLine socat{folder};
+    dialink::LineSettings settings;
+    std::atomic<bool> cancelled = false;
+    dialink::Channel channel{block, cancelled};
+    dialink::SerialDriver driver{channel, settings};
+    dialink::ExchangeLine line{driver, 1024};
+};
+
+TEST_F(Lrzsz, RzTakesWhatWeSend)
+{
+    const std::string bytes = everyByteTimes(40);
+    const std::string path = folder.write("send/payment.req", bytes);
+    auto received =
+        std::async(std::launch::async, [&] { return socat.runAtFarEnd("rz -b -y", folder.path("receive")); });
+
+    EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::Done);
+    line.sendHex(Frame::ZFIN);
+    modemwire::Header header;
+    EXPECT_EQ(line.readHeader(header), Read::Header);
+    EXPECT_EQ(header.type, Frame::ZFIN);
+    line.write("OO");
+
+    const auto result = received.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->exitCode, 0) << result->output;
+    EXPECT_EQ(platform::readFile(folder.path("receive/payment.req")), bytes);
+}
+
+TEST_F(Lrzsz, WeTakeWhatSzSends)
+{
+    const std::string bytes = everyByteTimes(50);
+    folder.write("send/answer.ans", bytes);
+    // It must not ask for CRC-32, which we do not speak.
+    auto sent =
+        std::async(std::launch::async, [&] { return socat.runAtFarEnd("sz -b -o answer.ans", folder.path("send")); });
+
+    // sz opens with ZRQINIT, which the exchange has taken before it receives files.
+    modemwire::Header header;
+    ASSERT_EQ(line.readHeader(header), Read::Header);
+    EXPECT_EQ(header.type, Frame::ZRQINIT);
+    // sz clears its input after it has asked; an offer that came sooner would be lost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    dialink::StoredNames stored;
+    auto receiving = std::async(std::launch::async, [&] {
+        try {
+            return dialink::receiveFiles(line, settings.receiveFolder, stored);
+        } catch (const dialink::LostCarrier&) {
+            // sz's last "OO" may never come through socat once sz has closed its end.
+            return dialink::Transfer::Done;
+        }
+    });
+
+    const auto result = sent.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->exitCode, 0) << result->output;
+    // The file is stored before sz hears that it has come.
+    EXPECT_EQ(platform::readFile(folder.path("receive/answer.ans")), bytes);
+    socat.cut();
+    EXPECT_EQ(receiving.get(), dialink::Transfer::Done);
+    EXPECT_EQ(stored.at("answer.ans"), "answer.ans");
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "comm/modem/tests/line_fixture.h"
+#include "comm/modem/wire/frames.h"
+#include "kernel/data/text/text.h"
+#include "platform/os/file_system.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using contracts::RunResult;
+using modemwire::Frame;
+using testing::HasSubstr;
+
+class Transport : public testing::Test, protected test::ModemLine {
+protected:
+    void answerWith(std::string_view name, std::string bytes)
+    {
+        office.answers.push_back({.number = static_cast<int>(office.answers.size()) + 1,
+                                  .name = std::string(name),
+                                  .bytes = std::move(bytes),
+                                  .type = kPaymentAnswerType,
+                                  .comment = "answer",
+                                  .receiptId = "90000001"});
+    }
+
+    /// Every byte value, and runs of the ones that the line escapes.
+    static std::string awkwardBytes(std::size_t size)
+    {
+        std::string bytes;
+        for (std::size_t i = 0; bytes.size() < size; ++i)
+            bytes += static_cast<char>(i % 7 == 0 ? 0x18 : i % 11 == 0 ? '\r' : (i * 37) & 0xFF);
+        return bytes;
+    }
+};
+
+TEST_F(Transport, SendsEachPaymentAndTakesEachAnswerOverTheLine)
+{
+    const std::string payment = awkwardBytes(5000);
+    queueFile("c00001.req", payment);
+    const std::string answer = awkwardBytes(3000) + "@\r@\r";
+    answerWith("b00001.ans", answer);
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    ASSERT_EQ(office.kept.size(), 1u);
+    EXPECT_EQ(office.kept.begin()->second.bytes, payment);
+    EXPECT_EQ(office.kept.begin()->second.type, kPaymentType);
+    EXPECT_EQ(office.kept.begin()->second.comment, "payment");
+    EXPECT_THAT(marked, testing::ElementsAre("90000001"));
+    ASSERT_EQ(appended.size(), 1u);
+    EXPECT_EQ(appended[0].substr(0, 41), "00000000000017003004b00001.ans   90000001");
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), answer);
+    EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
+    EXPECT_THAT(printed, HasSubstr("Набираем номер 123"));
+    EXPECT_THAT(printed, HasSubstr("Учебный банк принимает документы"));
+    EXPECT_THAT(printed, HasSubstr("100%"));
+}
+
+TEST_F(Transport, AnAnswerThatIsThereAlreadyWithOtherBytesGetsANameOfItsOwn)
+{
+    folder.write(kReceive + "b00001.ans", "an older answer");
+    answerWith("b00001.ans", "the new answer");
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), "an older answer");
+    ASSERT_EQ(appended.size(), 1u);
+    const std::string stored = appended[0].substr(20, 12);
+    EXPECT_NE(stored, "b00001.ans  ");
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + core::stripRight(stored))), "the new answer");
+}
+
+TEST_F(Transport, BusyNumbersAreLeftForTheNext)
+{
+    options.busyNumbers = {"111"};
+    dropSection("PHONE");
+    addPhone("111");
+    addPhone("123");
+    setSetting("SetMod", "ReDialNum", "1");
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_THAT(printed, HasSubstr("BUSY"));
+    EXPECT_THAT(printed, HasSubstr("Набираем номер 123"));
+    EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
+}
+
+TEST_F(Transport, AnOverlargePacketSizeFromTheBankIsCut)
+{
+    options.packetSize = 0xFFFFFF;
+    queueFile("c00001.req", awkwardBytes(4000));
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(office.kept.size(), 1u);
+}
+
+TEST_F(Transport, BadSettingsStopBeforeTheLine)
+{
+    const struct {
+        std::string_view key, value, message;
+    } cases[] = {
+        {"PackSize", "4096", "Плохие параметры инициализации."},
+        {"Baud", "12345", "Плохие параметры инициализации."},
+        {"PortDevice", "/nonexistent/line", "Ошибка открытия соединения."},
+    };
+    for (const auto& [key, value, message] : cases) {
+        const std::string kept = account::settingText("SetMod", key);
+        setSetting("SetMod", key, value);
+        boxes.clear();
+        EXPECT_EQ(run(), RunResult::Failed) << key;
+        EXPECT_THAT(boxes.errors, testing::ElementsAre(std::string(message))) << key;
+        setSetting("SetMod", key, kept);
+    }
+}
+
+TEST_F(Transport, MissingSectionsAreTheUsersToMend)
+{
+    dropSection("PHONE");
+    EXPECT_EQ(run(), RunResult::Failed);
+    dropSection("SetMod");
+    EXPECT_EQ(run(), RunResult::Failed);
+    EXPECT_THAT(boxes.errors,
+                testing::ElementsAre("Ошибка в установках для скрипт-файла", "Ошибка в установках модема"));
+}
+
+/// The line is cut at one step of the session; the next call finishes it.
+class CutLine : public Transport, public testing::WithParamInterface<int> {};
+
+TEST_P(CutLine, NoPaymentIsLostOrDoubledAndNoAnswerIsStoredTwice)
+{
+    options.cutAfterStep = GetParam();
+    const std::string payment = awkwardBytes(3000);
+    queueFile("c00001.req", payment);
+    answerWith("b00001.ans", awkwardBytes(2500));
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    ASSERT_EQ(office.kept.size(), 1u);
+    EXPECT_EQ(office.kept.begin()->second.bytes, payment);
+    for (const std::string& receipt : marked)
+        EXPECT_TRUE(office.kept.contains(receipt));
+    EXPECT_TRUE(outgoing.empty());
+    EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
+    ASSERT_FALSE(appended.empty());
+    for (const std::string& line : appended)
+        EXPECT_EQ(line.substr(20, 12), "b00001.ans  ");
+    EXPECT_EQ(platform::listFolder(folder.path(kReceive)).size(), 1u);
+    EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, CutLine, testing::Range(1, 13));
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include "comm/modem/wire/frames.h"
+
+namespace modemwire {
+namespace {
+
+constexpr char kBinaryKind = 'A';
+constexpr char kHexKind = 'B';
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr int kCansToCancel = 5;
+
+bool isFlowControl(int byte)
+{
+    return (byte & 0x7F) == 0x11 || (byte & 0x7F) == 0x13;
+}
+
+bool mustEscape(std::uint8_t byte, std::uint8_t last)
+{
+    switch (byte) {
+    case 0x10:
+    case 0x11:
+    case 0x13:
+    case 0x18:
+    case 0x90:
+    case 0x91:
+    case 0x93:
+        return true;
+    default:
+        // Telenet's command escape is "@" and CR.
+        return (byte & 0x7F) == '\r' && (last & 0x7F) == '@';
+    }
+}
+
+int hexValue(int digit)
+{
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return -1;
+}
+
+std::string headerBytes(const Header& header)
+{
+    std::string bytes(1, static_cast<char>(header.type));
+    for (const std::uint8_t byte : header.bytes)
+        bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+}  // namespace
+
+std::uint16_t crc16(std::string_view bytes, std::uint16_t crc)
+{
+    for (const char character : bytes) {
+        crc ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(character) << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 0x8000 ? crc << 1 ^ 0x1021 : crc << 1);
+    }
+    return crc;
+}
+
+void Header::setNumber(std::uint32_t value)
+{
+    bytes[0] = value & 0xFF;
+    bytes[1] = value >> 8 & 0xFF;
+    bytes[2] = value >> 16 & 0xFF;
+}
+
+void Header::setPosition(std::uint32_t value)
+{
+    setNumber(value);
+    bytes[3] = value >> 24 & 0xFF;
+}
+
+// Writing
+
+void FrameWriter::put(std::string& out, std::uint8_t byte)
+{
+    if (mustEscape(byte, last_)) {
+        out += kZdle;
+        byte ^= 0x40;
+    }
+    out += static_cast<char>(byte);
+    last_ = byte;
+}
+
+std::string FrameWriter::hexHeader(const Header& header)
+{
+    std::string out{kZpad, kZpad, kZdle, kHexKind};
+    std::string bytes = headerBytes(header);
+    const std::uint16_t crc = crc16(bytes);
+    bytes += static_cast<char>(crc >> 8);
+    bytes += static_cast<char>(crc & 0xFF);
+    for (const char byte : bytes) {
+        out += kHexDigits[static_cast<std::uint8_t>(byte) >> 4];
+        out += kHexDigits[byte & 0x0F];
+    }
+    out += "\r\n";
+    last_ = '\n';
+    return out;
+}
+
+std::string FrameWriter::binaryHeader(const Header& header)
+{
+    std::string out{kZpad, kZdle, kBinaryKind};
+    const std::string bytes = headerBytes(header);
+    for (const char byte : bytes)
+        put(out, byte);
+    const std::uint16_t crc = crc16(bytes);
+    put(out, crc >> 8);
+    put(out, crc & 0xFF);
+    return out;
+}
+
+std::string FrameWriter::subpacket(std::string_view data, FrameEnd end)
+{
+    std::string out;
+    out.reserve(data.size() + data.size() / 8 + 8);
+    for (const char byte : data)
+        put(out, byte);
+    out += kZdle;
+    out += static_cast<char>(end);
+    last_ = static_cast<std::uint8_t>(end);
+    const std::uint16_t crc = crc16(std::string(1, static_cast<char>(end)), crc16(data));
+    put(out, crc >> 8);
+    put(out, crc & 0xFF);
+    return out;
+}
+
+// Reading
+
+int FrameReader::next(int seconds)
+{
+    const std::optional<std::uint8_t> byte = source_(seconds);
+    if (!byte)
+        return kTimeOut;
+    cans_ = *byte == kCan ? cans_ + 1 : 0;
+    if (cans_ >= kCansToCancel) {
+        cans_ = 0;
+        return kCancelled;
+    }
+    return *byte;
+}
+
+int FrameReader::sevenBit(int seconds)
+{
+    for (;;) {
+        const int byte = next(seconds);
+        if (byte < 0)
+            return byte;
+        if (!isFlowControl(byte))
+            return byte & 0x7F;
+    }
+}
+
+int FrameReader::unescaped(int seconds)
+{
+    int byte = next(seconds);
+    while (byte >= 0 && isFlowControl(byte))
+        byte = next(seconds);
+    if (byte != kZdle)
+        return byte;
+
+    int escaped = next(seconds);
+    while (escaped == kCan)
+        escaped = next(seconds);
+    if (escaped < 0)
+        return escaped;
+    switch (escaped) {
+    case static_cast<int>(FrameEnd::ZCRCE):
+    case static_cast<int>(FrameEnd::ZCRCG):
+    case static_cast<int>(FrameEnd::ZCRCQ):
+    case static_cast<int>(FrameEnd::ZCRCW):
+        return kEndBase + escaped;
+    case 'l':
+        return 0x7F;
+    case 'm':
+        return 0xFF;
+    default:
+        return (escaped & 0x60) == 0x40 ? escaped ^ 0x40 : kBad;
+    }
+}
+
+Read FrameReader::asRead(int special)
+{
+    switch (special) {
+    case kTimeOut:
+        return Read::TimeOut;
+    case kCancelled:
+        return Read::Cancelled;
+    default:
+        return Read::Error;
+    }
+}
+
+Read FrameReader::readHeader(Header& header, std::size_t garbage, bool allowFallback, int seconds)
+{
+    for (std::size_t skipped = 0;; ++skipped) {
+        int byte = sevenBit(seconds);
+        if (byte == kZpad) {
+            while (byte == kZpad)
+                byte = sevenBit(seconds);
+            if (byte == kZdle) {
+                byte = sevenBit(seconds);
+                if (byte == kBinaryKind)
+                    return readBinaryHeader(header, seconds);
+                if (byte == kHexKind)
+                    return readHexHeader(header, seconds);
+            }
+        }
+        if (byte < 0)
+            return asRead(byte);
+        if (allowFallback && (byte == kNak || byte == 'C' || byte == 'G')) {
+            fallback_ = static_cast<char>(byte);
+            return Read::Nak;
+        }
+        if (skipped >= garbage)
+            return Read::Error;
+    }
+}
+
+Read FrameReader::readHexHeader(Header& header, int seconds)
+{
+    std::string bytes;
+    constexpr std::size_t kHexBytes = 7;
+    while (bytes.size() < kHexBytes) {
+        const int high = sevenBit(seconds);
+        const int low = high < 0 ? high : sevenBit(seconds);
+        if (low < 0)
+            return asRead(low);
+        if (hexValue(high) < 0 || hexValue(low) < 0)
+            return Read::Error;
+        bytes += static_cast<char>(hexValue(high) << 4 | hexValue(low));
+    }
+    if (crc16(bytes) != 0)
+        return Read::Error;
+
+    // CR and LF follow; a missing LF is not worth a second's more wait.
+    if (const int end = next(kLineEndWait); (end & 0x7F) == '\r')
+        (void)next(kLineEndWait);
+    header.type = static_cast<Frame>(bytes[0]);
+    for (std::size_t i = 0; i < header.bytes.size(); ++i)
+        header.bytes[i] = static_cast<std::uint8_t>(bytes[i + 1]);
+    return Read::Header;
+}
+
+Read FrameReader::readBinaryHeader(Header& header, int seconds)
+{
+    std::string bytes;
+    constexpr std::size_t kBinaryBytes = 7;
+    while (bytes.size() < kBinaryBytes) {
+        const int byte = unescaped(seconds);
+        if (byte < 0)
+            return asRead(byte);
+        if (byte >= kEndBase)
+            return Read::Error;
+        bytes += static_cast<char>(byte);
+    }
+    if (crc16(bytes) != 0)
+        return Read::Error;
+    header.type = static_cast<Frame>(bytes[0]);
+    for (std::size_t i = 0; i < header.bytes.size(); ++i)
+        header.bytes[i] = static_cast<std::uint8_t>(bytes[i + 1]);
+    return Read::Header;
+}
+
+Read FrameReader::readSubpacket(std::string& data, std::size_t limit, FrameEnd& end, int seconds)
+{
+    data.clear();
+    for (;;) {
+        const int byte = unescaped(seconds);
+        if (byte < 0)
+            return asRead(byte);
+        if (byte < kEndBase) {
+            if (data.size() >= limit)
+                return Read::Error;
+            data += static_cast<char>(byte);
+            continue;
+        }
+        end = static_cast<FrameEnd>(byte - kEndBase);
+        std::string check(1, static_cast<char>(end));
+        for (int i = 0; i < 2; ++i) {
+            const int crcByte = unescaped(seconds);
+            if (crcByte < 0)
+                return asRead(crcByte);
+            if (crcByte >= kEndBase)
+                return Read::Error;
+            check += static_cast<char>(crcByte);
+        }
+        return crc16(check, crc16(data)) == 0 ? Read::Header : Read::Error;
+    }
+}
+
+}  // namespace modemwire
