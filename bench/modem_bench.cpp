@@ -157,8 +157,8 @@ const bench::Comparison comparisons[] = {
     // The answer is synced to the disk before the bank hears that it has come; rz leaves that to the system.
     {"modem line: receiving 1 MB from sz, against rz over the same pty", receiving(true), receiving(false), 1.5},
     // Every block waits for its acknowledgement, as the bank's hosts expect, which costs a round trip through socat
-    // for each kilobyte; sz streams.
-    {"modem line: sending 1 MB to rz, against sz over the same pty", sending(true), sending(false), 8},
+    // for each kilobyte; sz streams. The target is the one set for the line, which stop-and-wait does not meet.
+    {"modem line: sending 1 MB to rz, against sz over the same pty", sending(true), sending(false), 1.5},
 };
 
 }  // namespace
