@@ -29,7 +29,9 @@ TEST_F(OlderBlocks, FollowTheHeaderBlockAndEndWithAnAcknowledgedEot)
 {
     const std::string written = send(std::string(1500, 'x'), "C\x06", dialink::Transfer::Done);
     ASSERT_EQ(written.size(), 133u + 2 * 1029 + 1);
-    EXPECT_EQ(written.substr(0, 14), std::string("\x01\x00\xFF" "c00001.req\0", 14));
+    EXPECT_EQ(written.substr(0, 14), std::string("\x01\x00\xFF"
+                                                 "c00001.req\0",
+                                                 14));
     EXPECT_EQ(written.substr(133, 3), "\x02\x01\xFE");
     EXPECT_EQ(written.substr(133 + 1029, 3), "\x02\x02\xFD");
     // The last block is filled up with 0x1A.
@@ -52,7 +54,8 @@ TEST_F(OlderBlocks, AFileThatCannotBeReadIsRefused)
     test::ScriptedLine driver(channel, settings, {});
     dialink::ExchangeLine line(driver, 1024);
     EXPECT_EQ(dialink::sendFile(line, folder.path("missing.req")), dialink::Transfer::FileError);
-    EXPECT_THAT(driver.written, testing::StartsWith("**\x18" "B0c"));
+    EXPECT_THAT(driver.written, testing::StartsWith("**\x18"
+                                                    "B0c"));
 }
 
 }  // namespace

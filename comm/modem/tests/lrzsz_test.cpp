@@ -44,7 +44,8 @@ TEST_F(Lrzsz, RzTakesWhatWeSend)
 {
     const std::string bytes = everyByteTimes(40);
     const std::string path = folder.write("send/payment.req", bytes);
-    auto received = std::async(std::launch::async, [&] { return socat.runAtFarEnd("rz -b -y", folder.path("receive")); });
+    auto received =
+        std::async(std::launch::async, [&] { return socat.runAtFarEnd("rz -b -y", folder.path("receive")); });
 
     EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::Done);
     line.sendHex(Frame::ZFIN);
@@ -64,7 +65,8 @@ TEST_F(Lrzsz, WeTakeWhatSzSends)
     const std::string bytes = everyByteTimes(50);
     folder.write("send/answer.ans", bytes);
     // It must not ask for CRC-32, which we do not speak.
-    auto sent = std::async(std::launch::async, [&] { return socat.runAtFarEnd("sz -b -o answer.ans", folder.path("send")); });
+    auto sent =
+        std::async(std::launch::async, [&] { return socat.runAtFarEnd("sz -b -o answer.ans", folder.path("send")); });
 
     // sz opens with ZRQINIT, which the exchange has taken before it receives files.
     modemwire::Header header;

@@ -17,9 +17,9 @@ public:
         : near(folder.path("near")), far(folder.path("far")), pidFile_(folder.path("socat.pid"))
     {
         socat_ = std::thread([this] {
-            (void)platform::runProcess(platform::shellCommand(
-                "socat pty,raw,echo=0,link=" + near + " pty,raw,echo=0,link=" + far + " & echo $! > " + pidFile_ +
-                "; wait"));
+            (void)platform::runProcess(platform::shellCommand("socat pty,raw,echo=0,link=" + near +
+                                                              " pty,raw,echo=0,link=" + far + " & echo $! > " +
+                                                              pidFile_ + "; wait"));
         });
         while (!platform::exists(near) || !platform::exists(far) || !platform::exists(pidFile_))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
