@@ -11,6 +11,12 @@ ExchangeLine::ExchangeLine(LineDriver& driver, int packetSize)
 
 std::optional<std::uint8_t> ExchangeLine::read(int seconds)
 {
+    // What has come is taken at once; the stop is still asked at every byte.
+    if (const auto byte = driver_.takeBuffered()) {
+        if (channel().stopRequested())
+            throw CanitAbort();
+        return byte;
+    }
     const auto deadline = channel().timer().start(Centiseconds(std::max(seconds, 1) * 100));
     for (;;) {
         if (channel().stopRequested())
@@ -65,6 +71,12 @@ void ExchangeLine::sendBinary(Frame type)
 void ExchangeLine::sendSubpacket(std::string_view data, modemwire::FrameEnd end)
 {
     write(writer_.subpacket(data, end));
+}
+
+void ExchangeLine::sendData(Frame type, std::string_view data, modemwire::FrameEnd end)
+{
+    header_.type = type;
+    write(writer_.binaryHeader(header_) + writer_.subpacket(data, end));
 }
 
 void ExchangeLine::setPacketSize(std::uint32_t size)

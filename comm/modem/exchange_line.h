@@ -34,6 +34,8 @@ public:
     void sendHex(modemwire::Frame type);
     void sendBinary(modemwire::Frame type);
     void sendSubpacket(std::string_view data, modemwire::FrameEnd end);
+    /// A binary header and its subpacket, in one piece.
+    void sendData(modemwire::Frame type, std::string_view data, modemwire::FrameEnd end);
     void sendCanit() { write(modemwire::kCanit); }
 
     /// The peer's value; 0 is ignored and more than the buffers hold is cut.

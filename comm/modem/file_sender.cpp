@@ -157,8 +157,7 @@ private:
             if (block.empty()) {
                 line_.sendBinary(Frame::ZEOF);
             } else {
-                line_.sendBinary(Frame::ZDATA);
-                line_.sendSubpacket(block, FrameEnd::ZCRCW);
+                line_.sendData(Frame::ZDATA, block, FrameEnd::ZCRCW);
                 progress_->show(position + std::ssize(block));
             }
             for (bool waiting = true; waiting;) {

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] virtual std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait) = 0;
     [[nodiscard]] std::optional<std::uint8_t> readByte() { return readByte(readWait_); }
 
+    /// A byte that has come already, if any; it never waits.
+    [[nodiscard]] virtual std::optional<std::uint8_t> takeBuffered() { return std::nullopt; }
+
     /// True once the text arrived within the time; every byte is shown.
     [[nodiscard]] bool waitFor(std::string_view text, int seconds);
 
@@ -76,6 +79,7 @@ public:
     void clearBuffer() override;
     bool writeBlock(std::string_view bytes) override;
     std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait) override;
+    std::optional<std::uint8_t> takeBuffered() override { return port_ ? port_->takeBuffered() : std::nullopt; }
     int dial(std::string_view number) override;
     bool isOnline() override;
     void cancel() override { cancelled_ = true; }
@@ -97,6 +101,10 @@ public:
     void clearBuffer() override;
     bool writeBlock(std::string_view bytes) override;
     std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait) override;
+    std::optional<std::uint8_t> takeBuffered() override
+    {
+        return modem_.port() ? modem_.port()->takeBuffered() : std::nullopt;
+    }
     int dial(std::string_view number) override;
     bool isOnline() override;
     void cancel() override;

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 /// How often a wait looks at its stop condition.
 constexpr milliseconds kStopPoll{50};
-constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kReadChunk = 65536;
 
 thread_local int lastOpenError = 0;
 
@@ -161,13 +161,12 @@ bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
         if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count())) < 0 && errno != EINTR)
             return false;
         if (watch.revents & POLLIN) {
-            char chunk[kReadChunk];
-            const ssize_t got = ::read(descriptor_, chunk, sizeof chunk);
-            if (got > 0) {
-                input_.assign(chunk, static_cast<std::size_t>(got));
-                consumed_ = 0;
+            input_.resize(kReadChunk);
+            consumed_ = 0;
+            const ssize_t got = ::read(descriptor_, input_.data(), input_.size());
+            input_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+            if (got > 0)
                 return true;
-            }
             if (got == 0 || (errno != EAGAIN && errno != EINTR))
                 hungUp_ = true;
         } else if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {

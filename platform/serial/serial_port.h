@@ -65,6 +65,14 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait,
                                                        const std::function<bool()>& stop = {});
 
+    /// A byte that has come already, without waiting.
+    [[nodiscard]] std::optional<std::uint8_t> takeBuffered()
+    {
+        if (consumed_ >= input_.size())
+            return std::nullopt;
+        return static_cast<std::uint8_t>(input_[consumed_++]);
+    }
+
     /// False unless every byte went out within `limit`.
     [[nodiscard]] bool write(std::string_view bytes, std::chrono::milliseconds limit = std::chrono::seconds(5));
 

@@ -7,6 +7,7 @@
 
 #include <future>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace {
 
@@ -72,6 +73,8 @@ TEST_F(Lrzsz, WeTakeWhatSzSends)
     modemwire::Header header;
     ASSERT_EQ(line.readHeader(header), Read::Header);
     EXPECT_EQ(header.type, Frame::ZRQINIT);
+    // sz clears its input after it has asked; an offer that came sooner would be lost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     dialink::StoredNames stored;
     EXPECT_EQ(dialink::receiveFiles(line, settings.receiveFolder, stored), dialink::Transfer::Done);
 

@@ -16,6 +16,7 @@ public:
     explicit SocatLine(const TempFolder& folder)
         : near(folder.path("near")), far(folder.path("far")), pidFile_(folder.path("socat.pid"))
     {
+        removeNames();
         socat_ = std::thread([this] {
             (void)platform::runProcess(platform::shellCommand("socat pty,raw,echo=0,link=" + near +
                                                               " pty,raw,echo=0,link=" + far + " & echo $! > " +
@@ -25,11 +26,17 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    ~SocatLine()
+    ~SocatLine() { cut(); }
+
+    /// Ends socat: whoever is still on the line sees it hang up.
+    void cut()
     {
+        if (!socat_.joinable())
+            return;
         if (const auto pid = platform::readFile(pidFile_))
             ::kill(std::stoi(*pid), SIGTERM);
         socat_.join();
+        removeNames();
     }
 
     /// Runs a command line in the folder with its input and output on the far end, to its end.
@@ -44,6 +51,12 @@ public:
     const std::string far;
 
 private:
+    void removeNames() const
+    {
+        for (const std::string& name : {near, far, pidFile_})
+            platform::removeFile(name);
+    }
+
     std::string pidFile_;
     std::thread socat_;
 };
