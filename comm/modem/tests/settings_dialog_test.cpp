@@ -49,10 +49,13 @@ TEST_F(ModemDialog, AbsentKeysShowAndStoreTheSessionsDefaults)
     dialink::showModemDialog();
 
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"Baud", "19200"},   {"DataBit", "8"},    {"Parity", "NONE"},      {"StopBit", "1"},
-        {"PackSize", "1024"}, {"Port", "0"},      {"FlowControl", "0"},    {"iniString", "ATZ"},
-        {"comPrefix", "AT"}, {"comSuffix", "AT"}, {"DialString", "ATD"},   {"OkResponce", "OK"},
-        {"useDrv", "0"},     {"Send", "DATA\\USERS\\DEFAULT\\SEND"},
+        {"Baud", "19200"},     {"DataBit", "8"},
+        {"Parity", "NONE"},    {"StopBit", "1"},
+        {"PackSize", "1024"},  {"Port", "0"},
+        {"FlowControl", "0"},  {"iniString", "ATZ"},
+        {"comPrefix", "AT"},   {"comSuffix", "AT"},
+        {"DialString", "ATD"}, {"OkResponce", "OK"},
+        {"useDrv", "0"},       {"Send", "DATA\\USERS\\DEFAULT\\SEND"},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(stored(key), value) << key;
@@ -80,17 +83,17 @@ TEST_F(ModemDialog, TheDriverPageWithoutADriverIsNotSaved)
 {
     const std::string before = readText(kUser + "zbr.ini");
     script.then([](QWidget& dialog) {
-            dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
-            test::findButton(dialog, "Использовать в сеансе связи")->click();
-            EXPECT_FALSE(test::findButton(dialog, "Настройка соединения")->isEnabled());
-            EXPECT_FALSE(test::findButton(dialog, "Настройка модема")->isEnabled());
-            test::clickButton(dialog, "Сохранить");
-            // Clearing the box checks it again: a page is always the one in use.
-            auto* use = dialog.findChild<QCheckBox*>();
-            use->click();
-            EXPECT_TRUE(use->isChecked());
-            test::clickButton(dialog, "Отменить");
-        });
+        dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+        test::findButton(dialog, "Использовать в сеансе связи")->click();
+        EXPECT_FALSE(test::findButton(dialog, "Настройка соединения")->isEnabled());
+        EXPECT_FALSE(test::findButton(dialog, "Настройка модема")->isEnabled());
+        test::clickButton(dialog, "Сохранить");
+        // Clearing the box checks it again: a page is always the one in use.
+        auto* use = dialog.findChild<QCheckBox*>();
+        use->click();
+        EXPECT_TRUE(use->isChecked());
+        test::clickButton(dialog, "Отменить");
+    });
     dialink::showModemDialog();
     script.then([](QWidget& dialog) {
         dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
