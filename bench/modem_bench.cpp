@@ -64,7 +64,8 @@ bench::Measurement receiving(bool byUs)
             if (byUs)
                 us.emplace(socat.far);
             else
-                rz = std::async(std::launch::async, [&] { return socat.runAtFarEnd("rz -b -y", transfer.folder.path("receive")); });
+                rz = std::async(std::launch::async,
+                                [&] { return socat.runAtFarEnd("rz -b -y", transfer.folder.path("receive")); });
             // sz throws away what came before it started, and rz would wait ten seconds to offer again.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             state.ResumeTiming();
@@ -94,7 +95,8 @@ bench::Measurement receiving(bool byUs)
             }
             const auto sent = sz.get();
 
-            // The receiver has the file once sz is done; rz may then wait long for the line to drain, which is the pty's.
+            // The receiver has the file once sz is done; rz may then wait long for the line to drain, which is the
+            // pty's.
             state.PauseTiming();
             const bool arrived = transfer.received();
             socat.cut();
@@ -121,9 +123,8 @@ bench::Measurement sending(bool byUs)
             std::optional<End> us;
             if (byUs)
                 us.emplace(socat.near);
-            auto rz = std::async(std::launch::async, [&] {
-                return socat.runAtFarEnd("rz -b -y", transfer.folder.path("receive"));
-            });
+            auto rz = std::async(std::launch::async,
+                                 [&] { return socat.runAtFarEnd("rz -b -y", transfer.folder.path("receive")); });
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             state.ResumeTiming();
 
