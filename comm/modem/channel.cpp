@@ -1,5 +1,6 @@
 #include "comm/modem/channel.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace dialink {

@@ -8,6 +8,8 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 
+#include <algorithm>
+
 namespace dialink {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "comm/modem/exchange_line.h"
 
+#include <algorithm>
+
 namespace dialink {
 
 using modemwire::Frame;

@@ -6,6 +6,8 @@
 #include "kernel/data/values/characters.h"
 #include "platform/os/format_text.h"
 
+#include <algorithm>
+
 namespace dialink {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
+#include <algorithm>
+
 namespace dialink {
 namespace {
 

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dialink {
 namespace {
@@ -63,6 +64,7 @@ class ModemDialog : public QDialog {
 public:
     explicit ModemDialog(core::SimpleRecord& record) : QDialog(ui::dialogParent()), record_(record)
     {
+        setObjectName("TModemDialog");
         setWindowTitle("Настройка модема");
         for (const std::string& name : tapi::listModems(record.asString("DevName")))
             modemList_->addItem(QString::fromStdString(name));
@@ -135,8 +137,6 @@ private:
         auto* flowLayout = new QVBoxLayout(flow);
         for (QCheckBox* box : flow_)
             flowLayout->addWidget(box);
-        // Linux has no DTR/DSR flow control.
-        flow_[2]->setEnabled(false);
 
         auto* commands = new QFormLayout;
         commands->addRow("Инициализация", init_);
@@ -160,7 +160,8 @@ private:
     {
         devName_->setReadOnly(true);
         about_->setAutoRaise(true);
-        about_->setIcon(ui::icon("help"));
+        about_->setText("?");
+        about_->setToolTip("О модемах этого компьютера");
         auto* top = new QHBoxLayout;
         top->addWidget(new QLabel("Список установленных драйверов"), 1);
         top->addWidget(about_);

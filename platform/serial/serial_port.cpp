@@ -3,6 +3,7 @@
 #include "platform/os/path_resolver.h"
 
 // termios2 lets a line run at any rate; it cannot be mixed with <termios.h>.
+#include <algorithm>
 #include <asm/ioctls.h>
 #include <asm/termios.h>
 #include <cerrno>

@@ -1,5 +1,6 @@
 #include "platform/tapi/modem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tapi {

@@ -5,6 +5,7 @@
 #include "platform/os/encoding.h"
 #include "platform/os/format_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace modembank {

@@ -2,6 +2,7 @@
 
 #include "platform/os/encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 

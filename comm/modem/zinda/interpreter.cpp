@@ -5,6 +5,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 

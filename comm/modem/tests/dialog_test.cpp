@@ -1,0 +1,68 @@
+#include "account/user.h"
+#include "comm/modem/settings_dialog.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/user/user_folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+class ModemDialog : public testing::Test, protected test::UserFolder {
+protected:
+    static std::string stored(std::string_view key) { return account::settingText("SetMod", key); }
+};
+
+TEST_F(ModemDialog, ShowsTheDefaultsAndStoresWhatIsChosen)
+{
+    test::ModalScript script;
+    script.then([](QWidget& dialog) {
+        test::saveScreenshot(dialog, "modem-settings");
+        auto combos = dialog.findChildren<QComboBox*>();
+        ASSERT_EQ(combos.size(), 5);
+        EXPECT_EQ(combos[1]->currentText(), "19200");
+        EXPECT_EQ(combos[2]->currentText(), "8");
+        combos[0]->setCurrentText("COM3");
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text().contains("контроль") || box->text().contains("готовности"))
+                box->setChecked(true);
+        test::clickButton(dialog, "Сохранить");
+    });
+    dialink::showModemDialog();
+
+    EXPECT_EQ(stored("Port"), "2");
+    EXPECT_EQ(stored("FlowControl"), "7");
+    EXPECT_EQ(stored("Baud"), "19200");
+    EXPECT_EQ(stored("comSuffix"), "AT");
+    EXPECT_EQ(stored("PackSize"), "1024");
+    EXPECT_EQ(stored("useDrv"), "0");
+    EXPECT_THAT(readText(kUser + "zbr.ini"), HasSubstr("Port = 2"));
+}
+
+TEST_F(ModemDialog, TheModemPageNeedsADriver)
+{
+    test::ModalScript script;
+    script.then([](QWidget& dialog) {
+        dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+        auto* use = dialog.findChild<QCheckBox*>(QString(), Qt::FindChildrenRecursively);
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text() == "Использовать в сеансе связи")
+                use = box;
+        use->click();
+        EXPECT_TRUE(use->isChecked());
+        test::saveScreenshot(dialog, "modem-settings-driver");
+        test::clickButton(dialog, "Сохранить");
+        test::clickButton(dialog, "Отменить");
+    });
+    dialink::showModemDialog();
+
+    EXPECT_THAT(boxes.errors, testing::Contains("Не выбран драйвер"));
+    EXPECT_EQ(stored("useDrv"), "");
+}
+
+}  // namespace
