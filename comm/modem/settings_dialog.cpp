@@ -53,13 +53,6 @@ void select(QComboBox* box, const QString& value)
         box->setCurrentIndex(index);
 }
 
-/// The names of the form, by which the dialog's controls are found.
-void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> controls)
-{
-    for (const auto& [control, name] : controls)
-        control->setObjectName(name);
-}
-
 class ModemDialog : public QDialog {
 public:
     explicit ModemDialog(core::SimpleRecord& record) : QDialog(ui::dialogParent()), record_(record)
@@ -112,18 +105,6 @@ private:
         parity_ = choice({"NONE", "EVEN", "ODD"});
         stopBits_ = choice({"1", "2"});
         packetSize_->setRange(0, kLargestPacketSize);
-        nameControls({{port_, "tcom"},
-                      {speed_, "tspeed"},
-                      {dataBits_, "tbit"},
-                      {parity_, "tpar"},
-                      {stopBits_, "tstop"},
-                      {packetSize_, "tsize"},
-                      {init_, "Edit1"},
-                      {prefix_, "Edit2"},
-                      {suffix_, "Edit3"},
-                      {dial_, "Edit4"},
-                      {ok_, "Edit5"},
-                      {phonePrefix_, "tprefix"}});
 
         auto* line = new QFormLayout;
         line->addRow("Порт", port_);
