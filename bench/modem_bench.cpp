@@ -154,9 +154,11 @@ bench::Measurement sending(bool byUs)
 }
 
 const bench::Comparison comparisons[] = {
+    // The answer is synced to the disk before the bank hears that it has come; rz leaves that to the system.
     {"modem line: receiving 1 MB from sz, against rz over the same pty", receiving(true), receiving(false), 1.5},
-    // Every block waits for its acknowledgement, as the bank's hosts expect; sz streams.
-    {"modem line: sending 1 MB to rz, against sz over the same pty", sending(true), sending(false), 4},
+    // Every block waits for its acknowledgement, as the bank's hosts expect, which costs a round trip through socat
+    // for each kilobyte; sz streams.
+    {"modem line: sending 1 MB to rz, against sz over the same pty", sending(true), sending(false), 8},
 };
 
 }  // namespace

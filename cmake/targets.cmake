@@ -72,11 +72,21 @@ endfunction()
 # Every program and plug-in, without the tests.
 add_custom_target(product)
 
+# The file version that buildlist shows: each program and library carries it in a note (docs/formats/version-note.md).
+set(DESK_FILE_VERSION "5.0.0" CACHE STRING "The file version of every program and library")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/version_note.cpp.in" "${PROJECT_BINARY_DIR}/version_note.cpp" @ONLY)
+add_library(version_note OBJECT "${PROJECT_BINARY_DIR}/version_note.cpp")
+
+function(_desk_version_note target)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:version_note>)
+endfunction()
+
 # A shared library that others link: bin/NAME.so.
 function(desk_library name)
     _desk_parse_arguments(${ARGN})
     add_library(${name} SHARED)
     _desk_configure(${name})
+    _desk_version_note(${name})
     target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
 endfunction()
 
@@ -93,6 +103,7 @@ function(desk_plugin name)
     _desk_parse_arguments(${ARGN})
     desk_static_library(${name}_code ${ARGN})
     add_library(${name} MODULE "${PROJECT_BINARY_DIR}/empty.cpp")
+    _desk_version_note(${name})
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_code>")
     target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
     add_dependencies(product ${name})
@@ -109,6 +120,7 @@ function(desk_program name)
     _desk_configure(${name}_code)
     set_target_properties(${name}_code PROPERTIES CXX_VISIBILITY_PRESET hidden)
     add_executable(${name} main.cpp)
+    _desk_version_note(${name})
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_code>")
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
     add_dependencies(product ${name})
@@ -145,6 +157,8 @@ function(desk_test_plugin name)
     _desk_parse_arguments(${ARGN})
     add_library(${name} MODULE)
     _desk_configure(${name})
+    # It lands beside the product's files, which the version list shows.
+    _desk_version_note(${name})
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
 endfunction()
 

@@ -102,7 +102,8 @@ public:
         for (const fs::path& path : strayPaths(bytes, receive_, root_))
             strays[path] = stampOf(path);
 
-        linkdesk::unpackReceivedArchives(queue(), [](std::string_view) { return true; });
+        linkdesk::unpackReceivedArchives(queue(),
+                                         [](std::string_view) { return std::optional<std::string>("_companion"); });
 
         const auto [archive, companion] = statuses();
         if ((archive != kDone && archive != kFailed) || companion != kDone)

@@ -19,6 +19,12 @@ install_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# On a shared machine, JOBS=N keeps the build and the tests to N at once.
+if [[ -n ${JOBS:-} && ! $JOBS =~ ^[1-9][0-9]*$ ]]; then
+    echo "JOBS must be a number of jobs, such as JOBS=4" >&2
+    exit 2
+fi
+
 # build PRESET [TARGET...]: builds the targets, or everything, and leaves the folder's name in $build_folder.
 build() {
     local preset=$1
@@ -28,5 +34,32 @@ build() {
 
     install_packages
     [[ -f $build_folder/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
-    ninja -C "$build_folder" "$@"
+    ninja -C "$build_folder" ${JOBS:+-j "$JOBS"} "$@"
+}
+
+# start_practice_bank BIN FOLDER: runs the practice bank of the installation in FOLDER for as long as this script runs.
+# Its first line says that it listens, or why it cannot; then the script ends, for the program would talk to whatever
+# bank holds the port, or to none, and only say that the exchange failed.
+start_practice_bank() {
+    local bin=$1 folder=$2 started program=practicebank greeting="The practice bank listens on "
+    # One bank at a time keeps the BANK folder: the one on the line that the user's settings choose.
+    if grep -q '^SEANS_ID = sModem' "$folder/DATA/USERS/DEFAULT/zbr.ini" 2>/dev/null; then
+        program=modembank greeting="The practice bank answers the modem line "
+    fi
+    exec {bank_output}< <(exec "$bin/$program" "$folder/BANK" 2>&1)
+    bank=$!
+    trap 'kill "$bank" 2>/dev/null && wait "$bank" || true' EXIT
+    if ! read -r started <&"$bank_output" || [[ $started != "$greeting"* ]]; then
+        cat >&2 <<END
+${started:-The practice bank ended at once.}
+The practice bank of $folder cannot start, so the program does not either. Another program may hold the port that
+$folder/BANK/bank.ini names (key Port, the same as port in section VOR of $folder/DATA/USERS/DEFAULT/zbr.ini):
+stop it, or give both files a free port.
+END
+        exit 1
+    fi
+    echo "$started"
+    # Whatever else it says goes on to the terminal.
+    cat <&"$bank_output" &
+    exec {bank_output}<&-
 }

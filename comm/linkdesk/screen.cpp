@@ -10,7 +10,6 @@
 #include "contracts/transport.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
-#include "view/messages.h"
 #include "view/rights_check.h"
 
 namespace linkdesk {
@@ -149,9 +148,6 @@ Command SessionScreen::serve(Command command)
 void SessionScreen::exchange()
 {
     const SessionResult result = runSession({});
-    // A window that closes by itself when the run ends has shown nobody that it failed.
-    if (result == SessionResult::ExchangeFailed && account::settingNumber("Interface", "AutoSeans") != 0)
-        wxf::wxfErrorMessage("Сеанс связи не выполнен"_dos);
     screen_->list().newTable();
     screen_->list().curTable(contracts::Anchor::Focused);
     if (result != SessionResult::Cancelled)

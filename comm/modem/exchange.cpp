@@ -18,23 +18,7 @@ using modemwire::Frame;
 using modemwire::FrameEnd;
 using modemwire::Read;
 
-// ZF0 of the bank's commands.
-constexpr std::uint8_t kCommandMark = 0x80;
-constexpr std::uint8_t kShowText = 0x40;
-constexpr std::uint8_t kSendFiles = 0x20;
-constexpr std::uint8_t kQuery = 0x01;
-constexpr std::uint8_t kPacketSizeMark = 0x10;
-
-// ZF0 of our answers.
-constexpr std::uint8_t kRefused = 0x82;
-constexpr std::uint8_t kCommandDone = 0xA4;
-constexpr std::uint8_t kQueryAnswer = 0x81;
-constexpr std::uint8_t kAnswerTaken = 0x84;
-constexpr std::uint8_t kFileAnnouncement = 0xA0;
-
-// ZF0 of the bank's acknowledgements of an answer.
-constexpr std::uint8_t kAcknowledged = 0x01;
-constexpr std::uint8_t kAnswerRefused = 0x02;
+using namespace modemwire::flags;
 
 enum QueryCode { kNextOutgoing = 1, kMarkSent = 2, kAppendReceived = 3, kNoQuery = 4 };
 

@@ -62,6 +62,8 @@ bool Dialogue::run(const std::function<std::string()>& makeLogin)
                 return conclude(parcel);
         }
     } catch (const Failure& failure) {
+        // Also on the screen: a session window that closes by itself leaves that as the reason.
+        block_.print(formatText("\r\n\033[1mFAILED: %s\033[0m\r\n", failure.what()));
         log_.write(failure.what());
         return false;
     }
@@ -88,6 +90,11 @@ bool Dialogue::follow(const Parcel& parcel)
     } else if (parcel.event == to_client::kWantPacket) {
         sendFile(parcel);
     } else if (parcel.event == to_client::kReceipt) {
+        // A receipt proves nothing about bytes that never went out.
+        if (!documentSent_) {
+            log_.write("session receipt for a document that was not sent");
+            return false;
+        }
         takeReceipt(parcel);
     } else if (parcel.event == to_client::kHeldAlready) {
         markSent(bankIdOf(parcel), "mark fail");
@@ -137,7 +144,7 @@ void Dialogue::offerNext(const Parcel& parcel)
     if (printServerTextOnce(parcel))
         block_.print(kSendingBanner);
 
-    document_.reset();
+    forgetDocument();
     if (const std::string line = block_.nextOutgoing(); !line.empty()) {
         document_ = OutgoingDocument::fromLine(line);
         progress_ = document_->isSilent() ? Progress() : Progress(block_.print, ++documentCount_, document_->comment);
@@ -171,8 +178,11 @@ void Dialogue::sendFile(const Parcel& request)
             throw sendFileFailure("read");
 
         // Only a short packet ends a file, so after a full one that exhausts it comes an empty one.
-        if (std::ssize(bytes) < kPacketSize)
-            return send({to_bank::kLastPacket, header, std::move(bytes)});
+        if (std::ssize(bytes) < kPacketSize) {
+            send({to_bank::kLastPacket, header, std::move(bytes)});
+            documentSent_ = true;
+            return;
+        }
         send({to_bank::kPacket, header, std::move(bytes)});
         progress_.advanceTo(file.position());
         if (receive().event != to_client::kWantPacket)
@@ -206,7 +216,13 @@ void Dialogue::markSent(std::string_view bankId, std::string_view failure)
 {
     if (!document_ || block_.markSent(bankId) != QueueResult::Done)
         throw Failure(std::string(failure));
+    forgetDocument();
+}
+
+void Dialogue::forgetDocument()
+{
     document_.reset();
+    documentSent_ = false;
 }
 
 const OutgoingDocument& Dialogue::document() const

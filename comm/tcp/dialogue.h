@@ -46,6 +46,7 @@ private:
     [[nodiscard]] platform::File openDocument() const;
     void takeReceipt(const parcel::Parcel& receipt);
     void markSent(std::string_view bankId, std::string_view failure);
+    void forgetDocument();
     [[nodiscard]] const OutgoingDocument& document() const;
 
     void expectAnswer(const parcel::Parcel& announcement);
@@ -59,6 +60,7 @@ private:
     SessionLog& log_;
 
     std::optional<OutgoingDocument> document_;  ///< Offered, and not yet marked.
+    bool documentSent_ = false;                 ///< Its last packet has gone out.
     std::optional<IncomingAnswer> answer_;      ///< Announced, and not yet whole.
     Progress progress_;
     int documentCount_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/os/format_text.h"
 #include "platform/ui/ui_thread.h"
 
+#include <system_error>
 #include <utility>
 
 namespace tcplink {
@@ -132,10 +133,15 @@ private:
             socket_ = Socket::open();
         const bool connected = socket_ && std::in_range<std::uint16_t>(server.port) &&
                                socket_->connect({*address, static_cast<std::uint16_t>(server.port)}, wait);
-        if (report(connected, "Can't connect to host"))
+        if (report(connected, "Can't connect to host")) {
             log_.write(formatText("Connected to %s:%d", server.address, server.port));
-        else if (socket_)
-            log_.write(formatText("socket error %d", socket_->errorNumber()));
+        } else if (socket_) {
+            // Nobody listening and nobody answering call for different remedies.
+            const int error = socket_->errorNumber();
+            if (error != 0)
+                block_.print(platform::dosFromUtf8(std::generic_category().message(error)) + "\r\n");
+            log_.write(formatText("socket error %d", error));
+        }
         return connected;
     }
 

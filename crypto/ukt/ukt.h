@@ -47,6 +47,8 @@ enum ZbrResult : int {
     ZBR_BAD_PACKED_SIZE = 201,
 };
 
+#pragma GCC visibility push(default)
+
 ETokenPasswordCallbackFun I_ZBRSetETokenPasswordCallbackFun(ETokenPasswordCallbackFun fn);
 
 int I_ZBRCreateEContext(EContext** out);
@@ -73,15 +75,18 @@ int I_ZBRGetPackFlag(DContext* ctx);
 void I_ZBRGetLastError(ZbrContext* ctx, char** out);
 void I_ZBRFree(void** p);
 
-/// outKeyId takes 64 hexadecimal digits and outPubKey 200, each with a terminator.
+/// The first character of current becomes the key's flag: "1" makes it the user's current key. outKeyId takes 64
+/// hexadecimal digits and outPubKey 200, each with a terminator.
 int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
-                 const char* createDate, const char* validDate, int current, char* outKeyId, char* outPubKey);
-int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
-                char* outCreateDate, char* outValidDate, char* outKeyId, char* outPubKey);
+                 const char* createDate, const char* validDate, const char* current, char* outKeyId, char* outPubKey);
+/// The dates take 10 characters each with a terminator.
+int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password, char* outCreateDate,
+                char* outValidDate, char* outKeyId, char* outPubKey);
 int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* oldPassword, const char* newPassword);
 int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordFile);
 int I_ZBRGetCountPubKey(const char* pubDir, int* out);
 /// outName takes a name of up to 63 characters and its terminator.
 int I_ZBRGetPubKeyFromNumber(const char* pubDir, char* outName, int index);
 
+#pragma GCC visibility pop
 }  // extern "C"

@@ -79,8 +79,9 @@ private:
         ui::addHotKey(*tree_, ui::key::kInsert, [this] { addCondition(); });
         ui::addHotKey(*tree_, ui::key::kDelete, [this] { removeCondition(); });
         connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-            toggleConnector(*conditions(), selectedLine());
-            item->setText(0, ui::toQString(describe(*conditions()->at(selectedLine()))));
+            const int line = item->data(0, kLineRole).toInt();
+            toggleConnector(*conditions(), line);
+            item->setText(0, ui::toQString(describe(*conditions()->at(line))));
         });
 
         auto* group = new QGroupBox("Условия");
@@ -158,9 +159,13 @@ private:
         return row < 0 ? nullptr : filter_.entries[row].conditions.get();
     }
 
-    [[nodiscard]] int selectedLine() const
+    /// None when the user has cleared the selection.
+    [[nodiscard]] std::optional<int> selectedLine() const
     {
-        return tree_->currentItem() ? tree_->currentItem()->data(0, kLineRole).toInt() : 0;
+        const QTreeWidgetItem* line = tree_->currentItem();
+        if (!line || !line->isSelected())
+            return std::nullopt;
+        return line->data(0, kLineRole).toInt();
     }
 
     void toggleType(int row)
@@ -205,14 +210,18 @@ private:
     void addCondition()
     {
         core::LogFilter* lines = conditions();
-        if (auto condition = lines ? askCondition(lines->documentType(), received_) : std::nullopt)
-            showConditions(insertCondition(*lines, selectedLine(), std::move(*condition)));
+        const std::optional<int> line = lines && lines->empty() ? 0 : selectedLine();
+        if (!lines || !line)
+            return;
+        if (auto condition = askCondition(lines->documentType(), received_))
+            showConditions(insertCondition(*lines, *line, std::move(*condition)));
     }
 
     void removeCondition()
     {
-        if (core::LogFilter* lines = conditions())
-            showConditions(deleteCondition(*lines, selectedLine()));
+        core::LogFilter* lines = conditions();
+        if (const std::optional<int> line = selectedLine(); lines && line)
+            showConditions(deleteCondition(*lines, *line));
     }
 
     FilterTask& filter_;

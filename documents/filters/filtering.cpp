@@ -7,6 +7,8 @@
 #include "documents/lists/document_files.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/memory/memory_table.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/document_hooks.h"
 
@@ -61,21 +63,67 @@ core::LogFilter* conditionsFor(const FilterTask& filter, int type)
     return filter.hasType(request);
 }
 
-/// The type's library also fills the sort fields of `extra`.
+/// Numbers the steps of one check in the trace, in the order they are reached, from the one after the look-up.
+class CheckSteps {
+public:
+    void reached() { account::zbr_log(kDocumentTrace, std::to_string(next_++)); }
+
+private:
+    static constexpr int kFirstAfterLookUp = 5;
+    int next_ = kFirstAfterLookUp;
+};
+
+/// The type's library also fills the sort fields of `extra`. A check that reaches the library traces the steps 5 to 21.
 bool checkDocFilter(const FilterTask& filter, core::DTable& queue, std::string_view folder, account::QueueBase base,
                     core::DTable& extra)
 {
     const account::QueueRow row(queue);
     core::LogFilter* conditions = conditionsFor(filter, row.type());
-    const auto path = conditions ? readableFile(row, folder, base) : std::nullopt;
-    if (!path)
+    CheckSteps step;
+    step.reached();
+    if (!conditions)
         return false;
-    if (conditions->empty())
-        return true;
+    step.reached();
 
     const bool received = isReadFromDest(base);
-    auto* check = core::getFunction(wxf::servingLibrary(conditions->documentType(), received), wxf::kCheckFilterDoc);
-    return !check || check(*conditions, queue, *path, received, &extra);
+    step.reached();
+    const std::string name = received ? row.dest() : row.source();
+    step.reached();
+    if (name.empty())
+        return false;
+    step.reached();
+    const auto path = platform::joinPlainName(folder, name);
+    step.reached();
+    if (!path)
+        return false;
+    step.reached();
+    const bool exists = platform::isFile(*path);
+    step.reached();
+    if (!exists)
+        return false;
+    step.reached();
+    if (conditions->empty())
+        return true;
+    step.reached();
+
+    const int type = conditions->documentType();
+    step.reached();
+    const std::string library = wxf::servingLibrary(type, received);
+    step.reached();
+    const core::Module module = core::getModule(library);
+    step.reached();
+    auto* check = core::getFunction(module, wxf::kCheckFilterDoc);
+    step.reached();
+    if (!check)
+        return true;
+    step.reached();
+    // A trace that ends at 19 points at the type's own check.
+    const bool passes = check(*conditions, queue, *path, received, &extra);
+    step.reached();
+    if (!passes)
+        return false;
+    step.reached();
+    return true;
 }
 
 }  // namespace

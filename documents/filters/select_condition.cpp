@@ -3,6 +3,7 @@
 #include "account/document_types.h"
 #include "documents/filters/filter_task.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/ui/arrow_choice.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/help.h"
@@ -40,6 +41,8 @@ public:
             operator_->addItem(ui::toQString(word));
         operator_->setCurrentIndex(std::max(mode, 0));
         operator_->setEnabled(mode < 0);
+        for (QComboBox* list : {parameter_, operator_})
+            ui::chooseByArrowsOnly(*list);
 
         const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Добавить", [this] { acceptIfComplete(); });
 

@@ -7,6 +7,7 @@
 #include "kernel/data/taskfile/simple_record.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/file_error.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -45,6 +46,17 @@ bool exportDocument(contracts::std_control& screen, core::QOL_Program& program, 
     return false;
 }
 
+/// False, after saying why, when an earlier output stays: the importing system would load its documents twice.
+bool removeEarlierOutput(std::string_view path)
+{
+    if (platform::removeFile(path) || platform::lastError() == platform::FileError::NotFound)
+        return true;
+    wxf::errMsg(platform::lastError() == platform::FileError::Busy ? wxf::ErrorText::FileBusy
+                                                                   : wxf::ErrorText::WriteDisk);
+    wxf::wxfErrorMessage("Экспорт не выполнен"_dos);
+    return false;
+}
+
 }  // namespace
 
 void exportDocuments(contracts::std_control& screen, core::SimpleRecord& settings)
@@ -59,8 +71,8 @@ void exportDocuments(contracts::std_control& screen, core::SimpleRecord& setting
     const int flags = settings.asInt("Flags");
     const std::string fileName = settings.asString("FileName");
     const std::string output = account::remakePath(fileName);
-    if (!(flags & kAppends) && !fileName.empty())
-        platform::removeFile(output);
+    if (!(flags & kAppends) && !fileName.empty() && !removeEarlierOutput(output))
+        return;
 
     bool exported = false;
     contracts::DocumentList& list = screen.list();

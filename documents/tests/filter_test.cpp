@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QTreeWidget>
+#include <sstream>
 
 namespace docdesk {
 namespace {
@@ -64,6 +65,22 @@ TEST_F(Filtering, SelectsAndSortsByTheDialogsChoices)
     EXPECT_EQ(shell.information, "");
 }
 
+TEST_F(Filtering, AConditionIsChosenWithTheArrowsAndNeverByTyping)
+{
+    show();
+    filterThroughDialogs([](QWidget& dialog) {
+        for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+            const int chosen = list->currentIndex();
+            list->setFocus();
+            test::typeText("б");
+            test::pressKey(Qt::Key_End);
+            EXPECT_EQ(list->currentIndex(), chosen);
+        }
+        test::pressKey(Qt::Key_Escape);
+    });
+    EXPECT_THAT(codesOf(*list().filterTask().hasType(kPaymentType)), ElementsAre(LogCode::End));
+}
+
 TEST_F(Filtering, SearchesTheTextOfAnswersByTheirRequestsType)
 {
     for (const char* text : {"Платеж принят", "Отказ"})
@@ -74,6 +91,45 @@ TEST_F(Filtering, SearchesTheTextOfAnswersByTheirRequestsType)
 
     EXPECT_THAT(shownRows(list()), ElementsAre("Отказ"));
     EXPECT_EQ(describe(*list().filterTask().hasType(kPaymentType)->at(0)), " 'Строка' как текст 'отказ'"_dos);
+}
+
+TEST_F(Filtering, AddsAndDeletesOnlyAtASelectedLine)
+{
+    using enum LogCode;
+    show();
+    list().filterTask().entries.front().toggle();
+    core::LogFilter& filter = *list().filterTask().hasType(kPaymentType);
+    insertCondition(filter, 0, {Equal, 'm', 0, "Сумма"_dos, "SUM", "5"});
+
+    test::ModalScript script;
+    script.then([](QWidget& form) {
+        form.findChild<QTreeWidget*>()->clearSelection();
+        test::clickButton(form, "Удалить условие");
+        test::clickButton(form, "Добавить условие");
+        test::clickButton(form, "Закрыть");
+    });
+    send(Command::Filter);
+    EXPECT_THAT(codesOf(filter), ElementsAre(Equal, End));
+}
+
+TEST_F(Filtering, TracesEveryStepOfACheckThatReachesTheTypesLibrary)
+{
+    addOrder("a");
+    show();
+    filterOrders();
+    ASSERT_THAT(shownRows(list()), ElementsAre("a"));
+
+    constexpr std::string_view kSource = "std_cdf:\t";
+    Texts steps;
+    std::istringstream log(readText(kUser + "zbr.log"));
+    for (std::string line; std::getline(log, line);) {
+        if (const std::size_t at = line.find(kSource); at != line.npos)
+            steps.push_back(line.substr(at + kSource.size(), line.find('\r') - at - kSource.size()));
+    }
+    Texts expected{"1", "2"};
+    for (int step = 5; step <= 21; ++step)
+        expected.push_back(std::to_string(step));
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(Filtering, KeepsEveryOneOfManyEqualDocuments)

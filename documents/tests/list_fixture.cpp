@@ -32,6 +32,8 @@ Texts markedRows(const TTableBox& box)
 
 ListFixture::ListFixture()
 {
+    // Once found off, the trace stays off for the process, so it is on in every test that may filter.
+    setSetting("LOG", "On", "1");
     addEntry("WORK", QueueBase::Outgoing);
     addEntry("ARCH_OUT", QueueBase::OutgoingArchive);
     addEntry("ARCH_IN", QueueBase::IncomingArchive);

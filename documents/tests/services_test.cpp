@@ -1,6 +1,7 @@
 #include "documents/services/form_services.h"
 #include "documents/tests/list_fixture.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/file.h"
 #include "view/controls.h"
 #include "view/session.h"
 
@@ -71,6 +72,16 @@ TEST_F(Exporting, TheOldOutputGoesOnlyWhenTheRunStarts)
     setRights(account::Right::Export);
     run("Module = export.qlx\n", 1);
     EXPECT_FALSE(folder.exists("out.txt"));
+    EXPECT_THAT(shownRows(list()), ElementsAre("order", "letter"));
+}
+
+TEST_F(Exporting, AnEarlierOutputThatCannotGoStopsTheRun)
+{
+    const auto heldByTheImporter = platform::File::open(folder.path("out.txt"));
+    run("Module = export.qlx\nFlags = 1\n", 1);
+    EXPECT_THAT(boxes.errors, ElementsAre("Файл занят другим пользователем", "Экспорт не выполнен"));
+    EXPECT_THAT(boxes.messages, IsEmpty());
+    EXPECT_EQ(folder.read("out.txt"), "earlier");
     EXPECT_THAT(shownRows(list()), ElementsAre("order", "letter"));
 }
 

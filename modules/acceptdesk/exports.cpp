@@ -91,18 +91,19 @@ CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 EXPORTED bool _PRINT_DOC(core::DTable& row, std::string_view path, std::string_view outputPath, bool exact,
                          const contracts::AddFile&, const contracts::IsCancelled&)
 {
+    // The lists mark a document read when this says that it was printed.
     const TAcceptRequest request(path, account::QueueRow(row).type());
     auto* print = core::getFunction(wxf::kEngineLibrary, contracts::kPrintDoc);
     if (!request || !print)
-        return true;
+        return false;
 
     auto* addFile = core::getFunction(account::kDocumentsLibrary, contracts::kAddGenFile);
     auto* isCancelled = core::getFunction(account::kDocumentsLibrary, contracts::kPrintCancel);
-    if (addFile && isCancelled)
-        print(row, request.path(), outputPath, exact, addFile, isCancelled);
-    else
+    if (!addFile || !isCancelled) {
         wxf::wxfWinErrorMessage("Ошибка DLL печати"_win);
-    return true;
+        return false;
+    }
+    return print(row, request.path(), outputPath, exact, addFile, isCancelled);
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
 

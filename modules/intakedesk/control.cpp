@@ -54,8 +54,8 @@ void showReport()
     const auto run =
         platform::runProcess({.program = contracts::kImportReportProgram, .workFolder = core::getFilePath(log)});
     if (!run)
-        wxf::wxfErrorMessage(unloadedModule(contracts::kImportReportProgram));
-    else if (run->exitCode == 0)
+        throw ImportError{unloadedModule(contracts::kImportReportProgram)};
+    if (run->exitCode == 0)
         wxf::wxfViewFile(account::remakePath(contracts::kImportReport));
 }
 

@@ -17,7 +17,8 @@ struct Verdict {
 /// Removes the log of the last import. Throws ImportError when it stays.
 void startLog();
 
-/// Turns the log, if the script wrote one, into the report, and shows that.
+/// Turns the log, if the script wrote one, into the report, and shows that. Throws ImportError when the report
+/// program cannot be started.
 void showReport();
 
 }  // namespace intakedesk

@@ -11,10 +11,12 @@
 #include "modules/intakedesk/queue_batch.h"
 #include "modules/intakedesk/scripts.h"
 #include "platform/os/file_system.h"
+#include "platform/os/log_line.h"
 #include "view/field_references.h"
 #include "view/messages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace intakedesk {
 namespace {
@@ -93,12 +95,14 @@ public:
     Outcome run()
     {
         const bool imported = work();
-        for (const std::string& text : errors_)
-            wxf::wxfErrorMessage(text);
+        // The report takes the import log in, so what an automatic run has to say goes there after it.
+        if (mode_ == Mode::ByHand)
+            tell();
+        if (imported && controlling_)
+            attempt(showReport);
+        tell();
         if (!imported)
             return Outcome::Failed;
-        if (controlling_)
-            showReport();
         return moved_ ? Outcome::MovedToPreparation : Outcome::Imported;
     }
 
@@ -107,11 +111,8 @@ private:
     {
         const wxf::WaitMessage wait(mode_ == Mode::ByHand ? "Подождите, идет импорт..."_dos
                                                           : "Автоматический импорт документов ..."_dos);
-        if (!attempt([this] { conversion_ = convert(plugin_); })) {
-            if (mode_ == Mode::Automatic)
-                errors_.clear();
+        if (!attempt([this] { conversion_ = convert(plugin_); }))
             return false;
-        }
         if (!attempt([this] { queueAll(); }))
             return false;
         if (hasFlag(kDeletesFile) && platform::isFile(importedFile(plugin_)) &&
@@ -196,6 +197,24 @@ private:
             errors_.push_back(error.text);
             return false;
         }
+    }
+
+    /// Nobody waits at the screen for an automatic run, so its messages go to the import log only.
+    void tell()
+    {
+        for (const std::string& text : std::exchange(errors_, {})) {
+            if (mode_ == Mode::ByHand)
+                wxf::wxfErrorMessage(text);
+            else
+                appendToLog(text);
+        }
+    }
+
+    void appendToLog(std::string_view text) const
+    {
+        const std::string name = plugin_.asString("Name");
+        platform::appendToFile(account::remakePath(contracts::kImportLog),
+                               platform::logLine(name.empty() ? plugin_.asString("Module") : name, text));
     }
 
     [[nodiscard]] bool hasFlag(PluginFlag flag) const { return (plugin_.asInt("Flags") & flag) != 0; }

@@ -13,7 +13,8 @@ inline constexpr char kImportSection[] = "Import";
 /// Runs the plug-in that a record of the list describes, and tells the user how it went.
 void importByHand(core::SimpleRecord& plugin);
 
-/// Runs the plug-ins that are marked for it. One that finds nothing to import says nothing.
+/// Runs the plug-ins that are marked for it. Nobody may be there to answer a box, so their troubles go to the import
+/// log; only the closing message is shown.
 void importAutomatically();
 
 }  // namespace intakedesk

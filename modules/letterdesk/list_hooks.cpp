@@ -161,18 +161,22 @@ CHECK_EXPORT(contracts::kCheckFilterDoc, _CHECK_FILTER_DOC);
 EXPORTED bool _PRINT_DOC(core::DTable&, std::string_view path, std::string_view outputPath, bool,
                          const contracts::AddFile& addFile, const contracts::IsCancelled&)
 {
+    // The lists mark a letter read when this says that it was printed.
     const auto letter = LetterBox::open(path);
     if (!letter)
-        return true;
+        return false;
 
     const auto receipt = receiptOf(path);
-    const auto body = letter->extractBody();
-    if (!receipt)
+    if (!receipt) {
         wxf::wxfWinErrorMessage("Ошибка открытия файла протокола"_win);
-    else if (!body || !platform::writeFile(outputPath, *receipt + *body))
+        return false;
+    }
+    const auto body = letter->extractBody();
+    if (!body || !platform::writeFile(outputPath, *receipt + *body)) {
         wxf::errMsg(wxf::ErrorText::ReadRequest);
-    else
-        addFile(outputPath);
+        return false;
+    }
+    addFile(outputPath);
     return true;
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);

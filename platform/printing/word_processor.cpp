@@ -48,17 +48,14 @@ std::string rtfOf(const QString& text, Orientation orientation)
 
 }  // namespace
 
-HandOver openInWordProcessor(const QString& text, Orientation orientation)
+WordProcessorExport openInWordProcessor(const QString& text, Orientation orientation)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString file = folder + "/document-" + QUuid::createUuid().toString(QUuid::Id128).left(8) + ".rtf";
-    const std::string path = ui::storedPath(file);
-    if (folder.isEmpty() || !platform::writeNewFile(path, rtfOf(text, orientation), platform::Privacy::OwnerOnly))
-        return HandOver::CannotWrite;
-    if (ui::openWithDesktop(file))
-        return HandOver::Done;
-    platform::removeFile(path);
-    return HandOver::NoProgram;
+    if (folder.isEmpty() ||
+        !platform::writeNewFile(ui::storedPath(file), rtfOf(text, orientation), platform::Privacy::OwnerOnly))
+        return {HandOver::CannotWrite, {}};
+    return {ui::openWithDesktop(file) ? HandOver::Done : HandOver::NoProgram, file};
 }
 
 }  // namespace printing

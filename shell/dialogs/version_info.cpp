@@ -14,6 +14,9 @@
 namespace shell {
 namespace {
 
+constexpr std::string_view kOptionalComponents = "Optional";
+constexpr std::string_view kSystemVersion = "BaseVersion";
+
 class TVersionInfo : public QDialog {
 public:
     TVersionInfo() : QDialog(ui::dialogParent())
@@ -53,15 +56,18 @@ private:
     {
         reset("Версия");
         for (const core::SimpleSection& group : readInstallationFile(kVersionFile)) {
-            if (group.empty())
+            // That section lists the components that may be installed, each with its group, and holds no versions.
+            if (group.empty() || group.name() == kOptionalComponents)
                 continue;
             if (list_->rowCount() > 0)
                 addRow({}, {});
+            // The system's own version, which the main window's caption shows too, stands beside its name.
+            const core::SimpleRecord& components = *group.at(0);
             QFont bold = font();
             bold.setBold(true);
-            addRow(group.at(0)->asString("Name"), {})->setFont(bold);
-            for (const auto& [component, version] : *group.at(0)) {
-                if (component != "Name")
+            addRow(components.asString("Name"), components.asString(kSystemVersion))->setFont(bold);
+            for (const auto& [component, version] : components) {
+                if (component != "Name" && component != kSystemVersion)
                     addRow(component, version);
             }
         }

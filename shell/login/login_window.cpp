@@ -1,5 +1,6 @@
 #include "shell/login/login_window.h"
 
+#include "platform/ui/arrow_choice.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
@@ -9,24 +10,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace shell {
 namespace {
-
-/// Names are picked, never typed: a password begun in the wrong place must not change the person.
-class NameList : public QComboBox {
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->text().isEmpty())
-            QComboBox::keyPressEvent(event);
-        else
-            event->ignore();
-    }
-};
 
 class TStartForm : public QDialog {
 public:
@@ -37,6 +25,8 @@ public:
         for (const std::string& name : names_)
             list_->addItem(ui::toQString(name));
         list_->setCurrentIndex(preselected);
+        // Names are picked, never typed: a password begun in the wrong place must not change the person.
+        ui::chooseByArrowsOnly(*list_);
 
         auto* picture = new QLabel;
         picture->setPixmap(ui::icon("key").pixmap(QSize(48, 48), devicePixelRatio()));
@@ -67,7 +57,7 @@ private:
     }
 
     std::vector<std::string> names_;
-    QComboBox* list_ = new NameList;
+    QComboBox* list_ = new QComboBox;
     QLineEdit* password_ = makePasswordField();
 };
 

@@ -12,6 +12,7 @@ enum class ExitCode {
     LoginFailed = 4,
     Forbidden = 5,
     ExchangeFailed = 6,
+    NoInstallation = 7,
 };
 
 /// Writes to the standard error, for whoever runs the program from a script.

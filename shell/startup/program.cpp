@@ -36,11 +36,41 @@ namespace {
 
 constexpr char kGuardName[] = "ZBR500";
 
-ExitCode failAloud(std::string_view reason)
+bool isUnattended(const StartOptions& options)
+{
+    return options.job.mode == StartMode::Session;
+}
+
+/// A box as well as the standard error, when somebody may be there to read it.
+ExitCode failAloud(const StartOptions& options, std::string_view reason)
 {
     const ExitCode code = fail(ExitCode::Failed, reason);
-    wxf::wxfErrorMessage(reason);
+    if (!isUnattended(options))
+        wxf::wxfErrorMessage(reason);
     return code;
+}
+
+/// A session takes its profile from its own field, so that the user choice never waits for somebody under cron.
+std::optional<std::string> chosenProfile(const StartOptions& options, const core::SimpleRecord& settings)
+{
+    if (options.profile)
+        return options.profile;
+    if (isUnattended(options))
+        return options.job.file.empty() ? kDefaultProfile : options.job.file;
+    return settings.asInt("SelectUser") ? chooseUser() : kDefaultProfile;
+}
+
+ExitCode checkInstallation()
+{
+    switch (account::checkDataVersion()) {
+    case account::DataVersion::Current:
+        return ExitCode::Ok;
+    case account::DataVersion::Missing:
+        return fail(ExitCode::NoInstallation, "Невозможно открыть установку: нет файла DATA\\version.dat"_dos);
+    case account::DataVersion::Other:
+        break;
+    }
+    return fail(ExitCode::WrongDataVersion, "Файл DATA\\version.dat содержит другую версию данных"_dos);
 }
 
 void updateAutomatically()
@@ -68,21 +98,20 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
     splash.show();
     ui::repaintWindows();
 
-    std::optional<std::string> profile = options.profile;
-    if (!profile)
-        profile = settings.asInt("SelectUser") ? chooseUser() : kDefaultProfile;
+    const std::optional<std::string> profile = chosenProfile(options, settings);
     if (!profile)
         return {fail(ExitCode::LoginFailed, "Пользователь не выбран"_dos)};
-    if (account::checkDataVersion() != account::DataVersion::Current)
-        return {fail(ExitCode::WrongDataVersion, "Файл DATA\\version.dat не найден или содержит другую версию"_dos)};
+    if (const ExitCode installation = checkInstallation(); installation != ExitCode::Ok)
+        return {installation};
     // An unattended session is watched by nobody, so a login window would wait for ever.
-    const Asking asking = options.job.mode == StartMode::Session ? Asking::Never : Asking::Allowed;
+    const Asking asking = isUnattended(options) ? Asking::Never : Asking::Allowed;
     const std::optional<Credentials> person = logIn(*profile, options.person, asking);
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
 
-    if (options.job.mode == StartMode::Session && account::settingNumber(kInterfaceSection, "AutoSeans") != 0)
-        installConsoleMessages();
+    // Without AutoSeans the session window stays open until somebody closes it, and that person reads the boxes.
+    if (isUnattended(options) && account::settingNumber(kInterfaceSection, "AutoSeans") == 0)
+        installMessageBoxes();
     updateAutomatically();
     ui::repaintWindows();
 
@@ -133,9 +162,12 @@ Outcome runWithApplication(char* programName, const StartOptions& options)
 
 }  // namespace
 
-bool bindLibraries()
+bool bindLibraries(Messages messages)
 {
-    installMessageBoxes();
+    if (messages == Messages::Console)
+        installConsoleMessages();
+    else
+        installMessageBoxes();
     ui::setHelpViewer(viewHelp);
     wxf::setMainModule("frontdesk.dll");
 
@@ -164,16 +196,17 @@ Outcome runProgram(const StartOptions& options)
 
     std::optional<InstanceGuard> guard;
     if (!settings.asInt("MultiRun") &&
-        guard.emplace(options.job.mode == StartMode::Session ? options.job.file : kGuardName).isTakenByAnother())
+        guard.emplace(isUnattended(options) ? options.job.file : kGuardName).isTakenByAnother())
         return {fail(ExitCode::AlreadyRunning, "Программа уже запущена"_dos)};
-    if (!bindLibraries())
-        return {failAloud(core::getDLLError())};
+    // Before anything can fail: a box in an unattended run would wait for ever.
+    if (!bindLibraries(isUnattended(options) ? Messages::Console : Messages::Boxes))
+        return {failAloud(options, core::getDLLError())};
 
     Outcome outcome;
     try {
         outcome = logInAndWork(options, settings);
     } catch (const std::exception& error) {
-        outcome = {failAloud(platform::dosFromUtf8(error.what()))};
+        outcome = {failAloud(options, platform::dosFromUtf8(error.what()))};
     }
     closeData();
     return outcome;

@@ -18,9 +18,12 @@ struct Outcome {
 /// The whole process: the command line, the application object, one run, and the restart.
 int programMain(int argc, char** argv);
 
-/// Gives the engine its message boxes and the form player, and binds the document lists. False, with the reason in
+/// Where the engine's messages go: boxes, or the standard error for a run that nobody watches.
+enum class Messages { Boxes, Console };
+
+/// Gives the engine its messages and the form player, and binds the document lists. False, with the reason in
 /// getDLLError(), when there are none.
-[[nodiscard]] bool bindLibraries();
+[[nodiscard]] bool bindLibraries(Messages messages = Messages::Boxes);
 
 /// Closes the user's files and the bases.
 void closeData();

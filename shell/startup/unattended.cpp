@@ -1,6 +1,8 @@
 #include "shell/startup/unattended.h"
 
 #include "account/document_types.h"
+#include "account/queue_bases.h"
+#include "account/user.h"
 #include "contracts/document_lists.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
@@ -33,6 +35,22 @@ ExitCode unreadable(std::string_view file)
     return fail(ExitCode::Failed, formatText("Невозможно прочитать %s"_dos, file));
 }
 
+/// A record without a file creates a document as the preparation screen does: with the right to create, in the send
+/// folder, and with a row in the preparation queue once it is saved.
+ExitCode openView(const core::SimpleRecord& document)
+{
+    const std::string file = document.asString("File");
+    const bool isNew = file.empty();
+    if (isNew && !hasRight(Right::Create))
+        return forbidden();
+
+    account::setCurQuery(isNew ? account::QueueBase::Outgoing : account::QueueBase::None);
+    const std::string folder = isNew ? account::getSendPath() : std::string();
+    if (wxf::createView(document.asInt("Type"), file, folder, {}, true) == wxf::ShowResult::Failed)
+        return fail(ExitCode::Failed, formatText("Невозможно показать %s"_dos, isNew ? "новый документ"_dos : file));
+    return ExitCode::Ok;
+}
+
 ExitCode openViews(std::string_view listFile)
 {
     if (!hasRight(Right::View))
@@ -43,11 +61,8 @@ ExitCode openViews(std::string_view listFile)
 
     const wxf::EditingScope editing(hasRight(Right::Edit));
     ExitCode outcome = ExitCode::Ok;
-    for (const core::SimpleRecord& document : list.section(kDocumentSection)) {
-        const std::string file = document.asString("File");
-        if (wxf::createView(document.asInt("Type"), file, {}, {}, true) == wxf::ShowResult::Failed)
-            outcome = fail(ExitCode::Failed, formatText("Невозможно показать %s"_dos, file));
-    }
+    for (const core::SimpleRecord& document : list.section(kDocumentSection))
+        outcome = std::max(outcome, openView(document));
     return outcome;
 }
 

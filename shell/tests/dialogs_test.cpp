@@ -121,14 +121,31 @@ TEST_F(Dialogs, DocumentInformationNamesThePersonOfEachStage)
 
 TEST_F(Dialogs, VersionInformationListsComponentsAndPatches)
 {
-    practice.write("DATA/cv_info.dat", "[A]\nName = Система\nЯдро = 5.00\n[B]\nName = Документы\nПисьмо = 1.2\n");
+    practice.write("DATA/cv_info.dat", "[A]\nName = Система\nЯдро = 5.00\nBaseVersion = 5.01\n"
+                                       "[B]\nName = Документы\nПисьмо = 1.2\n"
+                                       "[Optional]\nName = Дополнительные\nПисьмо = [B]Письма\n");
     practice.write("DATA/cv_pch.dat", "[Patches]\nP17 = Новый формат\n");
     const test::LoggedIn session(practice);
     script.then([](QWidget& window) {
-        EXPECT_THAT(rowsOf(window), ElementsAre("Система|", "Ядро|5.00", "|", "Документы|", "Письмо|1.2"));
+        EXPECT_THAT(rowsOf(window), ElementsAre("Система|5.01", "Ядро|5.00", "|", "Документы|", "Письмо|1.2"));
         test::saveScreenshot(window, "shell-versions");
         test::clickButton(window, "Патчи");
         EXPECT_THAT(rowsOf(window), ElementsAre("Новый формат|P17"));
+        test::clickButton(window, "Отменить");
+    });
+    service(contracts::kZbrInfo)({}, {});
+}
+
+TEST_F(Dialogs, ThePracticeInstallationNamesItsComponents)
+{
+    const test::LoggedIn session(practice);
+    script.then([](QWidget& window) {
+        const auto rows = rowsOf(window);
+        test::saveScreenshot(window, "shell-versions-practice");
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), "Финдеск|5.00");
+        for (const QString& row : rows)
+            EXPECT_FALSE(row.contains("BaseVersion") || row.contains('[')) << row.toStdString();
         test::clickButton(window, "Отменить");
     });
     service(contracts::kZbrInfo)({}, {});

@@ -203,8 +203,17 @@ TEST_F(MainWindow, TheAnswersScreenIsNotLeftWhileAnAnswerIsEncrypted)
     account::QueueRow(answers).clear();
     ASSERT_TRUE(answers.insertRecord());
 
-    script.answer("Расшифруйте принятые ответы");
+    trace();
+    script.then([&](QWidget& box) {
+        // The screen has not gone from under the box.
+        EXPECT_EQ(test::labelsOf(box), "Расшифруйте принятые ответы");
+        EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Обработать"));
+        EXPECT_THAT(trace(), IsEmpty());
+        test::saveScreenshot(shell.window(), "shell-refused-leave");
+        pressKey(Qt::Key_Return);
+    });
     click(shell.window(), "Подготовка документов");
+    EXPECT_THAT(trace(), IsEmpty());
     EXPECT_EQ(shell.selected(), "CODE");
     EXPECT_THAT(shell.window().tree->selectedItems(), ElementsAre(shell.window().tree->topLevelItem(1)));
     EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Обработать"));
@@ -214,6 +223,33 @@ TEST_F(MainWindow, TheAnswersScreenIsNotLeftWhileAnAnswerIsEncrypted)
     ASSERT_TRUE(answers.updateRecord());
     click(shell.window(), "Подготовка документов");
     EXPECT_EQ(shell.selected(), "WORK");
+}
+
+TEST(PracticeWindow, TheAnswersScreenStaysDrawnUnderItsRefusalToBeLeft)
+{
+    const test::Practice practice;
+    test::RunningShell shell(practice);
+    const account::QueueRow answer(*account::openBase(account::QueueBase::Incoming));
+    answer.clear();
+    answer.setType(17);
+    answer.setComment("Ответ на платежное поручение N 7"_dos);
+    ASSERT_TRUE(answer.table().insertRecord());
+    shell.select("CODE");
+    const auto shownLists = [&] {
+        const QList<QWidget*> lists = shell.window().tablePanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return std::ranges::count_if(lists, [](const QWidget* list) { return list->isVisible(); });
+    };
+    ASSERT_EQ(shownLists(), 1);
+
+    test::ModalScript script;
+    script.then([&](QWidget& box) {
+        EXPECT_EQ(test::labelsOf(box), "Расшифруйте принятые ответы");
+        EXPECT_EQ(shownLists(), 1);
+        test::saveScreenshot(shell.window(), "shell-answers-under-refusal");
+        pressKey(Qt::Key_Return);
+    });
+    shell.select("WORK");
+    EXPECT_EQ(shell.selected(), "CODE");
 }
 
 TEST_F(MainWindow, OnlyAnotherEntryThatAgreesBecomesTheDropTarget)
@@ -274,7 +310,7 @@ TEST_F(MainWindow, RemindersComeAfterTheQuestionAndBeforeTheScreensAreAsked)
 {
     for (const char* reminder : {"RemindNoSendDoc", "RemindNoWorkDoc", "RemindNoReadDoc"})
         practice.configure("Interface", reminder, "0");
-    runWindow([&](TForm1&) {
+    runWindow([&](TForm1& window) {
         for (const auto base : {account::QueueBase::Outgoing, account::QueueBase::Incoming}) {
             const account::QueueRow row(*account::openBase(base));
             row.clear();
@@ -286,9 +322,14 @@ TEST_F(MainWindow, RemindersComeAfterTheQuestionAndBeforeTheScreensAreAsked)
         }
         trace();
 
-        script.answer("завершить работу?", "Да").answer("неотправленные", "Да").answer("не обработанные", "Нет");
+        script.answer("завершить работу?", "Да").answer("неотправленные", "Да").then([&](QWidget& question) {
+            // Asked over the screen as it was.
+            EXPECT_THAT(test::labelsOf(question).toStdString(), testing::HasSubstr("не обработанные"));
+            EXPECT_THAT(visibleButtons(window), testing::Not(IsEmpty()));
+            test::clickButton(question, "Нет");
+        });
         pressKey(Qt::Key_Escape);
-        EXPECT_THAT(trace(), ElementsAre("WORK got 164 ''", "deactivate WORK for -", "activate WORK after -"));
+        EXPECT_THAT(trace(), ElementsAre("WORK got 164 ''"));
 
         for (const char* question : {"завершить работу?", "неотправленные", "не обработанные", "не прочитанные"})
             script.answer(question, "Да");

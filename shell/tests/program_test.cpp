@@ -6,6 +6,8 @@
 #include "shell/tests/fixture.h"
 #include "tests/support/pdf/pdf_text.h"
 
+#include <filesystem>
+
 namespace shell {
 namespace {
 
@@ -15,11 +17,12 @@ using testing::HasSubstr;
 
 class Program : public ShellTest {
 protected:
-    /// The real executable, in a process of its own.
-    [[nodiscard]] platform::ProcessResult start(std::vector<std::string> arguments) const
+    /// The real executable, in a process of its own. One that waits on a window nobody can close is ended, with 124.
+    [[nodiscard]] platform::ProcessResult start(std::vector<std::string> arguments,
+                                                const std::string& program = test::binPath("frontdesk")) const
     {
-        arguments.insert(arguments.begin(), '-' + practice.path());
-        return platform::runProcess({test::binPath("frontdesk"), arguments}).value();
+        arguments.insert(arguments.begin(), {"60", program, '-' + practice.path()});
+        return platform::runProcess({"timeout", arguments}).value();
     }
 
     static void expectEnd(const platform::ProcessResult& result, ExitCode code, const std::string& reason)
@@ -57,6 +60,43 @@ TEST_F(Program, AnUnattendedSessionWithAWrongPasswordEndsWithoutALoginWindow)
     practice.addPerson({"anna", "secret"}, Right::Session);
     expectEnd(start({"@anna", "&wrong", "~4,0,DEFAULT,Директор,demo"}), ExitCode::LoginFailed,
               "Вход в систему не выполнен");
+}
+
+TEST_F(Program, AnUnattendedSessionThatCannotBeginSaysWhyOnTheStandardError)
+{
+    const std::string user = "DATA/USERS/DEFAULT/";
+    const std::vector<std::string> session{"@Администратор", "~4,0,DEFAULT,Директор,demo"};
+    expectEnd(start({"@Администратор", "~4,0,NOSUCH,Директор,demo"}), ExitCode::LoginFailed,
+              "Ошибка инициализации пользователя 'NOSUCH'");
+
+    // The session's own field names the profile, so the user choice never opens.
+    practice.write("DATA/common.ini", "[Start]\nSelectUser = 1\n");
+    expectEnd(start({"@Администратор", "~4,1,NOSUCH,Директор,demo"}), ExitCode::LoginFailed, "'NOSUCH'");
+
+    ASSERT_TRUE(platform::removeFile(practice.storedPath(user + "rights.dat")));
+    expectEnd(start(session), ExitCode::LoginFailed, "Невозможно открыть каталог прав");
+    ASSERT_TRUE(platform::removeFile(practice.storedPath(user + "zbr.ini")));
+    expectEnd(start(session), ExitCode::LoginFailed, "Ошибка инициализации пользователя 'DEFAULT'");
+
+    std::vector<std::string> elsewhere = session;
+    elsewhere.push_back('-' + practice.path("nowhere"));
+    expectEnd(start(elsewhere), ExitCode::NoInstallation, "version.dat");
+}
+
+TEST_F(Program, AnUnattendedSessionWithoutTheDocumentListsSaysSoOnTheStandardError)
+{
+    // The program and all its libraries but docdesk. Libraries are sought beside the real file of platformos.
+    const test::TempFolder folder;
+    for (const auto& entry : std::filesystem::directory_iterator(test::binPath(""))) {
+        const std::string name = entry.path().filename();
+        if (name == "frontdesk" || name == "platformos.so")
+            std::filesystem::copy_file(entry.path(), folder.path(name));
+        else if (name != "docdesk.so")
+            std::filesystem::create_symlink(entry.path(), folder.path(name));
+    }
+
+    expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}, folder.path("frontdesk")), ExitCode::Failed,
+              "docdesk");
 }
 
 TEST_F(Program, OnlyASessionRunsBesideAnotherCopyAndOnlyWithItsRight)
@@ -131,7 +171,7 @@ TEST_F(Program, UnattendedJobsTestTheirRightsAndTheirFiles)
         EXPECT_EQ(runJob(person, job), expected) << person.name << static_cast<int>(job.mode);
 }
 
-TEST_F(Program, ListedDocumentsOpenReadOnlyWithoutTheRightToEdit)
+TEST_F(Program, ListedDocumentsOpenReadOnlyWithoutTheRightToEditAndNewOnesNeedTheRightToCreate)
 {
     practice.writeUserFile("qtype.dat", "[QTYPE]\nTYPE = 40\nDLL = probedesk.dll\n");
     practice.write("list.txt", "[DOC]\nType = 40\nFile = one\n[DOC]\nType = 40\nFile = two\n");
@@ -141,6 +181,14 @@ TEST_F(Program, ListedDocumentsOpenReadOnlyWithoutTheRightToEdit)
     EXPECT_THAT(trace(), ElementsAre("view 40 one", "view 40 two"));
     EXPECT_EQ(runJob(practice.addPerson({"writer", ""}, Right::View | Right::Edit), job), ExitCode::Ok);
     EXPECT_THAT(trace(), ElementsAre("edit 40 one", "edit 40 two"));
+
+    // A record without a file makes a new document, as "Создать" does on the preparation screen.
+    practice.write("list.txt", "[DOC]\nType = 40\nFile = one\n[DOC]\nType = 40\nFile =\n");
+    EXPECT_EQ(runJob({"writer", ""}, job), ExitCode::Forbidden);
+    EXPECT_THAT(trace(), ElementsAre("edit 40 one"));
+    EXPECT_EQ(runJob(practice.addPerson({"author", ""}, Right::View | Right::Edit | Right::Create), job), ExitCode::Ok);
+    EXPECT_THAT(trace(), ElementsAre("edit 40 one",
+                                     "edit 40 " + practice.storedPath() + "DATA\\USERS\\DEFAULT\\SEND\\" + " queued"));
 }
 
 TEST_F(Program, PrintsOneDocumentOrAListAsOneJob)

@@ -33,17 +33,14 @@ constexpr Reminder kReminders[] = {
      "Обнаружены полученные от сервера и не прочитанные сообщения !"_dos},
 };
 
-/// Looks at every row, whatever filter a screen has left on the shared table, and leaves that filter alone.
+/// Looks at every row through a table of its own, which it closes again: the shared one belongs to a list that may
+/// still be on the screen, with its filter and its cursor.
 bool hasRow(QueueBase base, bool (*matches)(core::DTable&))
 {
-    core::DTable* table = account::openBase(base);
-    if (!table)
-        return false;
-
-    bool found = table->getFirst();
-    while (found && !matches(*table))
-        found = table->getNext();
-    account::closeBase(base);
+    account::QueryTable table(base);
+    bool found = table.isOpened() && table.getFirst();
+    while (found && !matches(table))
+        found = table.getNext();
     return found;
 }
 

@@ -95,10 +95,13 @@ void ScreenHost::select(InterfacePtr next)
     if (!next || next == selected_)
         return;
 
+    // Asked before the screen goes, so that its list and its buttons stay drawn under the refusal.
     const InterfacePtr previous = selected_;
+    if (previous && !mayLeaveEntry(previous->entry.name))
+        return highlightSelected();
     if (previous) {
         deactivate(previous, next);
-        if (!next->node || !mayLeaveEntry(previous->entry.name)) {
+        if (!next->node) {
             activate(previous, nullptr);
             return highlightSelected();
         }
@@ -159,14 +162,22 @@ void ScreenHost::remove(InterfacePtr doomed)
 
 bool ScreenHost::closeCheck()
 {
+    // The reminders and the other screens ask while this screen is still drawn. Its own entries are asked once it has
+    // gone, for leaving it may already have done what they would do at the end.
+    if (!passReminders())
+        return false;
     const InterfacePtr last = selected_;
-    if (last)
-        deactivate(last, nullptr);
-
     const auto canClose = [](const InterfacePtr& each) {
         return !each->entry.canClose || each->entry.canClose(each->entry);
     };
-    if (passReminders() && std::ranges::all_of(std::deque(interfaces_), canClose)) {
+    const auto isOfLast = [&](const InterfacePtr& each) { return last && each->commands == last->commands; };
+    const std::deque<InterfacePtr> asked(interfaces_);
+    if (!std::ranges::all_of(asked, [&](const InterfacePtr& each) { return isOfLast(each) || canClose(each); }))
+        return false;
+    if (last)
+        deactivate(last, nullptr);
+
+    if (std::ranges::all_of(asked, [&](const InterfacePtr& each) { return !isOfLast(each) || canClose(each); })) {
         selected_ = nullptr;
         return true;
     }

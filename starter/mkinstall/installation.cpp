@@ -5,9 +5,16 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
+#include "platform/os/random.h"
+#include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/keys/key_maker.h"
+#include "starter/mkinstall/certificate_carriers.h"
+#include "starter/mkinstall/certificate_keys.h"
 #include "starter/mkinstall/sources.h"
+#include "starter/mkinstall/token_keys.h"
+
+#include <algorithm>
 
 namespace starter {
 namespace {
@@ -26,8 +33,9 @@ core::SimpleTask readSettings(const std::string& path)
 }
 
 /// Makes the keys that the settings name: one for each signature, and the bank's. Both sides know all public keys.
-void makeKeys(const std::string& root, const core::SimpleTask& settings, std::string_view passPhrase)
+void makeRsaKeys(const std::string& root, std::string_view passPhrase)
 {
+    const core::SimpleTask settings = readSettings(root + kUserFolder + "zbr.ini");
     const core::SimpleRecord& rings = settings.record("SetRSA");
     const NamedKey bankKey = makeKey(rings.asString("KeyBank"));
     std::string publicRing = publicRecord(bankKey);
@@ -54,6 +62,30 @@ void chooseModemChannel(const std::string& path)
     require(settings.writeFile(path), "write", path);
 }
 
+struct CryptoModule {
+    std::string_view name;
+    void (*install)(const std::string& root, std::string_view passPhrase);
+};
+
+// The sources are written for the first; the others change the settings for themselves.
+constexpr CryptoModule kCryptoModules[] = {
+    {"omega", makeRsaKeys},
+    {"gamma", installTokenKeys},
+    {"alpha", installCertificateKeys},
+    {"beta", [](const std::string& root,
+                std::string_view passPhrase) { installCertificateCarriers(root, passPhrase, CarrierLayout::Older); }},
+    {"delta",
+     [](const std::string& root, std::string_view passPhrase) {
+         installCertificateCarriers(root, passPhrase, CarrierLayout::UtilityProfiles);
+     }},
+};
+
+const CryptoModule* cryptoModule(std::string_view name)
+{
+    const auto found = std::ranges::find(kCryptoModules, name, &CryptoModule::name);
+    return found == std::end(kCryptoModules) ? nullptr : found;
+}
+
 void fill(const std::string& root, const InstallOptions& options)
 {
     installSources(options.sources.empty() ? platform::programFolder() + "installation" : options.sources, root,
@@ -66,12 +98,29 @@ void fill(const std::string& root, const InstallOptions& options)
         const std::string folder = root + settings.record(section).asString(key);
         require(platform::createFolders(folder), "create", folder);
     }
-    makeKeys(root, settings, options.passPhrase);
+    cryptoModule(options.crypto)->install(root, options.passPhrase);
     require(shell::ZBR_Rights(root + kUserFolder).create() == shell::RightsResult::Ok, "create the rights base in",
             root + kUserFolder);
 
     // Last, for the program does not start without it.
     installFile(root + "DATA\\version.dat", account::kDataVersion);
+}
+
+/// Drawn at random below the ports that the system hands out for outgoing connections, which would come and go.
+int freePort()
+{
+    constexpr int kFirst = 20000;
+    constexpr int kCount = 12000;
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string bytes = platform::randomBytes(2);
+        const int port =
+            kFirst + (static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])) % kCount;
+        auto socket = platform::Socket::open();
+        if (socket && socket->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(port)}))
+            return port;
+    }
+    throw InstallError("cannot find a free port for the practice bank");
 }
 
 void removeTree(const std::string& folder)
@@ -87,14 +136,27 @@ void removeTree(const std::string& folder)
 
 }  // namespace
 
+std::vector<std::string_view> cryptoModules()
+{
+    std::vector<std::string_view> names;
+    for (const CryptoModule& module : kCryptoModules)
+        names.push_back(module.name);
+    return names;
+}
+
 void makeInstallation(const InstallOptions& options)
 {
+    if (!cryptoModule(options.crypto))
+        throw InstallError("no crypto module is called " + options.crypto);
     const std::string root = core::checkPath(platform::absolutePath(options.folder));
     for (const char* top : kTopFolders)
         require(!platform::exists(root + top), "replace the installation in", root);
 
+    InstallOptions chosen = options;
+    if (chosen.bankPort == kFreePort)
+        chosen.bankPort = freePort();
     try {
-        fill(root, options);
+        fill(root, chosen);
     } catch (...) {
         for (const char* top : kTopFolders)
             removeTree(root + top);

@@ -2,6 +2,7 @@
 #include "platform/os/path_resolver.h"
 #include "starter/mkinstall/installation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,10 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
         } else if (words[i] == "--bank" && hasValue) {
             if (!readBank(words[++i], options))
                 return std::nullopt;
+        } else if (words[i] == "--crypto" && hasValue) {
+            options.crypto = words[++i];
+            if (std::ranges::count(starter::cryptoModules(), options.crypto) == 0)
+                return std::nullopt;
         } else if (options.folder.empty() && !words[i].starts_with("--")) {
             options.folder = platform::storedPath(words[i]);
         } else {
@@ -53,7 +58,10 @@ int main(int argc, char** argv)
 {
     const std::optional<starter::InstallOptions> options = readArguments({argv + 1, argv + argc});
     if (!options) {
-        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--channel tcp|modem]\n", stderr);
+        std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|alpha|beta|delta]\n"
+                   "                 [--channel tcp|modem]\n"
+                   "Without --bank, the practice bank gets a port of 127.0.0.1 on which nothing listens now.\n",
+                   stderr);
         return kBadUsage;
     }
     try {

@@ -9,6 +9,7 @@
 #include "platform/os/process.h"
 #include "tools/stencilc/compiler.h"
 
+#include <cstdio>
 #include <fmt/core.h>
 #include <ranges>
 
@@ -73,6 +74,22 @@ void compile(const std::string& compiler, const Job& job)
         throw InstallError(result->output);
 }
 
+/// The dictionary names its tables' folder, DATA, in a field of 80 bytes with its terminator. An installation deeper
+/// than that goes without the dictionary, which only a newcomer's own tables use, rather than not at all.
+constexpr std::size_t kLongestTableFolder = 79;
+
+void compileDictionary(const Job& job)
+{
+    const std::string folder = core::checkPath(platform::absolutePath(job.target));
+    const std::string data = core::getFilePath(folder.substr(0, folder.size() - 1));
+    if (data.size() > kLongestTableFolder) {
+        std::fprintf(stderr, "mkinstall: %s is left out, for the path of its folder is longer than %zu characters\n",
+                     platform::toUtf8(job.target).c_str(), kLongestTableFolder);
+        return;
+    }
+    compile("dictc", job);
+}
+
 void compileReport(const Job& job)
 {
     try {
@@ -121,6 +138,7 @@ constexpr SourceKind kKinds[] = {
     {".form", ".sdm", [](const Job& job) { compile("formc", job); }},
     {".stencil", ".sds", compileReport},
     {".tsv", ".dbf", makeTable},
+    {".dict", "", compileDictionary},
     {".bmp", ".bmp", copy},
     {".jpg", ".jpg", copy},
     {".png", ".png", copy},

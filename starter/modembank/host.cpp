@@ -15,11 +15,8 @@ using modemwire::Frame;
 using modemwire::FrameEnd;
 using modemwire::Read;
 
-constexpr std::uint8_t kCommandMark = 0x80;
-constexpr std::uint8_t kShowText = 0x40;
-constexpr std::uint8_t kSendFiles = 0x20;
-constexpr std::uint8_t kQuery = 0x01;
-constexpr std::uint8_t kPacketSizeMark = 0x10;
+using namespace modemwire::flags;
+
 constexpr std::uint32_t kPacketSize = 1024;
 constexpr int kWait = 30;
 constexpr int kStartWait = 2;

@@ -68,7 +68,8 @@ std::string receiptIdOf(int number)
 
 }  // namespace
 
-Bank::Bank(std::string_view folder) : settings_(Settings::read(folder)), seal_(settings_, makeFolders(settings_.folder))
+Bank::Bank(std::string_view folder)
+    : settings_(Settings::read(folder)), seal_(makeSeal(settings_, makeFolders(settings_.folder)))
 {
     for (const std::string& guid : split(platform::readFile(settings_.folder + kLogins).value_or(""), '\n'))
         logins_.insert(guid);
@@ -115,9 +116,7 @@ void Bank::queueAcceptanceRequest(int type, std::string_view typeName, std::stri
                                   std::string_view document)
 {
     const std::lock_guard lock(mutex_);
-    queue({.type = type,
-           .comment = std::string(comment),
-           .content = formatText("%s\n%s", typeName, seal_.sign(document))});
+    queue({.type = type, .comment = std::string(comment), .content = seal_->acceptanceRequest(typeName, document)});
 }
 
 void Bank::queueSampleDemand()
@@ -131,7 +130,7 @@ void Bank::queueSampleDemand()
 bool Bank::admit(std::string_view client, std::string_view signedKey)
 {
     const std::lock_guard lock(mutex_);
-    const auto login = client == settings_.client ? seal_.open(signedKey) : std::nullopt;
+    const auto login = client == settings_.client ? seal_->open(signedKey) : std::nullopt;
     if (!login || login->signers.empty() || login->content.size() < kGuidLength)
         return false;
 
@@ -155,7 +154,7 @@ parcel::PartialFile Bank::partialFile(const Document& offered) const
 std::string Bank::keep(const Document& document, std::string_view bytes)
 {
     const std::lock_guard lock(mutex_);
-    Opened opened = seal_.open(bytes).value_or(Opened{std::string(bytes)});
+    Opened opened = seal_->open(bytes).value_or(Opened{std::string(bytes)});
     std::string signers;
     for (const std::string& signer : opened.signers)
         signers += signer + '|';
@@ -219,7 +218,7 @@ Document Bank::readDocument(int number) const
 
 void Bank::queueAs(int number, const Answer& answer)
 {
-    const std::string bytes = answer.isArchive ? answer.content : seal_.encrypt(seal_.sign(answer.content));
+    const std::string bytes = answer.isArchive ? answer.content : seal_->encrypt(seal_->sign(answer.content));
 
     // The client keeps no read receipt for a GUID in braces, and no name longer than 11 characters.
     Header announcement;

@@ -61,7 +61,7 @@ private:
 
     const Settings settings_;
     mutable std::recursive_mutex mutex_;
-    Seal seal_;
+    const std::unique_ptr<Seal> seal_;
     std::set<std::string> logins_;
     std::map<std::string, int> numberByGuid_;
     std::set<int> waiting_;

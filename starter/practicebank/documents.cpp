@@ -47,25 +47,27 @@ Answer answerTo(const Document& payment, const std::vector<std::string>& neededS
             .receiptId = payment.receiptId};
 }
 
-Answer letter(std::string_view subject, std::string_view text)
+Answer letter(std::string_view subject, std::string_view text, std::string_view from)
 {
     core::MemoryDevice body;
     static_cast<void>(core::uu_encodeBytes(body, text, "letter.msg"));
     return {.type = kLetterType,
             .comment = std::string(subject),
-            .content = formatText("@+bank\n*letter.msg 0\n;%s\n%s", subject, body.bytes())};
+            .content = formatText("@+%s\n*letter.msg 0\n;%s\n%s", from, subject, body.bytes())};
 }
 
 Answer welcomeLetter(std::string_view bankName)
 {
-    return letter("Добро пожаловать"_dos, formatText("Здравствуйте!\n\n"
-                                                     "Связь с банком работает: это письмо подписано ключом банка\n"
-                                                     "и зашифровано для ваших ключей.\n\n"
-                                                     "Подготовьте платежное поручение, поставьте на нем обе подписи\n"
-                                                     "и проведите сеанс связи. Ответ придет в том же сеансе.\n"
-                                                     "Банк учебный, поэтому деньги никуда не уйдут.\n\n"
-                                                     "%s\n"_dos,
-                                                     bankName));
+    return letter("Добро пожаловать"_dos,
+                  formatText("Здравствуйте!\n\n"
+                             "Связь с банком работает: это письмо подписано ключом банка\n"
+                             "и зашифровано для ваших ключей.\n\n"
+                             "Подготовьте платежное поручение, поставьте на нем обе подписи\n"
+                             "и проведите сеанс связи. Ответ придет в том же сеансе.\n"
+                             "Банк учебный, поэтому деньги никуда не уйдут.\n\n"
+                             "%s\n"_dos,
+                             bankName),
+                  bankName);
 }
 
 }  // namespace practicebank

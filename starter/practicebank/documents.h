@@ -37,8 +37,10 @@ struct Answer {
 /// Accepts the orders of a payment document that has all the signatures, and refuses them otherwise.
 [[nodiscard]] Answer answerTo(const Document& payment, const std::vector<std::string>& neededSigners);
 
-/// The text's lines end with LF.
-[[nodiscard]] Answer letter(std::string_view subject, std::string_view text);
+/// The text's lines end with LF. `from` is the address under which the client's address book knows the bank.
+[[nodiscard]] Answer letter(std::string_view subject, std::string_view text, std::string_view from = "bank");
+
+/// From the bank's name, which is also its address.
 [[nodiscard]] Answer welcomeLetter(std::string_view bankName);
 
 }  // namespace practicebank

@@ -1,58 +1,25 @@
 #include "starter/practicebank/seal.h"
 
-#include "comm/parcel/parcel.h"
-#include "platform/os/file_system.h"
-
-#include <algorithm>
+#include "starter/practicebank/certificate_seal.h"
+#include "starter/practicebank/rsa_seal.h"
+#include "starter/practicebank/token_seal.h"
 
 namespace practicebank {
 
-using parcel::Failure;
-
-Seal::Seal(const Settings& settings, const std::string& workFolder)
-    : settings_(settings), workFile_(workFolder + "0.msg")
+std::unique_ptr<Seal> makeSeal(const Settings& settings, const std::string& workFolder)
 {
-    engine_.setPublic(settings.publicKeys);
-    engine_.setSecret(settings.secretKeys);
-    engine_.setTemp(workFolder);
-    engine_.noProtocol();
-    if (engine_.init() != rsa::EngineExitCode::Success)
-        throw Failure("cannot start the crypto engine");
+    if (settings.crypto == CryptoKind::Token)
+        return std::make_unique<TokenSeal>(settings, workFolder);
+    if (settings.crypto == CryptoKind::Certificate)
+        return std::make_unique<CertificateSeal>(settings);
+    return std::make_unique<RsaSeal>(settings, workFolder);
 }
 
-std::optional<Opened> Seal::open(std::string_view message)
+std::string withoutSendNumber(std::string_view content)
 {
-    const auto content = transform(message, [this] { return engine_.decode(workFile_, workFile_, {}); });
-    if (!content)
-        return std::nullopt;
-
-    // A client with the setting format4 puts this line before all it signs.
+    // A client puts this line before all it signs, when its settings ask for it.
     constexpr std::string_view kSendNumber = "SendNumber=1\r\n";
-    Opened opened{content->substr(content->starts_with(kSendNumber) ? kSendNumber.size() : 0)};
-    std::ranges::copy_if(settings_.signers, std::back_inserter(opened.signers),
-                         [this](const std::string& name) { return std::ranges::count(engine_.signerList(), name); });
-    return opened;
-}
-
-std::string Seal::sign(std::string_view bytes)
-{
-    const auto message = transform(bytes, [this] { return engine_.sign(workFile_, workFile_, settings_.name, {}); });
-    return message ? *message : throw Failure("cannot sign with the bank's key");
-}
-
-std::string Seal::encrypt(std::string_view bytes)
-{
-    const auto message = transform(bytes, [this] { return engine_.code(workFile_, workFile_, settings_.signers); });
-    return message ? *message : throw Failure("cannot encrypt for the client's keys");
-}
-
-std::optional<std::string> Seal::transform(std::string_view bytes, const std::function<rsa::EngineExitCode()>& step)
-{
-    if (auto file = platform::File::create(workFile_); !file || !file->write(bytes))
-        throw Failure("cannot write " + workFile_);
-    const auto result = step() == rsa::EngineExitCode::Success ? platform::readFile(workFile_) : std::nullopt;
-    platform::removeFile(workFile_);
-    return result;
+    return std::string(content.substr(content.starts_with(kSendNumber) ? kSendNumber.size() : 0));
 }
 
 }  // namespace practicebank

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "crypto/rsa/engine/engine.h"
 #include "starter/practicebank/settings.h"
+
+#include <memory>
+#include <optional>
 
 namespace practicebank {
 
@@ -10,27 +12,28 @@ struct Opened {
     std::vector<std::string> signers;  ///< Those of the client whose signatures are good, in the settings' order.
 };
 
-/// The bank's key at work. Failures of its own are thrown as parcel::Failure.
+/// The bank's key at work, in the kind of crypto that the client's module speaks. Failures of its own are thrown
+/// as parcel::Failure.
 class Seal {
 public:
-    /// The work folder must exist.
-    Seal(const Settings& settings, const std::string& workFolder);
+    virtual ~Seal() = default;
 
     /// Nothing when the message cannot be read.
-    [[nodiscard]] std::optional<Opened> open(std::string_view message);
+    [[nodiscard]] virtual std::optional<Opened> open(std::string_view message) = 0;
 
-    [[nodiscard]] std::string sign(std::string_view bytes);
+    [[nodiscard]] virtual std::string sign(std::string_view bytes) = 0;
 
     /// For all the client's signers.
-    [[nodiscard]] std::string encrypt(std::string_view bytes);
+    [[nodiscard]] virtual std::string encrypt(std::string_view bytes) = 0;
 
-private:
-    /// The engine works on files: gives what the step makes of the bytes in the work file.
-    std::optional<std::string> transform(std::string_view bytes, const std::function<rsa::EngineExitCode()>& step);
-
-    const Settings& settings_;
-    std::string workFile_;
-    rsa::Engine engine_;
+    /// A document for the client to accept, signed, and framed so that the client's module finds the part it signs.
+    [[nodiscard]] virtual std::string acceptanceRequest(std::string_view typeName, std::string_view document) = 0;
 };
+
+/// The work folder must exist.
+[[nodiscard]] std::unique_ptr<Seal> makeSeal(const Settings& settings, const std::string& workFolder);
+
+/// What the client signed, without the line that a client may put before it.
+[[nodiscard]] std::string withoutSendNumber(std::string_view content);
 
 }  // namespace practicebank

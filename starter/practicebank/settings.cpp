@@ -16,12 +16,17 @@ Settings Settings::read(std::string_view folder)
         throw std::runtime_error("cannot read " + root + "bank.ini");
 
     const core::SimpleRecord& bank = task.record("Bank");
+    const std::string crypto = bank.asString("Crypto");
     Settings settings{.folder = root,
                       .name = bank.asString("Name"),
                       .client = bank.asString("Client"),
                       .port = static_cast<std::uint16_t>(bank.asInt("Port")),
+                      .crypto = crypto == "gamma"                                            ? CryptoKind::Token
+                                : crypto == "alpha" || crypto == "beta" || crypto == "delta" ? CryptoKind::Certificate
+                                                                                             : CryptoKind::Rsa,
                       .publicKeys = root + bank.asString("PublicKeys"),
                       .secretKeys = root + bank.asString("SecretKeys"),
+                      .password = bank.asString("Password"),
                       .blocked = bank.asInt("Blocked") != 0};
     for (const core::SimpleRecord& signer : task.section("Signer"))
         settings.signers.push_back(signer.asString("Name"));

@@ -7,6 +7,9 @@
 
 namespace practicebank {
 
+/// Which of the client's crypto modules the bank speaks to.
+enum class CryptoKind { Rsa, Token, Certificate };
+
 /// bank.ini; see docs/formats/practice-bank.md.
 struct Settings {
     /// Throws std::runtime_error.
@@ -16,8 +19,10 @@ struct Settings {
     std::string name;    ///< Also the user ID of the bank's key.
     std::string client;
     std::uint16_t port = 0;
-    std::string publicKeys;
-    std::string secretKeys;
+    CryptoKind crypto = CryptoKind::Rsa;
+    std::string publicKeys;  ///< a keyring, or a folder: of the token library's keys, or of the client's certificates
+    std::string secretKeys;  ///< a keyring, or a folder: of the token library's keys, or the bank's carrier
+    std::string password;    ///< of the bank's key with the token library, which cannot have none
     bool blocked = false;
     std::vector<std::string> signers;  ///< Each may log in and read answers; a payment order needs them all.
     std::set<int> refusedTypes;

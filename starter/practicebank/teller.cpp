@@ -4,6 +4,7 @@
 #include "kernel/data/values/characters.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/os/random.h"
 
 namespace practicebank {
 namespace {
@@ -54,6 +55,18 @@ Parcel Teller::logIn(const Parcel& login)
     return {to_client::kWantDocument, {}, formatText("\r\n Вас приветствует %s.\r\n"_dos, bank_.settings().name)};
 }
 
+namespace {
+
+std::string unstampedId()
+{
+    std::string id = "{unstamped-";
+    for (const unsigned char byte : platform::randomBytes(16))
+        id += formatText("%02X", byte);
+    return id + "}";
+}
+
+}  // namespace
+
 Parcel Teller::considerOffer(const Header& offer)
 {
     const auto length = offer.number(item::kLength);
@@ -65,8 +78,11 @@ Parcel Teller::considerOffer(const Header& offer)
                 .length = *length,
                 .comment = WIN2DOS(WinText::fromBytes(offer.value(item::kComment)))};
 
+    // The certificate modules stamp no GUID: such a document is taken as a new one each time it comes.
+    if (offered_.guid.empty())
+        offered_.guid = unstampedId();
     const auto held = bank_.find(offered_.guid);
-    if (offered_.guid.empty() || (held && (held->type != offered_.type || held->length != offered_.length)))
+    if (held && (held->type != offered_.type || held->length != offered_.length))
         return {to_client::kGuidClash};
     if (held)
         return {to_client::kHeldAlready, Header().add(item::kReceiptId, held->receiptId)};

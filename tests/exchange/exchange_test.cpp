@@ -2,12 +2,17 @@
 
 #include "account/user.h"
 #include "contracts/queue_services.h"
+#include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
 #include "platform/os/process.h"
 #include "platform/os/random.h"
+#include "platform/os/socket.h"
 #include "platform/os/stable_hash.h"
+#include "tests/support/qt/windows.h"
 
 #include <gmock/gmock.h>
 
@@ -67,7 +72,7 @@ TEST(Exchange, APaymentReachesTheBankAndItsAnswerTheUser)
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3", "17"));
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "ID_RECEIVE"), ElementsAre("00000001", "00000002"));
 
-    EXPECT_THAT(decoded("b000001.ans"), StartsWith("@+bank\n*letter.msg 0\n"));
+    EXPECT_THAT(decoded("b000001.ans"), StartsWith("@+Учебный банк\n*letter.msg 0\n"_dos));
     const auto answer = core::SimpleTask::fromText(decoded("b000002.ans"));
     EXPECT_EQ(answer.record("ANSWER").asString("DOC_NUM"), "7");
     EXPECT_EQ(answer.record("ANSWER").asInt("RESULT"), 1);
@@ -135,6 +140,59 @@ TEST(Exchange, AnUnattendedStartTellsTheOutcomeByItsExitCode)
     EXPECT_EQ(server->bank().waitingAnswers(), 0U);
     server.reset();
     EXPECT_NE(start(test::Practice::kPassPhrase), 0);
+}
+
+TEST(Exchange, TwoPracticeInstallationsMadeOneAfterTheOtherMeetTheirOwnBanks)
+{
+    const test::Practice first;
+    practicebank::Server firstBank(first.storedPath("BANK"));
+    const test::Practice second;
+    practicebank::Server secondBank(second.storedPath("BANK"));
+
+    // Each bank knows only its own installation's keys, so the other's would refuse the login.
+    for (const test::Practice* practice : {&first, &second}) {
+        const std::vector<std::string> words{"-" + practice->path(), "@Администратор", "~4,0,DEFAULT,Директор,demo"};
+        const platform::ProcessResult result = platform::runProcess({"frontdesk", words}).value();
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+    EXPECT_EQ(firstBank.bank().waitingAnswers(), 0U);
+    EXPECT_EQ(secondBank.bank().waitingAnswers(), 0U);
+}
+
+TEST(Exchange, AFailedExchangeSaysWhyOnceItsWindowHasClosed)
+{
+    Exchange exchange;
+    const auto messageOfFailedRun = [](const QString& screenshot) {
+        QString shown;
+        test::ModalScript script;
+        script.then([](QWidget&) {}).then([&](QWidget& box) {
+            shown = test::labelsOf(box);
+            test::saveScreenshot(box, screenshot);
+            test::pressKey(Qt::Key_Return);
+        });
+        EXPECT_EQ(core::getFunction(contracts::kSessionLibrary,
+                                    contracts::kCallMakeSeance)(Exchange::kDirector, test::Practice::kPassPhrase),
+                  10);
+        return shown.toStdString();
+    };
+
+    account::getZBR_INIT()->setRec("SetMod").add("Login", "stranger");
+    const std::string refusedLogin = messageOfFailedRun("exchange-login-refused");
+    EXPECT_THAT(refusedLogin, StartsWith("Сеанс связи не выполнен:\n"));
+    EXPECT_THAT(refusedLogin, HasSubstr("В доступе отказано"));
+
+    std::uint16_t closedPort = 0;
+    {
+        auto listener = platform::Socket::open();
+        ASSERT_TRUE(listener && listener->listen({platform::kLoopbackAddress, 0}));
+        closedPort = listener->localPort();
+    }
+    account::getZBR_INIT()->setRec("VOR").add("port", closedPort);
+    const std::string refusedConnection = messageOfFailedRun("exchange-connection-refused");
+    EXPECT_THAT(refusedConnection, StartsWith("Сеанс связи не выполнен:\n"));
+    EXPECT_THAT(refusedConnection,
+                HasSubstr(formatText("Connecting to 127.0.0.1:%d ... FAILED\nConnection refused", closedPort)));
+    EXPECT_THAT(refusedConnection, testing::Not(HasSubstr("В доступе отказано")));
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST(Mishap, AHostilePeerGetsNothingPlacedMarkedOrTrusted)
         answer("file=gap", "bc", "1"),
         answer("file=counter.dat"),
         {frame("client.mark.data.parcel.as.complete", "recvid=1")},
+        {frame("client.send.first.data.parcel.request"), frame("client.mark.data.parcel.as.complete", "recvid=1")},
         {frame("client.set.parcel.as.marked.already", "recvid=1")},
         {frame("client.parcel.has.incorrect.type")},
         {frame("client.end.session", "", std::string(4097 - 29, 'x'))},

@@ -95,11 +95,6 @@ test::ModalScript::Step identify(const Person& person)
     };
 }
 
-test::ModalScript::Step presentKey(const QString& signer)
-{
-    return identify({signer, test::Practice::kPassPhrase});
-}
-
 Row focusedRow(contracts::TableBox& list)
 {
     const account::QueueRow row(list.getTable());
@@ -118,9 +113,19 @@ void clickOn(QWidget& control)
     clickAt(control, control.rect().center());
 }
 
-Office::Office() : server_(practice.storedPath("BANK"), practicebank::kAnyPort)
+Office::Office(std::string_view crypto)
+    : practice(starter::InstallOptions().bankPort, crypto), server_(practice.storedPath("BANK"), practicebank::kAnyPort)
 {
     practice.configure("VOR", "port", std::to_string(server_.port()));
+    // certutil keeps sealdelta's keys, under the profiles that the installation names.
+    if (crypto == "delta")
+        setenv("DESK_CERTUTIL_PROFILES", practice.path("DATA/certutil.ini").c_str(), 1);
+    needsPassword_ = crypto != "delta";
+}
+
+test::ModalScript::Step Office::presentKey(const QString& signer) const
+{
+    return identify({signer, needsPassword_ ? test::Practice::kPassPhrase : QString()});
 }
 
 void Office::firstDay(const Work& work)

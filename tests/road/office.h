@@ -50,7 +50,8 @@ class Office : public testing::Test {
 protected:
     using Work = std::function<void()>;
 
-    Office();
+    /// With the crypto module of that short name.
+    explicit Office(std::string_view crypto = starter::InstallOptions().crypto);
 
     /// Each is one run of the program. The first chooses the administrator's password.
     void firstDay(const Work& work);
@@ -78,6 +79,9 @@ protected:
     /// A session with the bank, which ends on the answers.
     void exchange();
 
+    /// Chooses the signer in the prompt that opens, with the pass phrase where the module asks for one.
+    [[nodiscard]] test::ModalScript::Step presentKey(const QString& signer) const;
+
     [[nodiscard]] practicebank::Bank& bank() { return server_.bank(); }
     [[nodiscard]] shell::TForm1& window() { return *window_; }
 
@@ -93,6 +97,7 @@ private:
 
     practicebank::Server server_;
     shell::TForm1* window_ = nullptr;
+    bool needsPassword_ = true;
 };
 
 }  // namespace road

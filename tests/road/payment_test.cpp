@@ -20,8 +20,11 @@ using testing::IsEmpty;
 constexpr char kPayee[] = "ООО \"Тихая гавань\"";
 constexpr char kPurpose[] = "Съёмка объекта в Заозёрске по счёту N 7. НДС не облагается";
 
-class PaymentRoad : public Office {
+/// The same road for each crypto module.
+class PaymentRoad : public testing::WithParamInterface<const char*>, public Office {
 protected:
+    PaymentRoad() : Office(GetParam()) {}
+
     void typeOrder()
     {
         dialogs.then([](QWidget& form) {
@@ -55,6 +58,13 @@ protected:
 
         const auto orders = documentsAtBank(practicebank::kPaymentType);
         ASSERT_EQ(orders.size(), 1U);
+        using practicebank::CryptoKind;
+        const std::map<std::string, CryptoKind> kinds{{"omega", CryptoKind::Rsa},
+                                                      {"gamma", CryptoKind::Token},
+                                                      {"alpha", CryptoKind::Certificate},
+                                                      {"beta", CryptoKind::Certificate},
+                                                      {"delta", CryptoKind::Certificate}};
+        EXPECT_EQ(bank().settings().crypto, kinds.at(GetParam()));
         EXPECT_THAT(orders[0].signers, ElementsAre("Директор", "Бухгалтер"));
         EXPECT_THAT(orders[0].content, AllOf(HasSubstr("98,765-43"), HasSubstr(kPayee), HasSubstr(kPurpose),
                                              HasSubstr("40702810500000012345"), HasSubstr("40702810900000055501")));
@@ -112,7 +122,7 @@ protected:
     std::string receipt;
 };
 
-TEST_F(PaymentRoad, LeadsFromTheFirstLoginToThePrintedOrder)
+TEST_P(PaymentRoad, LeadsFromTheFirstLoginToThePrintedOrder)
 {
     firstDay([&] {
         typeOrder();
@@ -136,6 +146,8 @@ TEST_F(PaymentRoad, LeadsFromTheFirstLoginToThePrintedOrder)
     EXPECT_EQ(documentsAtBank(practicebank::kPaymentType).size(), 1U);
     EXPECT_EQ(bank().waitingAnswers(), 0U);
 }
+
+INSTANTIATE_TEST_SUITE_P(Crypto, PaymentRoad, testing::Values("omega", "gamma", "alpha", "beta", "delta"));
 
 }  // namespace
 }  // namespace road

@@ -107,6 +107,31 @@ TEST_F(SideRoads, SoundImportedOrdersReachTheBank)
     EXPECT_THAT(orders[1].content, AllOf(HasSubstr("SUM = 325050\r"), HasSubstr("40802810600000007707")));
 }
 
+TEST_F(SideRoads, AnAnswerIsFoundByAnyWordOfIt)
+{
+    firstDay([&] {
+        importSample();
+        goTo(kPreparation);
+        for (const QString& signer : {kDirector, kAccountant}) {
+            markAll();
+            sign(signer);
+        }
+        receiveAndDecode();
+
+        dialogs
+            .then([](QWidget& filter) {
+                test::pressKey(Qt::Key_Insert);
+                clickButton(filter, "Добавить условие");
+                test::saveScreenshot(filter, "road-answers-filter");
+                clickButton(filter, "Установить");
+            })
+            .then([](QWidget&) { typeText("\tсоснова\n"); });
+        click("Фильтр");
+        EXPECT_THAT(rows(), ElementsAre(IsAbout("N 102: принято")));
+        leave({"не обработанные", "не прочитанные"});
+    });
+}
+
 TEST_F(SideRoads, ALetterGoesEachWay)
 {
     firstDay([&] {
@@ -125,6 +150,8 @@ TEST_F(SideRoads, ALetterGoesEachWay)
         choose("Создать", {"Переписка", "Письмо"});
         sign(kAccountant);
         receiveAndDecode();
+        focusRow("Добро пожаловать");
+        test::saveScreenshot(window(), "road-bank-letter");
         readLetter("Добро пожаловать", "Связь с банком работает");
 
         goTo(kSent);
@@ -135,7 +162,7 @@ TEST_F(SideRoads, ALetterGoesEachWay)
     const auto letters = documentsAtBank(kOutgoingLetterType);
     ASSERT_EQ(letters.size(), 1U);
     EXPECT_THAT(letters[0].signers, ElementsAre("Бухгалтер"));
-    EXPECT_THAT(letters[0].content, AllOf(HasSubstr("@-bank\n"), HasSubstr(";Выписка\n"),
+    EXPECT_THAT(letters[0].content, AllOf(HasSubstr("@-Учебный банк\n"), HasSubstr(";Выписка\n"),
                                           HasSubstr(enclosure("letter.msg", "Просим выписку за май.\n"_dos))));
 }
 

@@ -146,17 +146,18 @@ TEST_F(Hooks, PrintsRecordByRecordUntilCancelled)
 {
     writePrintScript();
     test::Texts pages;
-    const auto print = [&](int type, bool cancelled) {
-        hook(kPrintDoc)(
-            rowOfType(type), document, account::getUserPath() + "out", true,
+    const auto print = [&](int type, bool cancelled, std::string_view file) {
+        return hook(kPrintDoc)(
+            rowOfType(type), file, account::getUserPath() + "out", true,
             [&](std::string_view path) { pages.push_back(path == document ? "itself" : readText(kUser + "out")); },
             [&] { return cancelled; });
     };
-    print(kPaymentType, false);
-    print(kPaymentType, true);
-    print(kPaymentAnswerType, false);
+    EXPECT_TRUE(print(kPaymentType, false, document));
+    EXPECT_TRUE(print(kPaymentType, true, document));
+    EXPECT_TRUE(print(kPaymentAnswerType, false, document));
+    EXPECT_FALSE(print(kPaymentType, false, kUser + "missing.req"));  // so that the list leaves it unread
     EXPECT_THAT(pages, ElementsAre("sum 123456", "sum 123456", "itself"));
-    EXPECT_THAT(boxes.errors, ElementsAre("Нет данных"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Нет данных", "Ошибка чтения запроса"));
     EXPECT_FALSE(folder.exists(kUser + "out"));
     EXPECT_EQ(getWXF_Task(), nullptr);
 }

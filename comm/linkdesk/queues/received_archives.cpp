@@ -43,6 +43,12 @@ bool unpack(std::string_view name)
     return true;
 }
 
+void removeReceivedFile(std::string_view name)
+{
+    if (const auto path = platform::joinPlainName(account::getRecievePath(), name))
+        platform::removeFile(*path);
+}
+
 bool goToCompanion(const QueueRow& row, const std::string& pairingKey)
 {
     core::DTable& table = row.table();
@@ -70,12 +76,17 @@ void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode)
         const core::Position archive = auxiliary.getPos();
         if (goToCompanion(row, row.dest())) {
             const core::Position companion = auxiliary.getPos();
-            const bool isVouchedFor = decode(row.source());
+            const std::optional<std::string> plainCompanion = decode(row.source());
+            const bool isVouchedFor = plainCompanion.has_value();
 
             // The companion is used up last: without it, an archive whose unpacking was cut short would wait for ever.
             if (auxiliary.goToPos(archive) && settle(row, isVouchedFor && unpack(row.source())) &&
                 auxiliary.goToPos(companion))
                 settle(row, isVouchedFor);
+
+            // It only vouched for the archive, and no row names it.
+            if (plainCompanion)
+                removeReceivedFile(*plainCompanion);
         }
         if (!auxiliary.goToPos(archive))
             return;

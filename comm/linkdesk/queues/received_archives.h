@@ -1,7 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
+#include <optional>
+#include <string>
 
 namespace core {
 class DTable;
@@ -9,11 +10,11 @@ class DTable;
 
 namespace linkdesk {
 
-/// Decrypts and verifies a file of the receive folder.
-using Decoder = std::function<bool(std::string_view name)>;
+/// Decrypts and verifies a file of the receive folder. Names the plain file that it leaves there, when it can.
+using Decoder = std::function<std::optional<std::string>(std::string_view name)>;
 
 /// Unpacks into the receive folder each waiting archive of the auxiliary queue whose signed companion decodes.
-/// An archive whose companion has not come yet waits on.
+/// An archive whose companion has not come yet waits on. The plain companion goes once it has served.
 void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode);
 
 }  // namespace linkdesk

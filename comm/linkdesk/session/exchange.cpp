@@ -32,6 +32,20 @@ bool require(bool condition, const WinText& complaint)
     return condition;
 }
 
+/// A window that closes by itself when the run ends has shown nobody why it failed, and the journal does not say.
+void reportFailedRun()
+{
+    if (account::settingNumber("Interface", "AutoSeans") == 0)
+        return;
+    std::string text = "Сеанс связи не выполнен"_dos;
+    const std::vector<std::string> lines = SessionWindow::latestAttempt();
+    if (!lines.empty())
+        text += ':';
+    for (const std::string& line : lines)
+        text += '\n' + line;
+    wxf::wxfErrorMessage(text);
+}
+
 /// A ready table of one row; null on failure.
 std::unique_ptr<core::DTable> queueOf(const SingleDocument& document, const std::string& codedFile)
 {
@@ -69,7 +83,12 @@ SessionResult Exchange::sendQueue()
     account::QueryTable ready(account::QueueBase::Outgoing);
     const SessionResult result = runTransport(ready);
     if (auxiliary_.isOpened())
-        unpackReceivedArchives(auxiliary_, [this](auto name) { return decode(name) == SessionResult::Done; });
+        unpackReceivedArchives(auxiliary_, [this](std::string_view name) -> std::optional<std::string> {
+            Decoding decoding = decode(name);
+            if (decoding.result != SessionResult::Done)
+                return std::nullopt;
+            return std::move(decoding.plainFile);
+        });
     return result;
 }
 
@@ -86,7 +105,7 @@ SessionResult Exchange::sendDocument(const SingleDocument& document)
 
     const auto ready = queueOf(document, codedFile);
     const SessionResult result = ready ? runTransport(*ready) : SessionResult::ExchangeFailed;
-    const SessionResult decoding = firstAnswer_.empty() ? SessionResult::Done : decode(firstAnswer_);
+    const SessionResult decoding = firstAnswer_.empty() ? SessionResult::Done : decode(firstAnswer_).result;
     if (decoding == SessionResult::NoCodingLibrary)
         showNoCodingLibrary();
     return decoding == SessionResult::DecodingFailed ? decoding : result;
@@ -124,8 +143,10 @@ SessionResult Exchange::runTransport(core::DTable& ready)
     note(JournalKind::SessionStarted);
     const contracts::RunResult result = SessionWindow(block.run, block.stop).runSession();
     firstAnswer_ = received.firstAnswer();
-    if (result != contracts::RunResult::Completed)
+    if (result != contracts::RunResult::Completed) {
+        reportFailedRun();
         return SessionResult::ExchangeFailed;
+    }
     received.complete();
     return SessionResult::Done;
 }
@@ -144,14 +165,15 @@ void Exchange::codeReceipts(core::DTable& outgoing) const
         code(outgoing, connection_.key.ident, connection_.key.password, false);
 }
 
-SessionResult Exchange::decode(std::string_view name) const
+Exchange::Decoding Exchange::decode(std::string_view name) const
 {
     auto* decodeFile = core::getFunction(contracts::kQueueLibrary, contracts::kMakeSingleDecode);
     if (!decodeFile)
-        return SessionResult::NoCodingLibrary;
-    std::string plainFile;
-    const CodingResult result = decodeFile(connection_.key.ident, connection_.key.password, name, plainFile);
-    return result == CodingResult::Done ? SessionResult::Done : SessionResult::DecodingFailed;
+        return {SessionResult::NoCodingLibrary};
+    Decoding decoding;
+    if (decodeFile(connection_.key.ident, connection_.key.password, name, decoding.plainFile) != CodingResult::Done)
+        decoding.result = SessionResult::DecodingFailed;
+    return decoding;
 }
 
 void Exchange::note(JournalKind kind)

@@ -29,7 +29,11 @@ private:
     SessionResult runTransport(core::DTable& ready);
     bool prepareBases(const core::DTable& ready);
     void codeReceipts(core::DTable& outgoing) const;
-    [[nodiscard]] SessionResult decode(std::string_view name) const;
+    struct Decoding {
+        SessionResult result = SessionResult::Done;
+        std::string plainFile;  ///< In the receive folder, when done.
+    };
+    [[nodiscard]] Decoding decode(std::string_view name) const;
     void note(account::JournalKind kind);
 
     Connection connection_;

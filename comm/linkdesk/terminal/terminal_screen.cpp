@@ -12,6 +12,14 @@ bool isOnScreen(int column, int row)
 
 }  // namespace
 
+WinText TerminalScreen::rowText(int row) const
+{
+    std::string text;
+    for (const TerminalCell& cell : rows_.at(row))
+        text += cell.character;
+    return WinText::fromBytes(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
 void TerminalScreen::emu_Unlock()
 {
     locks_ = std::max(locks_ - 1, 0);

@@ -52,6 +52,9 @@ public:
 
     [[nodiscard]] const TerminalCell& cell(int column, int row) const { return rows_.at(row).at(column); }
 
+    /// The characters of a row, without the blanks at its end.
+    [[nodiscard]] WinText rowText(int row) const;
+
 private:
     std::array<std::array<TerminalCell, kColumns>, kRows> rows_{};
     TerminalCell blank_;

@@ -31,10 +31,14 @@ protected:
         ASSERT_TRUE(row.table().insertRecord());
     }
 
-    /// Gives the statuses afterwards.
+    /// Gives the statuses afterwards. Decoding leaves a plain companion beside the archive, as it does for real.
     static test::Texts unpack()
     {
-        unpackReceivedArchives(queue(QueueBase::Auxiliary), [](std::string_view name) { return name == "signed"; });
+        unpackReceivedArchives(queue(QueueBase::Auxiliary), [](std::string_view name) -> std::optional<std::string> {
+            if (name != "signed" || !platform::writeFile(account::getRecievePath() + "_signed", "plain"))
+                return std::nullopt;
+            return "_signed";
+        });
         return columnOf("STAT", QueueBase::Auxiliary);
     }
 

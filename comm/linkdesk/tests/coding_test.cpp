@@ -1,12 +1,14 @@
 // Sessions that sign and verify, through the real queuedesk and crypto module.
 
 #include "account/auxiliary_bases.h"
+#include "account/user.h"
 #include "comm/linkdesk/tests/session_fixture.h"
 #include "comm/linkdesk/tests/zip_writer.h"
 #include "contracts/queue_services.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/text/line_param.h"
+#include "platform/os/file_system.h"
 #include "platform/ui/ui_thread.h"
 #include "tests/support/qt/windows.h"
 #include "view/messages.h"
@@ -106,17 +108,24 @@ TEST_F(Coding, AWrongPasswordAtLoginIsShownOnTheInterfaceThread)
 
 TEST_F(Coding, AnArchiveIsUnpackedAfterTheSession)
 {
-    folder.write(kReceive + "a.sig", bank.encrypt(bank.sign("vouched for", kBank), {kAccountant}));
+    for (const char* name : {"a.sig", "b.sig"})
+        folder.write(kReceive + name, bank.encrypt(bank.sign("vouched for", kBank), {kAccountant}));
     test::writeZip(folder.path(kReceive + "a.zip"), {{"one", "1"}, {"two", "2"}, {"three", "3"}});
+    folder.write(kReceive + "b.zip", "damaged");
     plan.run = [](const SeansBlock& line) {
         line.appendReceived("a.zip|G1|5|801|c|ID|KEY|2");
         line.appendReceived("a.sig|G2|5|801|c|ID|KEY|1");
+        line.appendReceived("b.zip|G3|5|801|c|ID|OTHER|2");
+        line.appendReceived("b.sig|G4|5|801|c|ID|OTHER|1");
         return RunResult::Completed;
     };
 
     EXPECT_EQ(runUnattended(), 0);
-    EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), ElementsAre("4", "4"));
+    EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), ElementsAre("4", "4", "3", "4"));
     EXPECT_EQ(folder.read(kReceive + "c00003.req"), "3");
+
+    // The plain companions vouched for their archives and are of no further use.
+    EXPECT_THAT(platform::listFolder(account::getRecievePath(), "_*"), testing::IsEmpty());
 }
 
 TEST_F(Coding, ASingleDocumentLosesNoAnswerThatCameWithIt)

@@ -74,9 +74,17 @@ TEST_F(Driver, TellsOfABrokenExchangeAndLetsGoOfItsRow)
     share();
     queueReady(*this, "payment");
     for (const RunResult result : {RunResult::Failed, RunResult::Abandoned}) {
-        plan.run = [result](const SeansBlock& line) { return line.nextOutgoing(), result; };
+        plan.run = [result](const SeansBlock& line) {
+            line.print("\033[1mFirst server ... FAILED\r\n");
+            line.print(contracts::kAttemptMarker);
+            line.print("\r\n\033[1m  Connecting ...\033[0m\r\n\r\n  \033[2J  the second one refused");
+            return line.nextOutgoing(), result;
+        };
         EXPECT_EQ(runUnattended(), 10);
     }
+    // The window closed by itself, so the reason is in the message: only what the latest attempt left on the screen.
+    EXPECT_THAT(boxes.errors, ElementsAre("Сеанс связи не выполнен:\nthe second one refused",
+                                          "Сеанс связи не выполнен:\nthe second one refused"));
     EXPECT_THAT(columnOf("STAT"), ElementsAre("0"));
     EXPECT_TRUE(isAllUnlocked());
 }

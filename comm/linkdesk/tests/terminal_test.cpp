@@ -1,5 +1,5 @@
 #include "comm/linkdesk/terminal/ansi_interpreter.h"
-#include "kernel/data/text/text.h"
+#include "platform/os/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,7 @@ namespace {
 
 std::string rowText(const TerminalScreen& screen, int row)
 {
-    std::string text;
-    for (int column = 0; column < TerminalScreen::kColumns; ++column)
-        text += screen.cell(column, row).character;
-    return platform::toUtf8(WinText::fromBytes(core::stripRight(text)));
+    return platform::toUtf8(screen.rowText(row));
 }
 
 TEST(Terminal, PlacesText)

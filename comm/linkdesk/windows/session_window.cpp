@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "comm/linkdesk/terminal/ansi_interpreter.h"
 #include "comm/linkdesk/windows/terminal_view.h"
+#include "kernel/data/text/text.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
@@ -24,10 +25,23 @@ using contracts::RunResult;
 
 constexpr int kHelpTopic = 141;
 
+constexpr std::size_t kAttemptLines = 6;
+
 /// What outlasts a window: the colours carry over from one session to the next.
 struct Terminal {
     TerminalScreen screen;
     AnsiInterpreter interpreter{screen};
+
+    /// The same text again, on a screen that is cleared whenever an attempt begins, for telling why one failed.
+    TerminalScreen attempt;
+    AnsiInterpreter attemptInterpreter{attempt};
+
+    void clearAttempt()
+    {
+        attempt.emu_ClearScreen();
+        attemptInterpreter.reset();
+    }
+
     SessionWindow* window = nullptr;
     std::atomic<ChannelState> state = ChannelState::Ending;
 };
@@ -77,6 +91,7 @@ SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunctio
 
     terminal().window = this;
     terminal().interpreter.reset();
+    terminal().clearAttempt();
     setChannelState(ChannelState::Working);
 }
 
@@ -123,10 +138,23 @@ void SessionWindow::withOpen(const std::function<void(SessionWindow&)>& work)
 
 void SessionWindow::print(std::string_view text)
 {
-    if (text == contracts::kAttemptMarker)
+    if (text == contracts::kAttemptMarker) {
         beginAttempt();
-    else
+    } else {
         terminal().interpreter.print(text);
+        terminal().attemptInterpreter.print(text);
+    }
+}
+
+std::vector<std::string> SessionWindow::latestAttempt()
+{
+    std::vector<std::string> lines;
+    for (int row = TerminalScreen::kRows - 1; row >= 0 && lines.size() < kAttemptLines; --row) {
+        const std::string line = core::stripLeft(WIN2DOS(terminal().attempt.rowText(row)));
+        if (!line.empty())
+            lines.insert(lines.begin(), line);
+    }
+    return lines;
 }
 
 bool SessionWindow::takeSkip()
@@ -177,6 +205,7 @@ void SessionWindow::beginAttempt()
     if (channelState() == ChannelState::Ending)
         return;
     setChannelState(ChannelState::Working);
+    terminal().clearAttempt();
     message_->clear();
     exit_->setEnabled(true);
     skip_->setEnabled(false);

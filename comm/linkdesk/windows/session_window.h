@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 
@@ -23,6 +25,10 @@ public:
 
     // For any thread.
     [[nodiscard]] static contracts::ChannelState channelState();
+
+    /// What the transport printed since its latest attempt began, as the screen would show it alone: the last rows
+    /// that show something, without their blanks at either end. cp866.
+    [[nodiscard]] static std::vector<std::string> latestAttempt();
 
     /// Does the work on the interface thread and waits for it; nothing without a window.
     static void withOpen(const std::function<void(SessionWindow&)>& work);

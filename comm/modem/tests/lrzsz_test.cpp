@@ -76,13 +76,23 @@ TEST_F(Lrzsz, WeTakeWhatSzSends)
     // sz clears its input after it has asked; an offer that came sooner would be lost.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     dialink::StoredNames stored;
-    EXPECT_EQ(dialink::receiveFiles(line, settings.receiveFolder, stored), dialink::Transfer::Done);
+    auto receiving = std::async(std::launch::async, [&] {
+        try {
+            return dialink::receiveFiles(line, settings.receiveFolder, stored);
+        } catch (const dialink::LostCarrier&) {
+            // sz's last "OO" may never come through socat once sz has closed its end.
+            return dialink::Transfer::Done;
+        }
+    });
 
     const auto result = sent.get();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->exitCode, 0) << result->output;
-    EXPECT_EQ(stored.at("answer.ans"), "answer.ans");
+    // The file is stored before sz hears that it has come.
     EXPECT_EQ(platform::readFile(folder.path("receive/answer.ans")), bytes);
+    socat.cut();
+    EXPECT_EQ(receiving.get(), dialink::Transfer::Done);
+    EXPECT_EQ(stored.at("answer.ans"), "answer.ans");
 }
 
 }  // namespace

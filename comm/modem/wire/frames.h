@@ -58,6 +58,25 @@ inline constexpr std::size_t kLargestSubpacket = 2048;
 /// Ten CAN and ten backspaces: whoever reads it gives up the transfer.
 inline constexpr std::string_view kCanit = "\x18\x18\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b\b\b";
 
+/// ZF0 of the commands that the bank's host sends in ZCOMMAND, and of the client's answers to them.
+namespace flags {
+inline constexpr std::uint8_t kCommandMark = 0x80;  ///< Without it a ZCOMMAND is no command.
+inline constexpr std::uint8_t kShowText = 0x40;
+inline constexpr std::uint8_t kSendFiles = 0x20;
+inline constexpr std::uint8_t kQuery = 0x01;
+inline constexpr std::uint8_t kPacketSizeMark = 0x10;  ///< On the ZACK that settles the packet size.
+
+inline constexpr std::uint8_t kRefused = 0x82;
+inline constexpr std::uint8_t kCommandDone = 0xA4;
+inline constexpr std::uint8_t kQueryAnswer = 0x81;
+inline constexpr std::uint8_t kAnswerTaken = 0x84;
+inline constexpr std::uint8_t kFileAnnouncement = 0xA0;
+
+/// Besides kCommandMark, on the host's acknowledgement of a query answer.
+inline constexpr std::uint8_t kAcknowledged = 0x01;
+inline constexpr std::uint8_t kAnswerRefused = 0x02;
+}  // namespace flags
+
 [[nodiscard]] std::uint16_t crc16(std::string_view bytes, std::uint16_t crc = 0);
 
 struct Header {

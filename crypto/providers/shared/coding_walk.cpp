@@ -66,15 +66,18 @@ private:
     bool copyAcceptancePart()
     {
         const auto document = platform::readFile(files_.sourcePath);
-        return document && draft_.write(engine_.acceptancePart(*document));
+        const auto part = document ? engine_.acceptancePart(*document) : std::nullopt;
+        return part && draft_.write(*part);
     }
 
     bool encrypt()
     {
         if (!engine_.complete(draft_.path(), row_.type()))
             return false;
-        guid_ = account::getGUID();
-        return guid_ && engine_.encrypt(draft_.path(), draft_.path());
+        if (rules_.withGuid && !(guid_ = account::getGUID()))
+            return false;
+        encrypted_ = engine_.encrypt(draft_.path(), draft_.path());
+        return encrypted_;
     }
 
     /// Makes the draft the row's DEST, a name that the row must not hold yet.
@@ -116,10 +119,10 @@ private:
             row_.setSendNumber(1);
         account::makeCodeLine(row_.table(), account::Stage::Signed);
         row_.setStatus(newStatus);
-        if (guid_) {
+        if (encrypted_)
             row_.setDestLength(sizeOfFile(files_.destPath));
+        if (guid_)
             row_.setGuid(*guid_);
-        }
     }
 
     // For the printed form only: the bank gets the document as it was signed.
@@ -141,7 +144,7 @@ private:
 
     bool failToWrite() const
     {
-        report(rules_.attendance, kCannotCreateFile);
+        report(rules_.tellsFileFailures ? Attendance::Interactive : rules_.attendance, kCannotCreateFile);
         return false;
     }
 
@@ -153,6 +156,7 @@ private:
     const bool isFirst_;
     ScratchFile draft_;
     std::optional<std::string> guid_;
+    bool encrypted_ = false;
 };
 
 }  // namespace
@@ -161,9 +165,11 @@ void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const Codi
 {
     const account::QueueRow row(*task.docs);
     for (bool found = task.firstDoc(); found; found = task.nextDoc()) {
-        const auto newStatus = statusAfter(row.status(), rules.signer.role);
+        auto newStatus = statusAfter(row.status(), rules.signer.role);
         if (!newStatus)
             continue;
+        if (rules.acceptanceSignedOnce && account::getACPTFlag(row.type()) > 0)
+            newStatus = QueueStatus::Ready;
         auto files = filesOf(row, task.workDir);
         if (!files)
             return report(rules.attendance, kCannotCreateFile);

@@ -10,8 +10,8 @@ class CodingEngine {
 public:
     virtual ~CodingEngine() = default;
 
-    /// The part of an acceptance document that is signed and goes back to the bank.
-    [[nodiscard]] virtual std::string_view acceptancePart(std::string_view document) = 0;
+    /// The part of an acceptance document that is signed and goes back to the bank; nothing when it has none.
+    [[nodiscard]] virtual std::optional<std::string_view> acceptancePart(std::string_view document) = 0;
 
     /// The input is a document, or what an earlier signer made of one.
     [[nodiscard]] virtual bool sign(const std::string& input, const std::string& output) = 0;
@@ -29,6 +29,9 @@ struct CodingRules {
     Signer signer;
     bool withSendNumber = true;  ///< a document is signed behind the line "SendNumber=1"
     Attendance attendance = Attendance::Interactive;
+    bool withGuid = true;               ///< an encrypted row is stamped with a new GUID
+    bool acceptanceSignedOnce = false;  ///< the first signature an acceptance document gets completes it
+    bool tellsFileFailures = false;     ///< a file that cannot be made is told even to a silent run
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.

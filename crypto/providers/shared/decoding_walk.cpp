@@ -17,12 +17,15 @@ constexpr std::string_view kMissingSignatureNotice =
     "  ***                                                                 ***\r\n"
     "  ***********************************************************************\r\n"_dos;
 
+constexpr std::string_view kCannotCopyFile = "Ошибка копирования файла"_dos;
+
 enum class Outcome { GoOn, Stop, Undecodable };
 
 class DecodingWalk {
 public:
-    DecodingWalk(contracts::CryptoTask& task, DecodingEngine& engine, Attendance attendance)
-        : task_(task), row_(*task.docs), engine_(engine), attendance_(attendance)
+    DecodingWalk(contracts::CryptoTask& task, DecodingEngine& engine, const DecodingRules& rules)
+        : task_(task), row_(*task.docs), engine_(engine), attendance_(rules.attendance),
+          keepsRefused_(rules.keepsRefused)
     {}
 
     bool run()
@@ -33,8 +36,9 @@ public:
             if (row_.dest().empty())
                 outcome = decodeRow();
         }
-        if (outcome == Outcome::Undecodable)
-            fail(formatText("Ошибка при раскодировании документа %s"_dos, row_.comment()));
+        if (const std::string complaint = outcome == Outcome::Undecodable ? engine_.failureText(row_.comment()) : "";
+            !complaint.empty())
+            fail(complaint);
         return outcome != Outcome::Undecodable;
     }
 
@@ -55,7 +59,13 @@ private:
         }
 
         const bool accepted = !doubtful || userAccepts();
-        if ((accepted && !annotate(draft, doubtful)) || !draft.keepAs(files->destPath)) {
+        if (!accepted && !keepsRefused_)
+            return Outcome::Stop;
+        if (const auto failure = accepted ? annotate(draft, doubtful) : std::nullopt) {
+            fail(*failure);
+            return Outcome::Stop;
+        }
+        if (!draft.keepAs(files->destPath)) {
             fail(kCannotCreateFile);
             return Outcome::Stop;
         }
@@ -71,19 +81,23 @@ private:
         return true;
     }
 
-    bool annotate(ScratchFile& draft, bool doubtful)
+    /// Nothing when the draft is ready; otherwise what to tell the user. A draft that cannot take its signers' names
+    /// fails the row rather than pass for one whose inner signatures did not check.
+    std::optional<std::string_view> annotate(ScratchFile& draft, bool doubtful)
     {
         const bool acceptance = account::getACPTFlag(row_.type()) > 0;
         if (!acceptance && !doubtful)
-            return true;
+            return std::nullopt;
         auto document = platform::readFile(draft.path());
         if (!document)
-            return false;
-        if (acceptance)
-            document->insert(0, engine_.signerListHeader(*document));
+            return kCannotCreateFile;
+        const std::string header = acceptance ? engine_.signerListHeader(*document) : "";
+        document->insert(0, header);
         if (doubtful)
             *document += kMissingSignatureNotice;
-        return draft.write(*document);
+        if (draft.write(*document))
+            return std::nullopt;
+        return header.empty() ? kCannotCreateFile : kCannotCopyFile;
     }
 
     bool completeRow(const RowFiles& files)
@@ -110,14 +124,20 @@ private:
     const account::QueueRow row_;
     DecodingEngine& engine_;
     const Attendance attendance_;
+    const bool keepsRefused_;
     std::optional<wxf::WaitMessage> wait_;
 };
 
 }  // namespace
 
-bool decodeDocuments(contracts::CryptoTask& task, DecodingEngine& engine, Attendance attendance)
+std::string DecodingEngine::failureText(std::string_view comment)
 {
-    return DecodingWalk(task, engine, attendance).run();
+    return formatText("Ошибка при раскодировании документа %s"_dos, comment);
+}
+
+bool decodeDocuments(contracts::CryptoTask& task, DecodingEngine& engine, const DecodingRules& rules)
+{
+    return DecodingWalk(task, engine, rules).run();
 }
 
 }  // namespace providers

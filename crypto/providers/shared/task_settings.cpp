@@ -5,6 +5,7 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "view/messages.h"
+#include "view/rights_check.h"
 
 namespace providers {
 
@@ -38,6 +39,28 @@ bool saveTask()
 void unlockTaskMode()
 {
     account::unlockUserMode(account::LockSlot::CryptoSettings);
+}
+
+bool maySaveSettings()
+{
+    if (account::lockUserMode(account::LockSlot::CryptoSettings))
+        return wxf::checkRights(wxf::Right::Settings, wxf::Refusal::Silent);
+    wxf::wxfErrorMessage("Установки редактирует другой пользователь. Вы не сможете сохранить изменения"_dos);
+    return false;
+}
+
+bool storeSection(std::string_view name, const core::SimpleSection& copy)
+{
+    core::SimpleSection* stored = getSection(name);
+    if (!stored)
+        return false;
+    const core::SimpleSection former = *stored;
+    copySection(&copy, stored, {.addEmpty = true});
+    if (saveTask())
+        return true;
+    *stored = former;
+    wxf::errMsg(wxf::ErrorText::WriteDisk);
+    return false;
 }
 
 bool addSendNumber(std::string_view source, std::string_view target)

@@ -29,6 +29,14 @@ void clearSection(core::SimpleSection& section);
 /// Releases the lock slot that a settings dialog has taken.
 void unlockTaskMode();
 
+/// Takes the lock slot of the settings for a dialog that is opening: true when its user has the right to the settings
+/// and no other edits them, and is told when another does. The slot is released by unlockTaskMode().
+[[nodiscard]] bool maySaveSettings();
+
+/// Writes a working copy over the section and saves the settings at once. On failure the section is as it was, for
+/// the program must not work by settings that the next start will not find, and the user is told.
+[[nodiscard]] bool storeSection(std::string_view name, const core::SimpleSection& copy);
+
 [[nodiscard]] inline WinText toWinText(std::string_view dosText)
 {
     return DOS2WIN(dosText);

@@ -4,6 +4,7 @@
 #include "crypto/rsa/keys/touch_memory.h"
 #include "platform/os/file_name.h"
 #include "platform/os/path_resolver.h"
+#include "platform/ui/arrow_choice.h"
 #include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -29,36 +29,6 @@ void keepRoomWhenHidden(QWidget& widget)
     policy.setRetainSizeWhenHidden(true);
     widget.setSizePolicy(policy);
 }
-
-/// Lets a list be opened and chosen from, but not searched by typing: a stray key never picks another driver or port.
-class ChosenNotTyped final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_F1:
-        case Qt::Key_F4:
-        case Qt::Key_Space:
-            return false;
-        default:
-            return true;
-        }
-    }
-};
 
 void choose(QButtonGroup& places, KeyPlace place)
 {
@@ -83,8 +53,9 @@ ParametersPage::ParametersPage(const Settings& stored)
     form->addRow("Каталог для временных файлов", temporaryFolder_);
     form->addRow("Ключ банка", bankKey_);
     keepRoomWhenHidden(*port_);
+    // A stray key never picks another driver or port.
     for (QComboBox* list : {driver_, port_})
-        list->installEventFilter(new ChosenNotTyped(list));
+        ui::chooseByArrowsOnly(*list);
 
     int chosen = -1;
     for (const Driver& driver : drivers_) {

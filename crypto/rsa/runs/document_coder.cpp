@@ -1,7 +1,7 @@
 #include "crypto/rsa/runs/document_coder.h"
 
-#include "account/document_types.h"
 #include "account/user.h"
+#include "crypto/providers/shared/pif_document.h"
 #include "crypto/providers/shared/row_files.h"
 #include "platform/os/file_system.h"
 #include "view/files.h"
@@ -33,7 +33,7 @@ PifResult buildPif(const std::string& path, const std::string& typeName)
 }  // namespace
 
 // All but the first line; a document of one unfinished line is taken whole.
-std::string_view DocumentCoder::acceptancePart(std::string_view document)
+std::optional<std::string_view> DocumentCoder::acceptancePart(std::string_view document)
 {
     return document.substr(document.find('\n') + 1);
 }
@@ -51,15 +51,9 @@ std::optional<std::string> DocumentCoder::keyId()
 
 bool DocumentCoder::complete(const std::string& signedFile, int type)
 {
-    if (account::getPIFFlag(type) <= 0)
-        return true;
-    const std::string typeName = account::getNameByType(type);
-    if (const PifResult result = buildPif(signedFile, typeName); result != PifResult::Done) {
-        wxf::wxfWinErrorMessage(
-            formatText("Ошибка формирования PIF-документа [%d]{%s}"_win, result, DOS2WIN(typeName)));
-        return false;
-    }
-    return sign(signedFile, signedFile);
+    return providers::completePif(
+        type, [&](const std::string& typeName) { return buildPif(signedFile, typeName); },
+        [&] { return sign(signedFile, signedFile); });
 }
 
 bool DocumentCoder::encrypt(const std::string& input, const std::string& output)
@@ -80,7 +74,7 @@ std::string DocumentCoder::signerListHeader(std::string_view document)
 {
     providers::ScratchFile part(account::getUserPath());
     providers::ScratchFile content(account::getUserPath());
-    if (!part.write(acceptancePart(document)) ||
+    if (!part.write(*acceptancePart(document)) ||
         engine_.decode(part.path(), content.path(), signer_.password) != EngineExitCode::Success ||
         engine_.signerList().empty())
         return {};

@@ -13,7 +13,7 @@ public:
         : engine_(engine), signer_(signer), bankKey_(bankKey)
     {}
 
-    std::string_view acceptancePart(std::string_view document) override;
+    std::optional<std::string_view> acceptancePart(std::string_view document) override;
     bool sign(const std::string& input, const std::string& output) override;
     std::optional<std::string> keyId() override;
     bool complete(const std::string& signedFile, int type) override;

@@ -74,7 +74,7 @@ private:
             providers::codeDocuments(task_, coder, {signer, withSendNumber, walkAttendance()});
             needsProtocol_ = coder.needsProtocol();
         } else {
-            needsProtocol_ = !providers::decodeDocuments(task_, coder, walkAttendance());
+            needsProtocol_ = !providers::decodeDocuments(task_, coder, {walkAttendance()});
         }
     }
 

@@ -147,6 +147,23 @@ TEST_F(Decoding, AcceptanceNamesTheGoodSignersOfItsInnerPart)
     EXPECT_THAT(filesIn(kUser, "????????.tmp"), testing::Each("zbr_lock.tmp"));
 }
 
+TEST_F(Decoding, AcceptanceThatCannotTakeItsSignersFailsTheRow)
+{
+    addType({{"TYPE", "40"}, {"ACPT", "1"}});
+    const std::string document = "head\r\n" + client.sign(bank.sign("request", kBank), kDirector);
+    receive("a.req", fromStranger(document), 40);
+    {
+        // The disk fills up while the user is asked about the signature: there is room for the decoded document,
+        // but not for the names in front of it.
+        std::optional<test::FullDisk> full;
+        boxes.answerOtherwise = [&](const std::string&) { return full.emplace(document.size()), 1; };
+        decode();
+    }
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка копирования файла"));
+    EXPECT_THAT(decodedNames(), ElementsAre(""));
+    EXPECT_THAT(filesIn(kReceive), ElementsAre("a.req"));
+}
+
 TEST_F(Decoding, DigestsAFile)
 {
     unsigned char digest[17];

@@ -79,12 +79,14 @@ bool exportToWordProcessor(std::string_view textFile, printing::Orientation orie
     const auto text = readForExport(textFile, "\n");
     if (!text)
         return false;
-    const printing::HandOver result = printing::openInWordProcessor(ui::fromCp866(*text), orientation);
-    if (result == printing::HandOver::CannotWrite)
+    const auto [outcome, file] = printing::openInWordProcessor(ui::fromCp866(*text), orientation);
+    if (outcome == printing::HandOver::CannotWrite)
         wxf::errMsg(wxf::ErrorText::WriteDisk);
-    else if (result == printing::HandOver::NoProgram)
-        wxf::wxfShowMessage("Извините, но ни MS Word ни OpenOffice не найдены на вашем компьютере."_dos);
-    return result == printing::HandOver::Done;
+    else if (outcome == printing::HandOver::NoProgram)
+        wxf::wxfShowMessage("Извините, но ни MS Word ни OpenOffice не найдены на вашем компьютере.\n"
+                            "Документ записан в файл "_dos +
+                            ui::toDos(file));
+    return outcome == printing::HandOver::Done;
 }
 
 }  // namespace docdesk

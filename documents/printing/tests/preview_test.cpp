@@ -167,7 +167,11 @@ TEST_F(Preview, AFailedExportSaysSo)
     EXPECT_FALSE(saveTextFile(text, folder.path("missing/out.txt"), platform::CodePage::Dos866));
     EXPECT_FALSE(exportToWordProcessor(text, printing::Orientation::Portrait));
     EXPECT_THAT(boxes.errors, ElementsAre("Ошибка чтения данных", "Ошибка записи на диск"));
-    EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("ни MS Word ни OpenOffice")));
+    ASSERT_THAT(boxes.messages, ElementsAre(HasSubstr("ни MS Word ни OpenOffice")));
+
+    // The document stays where the message says, for the user to open.
+    const std::string kept = boxes.messages.front().substr(boxes.messages.front().find("файл ") + strlen("файл "));
+    EXPECT_THAT(platform::readFile(kept).value_or(""), testing::StartsWith("{\\rtf1"));
 }
 
 }  // namespace

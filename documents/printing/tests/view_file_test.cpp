@@ -30,6 +30,15 @@ TEST_F(TextFile, CommandsActOnTheTextAfterThem)
     EXPECT_NEAR(page.word("two").top - page.word("one").top, 1, kHair);
 }
 
+TEST_F(TextFile, ASizeArgumentCountsEmptyItemsAndNoSizeKeepsTheSize)
+{
+    setCommands("[SIZE]\nFont = FACE\nFontSize = #3\n[FACE]\nFontName = Courier New\n");
+    // Four Courier letters at 24 points are 0.8 inches wide.
+    const auto page = printText("`SIZE,a,,24`four `SIZE,a,,`kept `SIZE,,,0`same `SIZE`last").at(0);
+    for (const char* word : {"four", "kept", "same", "last"})
+        EXPECT_NEAR(page.word(word).right - page.word(word).left, 0.8, kHair) << word;
+}
+
 TEST_F(TextFile, AFormFeedBreaksOnlyWithItsSection)
 {
     printText("one \ftwo`@PAGE_END`three\x1Aignored");

@@ -1,7 +1,7 @@
 #include "documents/printing/text/printer_commands.h"
 
 #include "account/user.h"
-#include "kernel/data/text/line_param.h"
+#include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 
 namespace docdesk {
@@ -9,13 +9,26 @@ namespace {
 
 constexpr int kMostNestedCommands = 64;
 
+/// The arguments follow the command's name, each after a comma; an empty one counts, so that "T,Arial,,24" has 24
+/// as its third.
+std::string argument(std::string_view arguments, int number)
+{
+    for (int item = 1; arguments.starts_with(','); ++item) {
+        arguments.remove_prefix(1);
+        const std::string_view text = arguments.substr(0, arguments.find(','));
+        if (item == number)
+            return core::stripLeft(text);
+        arguments.remove_prefix(text.size());
+    }
+    return {};
+}
+
 std::string valueOf(const core::SimplePair& key, std::string_view arguments)
 {
     const std::string_view value = key.value;
     if (value.size() < 2 || value[0] != '#' || !core::is_digit(value[1]))
         return key.value;
-    const int number = core::leadingNumber(value.substr(1));
-    return number > 0 ? core::getLineParam(arguments, number - 1, ",") : std::string();
+    return argument(arguments, core::leadingNumber(value.substr(1)));
 }
 
 struct Resolver {

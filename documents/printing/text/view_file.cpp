@@ -156,7 +156,7 @@ bool ViewFile::applyFontKey(std::string_view key, std::string_view value)
     else if (key == "FontName")
         selectedFont_->name = ui::toQString(value);
     else if (key == "FontSize")
-        selectedFont_->size = number;
+        selectedFont_->size = number > 0 ? number : selectedFont_->size;
     else if (key == "FontBold")
         selectedFont_->bold = number != 0;
     else if (key == "FontItalic")

@@ -289,6 +289,8 @@ protected:
     [[nodiscard]] bool isReadOnlyByDictionary() const { return readOnlyMark_; }
 
     void setLocation(std::string_view fileName, std::string_view path);
+    [[nodiscard]] int lockBias() const { return lockBias_; }
+    [[nodiscard]] Position relativePosition() const { return relativePosition_; }
     void setOpened(bool opened) { opened_ = opened; }
     void setReadLength(int length) { readLength_ = length; }
     void setCurrentKey(int key) { currentKey_ = key; }

@@ -14,7 +14,16 @@ class DField;
 inline constexpr int kMaxSegments = 119;
 
 /// How the record manager orders a segment's bytes.
-enum class KeyType : std::uint8_t { String = 0, Integer = 1, Float = 2, Date = 3, Time = 4, Money = 6, ZString = 11 };
+enum class KeyType : std::uint8_t {
+    String = 0,
+    Integer = 1,
+    Float = 2,
+    Date = 3,
+    Time = 4,
+    Money = 6,
+    ZString = 11,
+    Autoincrement = 15,  ///< An integer that the record manager assigns when it is 0.
+};
 
 /// A fixed field, or a part of one.
 struct KeySegment {

@@ -18,14 +18,20 @@ enum class TableStatus : std::int16_t {
     RecordTooLong = 22,
     CannotCreate = 25,
     TooManySegments = 26,
+    NoTransaction = 39,
     WrongRecordLength = 28,
     BadPosition = 43,
     NoIndexFile = 44,
+    BadOwner = 51,     ///< Missing, or longer than 8 characters.
+    RejectLimit = 60,  ///< A filtered read examined as many records as it may in one call.
     Deadlock = 78,
     Conflict = 80,
     RecordLocked = 84,
     FileLocked = 85,
     ReadOnly = 94,
+    OutOfMemory = 150,
+    FilterNotEncodable = 152,
+    BadAccessMode = 155,
     UnknownField = 201,
     FieldExists = 202,
     NoTail = 203,
@@ -38,6 +44,7 @@ enum class TableStatus : std::int16_t {
     UnknownTable = 303,
     NoSession = 304,
     StructureMismatch = 305,
+    WrongDictionaryVersion = 306,
 };
 
 /// Whether another user was in the way, so that trying again may help.

@@ -57,6 +57,13 @@ std::optional<RunError> concatenate(QolValue& left, const QolValue& right)
     return std::nullopt;
 }
 
+/// A sum or a difference takes its operands in the result type, so a money amount less half a kopeck is one kopeck
+/// less. A factor or a divisor keeps its decimals: 1000 * 0.18 is 180, and a divisor below half a kopeck divides.
+Money moneyOperand(QolType type, const QolValue& operand, int operation)
+{
+    return operation == '+' || operation == '-' ? operand.convertedTo(type).asMoney() : operand.asMoney();
+}
+
 std::optional<RunError> calculateInFields(QolType type, QolValue& left, int operation, const QolValue& right)
 {
     if (type == qol::kString)
@@ -68,7 +75,9 @@ std::optional<RunError> calculateInFields(QolType type, QolValue& left, int oper
     else if (type == qol::kTime)
         left = left.asTime() + steps;
     else
-        left = QolValue(arithmetic(left.asMoney(), operation, right.asMoney())).convertedTo(type);
+        left =
+            QolValue(arithmetic(moneyOperand(type, left, operation), operation, moneyOperand(type, right, operation)))
+                .convertedTo(type);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // A demand's road through the real screens, over the practice installation.
 
+#include "account/auxiliary_bases.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
@@ -134,6 +135,25 @@ TEST_F(Demands, RequestThatCannotBeForwardedIsKept)
     receive(kAcceptanceType, kRequest);
     EXPECT_EQ(process(), ProcessResult::Archive);
     EXPECT_THAT(platform::listFolder(account::getSendPath(), "*.req"), testing::IsEmpty());
+}
+
+TEST_F(Demands, OnlyADemandThatWasPrintedIsRead)
+{
+    const auto receipts = [] { return account::openRiBase()->getRecNum(); };
+    const printing::PdfCapture capture(practice.path("demand.pdf"));
+    receive(practicebank::kDemandType, "*DEMAND\n[OTHER]");
+    row(QueueBase::Incoming).setReadFlag("1");
+    ASSERT_TRUE(account::openBase(QueueBase::Incoming)->updateRecord());
+    shell.select("CODE");
+    shell.send(Command::Print);
+    EXPECT_TRUE(row(QueueBase::Incoming).isUnread());
+    EXPECT_EQ(receipts(), 0);
+
+    ASSERT_TRUE(platform::writeFile(account::getRecievePath() + "a.ans", kRequest));
+    shell.send(Command::Print);
+    EXPECT_THAT(test::pdfTexts(capture.file()), ElementsAre(HasSubstr("1-00")));
+    EXPECT_FALSE(row(QueueBase::Incoming).isUnread());
+    EXPECT_EQ(receipts(), 1);
 }
 
 TEST_F(Demands, RefusalDropsTheSignatureOfTheAcceptance)

@@ -163,9 +163,10 @@ TEST_F(Importer, GoesOnWithoutTheBankDirectory)
     EXPECT_THAT(queued(), ElementsAre("100 1 2 3"));
 }
 
-TEST_F(Importer, RunsMarkedPluginsAtStartAndSaysNothingWithoutAFile)
+TEST_F(Importer, RunsMarkedPluginsAtStartAndTellsTheirTroublesOnlyToTheLog)
 {
-    const std::string plugin = "[Import]\nModule = DATA\\copy.plg\nFileName = in.txt\nFlags = ";
+    const std::string plugin =
+        "[Import]\nName = Платежи\nModule = DATA\\copy.plg\nFileName = in.txt\nKeys = BIC,CORR\nFlags = ";
     writeText(kUser + "plugin.ini", plugin + "0\n" + plugin + "5\n");
     writeText("in.txt", kThreeOrders);
     importAutomatically();
@@ -173,6 +174,8 @@ TEST_F(Importer, RunsMarkedPluginsAtStartAndSaysNothingWithoutAFile)
     EXPECT_THAT(queued(), ElementsAre("100 1 2 3"));
     EXPECT_THAT(boxes.messages, ElementsAre("Импорт завершен"));
     EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(readText("import.log"),
+                testing::MatchesRegex(".* Платежи:\tОшибка открытия справочника БИК\n.* Платежи:\tno file\n"));
 }
 
 }  // namespace

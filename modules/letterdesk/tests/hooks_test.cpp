@@ -197,7 +197,7 @@ TEST_F(Letters, PrintStartsWithTheLatestReceipt)
 {
     test::Texts printed;
     const auto print = [&] {
-        hook(contracts::kPrintDoc)(
+        return hook(contracts::kPrintDoc)(
             *table, path, account::getUserPath() + "out.txt", true,
             [&](std::string_view file) { printed.push_back(platform::toUtf8(platform::readFile(file).value())); }, {});
     };
@@ -206,13 +206,17 @@ TEST_F(Letters, PrintStartsWithTheLatestReceipt)
             {.file = file, .date = core::OdbDate("03.02.2026"), .time = core::OdbTime(time)});
     };
     receive("@+bank\n*letter.msg 0\n;\n" + block("letter.msg"));
-    print();
+    EXPECT_TRUE(print());
     note(table->row().source(), "08:00:00");
     note(table->row().source(), "09:05:07");
     note("", "10:00:00");
-    print();
+    EXPECT_TRUE(print());
+
+    // Only what was printed may be marked read.
     receive("@+bank\n*letter.msg 0\n;\n");
-    print();
+    EXPECT_FALSE(print());
+    path += 'x';
+    EXPECT_FALSE(print());
 
     EXPECT_THAT(printed, ElementsAre("abc", "Письмо принято 03.02.2026 в 09:05:07\n" + std::string(66, '-') + "\nabc"));
     EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Ошибка чтения запроса")));

@@ -1,6 +1,7 @@
 #include "modules/queuedesk/coding/sign_box.h"
 
 #include "modules/queuedesk/coding/key_choice.h"
+#include "platform/ui/arrow_choice.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/help.h"
@@ -73,6 +74,7 @@ private:
             signer_->addItem(ui::toQString(ident));
         signer_->setCurrentIndex(static_cast<int>(proposed));
         signer_->setMinimumContentsLength(kNameColumns);
+        ui::chooseByArrowsOnly(*signer_);
 
         password_->setEchoMode(QLineEdit::Password);
         password_->setText(ui::toQString(proposal.password));

@@ -72,12 +72,14 @@ private:
         return true;
     }
 
-    void onLeave(const Entry&, const Entry* next) override
+    void beforeLeave(const Entry&, const Entry* next) override
     {
         decodeAutomatically();
         const bool staysOnScreen = next && (isMain(*next) || next->parent == description().name);
         if (staysOnScreen || account::settingNumber("Interface", "autoProcMenu") == 0)
             return;
+        // Closing drops the list's filter: the processing looks at every row, not only at those on view.
+        table().close();
         processAutomatically();
         processedForExit_ = next == nullptr;
     }

@@ -128,6 +128,7 @@ void QueueScreen::activate(const Entry& entry)
 void QueueScreen::deactivate(const Entry& entry, const Entry* next)
 {
     showing_ = false;
+    beforeLeave(entry, next);
     lists_->deactivateStd(*control_);
     onLeave(entry, next);
     table().close();

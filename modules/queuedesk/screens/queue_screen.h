@@ -72,6 +72,9 @@ protected:
     /// False passes the command on to the list.
     virtual bool runCommand(const Entry& entry, const contracts::ModuleEvent& event) = 0;
 
+    /// The list is still drawn, so that whatever this asks or tells is shown over the screen that is being left.
+    virtual void beforeLeave(const Entry& /*entry*/, const Entry* /*next*/) {}
+
     /// The list is hidden by now, and its table is closed afterwards.
     virtual void onLeave(const Entry& /*entry*/, const Entry* /*next*/) {}
 

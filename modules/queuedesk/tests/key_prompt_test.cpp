@@ -44,6 +44,20 @@ TEST_F(KeyPrompt, SignersTakeTurns)
     EXPECT_FALSE(keyMemory().remembered);
 }
 
+TEST_F(KeyPrompt, ASignerIsChosenWithTheArrowsAndNeverByTyping)
+{
+    const auto strayKeys = [](QWidget& prompt) {
+        auto& signers = *prompt.findChild<QComboBox*>();
+        signers.setFocus();
+        test::typeText("Б");
+        test::pressKey(Qt::Key_End);
+        EXPECT_EQ(signers.currentIndex(), 0);
+        test::pressKey(Qt::Key_Down);
+        confirm(prompt);
+    };
+    EXPECT_EQ(ask(strayKeys).ident, kAccountant);
+}
+
 TEST_F(KeyPrompt, RememberedPasswordServesOnlyItsSignerAndIsNeverShown)
 {
     setSetting("AUTO_CODE", "PSW_SAVE", "1");

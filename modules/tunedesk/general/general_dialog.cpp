@@ -11,6 +11,7 @@
 #include "modules/tunedesk/general/components_page.h"
 #include "modules/tunedesk/general/single_signature.h"
 #include "platform/os/format_text.h"
+#include "platform/ui/arrow_choice.h"
 #include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -153,6 +154,7 @@ private:
         const QString inUse = ui::toQString(account::settingText(kInterface, kCryptoLibrary));
         crypto_->setCurrentIndex(crypto_->findData(inUse, Qt::UserRole, Qt::MatchFixedString));
         cryptoInUse_ = crypto_->currentData();
+        ui::chooseByArrowsOnly(*crypto_);
 
         auto* page = new QWidget;
         auto* form = new QFormLayout(page);

@@ -15,6 +15,7 @@
 #include "tests/support/user/user_folder.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -112,6 +113,24 @@ TEST_F(Dialogs, GeneralSettingsWriteTheirDefaultsAndRefuseALongPassword)
     script.then(save);
     editGeneralSettings("");
     EXPECT_THAT(stored("Interface", "autoPack"), ElementsAre("1"));
+}
+
+TEST_F(Dialogs, TheCryptoModuleIsChosenWithTheArrowsAndNeverByTyping)
+{
+    writeText(kUser + "codeplug.ini", "[MODULE]\nName = RSA\nFile = sealomega.dll\n"
+                                      "[MODULE]\nName = ГОСТ\nFile = sealgamma.dll\n");
+    setSetting("Interface", "CODE_DLL", "sealomega.dll");
+    script.then([](QWidget& dialog) {
+        showPage(dialog, 1);
+        auto& modules = *dialog.findChild<QComboBox*>();
+        modules.setFocus();
+        test::typeText("Г");
+        test::pressKey(Qt::Key_End);
+        EXPECT_EQ(modules.currentText(), "RSA");
+        save(dialog);
+    });
+    editGeneralSettings("");
+    EXPECT_THAT(stored("Interface", "CODE_DLL"), ElementsAre("sealomega.dll"));
 }
 
 TEST_F(Dialogs, ComponentsMoveBetweenTheLists)

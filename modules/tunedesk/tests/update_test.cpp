@@ -147,18 +147,20 @@ TEST_F(Update, WaitsSilentlyForAPersonWithTheRight)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
-TEST_F(Update, RunsProgramsAndReportsThoseThatFail)
+TEST_F(Update, OnlyAProgramThatCannotBeLoadedEndsItsScript)
 {
     writeScript(kData + "ok.qlx", "int main() { return 0; }");
-    run("DATA\\ok.qlx &\nDATA\\missing.qlx &\n");
+    run("DATA\\ok.qlx &\nDATA\\missing.qlx &\nDATA\\ok.qlx x\n");
     EXPECT_THAT(boxes.errors, ElementsAre(testing::MatchesRegex("Ошибка загрузки программы '.*missing.qlx'")));
+    EXPECT_TRUE(has("DATA/ok.qlx"));
 
+    // The script is gone after its run, so a program's fault must not take the rest of the update with it.
     boxes.clear();
     writeScript(kData + "broken.qlx", "int main() { int zero = 0; return 1 / zero; }");
     run("DATA\\broken.qlx &\nDATA\\ok.qlx x\n");
     EXPECT_EQ(boxes.errors.size(), 1U);
-    EXPECT_THAT(boxes.messages, IsEmpty());
-    EXPECT_TRUE(has("DATA/ok.qlx"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Обновление завершено"));
+    EXPECT_FALSE(has("DATA/ok.qlx") || has("DATA/z.upg"));
 }
 
 class UpdateTables : public Update {

@@ -59,12 +59,16 @@ bool isUserFolder(std::string_view folder)
     return std::ranges::any_of(userFolders(), [&](const auto& user) { return platform::isSameFile(folder, user); });
 }
 
+/// Only a program that cannot be loaded fails: the script is deleted after its run, so ending it here would lose the
+/// rest of the update for good. A fault at run time is shown, and the script goes on.
 bool runProgram(std::string_view path)
 {
     const core::ProgramHandle program = core::_loadProgram(path);
     if (!program)
         return fail(formatText("Ошибка загрузки программы '%s'"_dos, path));
-    return core::_runProgram(program.get(), {}) || fail(core::_getRunError(program.get()));
+    if (!core::_runProgram(program.get(), {}))
+        wxf::wxfErrorMessage(core::_getRunError(program.get()));
+    return true;
 }
 
 /// The commands of one script, and the block that it is in.

@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "platform/ui/arrow_choice.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/hot_keys.h"
@@ -10,10 +11,13 @@
 
 #include <QBitmap>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QTest>
 #include <thread>
 
 namespace ui {
@@ -66,6 +70,37 @@ TEST(HotKeys, ComeBeforeTheFocusedControlAndShortcuts)
     test::typeText(" Ёж");
     EXPECT_EQ(ours, 2);
     EXPECT_EQ(edit->text(), "текст Ёж");
+}
+
+TEST(ArrowChoice, ListsAreChosenWithTheArrowsAndNotByTyping)
+{
+    const QStringList names{"Аня", "Борис", "Вера"};
+    QWidget window;
+    auto* box = new QComboBox;
+    auto* list = new QListWidget;
+    box->addItems(names);
+    list->addItems(names);
+    list->setCurrentRow(0);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(list);
+    test::showActive(window);
+
+    const auto chosen = [&] { return box->hasFocus() ? box->currentIndex() : list->currentRow(); };
+    for (QWidget* choice : {static_cast<QWidget*>(box), static_cast<QWidget*>(list)}) {
+        chooseByArrowsOnly(*choice);
+        choice->setFocus();
+        test::typeText("В");
+        test::pressKey(Qt::Key_End);
+        EXPECT_EQ(chosen(), 0);
+        test::pressKey(Qt::Key_Down);
+        EXPECT_EQ(chosen(), 1);
+    }
+
+    box->showPopup();
+    QTest::sendKeyEvent(QTest::Click, box->view(), static_cast<Qt::Key>(u'В'), "В", {});
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(box->currentIndex(), 1);
 }
 
 TEST(Placement, AWindowOpensWhereItWasClosed)

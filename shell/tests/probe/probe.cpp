@@ -1,5 +1,6 @@
 #include "shell/tests/probe/probe.h"
 
+#include "account/queue_bases.h"
 #include "account/user.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
@@ -91,11 +92,13 @@ EXPORTED void _NOTE(std::string_view caption, std::string_view parameter)
 }
 CHECK_EXPORT(contracts::MenuCommandExport{"_NOTE"}, _NOTE);
 
-EXPORTED wxf::ShowResult _showTask(int type, std::string_view file, std::string_view, std::string_view, bool)
+EXPORTED wxf::ShowResult _showTask(int type, std::string_view file, std::string_view folder, std::string_view, bool)
 {
     const bool editable = wxf::setChange(false);
     wxf::setChange(editable);
-    state.trace.push_back(formatText("%s %d %s", editable ? "edit" : "view", type, file));
+    const bool queued = account::getCurQuery() != account::QueueBase::None;
+    state.trace.push_back(
+        formatText("%s %d %s%s%s", editable ? "edit" : "view", type, folder, file, queued ? " queued" : ""));
     return wxf::ShowResult::AsForm;
 }
 CHECK_EXPORT(wxf::kShowTask, _showTask);

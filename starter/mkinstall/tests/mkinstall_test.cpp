@@ -1,11 +1,15 @@
 #include "kernel/data/tables/dbase/dbf_table.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/certs.h"
 #include "platform/os/process.h"
+#include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/mkinstall/sources.h"
 #include "tests/support/folders.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <set>
 
 namespace starter {
 namespace {
@@ -28,6 +32,7 @@ TEST(Mkinstall, MakesAnInstallationOnceAndWithFreshKeys)
     EXPECT_THAT(folder.read(user + "zbr.ini"), HasSubstr("IdentRSA = Директор\r\n"_dos));
     EXPECT_THAT(folder.read(user + "zbr.ini"), HasSubstr("addr = bank.example\r\nport = 4000\r\n"));
     EXPECT_TRUE(folder.exists(user + "SEND") && folder.exists(user + "RECEIVE") && folder.exists(user + "TMP"));
+    EXPECT_TRUE(folder.exists("Мой банк/DATA/DICT/_files.ddf"));
     EXPECT_EQ(folder.read(user + "KEYS/pubring.key"), folder.read("Мой банк/BANK/pubring.key"));
     EXPECT_EQ(std::filesystem::status(folder.path(user + "KEYS/secring.key")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -56,6 +61,137 @@ TEST(Mkinstall, ChoosesTheModemChannel)
     EXPECT_THAT(folder.read("modem/DATA/USERS/DEFAULT/mod_plug.ini"), HasSubstr("File = dialink.dll\r\n"));
 }
 
+TEST(Mkinstall, GivesThePracticeDataTheNamesOfABanksInstallation)
+{
+    const test::TempFolder folder;
+    const auto made = mkinstall({folder.path("учеба"), "--passphrase", "фраза"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string data = platform::dosFromUtf8(folder.path("учеба/DATA/"));
+
+    // The bank directories are shown with the titles of their column files.
+    for (const std::string name : {"mfo", "vbank"}) {
+        core::DBFTable table(name, core::OpenFlags::ReadOnly, name + ".dat", data, false);
+        std::set<std::string> fields, titled;
+        for (const core::DField* field : table.fields())
+            fields.insert(field->getName());
+        const auto columns = core::SimpleTask::fromText(folder.read("учеба/DATA/" + name + ".ini"));
+        for (const core::SimpleRecord& column : columns.section("DBF_Def")) {
+            if (!column.asString("Name").empty())
+                titled.insert(column.asString("Field"));
+        }
+        EXPECT_FALSE(fields.empty()) << name;
+        EXPECT_EQ(titled, fields) << name;
+    }
+
+    // A letter is headed by its sender's address, so the bank's address is its name.
+    const auto bank = core::SimpleTask::fromText(folder.read("учеба/BANK/bank.ini"));
+    core::DBFTable addresses("post", core::OpenFlags::ReadOnly, "post.dat", data + "USERS/DEFAULT/", false);
+    ASSERT_TRUE(addresses.getFirst());
+    EXPECT_EQ(addresses.field("LOGIN").asString(), bank.record("Bank").asString("Name"));
+}
+
+TEST(Mkinstall, GivesTheTokenModuleItsKeysAndTheBanksKeyInOneFolder)
+{
+    const test::TempFolder folder;
+    const std::string user = "DATA/USERS/DEFAULT/";
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--crypto", "gamma"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const std::string settings = folder.read(user + "zbr.ini");
+    EXPECT_THAT(settings, HasSubstr("CODE_DLL = sealgamma.dll\r\n"));
+    EXPECT_THAT(settings, HasSubstr("[KeyCPC]\r\nIdentRSA = Директор\r\nStatRSA = 8\r\n"_dos));
+    EXPECT_THAT(settings, HasSubstr("[SetCPC]\r\nIdentRSA = " + "Учебный банк"_win.bytes()));
+
+    // Three records of 225 bytes on each side; two secret keys of the user's, one of the bank's.
+    EXPECT_EQ(folder.read(user + "KEYS/UKT/pubkeys.ukt").size(), 675U);
+    EXPECT_EQ(folder.read(user + "KEYS/UKT/seckeys.ukt").size(), 528U);
+    EXPECT_EQ(folder.read("BANK/KEYS/pubkeys.ukt").size(), 675U);
+    EXPECT_EQ(folder.read("BANK/KEYS/seckeys.ukt").size(), 264U);
+    EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = gamma\r\n"));
+    EXPECT_EQ(std::filesystem::status(folder.path("BANK/bank.ini")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(Mkinstall, LeavesOutTheDictionaryOfAnInstallationTooDeepForIt)
+{
+    const test::TempFolder folder;
+    const std::string deep(90, 'd');
+    const auto made = mkinstall({folder.path(deep), "--passphrase", "x"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_THAT(made.output, HasSubstr("DICT is left out"));
+    EXPECT_FALSE(folder.exists(deep + "/DATA/DICT"));
+    EXPECT_TRUE(folder.exists(deep + "/DATA/version.dat"));
+}
+
+TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAuthority)
+{
+    using namespace platform::certs;
+    const test::TempFolder folder;
+    const std::string user = "DATA/USERS/DEFAULT/";
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--crypto", "alpha"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const auto settings = core::SimpleTask::fromText(folder.read(user + "zbr.ini"));
+    EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealalpha.dll");
+    const core::SimpleRecord& bankRecord = settings.record("SetMP");
+    const auto bank =
+        Certificate::readFile(folder.path(bankRecord.asString("DirBankCert") + bankRecord.asString("BankCert")));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(bank->record().subject.commonName, "Учебный банк"_win);
+
+    // Each signature's key opens with the pass phrase, belongs to its certificate, and trusts the bank.
+    ASSERT_EQ(settings.section("KeyMP").getCount(), 2);
+    for (const core::SimpleRecord& signature : settings.section("KeyMP")) {
+        const std::string carrier = folder.path(signature.asString("KeyPath"));
+        const std::string certificate = folder.path(signature.asString("CertPath") + signature.asString("CertFile"));
+        EXPECT_EQ(checkKeyCertificate(carrier, "фраза"_dos, certificate), Code::Ok) << carrier;
+        EXPECT_EQ(Trust::ofCarrier(carrier)->check(*bank), Code::Ok) << carrier;
+        EXPECT_EQ(Certificate::readFile(certificate)->record().subject.commonName,
+                  DOS2WIN(signature.asString("IdentRSA")));
+    }
+    EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = alpha\r\n"));
+}
+
+TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuthority)
+{
+    using namespace platform::certs;
+    const test::TempFolder folder;
+    for (const char* crypto : {"beta", "delta"}) {
+        const std::string root = folder.path(crypto) + "/";
+        const auto made = mkinstall({root, "--passphrase", "фраза", "--crypto", crypto});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        const auto settings =
+            core::SimpleTask::fromText(folder.read(std::string(crypto) + "/DATA/USERS/DEFAULT/zbr.ini"));
+        const auto bank = Certificate::readFile(root + "BANK/KEYS/cert.pem");
+        ASSERT_TRUE(bank);
+        EXPECT_THAT(folder.read(std::string(crypto) + "/BANK/bank.ini"), HasSubstr(std::string("Crypto = ") + crypto));
+
+        if (crypto == std::string("beta")) {
+            EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealbeta.dll");
+            ASSERT_EQ(settings.section("KeyMP").getCount(), 2);
+            for (const core::SimpleRecord& signature : settings.section("KeyMP")) {
+                // The module keeps these paths in cp1251, from the installation.
+                const auto path = [&](std::string_view key) {
+                    return root + WIN2DOS(WinText::fromBytes(signature.asString(key)));
+                };
+                EXPECT_TRUE(Keys::loadFile(path("KeyPath") + "DB\\CRYPT\\ckd.key", "фраза"_dos));
+                EXPECT_EQ(Certificate::readFile(path("BankCert")).value(), *bank);
+                EXPECT_EQ(Certificate::readFile(path("CertPath") + "cert0000.pem")->record().subject.commonName,
+                          DOS2WIN(signature.asString("IdentRSA")));
+            }
+        } else {
+            EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealdelta.dll");
+            EXPECT_EQ(settings.record("SetCPR").asString("CertBank"), WIN2DOS(bank->subjectLine()));
+            ASSERT_EQ(settings.section("KeyCPR").getCount(), 2);
+            // The profiles name the password files, which only the owner reads.
+            EXPECT_THAT(folder.read("delta/DATA/certutil.ini"), HasSubstr("[Директор]\nDefault = yes\n"));
+            EXPECT_EQ(std::filesystem::status(root + "DATA/USERS/DEFAULT/KEYS/CPR/1/password").permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            EXPECT_EQ(folder.read("delta/DATA/USERS/DEFAULT/KEYS/CPR/1/password"), "фраза\n");
+        }
+    }
+}
+
 TEST(Mkinstall, RefusesBadArguments)
 {
     const test::TempFolder folder;
@@ -66,6 +202,8 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path(), "--passphrase", "x", "--bank", "host"},
         {folder.path(), "--passphrase", "x", "--channel", "pigeon"},
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
+        {folder.path(), "--passphrase", "x", "--crypto", "sigma"},
+        {folder.path(), "--passphrase", "x", "--crypto"},
     };
     for (const auto& arguments : cases)
         EXPECT_EQ(mkinstall(arguments).exitCode, 2) << testing::PrintToString(arguments);
@@ -90,6 +228,35 @@ TEST(Mkinstall, TreatsEachSourceByItsExtension)
     core::DBFTable table("post", core::OpenFlags::ReadOnly, "post.dat", to.path("SUB/"), false);
     ASSERT_TRUE(table.getFirst());
     EXPECT_EQ(table.field("NAME").asString(), "Учебный банк"_dos);
+}
+
+TEST(Mkinstall, GivesThePracticeBankAPortOfItsOwnThatScriptsRunStopsWithout)
+{
+    const test::TempFolder folder;
+    ASSERT_EQ(mkinstall({folder.path("practice"), "--passphrase", "x"}).exitCode, 0);
+    const std::string port =
+        core::SimpleTask::fromText(folder.read("practice/BANK/bank.ini")).record("Bank").asString("Port");
+    EXPECT_THAT(folder.read("practice/DATA/USERS/DEFAULT/zbr.ini"), HasSubstr("port = " + port + "\r\n"));
+
+    // The script's own way of starting the bank.
+    const auto startBank = [&] {
+        return platform::runProcess(
+                   {"bash",
+                    {"-c", R"(source "$0" && start_practice_bank "$1" "$2" && echo "and on")",
+                     test::sourcePath("scripts/common.sh"), test::binPath(""), folder.path("practice")}})
+            .value();
+    };
+    const platform::ProcessResult started = startBank();
+    EXPECT_EQ(started.exitCode, 0) << started.output;
+    EXPECT_THAT(started.output, HasSubstr("listens on 127.0.0.1:" + port + "\nand on"));
+
+    auto holder = platform::Socket::open();
+    ASSERT_TRUE(holder && holder->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(std::stoi(port))}));
+    const platform::ProcessResult stopped = startBank();
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_THAT(stopped.output, HasSubstr("cannot listen on 127.0.0.1:" + port));
+    EXPECT_THAT(stopped.output, HasSubstr("cannot start, so the program does not either"));
+    EXPECT_THAT(stopped.output, testing::Not(HasSubstr("and on")));
 }
 
 TEST(Mkinstall, LeavesNothingBehindAFailure)

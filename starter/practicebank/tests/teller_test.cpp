@@ -95,6 +95,18 @@ TEST_F(Teller, KeepsAndAnswersAPaymentOnceAcrossRestarts)
     EXPECT_EQ(bank->waitingAnswers(), 1U);
 }
 
+TEST_F(Teller, TakesEachDocumentWithoutAGuidAsANewOne)
+{
+    const std::string order = client.encrypt(client.sign("[PAYMENT]\r\nDOC_NUM = 8\r\n", "first"), {"bank"});
+    connect(login('a'));
+    const std::size_t before = bank->documents().size();
+    for (const char* receipt : {"recvid=00000002", "recvid=00000003"}) {
+        EXPECT_EQ(offer("", 16, order.size()).event, to_client::kWantPacket);
+        EXPECT_EQ(teller->replyTo({to_bank::kLastPacket, {}, order}).header.text(), receipt);
+    }
+    EXPECT_EQ(bank->documents().size(), before + 2);
+}
+
 TEST_F(Teller, AnAcceptanceRequestHoldsASignedDocumentAfterItsFirstLine)
 {
     bank->queueAcceptanceRequest(30, "CLAIM", "claim", "[CLAIM]\r\nSUM = 5\r\n");

@@ -8,6 +8,7 @@
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/unique_name.h"
 #include "platform/os/file_system.h"
+#include "shell/dialogs/messages.h"
 #include "view/open_document.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,12 @@ int Exchange::decodeAnswers()
 
 int Exchange::runSession()
 {
-    return core::getFunction(contracts::kSessionLibrary, contracts::kCallMakeSeance)(kDirector, Practice::kPassPhrase);
+    // As in start mode 4, where nobody is there to close a box.
+    shell::installConsoleMessages();
+    const int result =
+        core::getFunction(contracts::kSessionLibrary, contracts::kCallMakeSeance)(kDirector, Practice::kPassPhrase);
+    shell::installMessageBoxes();
+    return result;
 }
 
 std::vector<std::string> Exchange::columnOf(QueueBase base, std::string_view column)

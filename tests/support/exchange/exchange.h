@@ -29,7 +29,7 @@ public:
     /// Every answer not yet decoded; nothing while another workstation decodes. Gives the number decoded.
     static int decodeAnswers();
 
-    /// One unattended session with the real modules; gives its code.
+    /// One unattended session with the real modules, its messages on the standard error; gives its code.
     static int runSession();
 
     /// One field of every row.

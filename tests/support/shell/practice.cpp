@@ -21,9 +21,10 @@ const std::string kUserFolder = "DATA/USERS/DEFAULT/";
 
 }  // namespace
 
-Practice::Practice(int bankPort)
+Practice::Practice(int bankPort, std::string_view crypto)
 {
-    starter::makeInstallation({.folder = storedPath(), .passPhrase = kPassPhrase, .bankPort = bankPort});
+    starter::makeInstallation(
+        {.folder = storedPath(), .passPhrase = kPassPhrase, .bankPort = bankPort, .crypto = std::string(crypto)});
 }
 
 std::string Practice::path(std::string_view name) const

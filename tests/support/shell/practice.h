@@ -24,7 +24,9 @@ class Practice {
 public:
     static constexpr char kPassPhrase[] = "demo";
 
-    explicit Practice(int bankPort = starter::InstallOptions().bankPort);
+    /// The crypto module by its short name, as mkinstall --crypto takes it.
+    explicit Practice(int bankPort = starter::InstallOptions().bankPort,
+                      std::string_view crypto = starter::InstallOptions().crypto);
 
     /// The real path (UTF-8) of a name inside, such as "DATA/common.ini". It holds a blank and Cyrillic letters.
     [[nodiscard]] std::string path(std::string_view name = {}) const;

@@ -19,16 +19,22 @@ SigningUser::SigningUser()
     setSetting("SetRSA", "KeyBank", kBank);
 }
 
+contracts::CryptoTask promptingTask(account::QueueBase base, contracts::KeyAnswer answer,
+                                    std::vector<contracts::KeyRequest>& prompts)
+{
+    core::DTable& table = UserFolder::queue(base);
+    return {.task = account::getZBR_INIT(),
+            .docs = &table,
+            .workDir = base == account::QueueBase::Incoming ? account::getRecievePath() : account::getSendPath(),
+            .askKey = [&prompts,
+                       answer](const contracts::KeyRequest& request) { return prompts.push_back(request), answer; },
+            .firstDoc = [&table] { return table.getFirst(); },
+            .nextDoc = [&table] { return table.getNext(); }};
+}
+
 contracts::CryptoTask SigningUser::taskFor(account::QueueBase base, contracts::KeyAnswer answer)
 {
-    core::DTable& table = queue(base);
-    return {
-        .task = account::getZBR_INIT(),
-        .docs = &table,
-        .workDir = base == account::QueueBase::Incoming ? account::getRecievePath() : account::getSendPath(),
-        .askKey = [this, answer](const contracts::KeyRequest& request) { return prompts.push_back(request), answer; },
-        .firstDoc = [&table] { return table.getFirst(); },
-        .nextDoc = [&table] { return table.getNext(); }};
+    return promptingTask(base, std::move(answer), prompts);
 }
 
 void SigningUser::signAs(const std::string& signer, const std::string& password)

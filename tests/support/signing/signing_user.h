@@ -6,6 +6,10 @@
 
 namespace test {
 
+/// Over all rows of a queue of the user. Its prompt notes what it was asked, and gives this answer.
+contracts::CryptoTask promptingTask(account::QueueBase base, contracts::KeyAnswer answer,
+                                    std::vector<contracts::KeyRequest>& prompts);
+
 /// A user whose RSA module is set up, with two signatures, and the bank at the other end.
 /// To run the module, a test NEEDS sealomega and docdesk.
 class SigningUser : public UserFolder {

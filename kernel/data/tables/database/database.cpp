@@ -141,6 +141,12 @@ TableStatus DBStatus()
     return process().creationFailure == TableStatus::Ok ? TableStatus::NoDatabase : process().creationFailure;
 }
 
+void setDBStatus(TableStatus status)
+{
+    if (database())
+        database()->status = status;
+}
+
 TableStatus DBReset()
 {
     return recordManager() ? recordManager()->reset() : TableStatus::Ok;

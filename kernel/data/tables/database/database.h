@@ -41,6 +41,9 @@ bool closeDataBase();
 
 /// Of the database's last operation; without a database, why it could not be created, or NoDatabase.
 [[nodiscard]] TableStatus DBStatus();
+
+/// For what works on the database's behalf, such as its dictionary. Without a database nothing changes.
+void setDBStatus(TableStatus status);
 TableStatus DBReset();
 [[nodiscard]] Protocol* DBProtocol();
 

@@ -6,6 +6,7 @@
 #include "kernel/data/values/date.h"
 #include "kernel/data/values/money.h"
 
+#include <algorithm>
 #include <array>
 
 namespace core {
@@ -58,6 +59,18 @@ std::strong_ordering compareValues(const SimpleRecord& record, const LogAtom& at
     }
 }
 
+/// A search without a field looks through every value of the document.
+bool contains(const SimpleRecord& record, const LogAtom& atom)
+{
+    const std::string pattern = getStripStr(atom.value);
+    const auto holdsPattern = [&](std::string_view value) {
+        return getStripStr(value).find(pattern) != std::string::npos;
+    };
+    if (!atom.field.empty())
+        return holdsPattern(record.asString(atom.field));
+    return std::ranges::any_of(record, [&](const SimplePair& pair) { return holdsPattern(pair.value); });
+}
+
 bool holdsIn(const SimpleRecord& record, const LogAtom& atom)
 {
     switch (atom.code) {
@@ -74,7 +87,7 @@ bool holdsIn(const SimpleRecord& record, const LogAtom& atom)
     case LogCode::Less:
         return compareValues(record, atom) < 0;
     case LogCode::Contains:
-        return getStripStr(record.asString(atom.field)).find(getStripStr(atom.value)) != std::string::npos;
+        return contains(record, atom);
     default:
         return true;
     }

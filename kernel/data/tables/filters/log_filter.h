@@ -41,7 +41,7 @@ struct LogAtom {
     char kind = kNoKind;
     int level = 0;      ///< A run of lines deeper than their neighbours is a bracket.
     std::string name;   ///< What the dialog shows.
-    std::string field;  ///< The document's value that is compared.
+    std::string field;  ///< The document's value that is compared; a word search without one looks in them all.
     std::string value;
 
     void moveRight() { level += level < kDeepestLevel; }

@@ -64,6 +64,9 @@ TEST(LogFilter, ComparesValuesByKind)
         {LogCode::Equal, '?', "SUM", "1", true},
         {LogCode::Contains, 's', "WHO", "вектор м"_dos, true},
         {LogCode::Contains, 's', "SUM", "вектор"_dos, false},
+        {LogCode::Contains, 's', "", "вектор"_dos, true},
+        {LogCode::Contains, 's', "", "9-0"_dos, true},
+        {LogCode::Contains, 's', "", "вектор 900"_dos, false},
         {LogCode::Flag, 's', "SUM", "1", true},
     };
     for (const auto& [code, kind, field, value, holds] : cases)

@@ -102,6 +102,22 @@ TEST_F(ImportScreen, WithAModeOnlyEditingMovesADocumentOn)
     EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("12", "12", "100"));
 }
 
+TEST_F(ImportScreen, TheImportAtStartTellsItsTroublesOnlyToTheLog)
+{
+    const std::string plugins = practice_.storedPath("DATA/USERS/DEFAULT/plugin.ini");
+    std::string list = platform::readFile(plugins).value();
+    ASSERT_TRUE(platform::writeFile(plugins, list.replace(list.find("Flags = 2"), 9, "Flags = 6")));
+    ASSERT_TRUE(platform::removeFile(practice_.storedPath("DATA/ctrl_imp.plg")));
+    {
+        test::ModalScript script;
+        script.answer("Импорт завершен");
+        shell_.emplace(practice_);
+    }
+    EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("100", "100", "100"));
+    EXPECT_THAT(platform::toUtf8(platform::readFile(practice_.storedPath("import.log")).value_or("")),
+                HasSubstr("Поручения из текстового файла:\tОшибка загрузки модуля 'data\\ctrl_imp.plg'"));
+}
+
 TEST_F(ImportScreen, NeedsTheRights)
 {
     start(practice_.addPerson({"clerk", "secret"}, account::Right::View | account::Right::Delete));

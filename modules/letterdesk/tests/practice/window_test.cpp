@@ -1,5 +1,6 @@
 // The letter window in the real main window, over the practice installation.
 
+#include "account/auxiliary_bases.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "kernel/data/io/memory_device.h"
@@ -101,7 +102,7 @@ TEST_F(LetterWindow, LetterIsWrittenEditedAndOnlyViewed)
     shell.send(Command::Edit);
     EXPECT_EQ(account::openBase(QueueBase::Outgoing)->getRecNum(), 1);
     EXPECT_EQ(platform::readFile(account::getSendPath() + row(QueueBase::Outgoing).source()),
-              "@-bank\n*letter.msg 0\n#счет 7.txt 0\n;Счет\n"_dos +
+              "@-Учебный банк\n*letter.msg 0\n#счет 7.txt 0\n;Счет\n"_dos +
                   block("letter.msg", "-Добрый день!\nВысылаем счет.\n"_dos) + block("счет 7.txt"_dos, "к оплате"_dos));
 
     script.then([](QWidget& letter) {
@@ -153,6 +154,25 @@ TEST_F(LetterWindow, BankLetterIsReadRecodedPrintedAndCopied)
     EXPECT_THAT(test::pdfTexts(capture.file()), ElementsAre(HasSubstr("Тариф")));
     EXPECT_EQ(platform::readFile(practice.storedPath("copy.txt")), "1%");
     EXPECT_FALSE(row(QueueBase::Incoming).isUnread());
+}
+
+TEST_F(LetterWindow, OnlyALetterThatWasPrintedIsRead)
+{
+    const std::string letter = "@+bank\n*letter.msg 0\n;Тарифы\n"_dos + block("letter.msg", "Тарифы на 2027 год"_dos);
+    const auto receipts = [] { return account::openRiBase()->getRecNum(); };
+    const printing::PdfCapture capture(practice.path("letter.pdf"));
+    receive(letter.substr(0, letter.size() - 10));
+    shell.select("CODE");
+    script.answer("Ошибка чтения запроса");
+    shell.send(Command::Print);
+    EXPECT_TRUE(row(QueueBase::Incoming).isUnread());
+    EXPECT_EQ(receipts(), 0);
+
+    ASSERT_TRUE(platform::writeFile(account::getRecievePath() + "_a.ans", letter));
+    shell.send(Command::Print);
+    EXPECT_THAT(test::pdfTexts(capture.file()), ElementsAre(HasSubstr("Тарифы на 2027 год")));
+    EXPECT_FALSE(row(QueueBase::Incoming).isUnread());
+    EXPECT_EQ(receipts(), 1);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
 #include <gmock/gmock.h>
 
 namespace {
@@ -51,6 +53,28 @@ protected:
         for (bool found = table.getFirst(); found; found = table.getNext())
             names.push_back(table.row().source());
         return names;
+    }
+
+    /// What the main window shows of the selected screen.
+    struct Drawing {
+        int lists = 0;
+        QStringList buttons;
+        bool operator==(const Drawing&) const = default;
+        friend void PrintTo(const Drawing& shown, std::ostream* out)
+        {
+            *out << shown.lists << " lists, buttons " << shown.buttons.join(' ').toStdString();
+        }
+    };
+    Drawing drawing()
+    {
+        Drawing shown;
+        for (const QWidget* list : shell.window().tablePanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            shown.lists += list->isVisible();
+        for (const QAction* action : shell.window().toolbar->actions()) {
+            if (action->isVisible())
+                shown.buttons << action->text();
+        }
+        return shown;
     }
 
     const test::Practice practice;
@@ -100,6 +124,31 @@ TEST_F(PracticeAnswers, RefusalIsFiledOnlyWithConsent)
 
     script.answer("Вы хотите удалить", "Да");
     shell.send(Command::Delete);
+}
+
+TEST_F(PracticeAnswers, TheScreenStaysDrawnWhileTheProcessingAsksOnLeavingAndAtTheEnd)
+{
+    receive("refused.ans", verdict(3, false));
+    const auto answerOverTheScreen = [&](const QString& screenshot) {
+        const Drawing before = drawing();
+        ASSERT_EQ(before.lists, 1);
+        script.then([&, before, screenshot](QWidget& question) {
+            EXPECT_THAT(test::labelsOf(question).toStdString(), HasSubstr("N 3: Неверный счет"));
+            EXPECT_EQ(drawing(), before);
+            test::saveScreenshot(shell.window(), screenshot);
+            test::clickButton(question, "Нет");
+        });
+    };
+
+    shell.select("CODE");
+    answerOverTheScreen("queues-processed-on-leaving");
+    shell.select("WORK");
+    EXPECT_EQ(shell.selected(), "WORK");
+
+    script.answer("не прочитанные", "Да");
+    answerOverTheScreen("queues-processed-at-the-end");
+    EXPECT_TRUE(shell.window().host().closeCheck());
+    EXPECT_THAT(rowsOf(QueueBase::Incoming), ElementsAre("refused.ans"));
 }
 
 TEST_F(PracticeAnswers, ListStillWorksAfterARefusedLeave)

@@ -58,7 +58,10 @@ TEST_F(SettingsMenu, TakesTheBankFromTheDirectory)
         clickButton(dialog, "Выбрать из справочника");
         clickButton(dialog, "Сохранить");
     });
-    script.then([](QWidget&) { test::pressKey(Qt::Key_Return); });
+    script.then([](QWidget& directory) {
+        test::saveScreenshot(directory, "settings-bank-directory");
+        test::pressKey(Qt::Key_Return);
+    });
     shell.runMenuItem("Реквизиты банка");
     EXPECT_EQ(settingText("SetBank", "BankName"), "АО \"Учебный банк\""_dos);
     EXPECT_EQ(settingText("SetBank", "BankKR"), "30101810200000000701");

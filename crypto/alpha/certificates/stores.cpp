@@ -1,0 +1,163 @@
+#include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/certificates/certificate_file.h"
+
+#include "contracts/crypto_module.h"
+#include "crypto/alpha/certificates/names.h"
+#include "crypto/alpha/keys/installation_settings.h"
+#include "crypto/alpha/keys/key_library.h"
+#include "crypto/providers/shared/task_settings.h"
+#include "platform/certs/carrier.h"
+#include "platform/certs/engine.h"
+#include "platform/certs/trust.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "view/messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace sealalpha {
+namespace {
+
+using contracts::CertCode;
+using platform::certs::Certificate;
+using platform::certs::Code;
+
+contracts::TextResult failed(CertCode code)
+{
+    return {static_cast<int>(code), {}};
+}
+
+/// The folder that the user picks for the bank's certificate, as a stored folder; nothing on Cancel.
+std::optional<std::string> chooseBankFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        QApplication::activeWindow(),
+        QString::fromStdString(platform::toUtf8("Выбор директории для хранения сертификата банка"_win)), {},
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return withSeparator(platform::dosFromUtf8(folder.toStdString()));
+}
+
+std::string bareName(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+contracts::TextResult copyCertificate(std::string_view store, std::string_view file)
+{
+    const bool token = platform::certs::isTokenPath(store);
+    const std::string folder = resolved(store);
+    const bool isNew = !token && (store.empty() || !platform::isFolder(folder));
+    if (isNew && (store.empty() || !platform::createFolders(folder))) {
+        wxf::wxfWinErrorMessage("Ошибка создания директории для сертификатов\n"_win + DOS2WIN(store));
+        return failed(CertCode::NoCertFolder);
+    }
+
+    const KeyLibrary library({});
+    if (!library) {
+        libraryInitError(library.code());
+        return {library.code(), {}};
+    }
+    const auto certificate = Certificate::readFile(resolved(file));
+    if (!certificate) {
+        libraryError(static_cast<int>(CertCode::CannotCopy), "Чтение файла сертификата"_win);
+        return failed(CertCode::CannotCopy);
+    }
+    const auto stored = platform::certs::storeCertificate(folder, *certificate);
+    if (stored)
+        return {0, stored->path};
+    if (token) {
+        wxf::wxfWinErrorMessage(formatText("Ошибка копирования файла сертификата на eToken %s [%d]"_win, DOS2WIN(file),
+                                           platform::certs::number(stored.code())));
+        return failed(CertCode::CannotCopyToToken);
+    }
+    wxf::wxfWinErrorMessage("Ошибка копирования файла сертификата "_win + DOS2WIN(file));
+    return failed(isNew ? CertCode::CannotCopyNew : CertCode::CannotCopy);
+}
+
+contracts::TextResult copyBankCertificate(std::string_view file)
+{
+    core::SimpleSection settings;
+    providers::copySection(providers::getSection(kBankSettings), &settings);
+    std::string folder;
+    if (core::SimpleRecord* record = settings.get(0)) {
+        folder = record->asString("DirBankCert");
+        if (folder.empty()) {
+            folder = kDefaultBankFolder;
+            record->add("DirBankCert", folder);
+        }
+    } else {
+        const auto chosen = readInstallationSettings().floppySubfolders ? std::optional(std::string(kDefaultBankFolder))
+                                                                        : chooseBankFolder();
+        if (!chosen)
+            return failed(CertCode::BankFolderCancelled);
+        folder = *chosen;
+        settings.add().add("DirBankCert", folder);
+    }
+
+    auto stored = copyCertificate(folder, file);
+    if (stored.code != 0)
+        return stored;
+    settings.get(0)->add("BankCert", bareName(stored.text));
+    providers::copySection(&settings, providers::getSection(kBankSettings));
+    if (!providers::saveTask())
+        return {platform::certs::number(Code::WriteFailed), {}};
+    return stored;
+}
+
+bool recordBankCertificate(std::string_view file)
+{
+    const std::string installation = resolved("");
+    const std::string_view path =
+        !installation.empty() && file.starts_with(installation) ? file.substr(installation.size()) : file;
+    const std::size_t slash = path.find_last_of("\\/") + 1;
+    core::SimpleSection bank;
+    providers::copySection(providers::getSection(kBankSettings), &bank);
+    core::SimpleRecord& record = bank.empty() ? bank.add() : *bank.at(0);
+    record.add("DirBankCert", path.substr(0, slash));
+    record.add("BankCert", path.substr(slash));
+    providers::copySection(&bank, providers::getSection(kBankSettings));
+    return providers::saveTask();
+}
+
+int copyAuthorityCertificate(std::string_view file, const WinText& signName)
+{
+    core::SimpleSection signatures;
+    providers::copySection(providers::getSection(kKeySection), &signatures);
+    for (const core::SimpleRecord& record : signatures) {
+        if (DOS2WIN(record.asString(contracts::kSignatureName)) == signName) {
+            const std::string carrier = withSeparator(record.asString("KeyPath"));
+            return copyCertificate(platform::certs::authorityFolder(carrier), file).code;
+        }
+    }
+    wxf::wxfWinErrorMessage("Настройки пользователя отсутcтвуют"_win);
+    return static_cast<int>(CertCode::NoSignature);
+}
+
+int verifyCertificateFile(std::string_view certFile, std::string_view authorityFile)
+{
+    if (const Code code = platform::certs::startEngine(); code != Code::Ok)
+        return platform::certs::number(code);
+    const auto certificate = Certificate::readFile(resolved(certFile));
+    const auto authority = Certificate::readFile(resolved(authorityFile));
+    if (!certificate || !authority)
+        return platform::certs::number(!certificate ? certificate.code() : authority.code());
+    platform::certs::Trust trust;
+    trust.addAuthority(*authority);
+    return platform::certs::number(trust.check(*certificate));
+}
+
+int readCertificateSubject(std::string_view certFile, std::string_view carrierPath, contracts::NameFields& subject)
+{
+    return useCertificateFile(certFile, carrierPath, [&](const Certificate& certificate) {
+        copyPresent(certificate.record().subject, subject);
+        return 0;
+    });
+}
+
+}  // namespace sealalpha

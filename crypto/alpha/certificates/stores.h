@@ -1,0 +1,34 @@
+#pragma once
+
+// The three stores of certificates: the user's own beside each signature, the authorities' in the "ca" folder of a
+// signature's carrier, and the bank's. A certificate is the same as another when its bytes are.
+
+#include "contracts/certificate_module.h"
+
+namespace sealalpha {
+
+inline constexpr std::string_view kBankSettings = "SetMP";
+inline constexpr std::string_view kKeySection = "KeyMP";
+inline constexpr std::string_view kDefaultBankFolder = "mespro\\bank\\";
+
+/// Puts the certificate into the folder or onto the token: its stored path comes back, of a copy already there or of
+/// a new one.
+[[nodiscard]] contracts::TextResult copyCertificate(std::string_view store, std::string_view file);
+
+/// Stores the bank's certificate, records it as the bank's, and saves the settings at once.
+[[nodiscard]] contracts::TextResult copyBankCertificate(std::string_view file);
+
+/// Makes a certificate file, wherever it lies, the bank's in the settings, and saves them at once. False when they
+/// could not be saved.
+[[nodiscard]] bool recordBankCertificate(std::string_view file);
+
+/// Into the authorities that the named signature's carrier trusts.
+[[nodiscard]] int copyAuthorityCertificate(std::string_view file, const WinText& signName);
+
+/// 0 when the authority's certificate signed the certificate and it is within its dates.
+[[nodiscard]] int verifyCertificateFile(std::string_view certFile, std::string_view authorityFile);
+
+[[nodiscard]] int readCertificateSubject(std::string_view certFile, std::string_view carrierPath,
+                                         contracts::NameFields& subject);
+
+}  // namespace sealalpha

@@ -1,0 +1,163 @@
+#include "crypto/alpha/dialogs/signature_actions.h"
+
+#include "account/user.h"
+#include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/dialogs/import_dialog.h"
+#include "crypto/alpha/keys/installation_settings.h"
+#include "crypto/alpha/keys/key_library.h"
+#include "crypto/alpha/keys/key_operations.h"
+#include "crypto/providers/shared/dialogs/key_dialog.h"
+#include "crypto/providers/shared/dialogs/key_folders_dialog.h"
+#include "crypto/providers/shared/folder_name.h"
+#include "crypto/providers/shared/signature_list.h"
+#include "platform/certs/carrier.h"
+#include "platform/certs/certificate.h"
+#include "platform/certs/trust.h"
+#include "platform/os/format_text.h"
+#include "view/messages.h"
+
+#include <algorithm>
+
+namespace sealalpha {
+namespace {
+
+using platform::certs::Certificate;
+
+/// The owner's name and password, and where the keys and certificates go; nothing when the user cancelled.
+struct NewSignature {
+    providers::KeyEntry key;
+    std::string carrier;
+    std::string certificates;
+};
+
+std::optional<NewSignature> askNewSignature(const providers::SignatureList* refusingNames)
+{
+    auto key = providers::askKeyEntry(providers::KeyDialogMode::NewKey);
+    if (!key)
+        return std::nullopt;
+    if (refusingNames && refusingNames->refusesName(key->name)) {
+        wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
+        return std::nullopt;
+    }
+    const std::string folder = providers::keyFolderName(WIN2DOS(key->name));
+    const std::string carrier = account::remakePath("mespro\\" + folder);
+    const auto chosen = providers::chooseKeyDirs(
+        std::nullopt, {carrier, carrier + "\\cert\\"},
+        {.floppySubfolders = readInstallationSettings().floppySubfolders,
+         .subFolder = folder,
+         .tokenPresent = [](std::string_view path) { return platform::certs::tokenPresent(path); }});
+    if (!chosen)
+        return std::nullopt;
+    return NewSignature{std::move(*key), withSeparator(storedInInstallation(chosen->carrier)),
+                        storedInInstallation(chosen->certificates)};
+}
+
+/// The certificates of the folder that are made out to the owner, the newest first.
+std::vector<std::string> certificatesOf(const WinText& owner, std::string_view folder)
+{
+    std::vector<std::pair<std::time_t, std::string>> found;
+    for (const std::string& file : platform::certs::certificateFiles(resolved(folder))) {
+        const auto certificate = Certificate::readFile(file);
+        if (certificate && certificate->record().subject.commonName == owner)
+            found.emplace_back(certificate->notBefore(), file);
+    }
+    std::ranges::stable_sort(found, std::greater{}, &std::pair<std::time_t, std::string>::first);
+    std::vector<std::string> files;
+    for (auto& [issued, file] : found)
+        files.push_back(std::move(file));
+    return files;
+}
+
+std::string bareName(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+std::string storedInInstallation(std::string_view path)
+{
+    const std::string installation = account::remakePath("");
+    if (!installation.empty() && path.starts_with(installation))
+        return std::string(path.substr(installation.size()));
+    return std::string(path);
+}
+
+std::optional<CreatedSignature> createSignatureRecord(const providers::SignatureList& list)
+{
+    const auto signature = askNewSignature(&list);
+    if (!signature)
+        return std::nullopt;
+    const auto made = makeKey(true, signature->carrier, signature->key.password);
+    if (made.code == static_cast<int>(contracts::CertCode::Cancelled))
+        wxf::wxfWinShowMessage("Ошибка создания ключевого носителя"_win);
+    if (made.code != 0)
+        return std::nullopt;
+    return CreatedSignature{core::SimpleRecord{{std::string(contracts::kSignatureName), WIN2DOS(signature->key.name)},
+                                               {std::string(contracts::kSignatureRole), "0"},
+                                               {"KeyPath", signature->carrier},
+                                               {"CertPath", signature->certificates},
+                                               {"CertFile", ""},
+                                               {"CertBank", ""}},
+                            signature->key.password};
+}
+
+std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role)
+{
+    const auto signature = askNewSignature(nullptr);
+    if (!signature)
+        return std::nullopt;
+    const std::vector<std::string> candidates = certificatesOf(signature->key.name, signature->certificates);
+    if (candidates.empty()) {
+        wxf::wxfWinErrorMessage("Файл ключа с именем владельца "_win + signature->key.name + " не найден !"_win);
+        return std::nullopt;
+    }
+    // After a key change the folder holds the old certificate too: the one that the key opens is the signature's.
+    const auto belonging = std::ranges::find_if(candidates, [&](const std::string& file) {
+        return checkCertificateKey(file, signature->carrier, signature->key.password) == 0;
+    });
+    if (belonging == candidates.end()) {
+        wxf::wxfWinErrorMessage("Файл сертификата найден, но не соответсвует существующему секретному ключу или "
+                                "неверно задан пароль к секретному ключу."_win);
+        return std::nullopt;
+    }
+    return core::SimpleRecord{{std::string(contracts::kSignatureName), WIN2DOS(signature->key.name)},
+                              {std::string(contracts::kSignatureRole), std::to_string(static_cast<int>(role))},
+                              {"KeyPath", signature->carrier},
+                              {"CertPath", signature->certificates},
+                              {"CertFile", bareName(*belonging)}};
+}
+
+void changeSignaturePassword(const WinText& name, std::string_view carrier)
+{
+    const auto key = providers::askKeyEntry(providers::KeyDialogMode::Change, name);
+    if (key && changeKeyPassword(carrier, key->newPassword, key->password) == 0)
+        wxf::wxfWinShowMessage("Пароль успешно изменен."_win);
+}
+
+bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole role)
+{
+    const auto files = askImportFiles(DOS2WIN(signature.asString(contracts::kSignatureName)));
+    if (!files)
+        return false;
+    // Stored beside what is there, never over it: the working certificate stays until this one is installed.
+    const auto stored = copyCertificate(signature.asString("CertPath"), files->client);
+    if (stored.code != 0)
+        return false;
+    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority).code != 0)
+        return false;
+
+    signature.add("CertFile", bareName(stored.text));
+    signature.add(contracts::kSignatureRole, static_cast<std::int64_t>(role));
+    const WinText roleText = role == contracts::SignerRole::First    ? "1-я подпись"_win
+                             : role == contracts::SignerRole::Second ? "2-я подпись"_win
+                                                                     : "подпись оператора"_win;
+    wxf::wxfWinShowMessage(formatText("Сертификат установлен. Подпись готова к использованию.\nТип подписи - %s.\n "
+                                      "При необходимости изменить значение можно в панели 'Тип'."_win,
+                                      roleText));
+    return true;
+}
+
+}  // namespace sealalpha

@@ -1,0 +1,18 @@
+#pragma once
+
+// Reserve copies of key carriers, and the check that a carrier is in its drive before it is used.
+
+#include "platform/os/encoding.h"
+
+#include <string_view>
+
+namespace sealalpha {
+
+/// Copies the carrier with its authorities and revocation lists to another carrier of any kind, and checks that the
+/// copy opens. 0 done; 1, or the layer's code, after a message.
+[[nodiscard]] int makeReserveCopy(std::string_view from, std::string_view to);
+
+/// 0 when the carrier is there or needs no check; 1 when it is missing and the user gave up.
+[[nodiscard]] int checkCryptoDrive(std::string_view carrierPath, const WinText& signName);
+
+}  // namespace sealalpha

@@ -1,0 +1,78 @@
+// sealalpha serves the type of the certificate requests that its settings queue: it shows them, gives their
+// quick-view lines and prints them.
+
+#include "contracts/document_type.h"
+#include "crypto/alpha/keys/key_library.h"
+#include "crypto/providers/shared/dialogs/request_form.h"
+#include "crypto/providers/shared/module_entry.h"
+#include "crypto/providers/shared/requests/request_print.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/request.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "platform/ui/ui_thread.h"
+#include "view/messages.h"
+
+namespace sealalpha {
+namespace {
+
+platform::certs::Outcome<platform::certs::RequestRecord> readRequestFile(std::string_view path)
+{
+    const auto bytes = platform::readFile(path);
+    if (!bytes)
+        return platform::certs::Code::ReadFailed;
+    return platform::certs::readRequest(*bytes);
+}
+
+}  // namespace
+
+EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName, std::string_view folder,
+                                         std::string_view /*comment*/, bool /*exact*/)
+{
+    if (fileName.empty()) {
+        wxf::wxfWinShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_win);
+        return contracts::ShowResult::Failed;
+    }
+    const auto request = readRequestFile(core::checkPath(folder) + std::string(fileName));
+    if (!request) {
+        libraryError(request.code(), "Чтение запроса на сертификат."_win);
+        return contracts::ShowResult::Failed;
+    }
+    const platform::certs::NameRecord& subject = request->subject;
+    providers::showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
+                                  subject.organizationalUnit, subject.title, subject.commonName, subject.email});
+    return contracts::ShowResult::AsText;
+}
+CHECK_EXPORT(contracts::kShowTask, _showTask);
+
+EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*exact*/, int /*lineLimit*/,
+                          const contracts::AddLine& addLine)
+{
+    const auto request = readRequestFile(path);
+    if (!request) {
+        addLine(formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_dos,
+                           platform::certs::number(request.code())));
+        return true;
+    }
+    addLine("Запрос на получение сертификата"_dos);
+    addLine(formatText("   Организация '%s'"_dos, WIN2DOS(request->subject.organization)));
+    addLine(formatText("   Имя пользователя '%s'"_dos, WIN2DOS(request->subject.commonName)));
+    return true;
+}
+CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
+
+// The lists print what addFile is handed and keep a copy, so the text file is not needed afterwards.
+EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
+                         const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
+{
+    providers::enterModuleVoid([&] {
+        core::SimpleTask task;
+        providers::printRequestScript("sert_req.prn", task, outputPath, path, addFile);
+    });
+    platform::removeFile(outputPath);
+    return true;
+}
+CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
+
+}  // namespace sealalpha

@@ -1,0 +1,140 @@
+#include "crypto/alpha/runs/certificate_coder.h"
+
+#include "crypto/alpha/keys/key_library.h"
+#include "crypto/alpha/runs/packing.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
+#include "platform/os/file_system.h"
+#include "view/messages.h"
+
+namespace sealalpha {
+namespace {
+
+using platform::certs::Code;
+using providers::Attendance;
+using providers::Verdict;
+
+constexpr std::string_view kAcceptanceEntry = "accept";
+
+bool write(const std::string& path, std::string_view bytes)
+{
+    return platform::writeFile(path, bytes, platform::Durability::Scratch);
+}
+
+}  // namespace
+
+std::optional<RunKeys> openRunKeys(const Signature& signature, const std::string& password, RunKind kind,
+                                   Attendance attendance)
+{
+    const auto tell = [attendance](Code code, const WinText& step) {
+        if (attendance == Attendance::Interactive)
+            libraryError(code, step);
+        return std::nullopt;
+    };
+    const std::string carrier = resolved(signature.carrier);
+    platform::certs::Trust trust;
+    if (const Code code = trust.addAuthorities(platform::certs::authorityFolder(carrier)); code != Code::Ok)
+        return tell(code,
+                    kind == RunKind::Coding ? "Чтение сертификатов авторитета"_win : "Чтение сертификатов СА"_win);
+    if (const Code code = trust.addRevocationLists(platform::certs::revocationFolder(carrier)); code != Code::Ok)
+        return tell(code, "Чтение отмененных сертификатов"_win);
+
+    bool rejected = false;
+    auto keys = platform::certs::Keys::load(carrier, password, [&](const platform::certs::KeyInfo&) {
+        if (!rejected)
+            wxf::wxfWinShowMessage("Пароль не верен !"_win);
+        rejected = true;
+    });
+    if (!keys)
+        return tell(keys.code(), "Считывание секретных ключей"_win);
+    if (rejected)
+        return std::nullopt;
+    return RunKeys{std::move(keys).value(), std::move(trust)};
+}
+
+std::optional<std::string_view> CertificateCoder::acceptancePart(std::string_view document)
+{
+    core::MemoryDevice input{std::string(document)};
+    auto part = core::uu_decodeBytes(input, kAcceptanceEntry);
+    if (!part) {
+        fail(Code::BadFormat, "Распаковка сообщения на акцепт"_win);
+        return std::nullopt;
+    }
+    acceptance_ = std::move(*part);
+    return acceptance_;
+}
+
+bool CertificateCoder::sign(const std::string& input, const std::string& output)
+{
+    const auto document = platform::readFile(input);
+    if (!document)
+        return fail(Code::ReadFailed, "Открытие исходного файла"_win);
+    const auto signedDocument = platform::certs::sign(*document, keys_.keys, own_, {.includeCertificate = false});
+    if (!signedDocument)
+        return fail(signedDocument.code(), "Подпись файла"_win);
+    return write(output, *signedDocument) || fail(Code::WriteFailed, "Открытие результирующего файла"_win);
+}
+
+bool CertificateCoder::encrypt(const std::string& input, const std::string& output)
+{
+    if (!recipients_) {
+        platform::certs::Recipients bank;
+        if (!bank_)
+            return fail(Code::ReadFailed, "Чтение сертификата Банка"_win);
+        if (const Code code = bank.add(*bank_, keys_.trust); code != Code::Ok)
+            return fail(code, "Чтение сертификата Банка"_win);
+        recipients_ = std::move(bank);
+    }
+    const auto document = platform::readFile(input);
+    if (!document)
+        return fail(Code::ReadFailed, "Шифрование файла"_win);
+    const auto sealed = recipients_->encrypt(packForBank(*document));
+    if (!sealed)
+        return fail(sealed.code(), "Шифрование файла"_win);
+    return write(output, *sealed) || fail(Code::WriteFailed, "Шифрование файла"_win);
+}
+
+Verdict CertificateCoder::decode(const std::string& input, const std::string& output)
+{
+    const auto received = platform::readFile(input);
+    if (!received)
+        return fail(Code::ReadFailed, "Расшифровка файла"_win), Verdict::Failed;
+    auto decrypted = platform::certs::decrypt(*received, keys_.keys);
+    if (!decrypted)
+        return fail(decrypted.code(), "Расшифровка файла"_win), Verdict::Failed;
+    const auto signedData = unpackFromBank(std::move(decrypted).value());
+    if (!signedData)
+        return fail(Code::BadFormat, "Расшифровка файла"_win), Verdict::Failed;
+
+    const platform::certs::Verification verification = platform::certs::verify(*signedData, keys_.trust);
+    if (verification.code != Code::Ok && verification.code != Code::NotSigned)
+        return fail(verification.code, "Проверка подписи"_win), Verdict::Failed;
+    const auto byBank = signedByBank(verification);
+    if (!byBank)
+        return fail(Code::BadSignature, "Проверка подписи"_win), Verdict::Failed;
+    if (!write(output, verification.content))
+        return fail(Code::WriteFailed, "Расшифровка файла"_win), Verdict::Failed;
+    return *byBank ? Verdict::SignedByBank : Verdict::NotSignedByBank;
+}
+
+std::optional<bool> CertificateCoder::signedByBank(const platform::certs::Verification& verification) const
+{
+    bool claimed = false;
+    for (const platform::certs::SignerCheck& signer : verification.signers) {
+        if (!signer.certificate || !bank_ || !(*signer.certificate == *bank_))
+            continue;
+        if (signer.state == platform::certs::SignerState::Valid)
+            return true;
+        claimed = true;
+    }
+    return claimed ? std::nullopt : std::optional(false);
+}
+
+bool CertificateCoder::fail(Code code, const WinText& step) const
+{
+    if (attendance_ == Attendance::Interactive)
+        libraryError(code, step);
+    return false;
+}
+
+}  // namespace sealalpha

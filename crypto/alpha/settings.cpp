@@ -1,0 +1,33 @@
+#include "crypto/alpha/settings.h"
+
+#include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/keys/key_library.h"
+#include "kernel/data/taskfile/simple_task.h"
+
+namespace sealalpha {
+
+std::optional<Signature> findSignature(const core::SimpleTask& settings, std::string_view name,
+                                       providers::Attendance attendance)
+{
+    auto signer = providers::findSigner(settings, kKeySection, name, attendance);
+    if (!signer)
+        return std::nullopt;
+    for (const core::SimpleRecord& record : settings.section(kKeySection)) {
+        if (record.asString(contracts::kSignatureName) == name)
+            return Signature{std::move(*signer), withSeparator(record.asString("KeyPath")),
+                             record.asString("CertPath") + record.asString("CertFile")};
+    }
+    return std::nullopt;
+}
+
+std::optional<BankSettings> bankSettings(const core::SimpleTask& settings)
+{
+    if (settings.section(kBankSettings).empty())
+        return std::nullopt;
+    const core::SimpleRecord& record = settings.record(kBankSettings);
+    const int days = record.asInt("CONFIRM_DAY");
+    const std::string folder = record.asString("DirBankCert");
+    return BankSettings{folder, folder + record.asString("BankCert"), days != 0 ? days : 14};
+}
+
+}  // namespace sealalpha

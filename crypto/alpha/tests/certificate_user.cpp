@@ -1,0 +1,103 @@
+#include "crypto/alpha/tests/certificate_user.h"
+
+#include "account/user.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/os/file_system.h"
+#include "tests/support/signing/signing_user.h"
+
+#include <zlib.h>
+
+namespace sealalpha {
+
+using namespace platform::certs;
+
+CertificateUser::CertificateUser()
+    : director(pki.enrol("director", "Иванов Иван Петрович")), accountant(pki.enrol("accountant", "Петрова Анна")),
+      bank(pki.enrol("bank", "Учебный банк"))
+{
+    core::SimpleSection& signatures = account::getZBR_INIT()->add("KeyMP");
+    for (const auto& [name, role, party] : {std::tuple{kDirector, "8", &director}, {kAccountant, "4", &accountant}})
+        signatures.add({{"IdentRSA", name},
+                        {"StatRSA", role},
+                        {"KeyPath", party->carrier},
+                        {"CertPath", party->carrier},
+                        {"CertFile", "cert.pem"}});
+    folder.write("mespro/bank/bank.pem", *platform::readFile(bank.certificateFile));
+    setSetting("SetMP", "DirBankCert", "mespro\\bank\\");
+    setSetting("SetMP", "BankCert", "bank.pem");
+}
+
+contracts::CryptoTask CertificateUser::taskFor(account::QueueBase base, const std::string& signer,
+                                               const std::string& password)
+{
+    return test::promptingTask(base, {signer, password}, prompts);
+}
+
+void CertificateUser::signAs(const std::string& signer, bool verbose)
+{
+    signAs(signer, signer == kDirector ? director.password : accountant.password, verbose);
+}
+
+void CertificateUser::signAs(const std::string& signer, const std::string& password, bool verbose)
+{
+    contracts::CryptoTask task = taskFor(account::QueueBase::Outgoing, signer, password);
+    entry(contracts::kCodeFuncN)(task, verbose);
+    queue().getFirst();
+}
+
+void CertificateUser::decodeAs(const std::string& signer, bool silent)
+{
+    contracts::CryptoTask task = taskFor(account::QueueBase::Incoming, signer, director.password);
+    if (silent) {
+        contracts::CryptoKeyPass pass{DOS2WIN(signer), director.password};
+        entry(contracts::kDecodeFuncExt)(task, pass);
+    } else {
+        entry(contracts::kDecodeFunc)(task);
+    }
+    queue(account::QueueBase::Incoming).getFirst();
+}
+
+CertificateUser::BankReading CertificateUser::bankReads(const std::string& file) const
+{
+    const auto sealed = platform::readFile(file);
+    if (!sealed)
+        throw std::runtime_error("no file for the bank");
+    std::string plain = decrypt(*sealed, bank.keys()).value();
+    if (plain.starts_with("ILZPK")) {
+        std::string inflated(plain.size() * 50, '\0');
+        uLongf size = inflated.size();
+        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                       reinterpret_cast<const Bytef*>(plain.data() + 5), plain.size() - 5) != Z_OK)
+            throw std::runtime_error("a damaged stream");
+        plain = inflated.substr(0, size);
+    }
+    Trust trust;
+    trust.addAuthority(pki.authority().certificate());
+    trust.addKnownCertificate(director.certificate());
+    trust.addKnownCertificate(accountant.certificate());
+    Verification verification = verify(plain, trust);
+    return {verification.content, verification.signers};
+}
+
+std::string CertificateUser::answer(std::string_view content, const std::vector<const test::Party*>& signers) const
+{
+    std::string bytes(content);
+    for (const test::Party* signer : signers)
+        bytes = sign(bytes, signer->keys(), signer->certificate()).value();
+    Recipients recipients;
+    if (recipients.add(director.certificate(), Trust::ofCarrier(director.carrier).value()) != Code::Ok)
+        throw std::runtime_error("no recipient");
+    return recipients.encrypt(bytes).value();
+}
+
+std::string CertificateUser::receiveAnswer(std::string_view bytes) const
+{
+    static int received = 0;
+    const std::string name = "answer" + std::to_string(++received) + ".dat";
+    const std::string path = folder.write(kReceive + name, bytes);
+    if (!account::appendTask(path, kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming))
+        throw std::runtime_error("not queued");
+    return name;
+}
+
+}  // namespace sealalpha

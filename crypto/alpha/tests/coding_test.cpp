@@ -1,0 +1,198 @@
+#include "account/queue_bases.h"
+#include "account/queue_row.h"
+#include "crypto/alpha/runs/packing.h"
+#include "crypto/alpha/runs/run.h"
+#include "crypto/alpha/tests/certificate_user.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
+#include "platform/certs/authority.h"
+#include "platform/os/file_system.h"
+
+#include <zlib.h>
+
+namespace sealalpha {
+namespace {
+
+using account::QueueRow;
+using account::QueueStatus;
+using platform::certs::SignerState;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::time_t kDay = 24 * 60 * 60;
+
+class Coding : public CertificateUser {
+protected:
+    [[nodiscard]] static QueueRow row() { return QueueRow(queue()); }
+    [[nodiscard]] std::string sendFile(const std::string& name) const { return folder.path(kSend + name); }
+
+    [[nodiscard]] std::vector<SignerState> statesOf(const BankReading& reading) const
+    {
+        std::vector<SignerState> states;
+        for (const auto& signer : reading.signers)
+            states.push_back(signer.state);
+        return states;
+    }
+};
+
+TEST_F(Coding, SignsTwiceAndEncryptsForTheBankOnlyAtTheLast)
+{
+    const std::string source = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
+    const std::string plain = *platform::readFile(sendFile(source));
+
+    signAs(kDirector);
+    ASSERT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
+    EXPECT_EQ(row().dest(), "_" + source);
+    EXPECT_EQ(row().sendNumber(), 1);
+    EXPECT_EQ(row().destLength(), 0);
+    EXPECT_EQ(row().guid(), "");
+    EXPECT_EQ(prompts.at(0).keySection, "KeyMP");
+    EXPECT_EQ(prompts.at(0).setSection, "SetMP");
+
+    signAs(kAccountant);
+    ASSERT_EQ(row().status(), QueueStatus::Ready);
+    EXPECT_EQ(row().dest(), "_" + source);
+    EXPECT_EQ(row().destLength(), platform::fileInfo(sendFile(row().dest()))->size);
+    EXPECT_FALSE(row().guid().empty());
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    const BankReading reading = bankReads(sendFile(row().dest()));
+    EXPECT_EQ(reading.content, "SendNumber=1\r\n" + plain);
+    EXPECT_THAT(statesOf(reading), ElementsAre(SignerState::Valid, SignerState::Valid));
+}
+
+TEST_F(Coding, LeavesRowsThatTheSignerHasNoPartIn)
+{
+    for (const int status : {4, 14, 16}) {
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        row().setStatus(QueueStatus{status});
+        ASSERT_TRUE(queue().updateRecord());
+    }
+    signAs(kDirector);
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("4", "14", "16"));
+    EXPECT_THAT(columnOf("DEST"), ElementsAre("", "", ""));
+}
+
+TEST_F(Coding, SignsNothingWithAWrongPasswordAndSaysSoOnceEvenSilently)
+{
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 2\n");
+    for (const bool verbose : {true, false}) {
+        boxes.clear();
+        signAs(kDirector, "не тот"_dos, verbose);
+        EXPECT_THAT(boxes.messages, ElementsAre("Пароль не верен !"));
+        EXPECT_THAT(columnOf("STAT"), ElementsAre("12", "12"));
+    }
+}
+
+TEST_F(Coding, KeepsTheFirstSignatureWhenTheBankCannotBeEncryptedFor)
+{
+    const std::string source = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
+    signAs(kDirector);
+    const std::string signedOnce = *platform::readFile(sendFile(row().dest()));
+    const test::Texts rowBefore = {columnOf("STAT")[0], columnOf("DEST")[0], columnOf("LENDST")[0]};
+
+    setSetting("SetMP", "BankCert", "missing.pem");
+    signAs(kAccountant);
+    EXPECT_THAT(boxes.errors.back(), testing::HasSubstr("Чтение сертификата Банка"));
+    EXPECT_EQ((test::Texts{columnOf("STAT")[0], columnOf("DEST")[0], columnOf("LENDST")[0]}), rowBefore);
+    EXPECT_EQ(*platform::readFile(sendFile(row().dest())), signedOnce);
+
+    setSetting("SetMP", "BankCert", "bank.pem");
+    signAs(kAccountant);
+    ASSERT_EQ(row().status(), QueueStatus::Ready);
+    EXPECT_EQ(bankReads(sendFile(row().dest())).signers.size(), 2U);
+}
+
+TEST_F(Coding, CompletesAnAcceptanceDocumentWithItsAcceptedPartAndOneSignature)
+{
+    addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "12"}, {"ACPT", "1"}});
+    core::MemoryDevice part;
+    ASSERT_TRUE(core::uu_encodeBytes(part, "Акцептую"_dos, "accept"));
+    queueDocument(40, "Требование\n" + platform::toUtf8(part.bytes()));
+
+    signAs(kDirector);
+    ASSERT_EQ(row().status(), QueueStatus::Ready);
+    EXPECT_EQ(bankReads(sendFile(row().dest())).content, "Акцептую"_dos);
+}
+
+TEST_F(Coding, SignsNothingWithAnEndedCertificate)
+{
+    const std::time_t now = std::time(nullptr);
+    pki.reissue(director, "Иванов Иван Петрович", "cert.pem",
+                {.notBefore = now - 30 * kDay, .notAfter = now - 2 * kDay});
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+
+    signAs(kDirector, false);
+    EXPECT_THAT(boxes.messages, IsEmpty());
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
+
+    signAs(kDirector, true);
+    ASSERT_EQ(boxes.messages.size(), 1U);
+    EXPECT_THAT(boxes.messages[0], testing::StartsWith("Внимание! Период действия сертификата Вашего ключа истек '"));
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
+}
+
+TEST(CertificateValidity, EndsAfterItsLastDayAndWarnsFromTheGivenNumberOfDaysBefore)
+{
+    const std::time_t noon = 1767268800;  // 1 January 2026, 12:00 GMT
+    const struct {
+        std::time_t end;
+        Validity validity;
+    } cases[] = {
+        {noon, Validity::EndsSoon},  // ends today: still signs
+        {noon + 13 * kDay, Validity::EndsSoon},
+        {noon + 14 * kDay, Validity::Valid},
+        {noon - kDay, Validity::Ended},
+    };
+    for (const auto& [end, validity] : cases)
+        EXPECT_EQ(validityOn(noon, end, 14), validity) << (end - noon) / kDay;
+}
+
+std::string inflated(std::string_view packed)
+{
+    std::string plain(1 << 20, '\0');
+    uLongf size = plain.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                         packed.size()),
+              Z_OK);
+    return plain.substr(0, size);
+}
+
+TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
+{
+    const std::string small(5119, 'a');
+    EXPECT_EQ(packForBank(small), small);
+    EXPECT_EQ(unpackFromBank(small), small);
+
+    const std::string large(5120, 'a');
+    const std::string packed = packForBank(large);
+    ASSERT_TRUE(packed.starts_with("ILZPK"));
+    EXPECT_EQ(inflated(std::string_view(packed).substr(5)), large);
+    EXPECT_EQ(unpackFromBank(packed), large);
+
+    EXPECT_EQ(unpackFromBank(packed.substr(0, packed.size() - 3)), std::nullopt);  // cut short
+    EXPECT_EQ(unpackFromBank(packed + "x"), std::nullopt);                         // something after it
+    std::string damaged = packed;
+    damaged[8] ^= 0x55;
+    EXPECT_EQ(unpackFromBank(damaged), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+TEST_F(Coding, TellsEvenSilentlyThatTheDocumentCannotBeCopied)
+{
+    const std::string source = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    platform::removeFile(sendFile(source));
+    signAs(kDirector, false);
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка создания файла"));
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
+    EXPECT_THAT(columnOf("DEST"), ElementsAre(""));
+}
+
+}  // namespace
+}  // namespace sealalpha

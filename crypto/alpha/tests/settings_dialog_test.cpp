@@ -1,0 +1,457 @@
+#include "account/queue_row.h"
+#include "account/user.h"
+#include "account/user_lock.h"
+#include "contracts/shell_services.h"
+#include "crypto/alpha/certificates/stores.h"
+#include "crypto/alpha/tests/certificate_user.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/authority.h"
+#include "platform/certs/keys.h"
+#include "platform/certs/request.h"
+#include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/second_process.h"
+#include "view/host.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+QMainWindow* mainWindow()
+{
+    static QMainWindow window;
+    return &window;
+}
+
+}  // namespace
+
+// The shell's export, which the module binds in the main program.
+EXPORTED QWidget* _GET_MAIN_APPLICATION()
+{
+    return mainWindow();
+}
+CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
+
+namespace sealalpha {
+namespace {
+
+using test::clickButton;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class SettingsDialog : public CertificateUser {
+protected:
+    SettingsDialog() { wxf::setMainModule("frontdesk.dll"); }
+
+    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
+
+    static void select(QWidget& dialog, int row)
+    {
+        auto* list = dialog.findChild<QTreeWidget*>("lv");
+        list->setCurrentItem(list->topLevelItem(row));
+    }
+
+    static QString field(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name)->text(); }
+
+    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
+
+    [[nodiscard]] test::Texts savedSignatures() const
+    {
+        test::Texts signatures;
+        const core::SimpleTask settings = saved();
+        for (const core::SimpleRecord& record : settings.section("KeyMP"))
+            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + record.asString("StatRSA")));
+        return signatures;
+    }
+
+    test::ModalScript script;
+};
+
+TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
+{
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Кодирование");
+        EXPECT_EQ(field(dialog, "edCN"), "Иванов Иван Петрович");
+        EXPECT_EQ(field(dialog, "Edit1"), "cert.pem");
+        EXPECT_EQ(field(dialog, "edDirBankCert"), "mespro\\bank\\");
+        EXPECT_EQ(field(dialog, "edBankCert"), "bank.pem");
+        EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+        test::saveScreenshot(dialog, "sealalpha-settings");
+
+        select(dialog, 1);
+        EXPECT_EQ(field(dialog, "edCN"), "Петрова Анна");
+        clickButton(dialog, "Подпись оператора");
+        clickButton(dialog, "Запомнить");
+    });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер2"));
+}
+
+TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
+{
+    const std::string before = folder.read(kUser + "zbr.ini");
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Удаление подписи");
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>("lv")->topLevelItemCount(), 1);
+        EXPECT_TRUE(test::findButton(dialog, "Запомнить")->isEnabled());
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+    EXPECT_EQ(folder.read(kUser + "zbr.ini"), before);
+}
+
+TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
+{
+    writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n");
+    const auto typeKey = [](const QString& owner) {
+        return [owner](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Параметры ключа");
+            dialog.findChild<QLineEdit*>("edName")->setText(owner);
+            dialog.findChild<QLineEdit*>("edNewPassword")->setText("пароль1");
+            dialog.findChild<QLineEdit*>("edRepeatPassword")->setText("пароль1");
+            clickButton(dialog, "Ввод");
+        };
+    };
+    boxes.answers = {1, 1};  // make the key folder and the certificate folder
+    script
+        .then([&](QWidget& dialog) {
+            clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Запомнить");
+        })
+        .then(typeKey("Сидоров Петр Ильич"))
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
+            EXPECT_TRUE(dialog.findChild<QLineEdit*>("dirEdit")->text().endsWith("mespro\\СидоровПИ"));
+            test::saveScreenshot(dialog, "sealalpha-key-folders");
+            clickButton(dialog, "Каталог на жестком диске");
+            clickButton(dialog, "Выбор");
+        })
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Карточка регистрации открытого ключа");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edFIO")->text(), "Сидоров Петр Ильич");
+            dialog.findChild<QLineEdit*>("edPNum")->setText("45 01 123456");
+            dialog.findChild<QLineEdit*>("mPVidan")->setText("ОВД \"Химки\" & Co");
+            test::saveScreenshot(dialog, "sealalpha-card");
+            clickButton(dialog, "Сохранить");
+        })
+        .then(typeKey("Директор"));
+    open();
+
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.questions, testing::Contains("Создать запрос на сертификат ?"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Сидоров Петр Ильич0"));
+    const core::SimpleTask settings = saved();
+    const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
+    EXPECT_EQ(created.asString("KeyPath"), "mespro\\СидоровПИ\\"_dos);
+    EXPECT_EQ(created.asString("CertPath"), "mespro\\СидоровПИ\\cert\\"_dos);
+    EXPECT_EQ(created.asString("PNum"), "45 01 123456");
+    EXPECT_EQ(created.asString("PVidan"), "ОВД \"Химки\" & Co"_dos);
+    EXPECT_EQ(created.asString("PDate"), ".  .");  // no date: "  .  .    ", whose outer blanks the file drops
+    const auto keys =
+        platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
+    ASSERT_TRUE(keys) << platform::certs::number(keys.code());
+    EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
+{
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Смена пароля подписи");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            dialog.findChild<QLineEdit*>("edNewPassword")->setText("новый пароль");
+            dialog.findChild<QLineEdit*>("edRepeatPassword")->setText("новый пароль");
+            test::saveScreenshot(dialog, "sealalpha-key-password");
+            clickButton(dialog, "Ввод");
+        });
+    open();
+    EXPECT_THAT(boxes.messages, ElementsAre("Пароль успешно изменен."));
+    const auto keys = platform::certs::Keys::load(director.carrier, "новый пароль"_dos);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
+{
+    const QString reserve = QString::fromStdString(folder.path("reserve"));
+    boxes.answers = {1};  // make the folder
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Резервное копирование");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("dirCert"), nullptr);
+            clickButton(dialog, "Каталог на жестком диске");
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(reserve);
+            clickButton(dialog, "Выбор");
+        });
+    open();
+    EXPECT_THAT(boxes.messages, ElementsAre("Резервное копирование выполнено успешно."));
+    EXPECT_EQ(platform::certs::checkKeyCertificate(platform::dosFromUtf8(reserve.toStdString()), director.password,
+                                                   director.certificateFile),
+              platform::certs::Code::Ok);
+}
+
+TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
+{
+    const auto expectNoSaving = [this] {
+        script.then([](QWidget& dialog) {
+            clickButton(dialog, "Удаление подписи");
+            EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+            test::pressKey(Qt::Key_Escape);
+        });
+        open();
+    };
+    share();
+    setRights(account::Right::Sign);
+    expectNoSaving();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    setRights(account::Right::Settings);
+    test::SecondProcess other([this](test::Peer& peer) {
+        logIn();
+        const account::UserLock lock(account::LockSlot::CryptoSettings);
+        peer.signal();
+        peer.await();
+        return static_cast<bool>(lock);
+    });
+    other.await();
+    expectNoSaving();
+    EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Установки редактирует другой пользователь")));
+    EXPECT_TRUE(other.finish());
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Import : public SettingsDialog {
+protected:
+    Import() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The import dialog's answer.
+    static test::ModalScript::Step files(const std::string& authority, const std::string& client)
+    {
+        return [authority, client](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
+            dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
+            clickButton(dialog, "Ввод");
+        };
+    }
+
+    test::Pki stranger;
+};
+
+TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
+{
+    const std::string foreign = stranger.enrol("foreign", "Директор").certificateFile;
+    const std::string misnamed = pki.enrol("misnamed", "Сидоров").certificateFile;
+    const std::string renewed = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string authority = pki.authority().certificateFile;
+
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "2-я подпись");
+            clickButton(dialog, "Импорт сертификата");
+            EXPECT_EQ(field(dialog, "Edit1"), "renewed.pem");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            files(authority, foreign)(dialog);
+            files(authority, misnamed)(dialog);
+            files(authority, renewed)(dialog);
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Сертификат клиента не заверен указанным удостоверяющим центром !",
+                                          "Имя пользователя в серитфикате отличается от имени подписи !\n"
+                                          "Файл сертификата предназначен для 'Сидоров'"));
+    EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("Тип подписи - 2-я подпись.")));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор4", "Бухгалтер4"));
+    EXPECT_EQ(saved().record("KeyMP").asString("CertFile"), "renewed.pem");
+    EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
+}
+
+TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
+{
+    const std::string other = pki.enrol("otherbank", "Другой банк").certificateFile;
+    ASSERT_TRUE(recordBankCertificate(other));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert") + saved().record("SetMP").asString("BankCert"), other);
+    ASSERT_TRUE(recordBankCertificate(folder.path("mespro") + "\\bank\\bank.pem"));
+    const core::SimpleTask settings = saved();
+    EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
+    EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "bank.pem");
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class Request : public SettingsDialog {
+protected:
+    Request()
+    {
+        writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
+    }
+};
+
+TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
+{
+    setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Запрос сертификата");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+            clickButton(dialog, "Создать");
+            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                             {"edOrganizationUnit", "Бухгалтерия"},
+                                             {"edTitle", "Директор"},
+                                             {"edEMail", "director@example.ru"}})
+                dialog.findChild<QLineEdit*>(name)->setText(text);
+            test::saveScreenshot(dialog, "sealalpha-request");
+            clickButton(dialog, "Создать");
+        });
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+
+    // The letter alone is left in the send folder, and queued.
+    EXPECT_THAT(columnOf("TYPE"), ElementsAre("264"));
+    const auto names = columnOf("SOURCE");
+    const std::string letter = folder.read(kSend + names.at(0));
+    EXPECT_TRUE(letter.starts_with("@-ZBR_ADM\r\n*letter.msg 0\r\n"));
+    core::MemoryDevice device(letter);
+    const auto message = core::uu_decodeBytes(device, "letter.msg");
+    ASSERT_TRUE(message);
+    EXPECT_THAT(*message, HasSubstr("<full-name>" + "ООО &quot;Ромашка&quot; &amp; сыновья"_win.bytes()));
+    EXPECT_THAT(*message, HasSubstr(R"(<sign num="1" filename=")"));
+    const auto request = core::uu_decodeBytes(device);
+    ASSERT_TRUE(request);
+    const auto record = platform::certs::readRequest(*request);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.commonName, "Директор"_win);
+    EXPECT_EQ(platform::listFolder(folder.path(kSend), "*.req").size(), 1U);
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+class PlannedChange : public SettingsDialog {
+protected:
+    PlannedChange() { writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\n"); }
+
+    /// The request inside the letter that the planned change queued.
+    [[nodiscard]] std::string queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return core::uu_decodeBytes(letter).value_or("");
+    }
+};
+
+TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
+{
+    boxes.answers = {1};
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Плановая смена ключа");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            clickButton(dialog, "Ввод");
+        })
+        .then([](QWidget& dialog) {
+            for (const char* name : {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"})
+                dialog.findChild<QLineEdit*>(name)->setText("x");
+            clickButton(dialog, "Создать");
+        });
+    // The current certificate is made out to the signature's name.
+    pki.reissue(director, "Директор", "cert.pem");
+    open();
+    ASSERT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    EXPECT_FALSE(saved().record("KeyMP").asString("NewKey").empty());
+    const auto request = platform::certs::readRequest(queuedRequest());
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->plannedChange);
+
+    // Until the new certificate is there, the old key signs; then the new one does.
+    const auto issued =
+        platform::certs::issueCertificate(queuedRequest(), pki.authority().keys(), pki.authority().certificate());
+    ASSERT_TRUE(issued);
+    for (const bool installed : {false, true}) {
+        if (installed) {
+            ASSERT_TRUE(platform::writeFile(director.carrier + "renewed.pem", issued->pem()));
+            setSetting("KeyMP", "CertFile", "renewed.pem");
+        }
+        ASSERT_TRUE(queue().getFirst());
+        ASSERT_TRUE(queue().deleteRecord());
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        signAs(kDirector);
+        EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature) << installed;
+    }
+}
+
+}  // namespace
+}  // namespace sealalpha
+
+namespace sealalpha {
+namespace {
+
+TEST_F(SettingsDialog, OffersTheSignaturesWithARoleToChooseFrom)
+{
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Кассир"_dos}, {"StatRSA", "0"}});
+    account::getZBR_INIT()->get("KeyMP")->add({{"IdentRSA", "Оператор"_dos}, {"StatRSA", "2"}});
+    script.then([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Выбор ключевого носителя");
+        auto* list = dialog.findChild<QComboBox*>("ComboBox1");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentText(), "Директор");
+        EXPECT_EQ(list->itemText(2), "Оператор");
+        list->setCurrentIndex(2);
+        test::saveScreenshot(dialog, "sealalpha-chooser");
+        clickButton(dialog, "Выбор");
+    });
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::optional("Оператор"_win));
+
+    account::getZBR_INIT()->get("KeyMP")->clear();
+    EXPECT_EQ(entry(contracts::kGetNameUser)(), std::nullopt);
+    EXPECT_THAT(boxes.errors, ElementsAre("Нет ни одной действительной подписи"));
+}
+
+}  // namespace
+}  // namespace sealalpha

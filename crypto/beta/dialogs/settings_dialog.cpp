@@ -1,0 +1,340 @@
+#include "crypto/beta/dialogs/settings_dialog.h"
+
+#include "account/user.h"
+#include "crypto/beta/keys/certificate_request.h"
+#include "crypto/beta/keys/key_generation.h"
+#include "crypto/beta/library_error.h"
+#include "crypto/beta/settings.h"
+#include "crypto/providers/shared/dialogs/folder_chooser.h"
+#include "crypto/providers/shared/dialogs/key_password_form.h"
+#include "crypto/providers/shared/dialogs/signature_tree.h"
+#include "crypto/providers/shared/roles.h"
+#include "crypto/providers/shared/task_settings.h"
+#include "platform/certs/certificate.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/text.h"
+#include "view/messages.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace sealbeta {
+namespace {
+
+namespace certs = platform::certs;
+using contracts::SignerRole;
+
+constexpr int kPathColumns = 40;
+
+void complain(const WinText& text)
+{
+    wxf::wxfErrorMessage(WIN2DOS(text));
+}
+
+/// A chosen folder's files, as the record keeps them (cp1251, backslashes).
+struct FolderLayout {
+    std::string keys;
+    std::string certificates;
+    std::string bank;
+    std::string authority;
+
+    explicit FolderLayout(const QString& chosen)
+        : keys(recordPath(platform::storedPath(chosen.toStdString())) + "\\"), certificates(keys + "cert\\"),
+          bank(certificates + "bank.pem"), authority(keys + "ca\\cacert.pem")
+    {}
+};
+
+bool exists(std::string_view recordValue)
+{
+    return platform::isFile(pathOf(recordValue));
+}
+
+QLineEdit* pathEdit()
+{
+    auto* edit = new QLineEdit;
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kPathColumns);
+    return edit;
+}
+
+QGroupBox* boxOf(const QString& title, QWidget* content)
+{
+    auto* box = new QGroupBox(title);
+    (new QVBoxLayout(box))->addWidget(content);
+    return box;
+}
+
+class TSet_MP final : public QDialog {
+public:
+    TSet_MP(QWidget* parent, const WinText& caption, bool canSave)
+        : QDialog(parent), lv(new QTreeWidget), edCertPath(pathEdit()), edCertFile(pathEdit()), lFullName(new QLabel),
+          lOrganization(new QLabel), lTitle(new QLabel), edKeyPath(pathEdit()), edBankCert(pathEdit()),
+          edCAFile(pathEdit())
+    {
+        setWindowTitle(ui::toQString(caption));
+        std::ignore = providers::getTaskRec(kSetSection);
+        providers::copySection(providers::getSection(kKeySection), &signatures_, {});
+
+        list_.emplace(*lv, signatures_, "Ключи");
+        connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvClick(); });
+
+        auto* parameters = new QGroupBox("Параметры");
+        auto* parameterLayout = new QFormLayout(parameters);
+        parameterLayout->addRow("Полное имя", lFullName);
+        parameterLayout->addRow("Организация", lOrganization);
+        parameterLayout->addRow("Должность", lTitle);
+        auto* certificate = new QGroupBox("Сертификат");
+        auto* certificateLayout = new QFormLayout(certificate);
+        certificateLayout->addRow("Путь:", edCertPath);
+        certificateLayout->addRow("Файл сертификата:", edCertFile);
+        certificateLayout->addRow(parameters);
+
+        auto* kinds = new QGroupBox("Тип");
+        auto* kindsLayout = new QHBoxLayout(kinds);
+        for (int index = 0; const char* text : {"1-я подпись", "2-я подпись", "Подпись оператора"}) {
+            auto* button = new QRadioButton(text);
+            rgType_.addButton(button, index++);
+            kindsLayout->addWidget(button);
+        }
+        rgType_.button(0)->setChecked(true);
+        connect(&rgType_, &QButtonGroup::idClicked, this, [this] { applyRole(); });
+
+        auto* details = new QVBoxLayout;
+        details->addWidget(certificate);
+        details->addWidget(kinds);
+        details->addWidget(boxOf("Директория ключей", edKeyPath));
+        details->addWidget(boxOf("Сертификат банка", edBankCert));
+        details->addWidget(boxOf("Сертификат CA", edCAFile));
+        details->addStretch();
+
+        auto* lists = new QHBoxLayout;
+        lists->addWidget(lv);
+        lists->addLayout(details, 1);
+
+        auto* create = new QPushButton(ui::icon("document-new"), "Создать ключ");
+        auto* add = new QPushButton(ui::icon("add"), "Добавить подпись");
+        auto* remove = new QPushButton(ui::icon("delete"), "Удалить подпись");
+        bRequest = new QPushButton(ui::icon("document"), "Запрос сертификата");
+        bRequest->setEnabled(false);
+        connect(create, &QPushButton::clicked, this, [this] { createKey(); });
+        connect(add, &QPushButton::clicked, this, [this] { addSignature(); });
+        connect(remove, &QPushButton::clicked, this, [this] { removeSignature(); });
+        connect(bRequest, &QPushButton::clicked, this, [this] { requestSelected(); });
+        auto* signatureButtons = new QHBoxLayout;
+        for (QPushButton* button : {create, add, remove, bRequest}) {
+            button->setAutoDefault(false);
+            signatureButtons->addWidget(button);
+        }
+        signatureButtons->addStretch();
+
+        const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Запомнить", [this] { remember(); });
+        buttons.confirm->setEnabled(canSave);
+        buttons.cancel->setAutoDefault(false);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(lists);
+        layout->addLayout(signatureButtons);
+        layout->addWidget(buttons.box);
+        lvClick();
+    }
+
+private:
+    [[nodiscard]] core::SimpleRecord* focused() { return list_->focused(); }
+
+    static QString shown(const core::SimpleRecord& record, std::string_view key)
+    {
+        return ui::toQString(WinText::fromBytes(record.asString(key)));
+    }
+
+    void showParameters(const core::SimpleRecord& record)
+    {
+        const auto certificate = certs::Certificate::readFile(storedPath(record, kCertPath) +
+                                                              WIN2DOS(WinText::fromBytes(record.asString(kCertFile))));
+        if (!certificate)
+            return showMesproError(certificate.code(), "Чтение файла сертификата"_win);
+        const certs::NameRecord subject = certificate->record().subject;
+        lFullName->setText(ui::toQString(subject.commonName));
+        lOrganization->setText(ui::toQString(subject.organization));
+        lTitle->setText(ui::toQString(subject.title));
+    }
+
+    void lvClick()
+    {
+        const core::SimpleRecord* const record = focused();
+        bRequest->setEnabled(record != nullptr);
+        if (!record)
+            return;
+        edCertFile->setText(shown(*record, kCertFile));
+        edCertPath->setText(shown(*record, kCertPath));
+        edKeyPath->setText(shown(*record, kKeyPath));
+        edBankCert->setText(shown(*record, kBankCert));
+        edCAFile->setText(shown(*record, kCaFile));
+        const int role = record->asInt(contracts::kSignatureRole);
+        if (role == 0) {
+            for (QLabel* label : {lFullName, lOrganization, lTitle})
+                label->clear();
+            return;
+        }
+        rgType_.button(std::max(providers::choiceOf(SignerRole{role}), 0))->setChecked(true);
+        showParameters(*record);
+    }
+
+    void applyRole()
+    {
+        core::SimpleRecord* const record = focused();
+        if (!record || record->asInt(contracts::kSignatureRole) == 0)
+            return;
+        const int role = static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]);
+        record->add(contracts::kSignatureRole, std::to_string(role));
+        list_->refreshFocused();
+    }
+
+    /// A new name, told apart from every listed one.
+    std::optional<QString> askName()
+    {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, "Новый ключ", "Имя ключа:", QLineEdit::Normal, {}, &ok);
+        if (!ok || name.isEmpty())
+            return std::nullopt;
+        if (list_->lists(name)) {
+            complain("Дублирование имени ключа"_win);
+            return std::nullopt;
+        }
+        return name;
+    }
+
+    std::optional<QString> askFolder()
+    {
+        return providers::chooseFolder("Выбор диретории ключей",
+                                       QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
+    }
+
+    void append(core::SimpleRecord record) { list_->append(std::move(record)); }
+
+    /// The certificate of the folder issued to that name; nothing after a message.
+    std::optional<std::string> certificateOf(const FolderLayout& layout, const QString& name)
+    {
+        const std::string folder = pathOf(layout.certificates);
+        for (const std::string& file : certs::certificateFiles(folder)) {
+            const auto certificate = certs::Certificate::readFile(file);
+            if (certificate && certificate->record().subject.commonName == ui::toWin(name))
+                return recordPath(file.substr(file.find_last_of("\\/") + 1));
+        }
+        complain("Файл ключа с именем владельца "_win + ui::toWin(name) + " не найден !"_win);
+        return std::nullopt;
+    }
+
+    void addSignature()
+    {
+        const auto name = askName();
+        const auto folder = name ? askFolder() : std::nullopt;
+        if (!folder)
+            return;
+        const FolderLayout layout(*folder);
+        const auto file = certificateOf(layout, *name);
+        if (!file)
+            return;
+        if (!exists(layout.bank))
+            return complain("Не найден сертификат банка !"_win);
+        if (!exists(layout.authority))
+            return complain("Не найден сертификат CA (Авторитета) !"_win);
+
+        append({{std::string(contracts::kSignatureName), ui::toDos(*name)},
+                {std::string(kCertPath), layout.certificates},
+                {std::string(kCertFile), *file},
+                {std::string(kKeyPath), layout.keys},
+                {std::string(kBankCert), layout.bank},
+                {std::string(kCaFile), layout.authority},
+                {std::string(contracts::kSignatureRole),
+                 std::to_string(static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]))}});
+    }
+
+    void createKey()
+    {
+        const auto typed = providers::runKeyForm(providers::KeyFormMode::NewKey);
+        if (!typed)
+            return;
+        if (list_->lists(typed->name))
+            return complain("Дублирование имени ключа"_win);
+        const QString folder =
+            askFolder().value_or(QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
+        const FolderLayout layout(folder);
+        const std::string keyFolder = pathOf(layout.keys);
+        const std::string password = ui::toDos(typed->newPassword);
+        if (makeKey(true, keyFolder, password) != kMakeOk)
+            return;
+        append({{std::string(contracts::kSignatureName), ui::toDos(typed->name)},
+                {std::string(kCertPath), layout.certificates},
+                {std::string(kCertFile), ""},
+                {std::string(kKeyPath), layout.keys},
+                {std::string(kCaFile), layout.authority},
+                {std::string(contracts::kSignatureRole), "0"}});
+        edBankCert->setText(ui::toQString(WinText::fromBytes(layout.bank)));
+        if (wxf::wxfAnswerMessage("Создать запрос на сертификат ?"_dos))
+            requestCertificate(ui::toWin(typed->name), keyFolder, password);
+    }
+
+    void requestSelected()
+    {
+        const core::SimpleRecord* const record = focused();
+        if (!record)
+            return;
+        const QString name = ui::toQString(record->asString(contracts::kSignatureName));
+        const auto typed = providers::runKeyForm(providers::KeyFormMode::EnterPassword, name);
+        if (typed)
+            requestCertificate(ui::toWin(name), storedPath(*record, kKeyPath), ui::toDos(typed->oldPassword));
+    }
+
+    void removeSignature()
+    {
+        if (!focused())
+            return;
+        list_->removeFocused();
+        for (QLineEdit* edit : {edCertPath, edCertFile, edKeyPath, edBankCert, edCAFile})
+            edit->clear();
+        bRequest->setEnabled(false);
+    }
+
+    void remember()
+    {
+        if (providers::storeSection(kKeySection, signatures_))
+            accept();
+    }
+
+    core::SimpleSection signatures_;
+    std::optional<providers::SignatureTree> list_;
+    QTreeWidget* lv;
+    QLineEdit* edCertPath;
+    QLineEdit* edCertFile;
+    QLabel* lFullName;
+    QLabel* lOrganization;
+    QLabel* lTitle;
+    QLineEdit* edKeyPath;
+    QLineEdit* edBankCert;
+    QLineEdit* edCAFile;
+    QPushButton* bRequest = nullptr;
+    QButtonGroup rgType_;
+};
+
+}  // namespace
+
+void editSettings(const WinText& caption)
+{
+    TSet_MP(ui::dialogParent(), caption, providers::maySaveSettings()).exec();
+}
+
+}  // namespace sealbeta

@@ -1,0 +1,108 @@
+#include "contracts/carrier_key_module.h"
+#include "contracts/crypto_module.h"
+#include "contracts/document_type.h"
+#include "crypto/beta/dialogs/settings_dialog.h"
+#include "crypto/beta/keys/certificate_request.h"
+#include "crypto/beta/keys/key_generation.h"
+#include "crypto/beta/requests/request_document.h"
+#include "crypto/beta/runs/run.h"
+#include "crypto/providers/shared/module_entry.h"
+#include "crypto/providers/shared/task_settings.h"
+#include "kernel/data/binding/binding.h"
+#include "platform/os/file_system.h"
+#include "view/messages.h"
+
+namespace sealbeta {
+namespace {
+
+using contracts::CryptoTask;
+using providers::enterModule;
+using providers::enterModuleVoid;
+
+}  // namespace
+
+EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
+{
+    enterModuleVoid([caption] {
+        editSettings(providers::toWinText(caption));
+        providers::unlockTaskMode();
+    });
+}
+CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
+
+EXPORTED void _CODE_FUNC(CryptoTask& task)
+{
+    enterModuleVoid([&task] { runCoding(task, true); });
+}
+CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
+
+// The host's login over TCP/IP codes one file without showing anything.
+EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
+{
+    enterModuleVoid([&task] { runCoding(task, false); });
+}
+CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
+
+EXPORTED void _DECODE_FUNC(CryptoTask& task)
+{
+    enterModuleVoid([&task] { runDecoding(task); });
+}
+CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
+
+EXPORTED int _MAKEKEY(bool createCarrier, std::string_view carrierPath)
+{
+    return enterModule([&] { return makeKey(createCarrier, carrierPath, {}); });
+}
+CHECK_EXPORT(contracts::carrier::kMakeKey, _MAKEKEY);
+
+EXPORTED int _MAKEKEY_PSW(bool createCarrier, std::string_view carrierPath, std::string_view password)
+{
+    return enterModule([&] { return makeKey(createCarrier, carrierPath, password); });
+}
+CHECK_EXPORT(contracts::carrier::kMakeKeyPsw, _MAKEKEY_PSW);
+
+EXPORTED int _CHANGE_KEY_PSW(std::string_view carrierPath, std::string_view keyFile, std::string_view password)
+{
+    return enterModule([&] { return protectKey(carrierPath, keyFile, password); });
+}
+CHECK_EXPORT(contracts::carrier::kChangeKeyPsw, _CHANGE_KEY_PSW);
+
+EXPORTED int _MAKESERT(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
+                       std::string_view password)
+{
+    return enterModule([&] {
+        return makeRequest({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
+                            subject.organizationalUnit, subject.title, subject.commonName, subject.email},
+                           requestFile, carrierPath, password);
+    });
+}
+CHECK_EXPORT(contracts::carrier::kMakeSert, _MAKESERT);
+
+// The certificate requests that the settings queue are documents of their own type, served here.
+
+EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName, std::string_view folder,
+                                         std::string_view /*comment*/, bool /*exact*/)
+{
+    return enterModule([&] { return showRequest(fileName, folder); });
+}
+CHECK_EXPORT(contracts::kShowTask, _showTask);
+
+EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*exact*/, int /*lineLimit*/,
+                          const contracts::AddLine& addLine)
+{
+    quickViewRequest(path, addLine);
+    return true;
+}
+CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
+
+EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
+                         const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
+{
+    enterModuleVoid([&] { printRequest(path, outputPath, addFile); });
+    // The host has printed and kept what the script wrote.
+    platform::removeFile(outputPath);
+    return true;
+}
+CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
+
+}  // namespace sealbeta

@@ -1,0 +1,69 @@
+#include "crypto/beta/keys/key_generation.h"
+
+#include "crypto/beta/keys/keystroke_dialog.h"
+#include "crypto/beta/library_error.h"
+#include "crypto/beta/settings.h"
+#include "platform/certs/carrier.h"
+#include "platform/certs/keys.h"
+#include "platform/os/format_text.h"
+#include "view/messages.h"
+
+namespace sealbeta {
+
+namespace certs = platform::certs;
+using certs::Code;
+
+namespace {
+
+constexpr std::string_view kAlgorithm = "ECR3410";
+
+int reported(Code code, const WinText& step)
+{
+    showMesproError(code, step);
+    return certs::number(code);
+}
+
+/// 0 with the carrier made, or replaced on the user's word.
+int createCarrier(const std::string& path)
+{
+    Code code = certs::createCarrier(path, false);
+    if (code == Code::CarrierExists) {
+        if (!wxf::wxfAnswerMessage(
+                formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, path)))
+            return kCarrierExists;
+        code = certs::createCarrier(path, true);
+    }
+    return code == Code::Ok ? kMakeOk : reported(code, "Генерация ключевого носителя"_win);
+}
+
+}  // namespace
+
+int makeKey(bool createCarrier, std::string_view carrierPath, std::string_view password)
+{
+    const std::string path(carrierPath.empty() ? kFloppy : carrierPath);
+    if (createCarrier) {
+        // The keystrokes add to the system's randomness; the key never depends on them alone.
+        if (!gatherKeystrokes())
+            return reported(Code::Cancelled, "Инициализация случайных чисел"_win);
+        if (const int code = sealbeta::createCarrier(path); code != kMakeOk)
+            return code;
+    } else if (const Code code = certs::checkCarrier(path); code != Code::Ok) {
+        return reported(code, "Чтение ключевого носителя"_win);
+    }
+    const auto key = certs::generateKey(
+        path,
+        {.algorithm = std::string(kAlgorithm), .password = std::string(password), .file = std::string(kSecretKeyFile)});
+    return key ? kMakeOk : reported(key.code(), "Генерация секретного ключа"_win);
+}
+
+int protectKey(std::string_view carrierPath, std::string_view keyFile, std::string_view password)
+{
+    if (!carrierPath.empty()) {
+        if (const Code code = certs::checkCarrier(carrierPath); code != Code::Ok)
+            return reported(code, "Инициализация библиотеки"_win);
+    }
+    const Code code = certs::changeKeyFilePassword(keyFile, "", password);
+    return code == Code::Ok ? kMakeOk : reported(code, "Шифрование секретного ключа"_win);
+}
+
+}  // namespace sealbeta

@@ -1,0 +1,149 @@
+#include "crypto/beta/runs/certificate_coder.h"
+
+#include "crypto/beta/library_error.h"
+#include "platform/os/file_system.h"
+
+namespace sealbeta {
+
+namespace certs = platform::certs;
+using certs::Code;
+using providers::Verdict;
+
+namespace {
+
+constexpr std::string_view kRevocationFolder = "crl";
+
+std::optional<certs::Keys> openKeys(const Signature& signature, providers::Attendance attendance)
+{
+    if (const Code code = certs::checkCarrier(signature.keyFolder); code != Code::Ok) {
+        showMesproError(code, "Инициализация ключей"_win, attendance);
+        return std::nullopt;
+    }
+    auto keys = certs::Keys::loadFile(signature.secretKeyFile(), signature.password);
+    if (!keys) {
+        showMesproError(keys.code(), "Считывание секретного ключа"_win, attendance);
+        return std::nullopt;
+    }
+    return std::move(*keys);
+}
+
+}  // namespace
+
+std::optional<CertificateCoder> CertificateCoder::forSigning(const Signature& signature,
+                                                             providers::Attendance attendance)
+{
+    auto keys = openKeys(signature, attendance);
+    if (!keys)
+        return std::nullopt;
+    auto own = certs::Certificate::readFile(signature.certificateFile);
+    if (!own || !keys->keyOf(*own)) {
+        showMesproError(own ? Code::NoKey : own.code(), "Добавление автора подписи"_win, attendance);
+        return std::nullopt;
+    }
+    return CertificateCoder(signature, attendance, std::move(*keys), std::move(*own));
+}
+
+std::optional<CertificateCoder> CertificateCoder::forDecoding(const Signature& signature)
+{
+    constexpr auto attendance = providers::Attendance::Interactive;
+    auto keys = openKeys(signature, attendance);
+    if (!keys)
+        return std::nullopt;
+    auto own = certs::Certificate::readFile(signature.certificateFile);
+    if (!own) {
+        showMesproError(own.code(), "Считывание сертификата"_win, attendance);
+        return std::nullopt;
+    }
+    CertificateCoder coder(signature, attendance, std::move(*keys), std::move(*own));
+    if (!coder.openTrust())
+        return std::nullopt;
+    return coder;
+}
+
+bool CertificateCoder::fail(Code code, const WinText& step) const
+{
+    showMesproError(code, step, attendance_);
+    return false;
+}
+
+bool CertificateCoder::openTrust()
+{
+    if (bank_)
+        return true;
+    auto authority = certs::Certificate::readFile(signature_->authorityFile);
+    if (!authority)
+        return fail(authority.code(), "Чтение сертификата СА"_win);
+    trust_.addAuthority(*authority);
+    // A list is checked wherever one exists; none has been issued until the folder appears.
+    const std::string lists = signature_->keyFolder + std::string(kRevocationFolder);
+    if (const Code code = trust_.addRevocationLists(lists); code != Code::Ok)
+        return fail(code, "Чтение сертификата СА"_win);
+    auto bank = certs::Certificate::readFile(signature_->bankCertificateFile);
+    if (!bank)
+        return fail(bank.code(), "Чтение сертификата Банка"_win);
+    trust_.addKnownCertificate(*bank);
+    bank_ = std::move(*bank);
+    return true;
+}
+
+bool CertificateCoder::sign(const std::string& input, const std::string& output)
+{
+    const auto document = platform::readFile(input);
+    if (!document)
+        return fail(Code::ReadFailed, "Подпись файла"_win);
+    // The bank keeps its customers' certificates: messages carry none.
+    const auto signed_ = certs::sign(*document, keys_, own_, {.includeCertificate = false});
+    if (!signed_)
+        return fail(signed_.code(), "Подпись файла"_win);
+    return platform::writeFile(output, *signed_) || fail(Code::WriteFailed, "Подпись файла"_win);
+}
+
+bool CertificateCoder::encrypt(const std::string& input, const std::string& output)
+{
+    if (!openTrust())
+        return false;
+    if (!recipients_) {
+        certs::Recipients recipients;
+        if (const Code code = recipients.add(*bank_, trust_); code != Code::Ok)
+            return fail(code, "Чтение сертификата Банка"_win);
+        recipients_ = std::move(recipients);
+    }
+    const auto document = platform::readFile(input);
+    const auto sealed = document ? recipients_->encrypt(*document) : certs::Outcome<std::string>(Code::ReadFailed);
+    if (!sealed)
+        return fail(sealed.code(), "Шифрование файла"_win);
+    return platform::writeFile(output, *sealed) || fail(Code::WriteFailed, "Шифрование файла"_win);
+}
+
+Verdict CertificateCoder::decode(const std::string& input, const std::string& output)
+{
+    const auto message = platform::readFile(input);
+    const auto plain = message ? certs::decrypt(*message, keys_) : certs::Outcome<std::string>(Code::ReadFailed);
+    if (!plain) {
+        fail(plain.code(), "Расшифровка файла"_win);
+        return Verdict::Failed;
+    }
+    const certs::Verification verification = certs::verify(*plain, trust_);
+    if (verification.code != Code::Ok && verification.code != Code::NotSigned) {
+        fail(verification.code, "Проверка подписи"_win);
+        return Verdict::Failed;
+    }
+    bool byBank = false;
+    for (const certs::SignerCheck& signer : verification.signers) {
+        if (!signer.certificate || *signer.certificate != *bank_)
+            continue;
+        // Whoever claims the bank's certificate and fails to prove it has altered the document.
+        if (signer.state == certs::SignerState::BadSignature) {
+            fail(Code::BadSignature, "Проверка подписи"_win);
+            return Verdict::Failed;
+        }
+        byBank = byBank || signer.state == certs::SignerState::Valid;
+    }
+    if (!platform::writeFile(output, verification.content)) {
+        fail(Code::WriteFailed, "Расшифровка файла"_win);
+        return Verdict::Failed;
+    }
+    return byBank ? Verdict::SignedByBank : Verdict::NotSignedByBank;
+}
+
+}  // namespace sealbeta

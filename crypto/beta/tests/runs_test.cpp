@@ -1,0 +1,182 @@
+#include "account/user.h"
+#include "crypto/beta/tests/support/carrier_user.h"
+#include "platform/certs/certs.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "tests/support/qt/windows.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+namespace sealbeta {
+namespace {
+
+namespace certs = platform::certs;
+using account::QueueBase;
+using account::QueueStatus;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+/// Expects the library's error window with this code and step, and closes it.
+test::ModalScript::Step libraryError(int code, const QString& step, const QString& screenshot = {})
+{
+    return [=](QWidget& window) {
+        EXPECT_EQ(window.windowTitle(), "Ошибка библиотеки MessagePro");
+        EXPECT_EQ(window.findChild<QLineEdit*>()->text(), QString::number(code));
+        EXPECT_EQ(window.findChild<QPlainTextEdit*>()->toPlainText(), step);
+        if (!screenshot.isEmpty())
+            test::saveScreenshot(window, screenshot);
+        test::clickButton(window, "ОК");
+    };
+}
+
+class Coding : public testing::Test, protected CarrierUser {
+protected:
+    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n"); }
+    static account::QueueRow row() { return queue().row(); }
+    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
+    [[nodiscard]] std::string state() const
+    {
+        return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
+                          row().destLength()) +
+               sentFile();
+    }
+    void TearDown() override { EXPECT_FALSE(boxes.waiting); }
+};
+
+TEST_F(Coding, TwoSignaturesMakeAnOrderThatTheBankReads)
+{
+    const std::string name = queueOrder();
+    const std::string source = folder.read(kSend + name);
+
+    signAs(kDirector);
+    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
+    EXPECT_EQ(row().dest(), "_" + name);
+    EXPECT_EQ(row().sendNumber(), 1);
+    EXPECT_TRUE(certs::isSignedMessage(sentFile()));
+    ASSERT_EQ(prompts.size(), 1U);
+    EXPECT_EQ(prompts[0].keySection, "KeyMP");
+    EXPECT_EQ(prompts[0].purpose, contracts::KeyPurpose::Signing);
+
+    signAs(kAccountant);
+    EXPECT_EQ(row().status(), QueueStatus::Ready);
+    EXPECT_EQ(row().destLength(), std::ssize(sentFile()));
+    EXPECT_TRUE(row().guid().empty());
+    const auto opened = atBank(sentFile());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
+    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(boxes.waits, ElementsAre("Подписывание документов", "Подписывание документов"));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
+{
+    queueOrder();
+    signAs(kDirector);
+    const std::string signedOnce = state();
+
+    std::filesystem::rename(accountant.carrier + "cert/bank.pem", accountant.carrier + "cert/bank.old");
+    test::ModalScript script;
+    script.then(libraryError(202, "Чтение сертификата Банка", "beta-library-error"));
+    signAs(kAccountant);
+    EXPECT_EQ(state(), signedOnce);
+
+    std::filesystem::rename(accountant.carrier + "cert/bank.old", accountant.carrier + "cert/bank.pem");
+    signAs(kAccountant);
+    const auto opened = atBank(sentFile());
+    ASSERT_TRUE(opened);
+    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_EQ(row().status(), QueueStatus::Ready);
+}
+
+TEST_F(Coding, AWrongPasswordStopsBeforeAnyRowAndASilentRunShowsNothing)
+{
+    queueOrder();
+    const std::string before = state();
+    {
+        test::ModalScript script;
+        script.then(libraryError(172, "Считывание секретного ключа"));
+        signAs(kDirector, "не тот"_dos);
+    }
+    signAs(kDirector, "не тот"_dos, false);
+    signAs("Кассир"_dos);
+    EXPECT_EQ(state(), before);
+    EXPECT_THAT(boxes.errors, ElementsAre("Имя Кассир не найдено в списке ключей"));
+}
+
+class Decoding : public testing::Test, protected CarrierUser {
+protected:
+    static test::Texts decodedNames() { return columnOf("DEST", QueueBase::Incoming); }
+    [[nodiscard]] bool hasReceived(const std::string& name) const { return folder.exists(kReceive + name); }
+};
+
+TEST_F(Decoding, TakesOnlyTheBanksOwnCertificateWithoutAsking)
+{
+    enum class Outcome { Decoded, Asked, Failed };
+    const test::Party stranger = pki.enrol("stranger", "Учебный банк2");
+    // The same name and serial number as the bank's, but not its certificate: its signature claims the bank's.
+    const test::Party impostor =
+        pki.enrol("impostor", "Учебный банк", {.serialNumber = bank.certificate().record().serialNumber.bytes()});
+    const struct {
+        const char* name;
+        std::string file;
+        Outcome outcome;
+    } cases[] = {
+        {"bank.txt", fromBank("выписка"_dos, {&bank}), Outcome::Decoded},
+        {"both.txt", fromBank("выписка"_dos, {&stranger, &bank}), Outcome::Decoded},
+        {"stranger.txt", fromBank("выписка"_dos, {&stranger}), Outcome::Asked},
+        {"customer.txt", fromBank("выписка"_dos, {&accountant}), Outcome::Asked},
+        {"unsigned.txt", fromBank("выписка"_dos, {}), Outcome::Asked},
+        {"impostor.txt", fromBank("выписка"_dos, {&impostor}), Outcome::Failed},
+    };
+    for (const auto& [name, file, outcome] : cases) {
+        receive(name, file);
+        boxes.clear();
+        boxes.answers = {0};
+        test::ModalScript script;
+        if (outcome == Outcome::Failed)
+            script.then(libraryError(206, "Проверка подписи"));
+        decode();
+        EXPECT_EQ(boxes.questions.size(), outcome == Outcome::Asked ? 1U : 0U) << name;
+        EXPECT_EQ(hasReceived(std::string("_") + name), outcome == Outcome::Decoded) << name;
+        EXPECT_THAT(boxes.errors, IsEmpty()) << name;
+        if (outcome != Outcome::Decoded) {
+            ASSERT_TRUE(queue(QueueBase::Incoming).getLast());
+            queue(QueueBase::Incoming).deleteRecord();
+        }
+    }
+    EXPECT_THAT(decodedNames(), ElementsAre("_bank.txt", "_both.txt"));
+    EXPECT_EQ(folder.read(kReceive + "_both.txt"), "выписка"_dos);
+}
+
+TEST_F(Decoding, ARevokedBankIsNoBankAndAnAlteredDocumentFails)
+{
+    pki.revoke(director, {bank.certificate()});
+    receive("revoked.txt", fromBank("выписка"_dos, {&bank}));
+    boxes.answers = {1};
+    decode();
+    EXPECT_THAT(boxes.questions, ElementsAre("Документ 'Выписка' подписан не банком\nПродолжать ?"));
+    EXPECT_THAT(platform::toUtf8(folder.read(kReceive + "_revoked.txt")),
+                StartsWith("выписка\r\n\r\n  ******************** Информация"));
+
+    std::filesystem::remove_all(director.carrier + "crl");
+    std::string signedFile = certs::sign("выписка на 100"_dos, bank.keys(), bank.certificate()).value();
+    signedFile.replace(signedFile.find("100"), 3, "900");
+    certs::Trust trust;
+    ASSERT_EQ(trust.addAuthorities(director.carrier + "ca"), certs::Code::Ok);
+    certs::Recipients recipients;
+    ASSERT_EQ(recipients.add(director.certificate(), trust), certs::Code::Ok);
+    receive("altered.txt", recipients.encrypt(signedFile).value());
+    test::ModalScript script;
+    script.then(libraryError(206, "Проверка подписи"));
+    decode();
+    EXPECT_THAT(decodedNames(), ElementsAre("_revoked.txt", ""));
+    EXPECT_FALSE(hasReceived("_altered.txt"));
+}
+
+}  // namespace
+}  // namespace sealbeta

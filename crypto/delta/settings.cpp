@@ -1,0 +1,34 @@
+#include "crypto/delta/settings.h"
+
+#include "kernel/data/taskfile/simple_task.h"
+
+namespace sealdelta {
+
+std::optional<Signature> findSignature(const core::SimpleTask& settings, const WinText& name,
+                                       providers::Attendance attendance)
+{
+    const std::string dosName = WIN2DOS(name);
+    auto signer = providers::findSigner(settings, kKeySection, dosName, attendance);
+    if (!signer)
+        return std::nullopt;
+    for (const core::SimpleRecord& record : settings.section(kKeySection)) {
+        if (record.asString(contracts::kSignatureName) != dosName)
+            continue;
+        // A default signature keeps the profile it once had, but the utility is to choose.
+        const bool isDefault = record.asString(kDefault) == "1";
+        return Signature{*signer, isDefault ? WinText() : DOS2WIN(record.asString(kProfile))};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> bankSubject(const core::SimpleTask& settings)
+{
+    if (settings.section(kBankSection).empty())
+        return std::nullopt;
+    std::string subject = settings.record(kBankSection).asString(kBankSubject);
+    if (subject.empty())
+        return std::nullopt;
+    return subject;
+}
+
+}  // namespace sealdelta

@@ -1,0 +1,119 @@
+#include "crypto/delta/tests/support/certificate_user.h"
+
+#include "account/user.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/certs.h"
+#include "platform/ui/text.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/signing/signing_user.h"
+#include "view/host.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <cstdlib>
+
+namespace sealdelta {
+
+namespace certs = platform::certs;
+
+CertificateUser::CertificateUser()
+{
+    const std::string store = pki.folder().path("store/");
+    pki.folder().write("store/bank.pem", bank.certificate().pem());
+    std::string profiles;
+    for (const auto& [name, party, isDefault] : {std::tuple{std::string("Директор"), &director, true},
+                                                 {platform::toUtf8(kAccountantProfile), &accountant, false}}) {
+        const std::string passwordFile =
+            pki.folder().write(std::to_string(profiles.size()) + ".pass", platform::toUtf8(party->password) + "\n");
+        profiles += "[" + name + "]\nDefault = " + (isDefault ? "yes" : "no") + "\nCarrier = " + party->carrier +
+                    "\nCertificate = " + party->certificateFile + "\nStore = " + store +
+                    "\nPassword file = " + passwordFile + "\n\n";
+    }
+    setenv("DESK_CERTUTIL_PROFILES", pki.folder().write("certutil.ini", profiles).c_str(), 1);
+
+    setSetting("Interface", "CODE_DLL", "sealdelta.dll");
+    core::SimpleSection& signatures = account::getZBR_INIT()->add("KeyCPR");
+    // The director's record keeps a profile that the default one stands in for.
+    signatures.add({{"IdentRSA", kDirector}, {"Profile", "забытый"_dos}, {"Default", "1"}, {"StatRSA", "8"}});
+    signatures.add({{"IdentRSA", kAccountant}, {"Profile", kAccountantProfile}, {"Default", "0"}, {"StatRSA", "4"}});
+    setSetting("SetCPR", "CertBank", kBankSubject);
+    wxf::setMainModule("frontdesk.dll");
+}
+
+contracts::CryptoTask CertificateUser::taskFor(account::QueueBase base, const std::string& signer)
+{
+    static std::vector<contracts::KeyRequest> prompts;
+    return test::promptingTask(base, {signer, {}}, prompts);
+}
+
+void choose(QWidget& chooser, const std::string& name)
+{
+    auto* list = chooser.findChild<QComboBox*>();
+    ASSERT_TRUE(list);
+    const int index = list->findText(ui::toQString(name));
+    ASSERT_GE(index, 0) << platform::toUtf8(name);
+    list->setCurrentIndex(index);
+    test::typeText("\n");
+}
+
+void CertificateUser::signAs(const std::string& signer)
+{
+    test::ModalScript script;
+    script.then([&](QWidget& chooser) { choose(chooser, signer); });
+    contracts::CryptoTask task = taskFor(account::QueueBase::Outgoing);
+    entry(contracts::kCodeFunc)(task);
+    queue().getFirst();
+}
+
+void CertificateUser::decode()
+{
+    test::ModalScript script;
+    script.then([&](QWidget& chooser) { choose(chooser, kDirector); });
+    contracts::CryptoTask task = taskFor(account::QueueBase::Incoming);
+    entry(contracts::kDecodeFunc)(task);
+}
+
+std::string CertificateUser::fromBank(std::string_view document, const std::vector<const test::Party*>& others,
+                                      bool signedByBank) const
+{
+    std::string message(document);
+    std::vector<const test::Party*> signers = others;
+    if (signedByBank)
+        signers.insert(signers.begin(), &bank);
+    for (const test::Party* party : signers) {
+        auto signed_ = certs::sign(message, party->keys(), party->certificate());
+        EXPECT_TRUE(signed_);
+        message = signed_ ? *signed_ : "";
+    }
+    certs::Trust trust;
+    EXPECT_EQ(trust.addAuthorities(director.carrier + "ca"), certs::Code::Ok);
+    certs::Recipients recipients;
+    EXPECT_EQ(recipients.add(director.certificate(), trust), certs::Code::Ok);
+    const auto sealed = recipients.encrypt(message);
+    EXPECT_TRUE(sealed);
+    return sealed ? *sealed : "";
+}
+
+std::optional<Opened> CertificateUser::atBank(std::string_view encrypted) const
+{
+    const auto plain = certs::decrypt(encrypted, bank.keys());
+    if (!plain)
+        return std::nullopt;
+    certs::Trust trust;
+    EXPECT_EQ(trust.addAuthorities(bank.carrier + "ca"), certs::Code::Ok);
+    const certs::Verification verification = certs::verify(*plain, trust);
+    Opened opened{verification.content, {}};
+    for (const certs::SignerCheck& signer : verification.signers) {
+        if (signer.state == certs::SignerState::Valid)
+            opened.signers.push_back(platform::toUtf8(signer.certificate->subjectLine()));
+    }
+    return opened;
+}
+
+void CertificateUser::receive(const std::string& name, std::string_view bytes) const
+{
+    const std::string path = folder.write(kReceive + name, bytes);
+    ASSERT_TRUE(account::appendTask(path, kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming));
+}
+
+}  // namespace sealdelta

@@ -1,0 +1,176 @@
+#include "account/user.h"
+#include "account/user_lock.h"
+#include "contracts/shell_services.h"
+#include "crypto/gamma/tests/support/token_user.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/os/path_resolver.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/second_process.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QMainWindow* mainWindow()
+{
+    static QMainWindow window;
+    return &window;
+}
+
+}  // namespace
+
+// The shell's export, which the module binds in the main program.
+EXPORTED QWidget* _GET_MAIN_APPLICATION()
+{
+    return mainWindow();
+}
+CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
+
+namespace sealgamma {
+namespace {
+
+using test::clickButton;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class SettingsDialog : public testing::Test, protected TokenUser {
+protected:
+    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
+
+    static void select(QWidget& dialog, int row)
+    {
+        auto* list = dialog.findChild<QTreeWidget*>();
+        list->setCurrentItem(list->topLevelItem(row));
+    }
+
+    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
+
+    [[nodiscard]] test::Texts savedSignatures() const
+    {
+        test::Texts signatures;
+        const core::SimpleTask settings = saved();
+        for (const core::SimpleRecord& record : settings.section("KeyCPC"))
+            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + record.asString("StatRSA")));
+        return signatures;
+    }
+
+    test::ModalScript script;
+};
+
+TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
+{
+    const std::string newKeys = folder.path("Ключи/новые");
+    script.then([&](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Кодирование");
+        EXPECT_FALSE(test::findButton(dialog, "Сохранить")->isEnabled());
+        select(dialog, 1);
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(), HasSubstr("Бухгалтер\nТип подписи\nВторая"));
+        test::saveScreenshot(dialog, "gamma-settings");
+        clickButton(dialog, "Создать новую подпись");
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(),
+                    HasSubstr("Кассир Петр Ильич\nТип подписи\nОператора\nКлючи/новые"));
+        clickButton(dialog, "Сохранить");
+    });
+    script.then([](QWidget&) { test::typeText("Кассир Петр Ильич\tпароль1\tпароль1\n"); });
+    script.then([](QWidget& kinds) {
+        clickButton(kinds, "Подпись оператора");
+        clickButton(kinds, "Сохранить");
+    });
+    script.then([&](QWidget& folders) {
+        const auto edits = folders.findChildren<QLineEdit*>();
+        EXPECT_THAT(edits[0]->text().toStdString(), testing::EndsWith("ukt\\КассирПИ"));
+        for (QLineEdit* edit : {edits[0], edits[1]})
+            edit->setText(QString::fromStdString(newKeys));
+        test::saveScreenshot(folders, "gamma-key-folders");
+        clickButton(folders, "Выбор");
+    });
+    boxes.answers = {1};
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Кассир Петр Ильич2"));
+    const core::SimpleTask settings = saved();
+    const core::SimpleRecord made = *settings.section("KeyCPC").at(2);
+    EXPECT_EQ(made.asString("keyDirPub"), "Ключи/новые"_dos);
+    EXPECT_THAT(boxes.questions, ElementsAre("Указанный каталог ключей не существует, создать ?"));
+    const auto key = entry(contracts::kKeyInfo)(made.asString("keyDirPub"), std::nullopt, "Кассир Петр Ильич"_win, {});
+    ASSERT_TRUE(key);
+    EXPECT_EQ(made.asString("keyID"), key->keyId);
+}
+
+TEST_F(SettingsDialog, TellsWhyAKeyCouldNotBeMade)
+{
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Создать новую подпись");
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>()->topLevelItemCount(), 2);
+        EXPECT_TRUE(test::findButton(dialog, "Сохранить")->isEnabled());
+        clickButton(dialog, "Отменить");
+    });
+    script.then([](QWidget&) { test::typeText("Кассир\tпароль1\tпароль1\n"); });
+    script.then([](QWidget& kinds) { clickButton(kinds, "Сохранить"); });
+    script.then([](QWidget& folders) {
+        clickButton(folders, "Aladdin EToken");
+        clickButton(folders, "Выбор");
+    });
+    script.then([](QWidget& password) {
+        EXPECT_EQ(password.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::saveScreenshot(password, "gamma-token-password");
+        clickButton(password, "Отмена");
+    });
+    open();
+    ASSERT_THAT(boxes.errors, ElementsAre(testing::StartsWith("Ошибка код [12")));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4"));
+}
+
+TEST_F(SettingsDialog, CancelKeepsTheSignaturesAndTheBankKeySavesAtOnce)
+{
+    script.then([](QWidget& dialog) {
+        select(dialog, 0);
+        clickButton(dialog, "Удалить подпись");
+        EXPECT_TRUE(test::findButton(dialog, "Сохранить")->isEnabled());
+        dialog.findChild<QLineEdit*>()->setText("Другой банк");
+        dialog.findChild<QToolButton*>()->click();
+        clickButton(dialog, "Отменить");
+    });
+    open();
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4"));
+    EXPECT_EQ(saved().record("SetCPC").asString("IdentRSA"), "Другой банк"_win.bytes());
+}
+
+TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
+{
+    const auto expectNoSaving = [this] {
+        script.then([](QWidget& dialog) {
+            select(dialog, 0);
+            clickButton(dialog, "Удалить подпись");
+            EXPECT_FALSE(test::findButton(dialog, "Сохранить")->isEnabled());
+            EXPECT_FALSE(dialog.findChild<QToolButton*>()->isEnabled());
+            test::pressKey(Qt::Key_Escape);
+        });
+        open();
+    };
+    share();
+    setRights(account::Right::Sign);
+    expectNoSaving();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    setRights(account::Right::Settings);
+    test::SecondProcess other([this](test::Peer& peer) {
+        logIn();
+        const account::UserLock lock(account::LockSlot::CryptoSettings);
+        peer.signal();
+        peer.await();
+        return static_cast<bool>(lock);
+    });
+    other.await();
+    expectNoSaving();
+    EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Установки редактирует другой пользователь")));
+    EXPECT_TRUE(other.finish());
+}
+
+}  // namespace
+}  // namespace sealgamma

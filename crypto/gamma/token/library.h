@@ -1,0 +1,38 @@
+#pragma once
+
+// The token library as this module calls it: contexts that release themselves, and its texts in ours.
+
+#include "crypto/ukt/ukt.h"
+#include "platform/os/encoding.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sealgamma {
+
+struct ContextRelease {
+    void operator()(ZbrContext* context) const;
+};
+using Context = std::unique_ptr<ZbrContext, ContextRelease>;
+
+/// Each creates a context, or gives the library's code.
+[[nodiscard]] int createEContext(Context& context);
+[[nodiscard]] int createDContext(Context& context);
+
+/// Those of the context's keys that signed, in slot order.
+[[nodiscard]] std::vector<WinText> signersOf(ZbrContext* context);
+
+/// A token asks for its password; a folder needs none.
+[[nodiscard]] bool isTokenPath(std::string_view folder);
+
+/// Lets the library ask the user for the token's password when the folder is on a token and there are windows.
+void preparePasswordPrompt(std::string_view folder);
+
+/// A key folder as the library takes it: a token path as it is, a folder from the installation's.
+[[nodiscard]] std::string keyFolder(std::string_view stored);
+
+/// "Ошибка библиотеки [%d] при операции %s", to be shown with wxfErrorMessage.
+[[nodiscard]] std::string libraryError(int code, const WinText& step);
+
+}  // namespace sealgamma

@@ -1,0 +1,189 @@
+#include "crypto/providers/shared/dialogs/key_folders_dialog.h"
+
+#include "platform/os/file_system.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_buttons.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/text.h"
+#include "view/messages.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace providers {
+namespace {
+
+constexpr std::string_view kTokenPrefix = "etoken:\\";
+constexpr int kLongestTokenFolder = 20;
+constexpr int kFolderWidthInCharacters = 48;
+
+enum Kind { Floppy = 0, Folder = 1, Token = 2 };
+
+std::string withSeparator(std::string folder)
+{
+    if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with('/'))
+        folder += '\\';
+    return folder;
+}
+
+/// A folder edit with a button that browses for one.
+QLineEdit* folderEdit(QWidget& dialog, QBoxLayout& into, const char* name)
+{
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kFolderWidthInCharacters);
+    auto* browse = new QPushButton("...");
+    browse->setFixedWidth(browse->fontMetrics().horizontalAdvance("...") * 3);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, edit] {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            &dialog, {}, edit->text(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        if (!chosen.isEmpty())
+            edit->setText(chosen);
+    });
+    row->addWidget(edit);
+    row->addWidget(browse);
+    into.addLayout(row);
+    edit->setProperty("browse", QVariant::fromValue(static_cast<QObject*>(browse)));
+    return edit;
+}
+
+void enable(QLineEdit* edit, bool enabled)
+{
+    edit->setEnabled(enabled);
+    if (auto* browse = qobject_cast<QPushButton*>(edit->property("browse").value<QObject*>()))
+        browse->setEnabled(enabled);
+}
+
+/// Makes a folder that does not exist on the user's word; false when it is wanted and cannot be made.
+bool offerFolder(const std::string& folder, std::string_view question, const WinText& failure)
+{
+    if (platform::isFolder(folder) || !wxf::wxfAnswerMessage(question))
+        return true;
+    if (platform::createFolders(folder))
+        return true;
+    wxf::wxfWinErrorMessage(failure);
+    return false;
+}
+
+std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFolders& start,
+                              const KeyFolderRules& rules, bool withCertificates)
+{
+    QDialog dialog(ui::dialogParent());
+    dialog.setObjectName("TfSelectDir");
+    dialog.setWindowTitle(caption ? ui::toQString(*caption) : "Выбор директории ключей");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* kinds = new QGroupBox("Вид хранилища ключей");
+    auto* kindsLayout = new QVBoxLayout(kinds);
+    auto* group = new QButtonGroup(&dialog);
+    for (const auto& [kind, text] :
+         {std::pair{Floppy, "Дискета"}, {Folder, "Каталог на жестком диске"}, {Token, "Alladin EToken"}}) {
+        auto* button = new QRadioButton(text);
+        group->addButton(button, kind);
+        kindsLayout->addWidget(button);
+        if (kind == Folder) {
+            auto* folder = folderEdit(dialog, *kindsLayout, "dirEdit");
+            folder->setText(ui::toQString(std::string_view(start.carrier)));
+        }
+    }
+    auto* token = new QLineEdit;
+    token->setObjectName("dirToken");
+    token->setMaxLength(kLongestTokenFolder);
+    kindsLayout->addWidget(token);
+    layout->addWidget(kinds);
+    auto* folder = dialog.findChild<QLineEdit*>("dirEdit");
+
+    const std::size_t tokenAt = start.carrier.find(kTokenPrefix);
+    if (withCertificates && tokenAt != std::string::npos) {
+        std::string name = start.carrier.substr(tokenAt + kTokenPrefix.size());
+        if (name.ends_with('\\'))
+            name.pop_back();
+        token->setText(ui::toQString(std::string_view(name)));
+        folder->clear();
+    } else {
+        token->setText("0001");
+    }
+
+    QLineEdit* certificates = nullptr;
+    if (withCertificates) {
+        auto* panel = new QVBoxLayout;
+        panel->addWidget(new QLabel("Каталог сертификатов"));
+        certificates = folderEdit(dialog, *panel, "dirCert");
+        certificates->setText(ui::toQString(std::string_view(start.certificates)));
+        layout->addLayout(panel);
+    }
+
+    const auto showKind = [&](int kind) {
+        enable(folder, kind == Folder);
+        token->setEnabled(kind == Token);
+    };
+    QObject::connect(group, &QButtonGroup::idClicked, &dialog, showKind);
+    group->button(Floppy)->setChecked(true);
+    showKind(Floppy);
+
+    KeyFolders chosen;
+    const ui::ConfirmButtons buttons = ui::confirmButtons(dialog, "Выбор", [&] {
+        const int kind = group->checkedId();
+        const std::string typed = platform::dosFromUtf8(folder->text().toStdString());
+        if (kind == Folder && !offerFolder(typed, "Указанный каталог ключей не существует, создать ?"_dos,
+                                           "Ошибка создания каталога ключей."_win))
+            return;
+        std::string carrier = typed;
+        if (kind == Token) {
+            carrier = withSeparator(std::string(kTokenPrefix) + WIN2DOS(ui::toWin(token->text())));
+            if (rules.tokenPresent && !rules.tokenPresent(carrier)) {
+                wxf::wxfWinErrorMessage(
+                    "Устройство eToken не найдено.\n Пожалуйста установите устройство и повторите попытку."_win);
+                return;
+            }
+        } else if (kind == Floppy) {
+            carrier = withCertificates && rules.floppySubfolders ? "a:\\" + rules.subFolder : "a:";
+        }
+        if (certificates) {
+            const std::string certificateFolder = platform::dosFromUtf8(certificates->text().toStdString());
+            const std::string question =
+                "Указанный каталог сертификатов '"_dos + certificateFolder + "'\nне существует, создать ?"_dos;
+            if (!offerFolder(certificateFolder, question, "Ошибка создания каталога сертификатов."_win))
+                return;
+            chosen.certificates = withSeparator(certificateFolder);
+        }
+        chosen.carrier = carrier;
+        dialog.accept();
+    });
+    buttons.confirm->setDefault(true);
+    buttons.cancel->setText("Отмена");
+    layout->addWidget(buttons.box);
+    ui::rememberPlacement(dialog, "TfSelectDir", ui::Placement::Position);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chosen;
+}
+
+}  // namespace
+
+std::optional<KeyFolders> chooseKeyDirs(const std::optional<WinText>& caption, const KeyFolders& start,
+                                        const KeyFolderRules& rules)
+{
+    return run(caption, start, rules, true);
+}
+
+std::optional<std::string> chooseKeyDir(const std::optional<WinText>& caption, const std::string& start,
+                                        const KeyFolderRules& rules)
+{
+    const auto chosen = run(caption, {start, {}}, rules, false);
+    return chosen ? std::optional(chosen->carrier) : std::nullopt;
+}
+
+}  // namespace providers

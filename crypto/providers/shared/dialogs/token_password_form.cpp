@@ -1,0 +1,41 @@
+#include "crypto/providers/shared/dialogs/token_password_form.h"
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/text.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace providers {
+
+std::optional<WinText> askTokenPassword()
+{
+    QDialog dialog(ui::dialogParent());
+    dialog.setWindowTitle("Ввод пароля для доступа к eToken");
+    auto* form = new QFormLayout(&dialog);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    auto* edit = new QLineEdit;
+    edit->setObjectName("Edit1");
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(kLongestTokenPassword);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kLongestTokenPassword);
+    form->addRow("Пароль", edit);
+
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton("Ввод", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    ui::rememberPlacement(dialog, "TfEtokenPsw", ui::Placement::Position);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ui::toWin(edit->text());
+}
+
+}  // namespace providers

@@ -1,0 +1,61 @@
+#pragma once
+
+// A key carrier is a folder that holds secret keys, each in a file of its own, beside a marker file that makes the
+// folder a carrier. Files are recognised by what they hold, not by their names, so a carrier copied onto a token
+// under the names 0001, 0002, ... stays one. Every path here is a stored path (cp866, either separator), and
+// relative paths are the caller's to make absolute.
+//
+// Two spellings name configured folders: "a:" (also "a:/", "a:\" and "a:\SUB"), the floppy, and "etoken:\NNNN\...",
+// a token, whose folder NNNN lies in the tokens folder and is present when it exists.
+
+#include "platform/certs/code.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::certs {
+
+struct CarrierFolders {
+    std::string
+        floppy;  ///< What "a:" means. Empty: the variable DESK_FLOPPY_FOLDER, else "FLOPPY" in the program folder.
+    std::string tokens;  ///< Where token folders live. Empty: DESK_ETOKEN_FOLDER, else "ETOKEN" in the program folder.
+};
+
+/// For the whole process; tests and the settings of an installation call it before any carrier is used.
+void setCarrierFolders(const CarrierFolders& folders);
+
+/// The folder a carrier path stands for, with a trailing separator. A token path whose token is absent gives
+/// TokenAbsent; an empty path gives NoCarrier.
+[[nodiscard]] Outcome<std::string> carrierFolder(std::string_view carrierPath);
+
+/// Any path, a file's too, with those two spellings turned into their folders; other paths stay as they are.
+[[nodiscard]] Outcome<std::string> mappedPath(std::string_view path);
+
+[[nodiscard]] bool isTokenPath(std::string_view carrierPath);
+
+/// Only "a:" with nothing, a separator, or a folder after it; "abc" and "a:x" are ordinary paths.
+[[nodiscard]] bool isFloppyPath(std::string_view carrierPath);
+
+/// Whether the token of a token path is in its reader. False for any other path.
+[[nodiscard]] bool tokenPresent(std::string_view tokenPath);
+
+/// Makes the folder a carrier, creating it with its parents. CarrierExists when carrier files are there and
+/// overwrite is false; with overwrite the carrier's own files go, and every other file of the folder stays.
+[[nodiscard]] Code createCarrier(std::string_view carrierPath, bool overwrite);
+
+/// Ok when the path holds a carrier; NoCarrier for a missing folder, an empty one, or one with no carrier files.
+[[nodiscard]] Code checkCarrier(std::string_view carrierPath);
+
+/// Copies every carrier file, keys and marker, to a carrier path of any kind. On a token the copies are named
+/// 0001, 0002, ... in the order of the source names; in a folder they keep their names. Other files stay behind.
+/// The target must differ from the source.
+[[nodiscard]] Code copyCarrier(std::string_view fromPath, std::string_view toPath);
+
+/// Copies one file into a carrier path. On a token it takes the first free name of 0001, 0002, ..., in a folder
+/// its own name; the stored path of the copy comes back.
+[[nodiscard]] Outcome<std::string> copyFileToCarrier(std::string_view file, std::string_view carrierPath);
+
+/// The file of a token or a folder by its number: "0001" for 1, as tokens name their files.
+[[nodiscard]] std::string zeroPad4(int number);
+
+}  // namespace platform::certs

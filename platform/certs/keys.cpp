@@ -1,0 +1,452 @@
+#include "platform/certs/keys.h"
+
+#include "platform/certs/carrier.h"
+#include "platform/certs/carrier_files.h"
+#include "platform/certs/engine.h"
+#include "platform/certs/openssl.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
+#include "platform/os/random.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace platform::certs {
+namespace {
+
+constexpr std::string_view kNameField = "Key-Name: ";
+constexpr std::string_view kAlgorithmField = "Key-Algorithm: ";
+constexpr std::string_view kCreatedField = "Key-Created: ";
+constexpr int kRsaBits = 2048;
+
+struct AlgorithmRow {
+    std::string_view name;
+    int nid;
+    const char* parameterSet;  ///< Null for RSA.
+};
+
+constexpr AlgorithmRow kAlgorithms[] = {
+    {"ECR3410", NID_id_GostR3410_2001, "A"},
+    {"GOST2012-256", NID_id_GostR3410_2012_256, "A"},
+    {"GOST2012-512", NID_id_GostR3410_2012_512, "A"},
+    {"RSA", EVP_PKEY_RSA, nullptr},
+};
+
+const AlgorithmRow* algorithmNamed(std::string_view name)
+{
+    for (const AlgorithmRow& row : kAlgorithms) {
+        if (row.name == name)
+            return &row;
+    }
+    return nullptr;
+}
+
+/// A key file's header line, or empty.
+std::string headerField(std::string_view bytes, std::string_view field)
+{
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        const std::string_view line = bytes.substr(start, end - start);
+        if (line.starts_with("-----"))
+            break;
+        if (line.starts_with(field))
+            return std::string(line.substr(field.size()));
+        start = end + 1;
+    }
+    return {};
+}
+
+struct Password {
+    std::string utf8;
+};
+
+int supplyPassword(char* buffer, int size, int, void* context)
+{
+    const std::string& password = static_cast<Password*>(context)->utf8;
+    if (password.size() > static_cast<std::size_t>(size))
+        return -1;  // never cut a password: a shorter one would be another password
+    std::copy(password.begin(), password.end(), buffer);
+    return static_cast<int>(password.size());
+}
+
+struct KeyFile {
+    KeyInfo info;
+    std::string bytes;
+};
+
+std::optional<KeyFile> readKeyFile(const std::string& path)
+{
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes || carrierFileKind(*bytes) != CarrierFile::Key)
+        return std::nullopt;
+    KeyFile file;
+    file.info.name = dosFromUtf8(headerField(*bytes, kNameField));
+    file.info.algorithm = headerField(*bytes, kAlgorithmField);
+    file.info.created = std::strtoll(headerField(*bytes, kCreatedField).c_str(), nullptr, 10);
+    file.info.file = path;
+    file.info.protectedByPassword = bytes->find("-----BEGIN ENCRYPTED PRIVATE KEY-----") != std::string::npos;
+    file.bytes = std::move(*bytes);
+    return file;
+}
+
+std::vector<KeyFile> keyFilesOf(const std::string& folder)
+{
+    std::vector<KeyFile> keys;
+    for (const std::string& path : carrierFiles(folder)) {
+        if (std::optional<KeyFile> key = readKeyFile(path))
+            keys.push_back(std::move(*key));
+    }
+    return keys;
+}
+
+KeyPtr openKey(const std::string& bytes, std::string_view password)
+{
+    Password supplied{toUtf8(password)};
+    BioPtr in = memoryIn(bytes);
+    KeyPtr key(PEM_read_bio_PrivateKey(in.get(), nullptr, supplyPassword, &supplied));
+    OPENSSL_cleanse(supplied.utf8.data(), supplied.utf8.size());
+    ERR_clear_error();
+    return key;
+}
+
+KeyPtr publicHalf(const std::string& bytes)
+{
+    BioPtr in = memoryIn(bytes);
+    KeyPtr key(PEM_read_bio_PUBKEY(in.get(), nullptr, nullptr, nullptr));
+    ERR_clear_error();
+    return key;
+}
+
+/// The file's text: header, the secret key under the password, and the public key, which lets a key be matched to
+/// its certificate before any password is asked.
+Outcome<std::string> keyFileText(const KeyInfo& info, EVP_PKEY* key, std::string_view password)
+{
+    BioPtr out = memoryOut();
+    const std::string header = std::string(kNameField) + toUtf8(info.name) + "\n" + std::string(kAlgorithmField) +
+                               info.algorithm + "\n" + std::string(kCreatedField) + std::to_string(info.created) + "\n";
+    BIO_write(out.get(), header.data(), static_cast<int>(header.size()));
+    std::string utf8 = toUtf8(password);
+    const bool written = utf8.empty()
+                             ? PEM_write_bio_PKCS8PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr)
+                             : PEM_write_bio_PKCS8PrivateKey(out.get(), key, EVP_aes_256_cbc(), utf8.data(),
+                                                             static_cast<int>(utf8.size()), nullptr, nullptr);
+    OPENSSL_cleanse(utf8.data(), utf8.size());
+    if (!written || !PEM_write_bio_PUBKEY(out.get(), key)) {
+        ERR_clear_error();
+        return Code::CryptoFailed;
+    }
+    return drain(out.get());
+}
+
+KeyPtr generate(const AlgorithmRow& algorithm)
+{
+    KeyContextPtr context(EVP_PKEY_CTX_new_id(algorithm.nid, nullptr));
+    EVP_PKEY* key = nullptr;
+    const bool made =
+        context && EVP_PKEY_keygen_init(context.get()) > 0 &&
+        (algorithm.parameterSet ? EVP_PKEY_CTX_ctrl_str(context.get(), "paramset", algorithm.parameterSet) > 0
+                                : EVP_PKEY_CTX_set_rsa_keygen_bits(context.get(), kRsaBits) > 0) &&
+        EVP_PKEY_keygen(context.get(), &key) > 0;
+    ERR_clear_error();
+    return KeyPtr(made ? key : nullptr);
+}
+
+std::string madeUpName(std::time_t created)
+{
+    struct tm parts {};
+    gmtime_r(&created, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "K%Y%m%d%H%M%S", &parts);
+    const std::string random = randomBytes(2);
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%02X%02X", static_cast<unsigned char>(random[0]),
+                  static_cast<unsigned char>(random[1]));
+    return std::string(stamp) + suffix;
+}
+
+Outcome<std::string> underNewPassword(const KeyFile& file, std::string_view oldPassword, std::string_view newPassword)
+{
+    const KeyPtr key = openKey(file.bytes, oldPassword);
+    if (!key)
+        return Code::WrongOldPassword;
+    return keyFileText(file.info, key.get(), newPassword);
+}
+
+bool newerThan(const KeyInfo& first, const KeyInfo& second)
+{
+    // Keys of one second are told apart by their file names, which are given out in order.
+    return first.created != second.created ? first.created > second.created : first.file > second.file;
+}
+
+}  // namespace
+
+std::optional<CarrierFile> carrierFileKind(std::string_view bytes)
+{
+    if (bytes == kMarkerText)
+        return CarrierFile::Marker;
+    if (bytes.starts_with(kNameField) && bytes.find("-----BEGIN ") != std::string_view::npos)
+        return CarrierFile::Key;
+    return std::nullopt;
+}
+
+std::vector<std::string> carrierFiles(const std::string& folder)
+{
+    constexpr std::int64_t kLargestCarrierFile = 64 * 1024;
+    std::vector<std::string> files;
+    auto consider = [&](const std::string& path) {
+        const std::optional<FileInfo> info = fileInfo(path);
+        if (!info || info->isFolder || info->size > kLargestCarrierFile)
+            return;
+        const std::optional<std::string> bytes = readFile(path);
+        if (bytes && carrierFileKind(*bytes))
+            files.push_back(path);
+    };
+    for (const FileInfo& entry : listFolder(folder))
+        consider(joinedPath(folder, entry.name));
+    consider(joinedPath(folder, kOlderKeyFile));
+    return files;
+}
+
+Outcome<std::vector<KeyInfo>> listKeys(std::string_view carrierPath)
+{
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    std::vector<KeyInfo> keys;
+    for (KeyFile& file : keyFilesOf(*folder))
+        keys.push_back(std::move(file.info));
+    return keys;
+}
+
+void mixEntropy(std::string_view bytes)
+{
+    RAND_add(bytes.data(), static_cast<int>(bytes.size()), 0);
+}
+
+Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const AlgorithmRow* algorithm = algorithmNamed(request.algorithm);
+    if (!algorithm)
+        return Code::UnknownAlgorithm;
+    if (const Code carrier = checkCarrier(carrierPath); carrier != Code::Ok)
+        return carrier;
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    if (request.name.find_first_of("\r\n") != std::string::npos)
+        return Code::BadName;
+
+    const std::vector<KeyFile> present = keyFilesOf(*folder);
+    KeyInfo info;
+    info.created = std::time(nullptr);
+    info.name = request.name.empty() ? madeUpName(info.created) : request.name;
+    info.algorithm = std::string(algorithm->name);
+    info.protectedByPassword = !request.password.empty();
+    for (const KeyFile& key : present) {
+        if (key.info.name == info.name)
+            return Code::BadName;
+    }
+    if (!request.file.empty()) {
+        info.file = joinedPath(*folder, request.file);
+    } else {
+        for (int number = 1; info.file.empty(); ++number) {
+            char name[32];
+            std::snprintf(name, sizeof name, "key%04d.pem", number);
+            if (!exists(joinedPath(*folder, name)))
+                info.file = joinedPath(*folder, name);
+        }
+    }
+
+    const KeyPtr key = generate(*algorithm);
+    if (!key)
+        return Code::CryptoFailed;
+    const Outcome<std::string> text = keyFileText(info, key.get(), request.password);
+    if (!text)
+        return text.code();
+    const std::size_t slash = info.file.find_last_of(kSeparators);
+    if (!createFolders(info.file.substr(0, slash)) || !writeFile(info.file, *text, Privacy::OwnerOnly))
+        return Code::WriteFailed;
+    return info;
+}
+
+Code changePasswords(std::string_view carrierPath, std::string_view oldPassword, std::string_view newPassword)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    const std::vector<KeyFile> files = keyFilesOf(*folder);
+    if (files.empty())
+        return Code::NoCarrier;
+
+    std::vector<std::string> changed;
+    for (const KeyFile& file : files) {
+        Outcome<std::string> text = underNewPassword(file, oldPassword, newPassword);
+        if (!text)
+            return text.code();
+        changed.push_back(std::move(*text));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!writeFile(files[i].info.file, changed[i], Privacy::OwnerOnly)) {
+            // All or none: the keys written so far get their old files back.
+            for (std::size_t done = 0; done < i; ++done)
+                (void)writeFile(files[done].info.file, files[done].bytes, Privacy::OwnerOnly);
+            return Code::WriteFailed;
+        }
+    }
+    return Code::Ok;
+}
+
+Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword, std::string_view newPassword)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const Outcome<std::string> path = mappedPath(keyFile);
+    if (!path)
+        return path.code();
+    const std::optional<KeyFile> file = readKeyFile(*path);
+    if (!file)
+        return isFile(*path) ? Code::BadFormat : Code::ReadFailed;
+    const Outcome<std::string> text = underNewPassword(*file, oldPassword, newPassword);
+    if (!text)
+        return text.code();
+    return writeFile(*path, *text, Privacy::OwnerOnly) ? Code::Ok : Code::WriteFailed;
+}
+
+std::optional<std::string> passwordFromFile(std::string_view path)
+{
+    const Outcome<std::string> real = mappedPath(path);
+    const std::optional<std::string> text = real ? readFile(*real) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    std::string_view line(*text);
+    line = line.substr(0, line.find('\n'));
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return dosFromUtf8(line);
+}
+
+Keys::Keys(std::unique_ptr<Opened> opened) : opened_(std::move(opened)) {}
+Keys::Keys(Keys&&) noexcept = default;
+Keys& Keys::operator=(Keys&&) noexcept = default;
+Keys::~Keys() = default;
+
+Outcome<Keys> Keys::load(std::string_view carrierPath, std::string_view password, const RejectCallback& onReject)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code() == Code::TokenAbsent ? Code::TokenAbsent : Code::NoCarrier;
+    const std::vector<KeyFile> files = keyFilesOf(*folder);
+    if (files.empty())
+        return Code::NoCarrier;
+    auto opened = std::make_unique<Opened>();
+    for (const KeyFile& file : files) {
+        KeyPtr key = openKey(file.bytes, password);
+        if (!key) {
+            if (onReject)
+                onReject(file.info);
+            continue;
+        }
+        opened->keys.push_back({file.info, std::move(key)});
+    }
+    return Keys(std::move(opened));
+}
+
+Outcome<Keys> Keys::loadFile(std::string_view keyFile, std::string_view password)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const Outcome<std::string> path = mappedPath(keyFile);
+    if (!path)
+        return path.code();
+    const std::optional<KeyFile> file = readKeyFile(*path);
+    if (!file)
+        return isFile(*path) ? Code::BadFormat : Code::NoCarrier;
+    KeyPtr key = openKey(file->bytes, password);
+    if (!key)
+        return Code::KeyUnreadable;
+    auto opened = std::make_unique<Opened>();
+    opened->keys.push_back({file->info, std::move(key)});
+    return Keys(std::move(opened));
+}
+
+bool Keys::empty() const
+{
+    return opened_->keys.empty();
+}
+
+std::vector<KeyInfo> Keys::infos() const
+{
+    std::vector<KeyInfo> infos;
+    for (const OpenedKey& key : opened_->keys)
+        infos.push_back(key.info);
+    return infos;
+}
+
+const OpenedKey* openedKeyOf(const Keys& keys, const Certificate& certificate)
+{
+    EVP_PKEY* wanted = X509_get0_pubkey(raw(certificate));
+    for (const OpenedKey& key : keys.opened().keys) {
+        if (wanted && EVP_PKEY_eq(key.key.get(), wanted) == 1)
+            return &key;
+    }
+    ERR_clear_error();
+    return nullptr;
+}
+
+const OpenedKey* newestOpenedKey(const Keys& keys)
+{
+    const OpenedKey* newest = nullptr;
+    for (const OpenedKey& key : keys.opened().keys) {
+        if (!newest || newerThan(key.info, newest->info))
+            newest = &key;
+    }
+    return newest;
+}
+
+std::optional<KeyInfo> Keys::keyOf(const Certificate& certificate) const
+{
+    const OpenedKey* key = openedKeyOf(*this, certificate);
+    return key ? std::optional(key->info) : std::nullopt;
+}
+
+std::optional<KeyInfo> Keys::newest() const
+{
+    const OpenedKey* key = newestOpenedKey(*this);
+    return key ? std::optional(key->info) : std::nullopt;
+}
+
+Code checkKeyCertificate(std::string_view carrierPath, std::string_view password, std::string_view certificateFile)
+{
+    const Outcome<Certificate> certificate = Certificate::readFile(certificateFile);
+    if (!certificate)
+        return certificate.code();
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    EVP_PKEY* wanted = X509_get0_pubkey(raw(*certificate));
+    for (const KeyFile& file : keyFilesOf(*folder)) {
+        const KeyPtr publicKey = publicHalf(file.bytes);
+        if (!publicKey || !wanted || EVP_PKEY_eq(publicKey.get(), wanted) != 1)
+            continue;
+        ERR_clear_error();
+        return openKey(file.bytes, password) ? Code::Ok : Code::KeyUnreadable;
+    }
+    ERR_clear_error();
+    return Code::NoKey;
+}
+
+}  // namespace platform::certs

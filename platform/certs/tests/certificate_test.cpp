@@ -1,0 +1,132 @@
+#include "platform/certs/certs.h"
+#include "platform/certs/tests/support/pki.h"
+#include "platform/os/process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace platform::certs;
+using platform::winFromUtf8;
+
+constexpr std::time_t kDay = 24 * 60 * 60;
+
+TEST(Certificates, ShowCyrillicFieldsInTheWindowsCodePage)
+{
+    test::Pki pki;
+    test::Party party = pki.enrol("client", "Иванов Иван Петрович");
+    Subject subject = test::subjectNamed("Иванов Иван Петрович");
+    subject.organization = winFromUtf8("ООО \"Ромашка\"");
+    subject.title = winFromUtf8("  ");  // blank fields are left out, not refused
+    const std::string request = *makeRequest(party.keys(), subject);
+    Issue issue;
+    issue.notBefore = 1767052800;  // 30.12.2025 00:00:00 GMT
+    issue.notAfter = issue.notBefore + 2 * kDay + 3723;
+    const Certificate certificate =
+        *issueCertificate(request, pki.authority().keys(), pki.authority().certificate(), issue);
+
+    const CertificateRecord record = certificate.record();
+    EXPECT_EQ(record.subject.commonName, "Иванов Иван Петрович"_win);
+    EXPECT_EQ(record.subject.organization, "ООО \"Ромашка\""_win);
+    EXPECT_TRUE(record.subject.title.empty());
+    EXPECT_EQ(record.issuer.commonName, "Test authority"_win);
+    EXPECT_EQ(record.version, "3"_win);
+    EXPECT_EQ(record.notBefore, "30.12.2025 00:00:00"_win);
+    EXPECT_EQ(record.notAfter, "01.01.2026 01:02:03"_win);
+    EXPECT_EQ(certificate.subjectLine(), "/C=RU/O=ООО \"Ромашка\"/CN=Иванов Иван Петрович"_win);
+    for (const WinText* text : {&record.publicKey, &record.signature, &record.text})
+        EXPECT_EQ(text->bytes().back(), '\n');
+    EXPECT_EQ(certificate.fingerprint().size(), 64u);
+
+    // The outside tool reads the same name.
+    const test::TempFolder folder;
+    const std::string file = folder.write("c.pem", certificate.pem());
+    const auto shown = platform::runProcess(
+        {"openssl", {"x509", "-in", file, "-noout", "-subject", "-nameopt", "utf8,sep_multiline"}});
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->output.find("CN=Иванов Иван Петрович"), std::string::npos) << shown->output;
+}
+
+TEST(Certificates, RefuseFieldsTooLongRatherThanCutThem)
+{
+    test::Pki pki;
+    test::Party party = pki.enrol("client", "Client");
+    Subject subject = test::subjectNamed("Client");
+    subject.organization = WinText::fromBytes(std::string(65, 'O'));
+    EXPECT_EQ(makeRequest(party.keys(), subject).code(), Code::BadSubject);
+    subject.organization = WinText::fromBytes(std::string(64, 'O'));
+    EXPECT_TRUE(makeRequest(party.keys(), subject));
+}
+
+TEST(Certificates, BelongToTheKeyTheyWereIssuedFor)
+{
+    test::Pki pki;
+    const test::Party client = pki.enrol("client", "Client");
+    const test::Party other = pki.enrol("other", "Other");
+    EXPECT_EQ(checkKeyCertificate(client.carrier, client.password, client.certificateFile), Code::Ok);
+    EXPECT_EQ(checkKeyCertificate(client.carrier, "wrong", client.certificateFile), Code::KeyUnreadable);
+    EXPECT_EQ(checkKeyCertificate(client.carrier, client.password, other.certificateFile), Code::NoKey);
+    EXPECT_TRUE(client.keys().keyOf(client.certificate()));
+    EXPECT_FALSE(client.keys().keyOf(other.certificate()));
+}
+
+TEST(Stores, TakeTheFirstFreeNameAndNoDuplicateOfTheWholeCertificate)
+{
+    test::Pki pki;
+    const test::Party client = pki.enrol("client", "Client");
+    const test::TempFolder store;
+    const Certificate first = client.certificate();
+    const Certificate second = *Certificate::readFile(pki.reissue(client, "Client", "second.pem"));
+    store.write("cert0000.pem", first.pem());
+    store.write("CERT0002.PEM", pki.authority().certificate().pem());
+
+    const Outcome<Stored> added = storeCertificate(store.path(), second);
+    ASSERT_TRUE(added);
+    EXPECT_FALSE(added->alreadyThere);
+    EXPECT_EQ(added->path, store.path("cert0001.pem"));
+    const Outcome<Stored> again = storeCertificate(store.path(), second);
+    EXPECT_TRUE(again->alreadyThere);
+    EXPECT_EQ(again->path, added->path);
+
+    // Another certificate under a serial number that is already there is another certificate.
+    Issue sameSerial;
+    sameSerial.serialNumber = first.record().serialNumber.bytes();
+    const Certificate twin = *Certificate::readFile(pki.reissue(client, "Twin", "twin.pem", sameSerial));
+    EXPECT_EQ(twin.record().serialNumber, first.record().serialNumber);
+    EXPECT_FALSE(storeCertificate(store.path(), twin)->alreadyThere);
+    EXPECT_TRUE(storeCertificate(store.path("new/folder/"), first));
+    EXPECT_TRUE(store.exists("new/folder/cert0000.pem"));
+}
+
+TEST(Trust, ChecksDatesChainAndRevocationWhereAListExists)
+{
+    test::Pki pki;
+    const test::Party client = pki.enrol("client", "Client");
+    Issue past;
+    past.notBefore = std::time(nullptr) - 20 * kDay;
+    past.notAfter = std::time(nullptr) - kDay;
+    const Certificate ended = *Certificate::readFile(pki.reissue(client, "Client", "ended.pem", past));
+    const Certificate current = client.certificate();
+    test::Pki stranger;
+    const test::Party foreign = stranger.enrol("foreign", "Foreign");
+
+    // No "crl" folder, then an empty one: nothing is revoked.
+    EXPECT_EQ(Trust::ofCarrier(client.carrier)->check(current), Code::Ok);
+    std::filesystem::create_directories(client.carrier + "crl");
+    const Trust trust = *Trust::ofCarrier(client.carrier);
+    EXPECT_EQ(trust.check(current), Code::Ok);
+    EXPECT_EQ(trust.check(ended), Code::Expired);
+    EXPECT_EQ(trust.check(current, current.notAfter() + kDay), Code::Expired);
+    EXPECT_EQ(trust.check(foreign.certificate()), Code::Untrusted);
+    EXPECT_EQ(Trust().check(current), Code::Untrusted);
+
+    // A list of another authority says nothing about ours.
+    stranger.revoke(client, {foreign.certificate()});
+    EXPECT_EQ(Trust::ofCarrier(client.carrier)->check(current), Code::Ok);
+    pki.revoke(client, {current});
+    EXPECT_EQ(Trust::ofCarrier(client.carrier)->check(current), Code::Revoked);
+}
+
+}  // namespace

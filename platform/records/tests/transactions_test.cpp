@@ -1,0 +1,143 @@
+#include "platform/records/tests/record_files.h"
+#include "tests/support/folders.h"
+#include "tests/support/second_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace records::test {
+namespace {
+
+int transaction(int operation)
+{
+    PositionBlock none{};
+    std::uint32_t length = 0;
+    return BTRCALL(operation, none, nullptr, length, nullptr, 0, 0);
+}
+
+class Transactions : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const std::string& path : {first, second}) {
+            RecordFile maker(path);
+            ASSERT_EQ(maker.create(creationBlock(16, {{.position = 1, .length = 12}, {.position = 13, .length = 4}})),
+                      status::kOk);
+            ASSERT_EQ(maker.open(), status::kOk);
+            for (int number = 1; number <= 3; ++number)
+                ASSERT_EQ(maker.insert(entry("row" + std::to_string(number), number)), status::kOk);
+        }
+        before = contents();
+    }
+
+    std::vector<std::string> contents()
+    {
+        std::vector<std::string> all;
+        for (const std::string& path : {first, second}) {
+            RecordFile reader(path);
+            EXPECT_EQ(reader.open(open_mode::kReadOnly), status::kOk);
+            for (const std::string& record : reader.walk())
+                all.push_back(path.substr(path.size() - 5) + record);
+        }
+        return all;
+    }
+
+    /// Changes both files: an insert and a delete in the first, an update in the second.
+    static void change(RecordFile& one, RecordFile& two)
+    {
+        EXPECT_EQ(one.insert(entry("new", 9)), status::kOk);
+        EXPECT_EQ(one.get(op::kGetEqual, 0, entry("row1", 0)), status::kOk);
+        EXPECT_EQ(one.remove(), status::kOk);
+        EXPECT_EQ(two.get(op::kGetLast), status::kOk);
+        EXPECT_EQ(two.update(entry("row3", 33)), status::kOk);
+    }
+
+    bool leftovers(std::string_view part) const
+    {
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            if (item.path().filename().string().find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    const ::test::TempFolder folder;
+    const std::string first = folder.path("ONE.DAT");
+    const std::string second = folder.path("TWO.DAT");
+    std::vector<std::string> before;
+};
+
+TEST_F(Transactions, AbortPutsEveryFileBackAndEndKeepsAll)
+{
+    RecordFile one(first);
+    RecordFile two(second);
+    ASSERT_EQ(one.open(), status::kOk);
+
+    ASSERT_EQ(transaction(op::kBeginTransaction), status::kOk);
+    EXPECT_EQ(transaction(op::kBeginTransaction), status::kTransactionActive);
+    ASSERT_EQ(two.open(), status::kOk);  // too late to be attached, but still in the transaction
+    change(one, two);
+    EXPECT_EQ(one.walk().size(), 3U);  // its own changes are seen inside
+    EXPECT_EQ(one.get(op::kGetEqual, 0, entry("new", 0)), status::kOk);
+    ASSERT_EQ(transaction(op::kAbortTransaction), status::kOk);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(transaction(op::kAbortTransaction), status::kNoTransaction);
+    EXPECT_EQ(transaction(op::kEndTransaction), status::kNoTransaction);
+
+    ASSERT_EQ(transaction(op::kBeginConcurrentTransaction), status::kOk);
+    change(one, two);
+    ASSERT_EQ(transaction(op::kEndTransaction), status::kOk);
+    const std::vector<std::string> after = contents();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.back().substr(5), entry("row3", 33));
+}
+
+TEST_F(Transactions, AKilledProcessLeavesBothFilesAsTheyWere)
+{
+    ::test::SecondProcess worker([&](::test::Peer& test) {
+        RecordFile one(first);
+        RecordFile two(second);
+        EXPECT_EQ(one.open(), status::kOk);
+        EXPECT_EQ(two.open(), status::kOk);
+        EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+        change(one, two);
+        // More than SQLite keeps in memory, so that the file itself has changed.
+        for (int number = 0; number < 60'000; ++number)
+            EXPECT_EQ(one.insert(entry("bulk" + std::to_string(number), 100 + number)), status::kOk);
+        test.signal();
+        test.await();
+        return true;
+    });
+    ASSERT_TRUE(worker.await());
+    EXPECT_TRUE(leftovers("-journal"));
+    worker.kill();
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(Transactions, DeathInTheMiddleOfTheCommitLeavesBothFilesAsTheyWere)
+{
+    ::test::SecondProcess worker([&](::test::Peer&) {
+        RecordFile one(first);
+        RecordFile two(second);
+        EXPECT_EQ(one.open(), status::kOk);
+        EXPECT_EQ(two.open(), status::kOk);
+        EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+        EXPECT_EQ(one.get(op::kGetFirst), status::kOk);
+        EXPECT_EQ(one.update(entry("row1", 11)), status::kOk);
+        for (int number = 0; number < 3000; ++number)
+            EXPECT_EQ(two.insert(entry("bulk" + std::to_string(number), 100 + number)), status::kOk);
+        // The first file is written in place; writing the second one's new pages kills the process.
+        const auto largest = std::max(std::filesystem::file_size(first), std::filesystem::file_size(second));
+        ::test::dieOnWriteBeyond(largest + 8192);
+        transaction(op::kEndTransaction);
+        return false;
+    });
+    EXPECT_FALSE(worker.finish());
+    EXPECT_TRUE(leftovers("-mj"));  // the interrupted commit over both files
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(leftovers("-journal"));
+}
+
+}  // namespace
+}  // namespace records::test

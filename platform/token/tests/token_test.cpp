@@ -1,0 +1,72 @@
+#include "platform/token/token.h"
+#include "tests/support/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace token = platform::token;
+
+namespace {
+
+class Tokens : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv(token::kReadersVariable, folder.path("readers").c_str(), 1); }
+    void TearDown() override { ::unsetenv(token::kReadersVariable); }
+
+    std::vector<token::Reader> readers() const
+    {
+        auto listed = token::listReaders();
+        EXPECT_TRUE(listed);
+        return listed.value_or(std::vector<token::Reader>{});
+    }
+
+    test::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(Tokens, ReadersAreListedByNameWithTheirTokens)
+{
+    ::unsetenv(token::kReadersVariable);
+    ASSERT_TRUE(token::listReaders());
+    EXPECT_TRUE(token::listReaders()->empty()) << "none configured";
+
+    ::setenv(token::kReadersVariable, folder.path("missing").c_str(), 1);
+    EXPECT_FALSE(token::listReaders());
+
+    ::setenv(token::kReadersVariable, folder.path("readers").c_str(), 1);
+    folder.write("readers/b-empty/.keep", "");
+    ASSERT_TRUE(token::formatToken(folder.path("readers/a-token"), "pin", {0xA000}));
+    const auto listed = readers();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].name, "a-token");
+    EXPECT_TRUE(listed[0].tokenPresent);
+    EXPECT_EQ(listed[1].name, "b-empty");
+    EXPECT_FALSE(listed[1].tokenPresent);
+    EXPECT_FALSE(token::Token::bind(listed[1]));
+    EXPECT_EQ(folder.read("readers/a-token/token.pin").find("pin"), std::string::npos);
+}
+
+TEST_F(Tokens, FilesNeedALoginAndTakeTheSizeOfWhatIsWritten)
+{
+    ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
+    auto bound = token::Token::bind(readers().at(0));
+    ASSERT_TRUE(bound);
+    std::optional<token::Directory> directory;
+    EXPECT_EQ(bound->openDirectory(0xA000, 7, true, directory), token::Result::Failed) << "not logged in";
+    EXPECT_FALSE(bound->login("PIN"));
+    ASSERT_TRUE(bound->login("pin"));
+    EXPECT_EQ(bound->openDirectory(0xB000, 7, true, directory), token::Result::Failed) << "no such root";
+    EXPECT_EQ(bound->openDirectory(0xA000, 7, false, directory), token::Result::Missing);
+    ASSERT_EQ(bound->openDirectory(0xA000, 7, true, directory), token::Result::Ok);
+
+    std::string bytes;
+    EXPECT_EQ(directory->read(2, bytes), token::Result::Missing);
+    ASSERT_EQ(directory->write(2, "a longer content"), token::Result::Ok);
+    ASSERT_EQ(directory->write(2, "short"), token::Result::Ok);
+    ASSERT_EQ(directory->read(2, bytes), token::Result::Ok);
+    EXPECT_EQ(bytes, "short");
+    EXPECT_EQ(directory->remove(2), token::Result::Ok);
+    EXPECT_EQ(directory->read(2, bytes), token::Result::Missing);
+}

@@ -1,0 +1,158 @@
+#include "platform/token/token.h"
+
+#include "platform/gost/gcrypt_start.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
+#include "platform/os/random.h"
+
+#include <gcrypt.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::token {
+namespace {
+
+constexpr char kPasswordFile[] = "token.pin";
+constexpr std::size_t kSaltSize = 16;
+constexpr std::size_t kHashSize = 32;
+constexpr unsigned long kIterations = 10'000;
+
+std::string hexOf(std::string_view bytes)
+{
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        text += "0123456789abcdef"[byte >> 4];
+        text += "0123456789abcdef"[byte & 15];
+    }
+    return text;
+}
+
+std::optional<std::string> passwordHash(std::string_view password, std::string_view salt)
+{
+    gost::startGcrypt();
+    std::string hash(kHashSize, '\0');
+    if (gcry_kdf_derive(password.data(), password.size(), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, salt.data(), salt.size(),
+                        kIterations, hash.size(), hash.data()) != 0)
+        return std::nullopt;
+    return hash;
+}
+
+std::string numbered(std::uint32_t number)
+{
+    char name[9];
+    std::snprintf(name, sizeof name, "%04X", number);
+    return name;
+}
+
+std::string joined(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path += name;
+}
+
+}  // namespace
+
+std::optional<std::vector<Reader>> listReaders()
+{
+    const char* configured = std::getenv(kReadersVariable);
+    if (!configured || !*configured)
+        return std::vector<Reader>{};
+    const std::string root = storedPath(configured);
+    if (!isFolder(root))
+        return std::nullopt;
+    std::vector<Reader> readers;
+    for (const auto& entry : listFolder(root))
+        if (entry.isFolder) {
+            const std::string folder = joined(root, entry.name);
+            readers.push_back({entry.name, folder, isFile(joined(folder, kPasswordFile))});
+        }
+    return readers;
+}
+
+bool formatToken(std::string_view readerFolder, std::string_view password, const std::vector<std::uint32_t>& roots)
+{
+    const std::string salt = randomBytes(kSaltSize);
+    const auto hash = passwordHash(password, salt);
+    if (!hash || !createFolders(readerFolder))
+        return false;
+    for (const auto root : roots)
+        if (!createFolders(joined(readerFolder, numbered(root))))
+            return false;
+    return writeFile(joined(readerFolder, kPasswordFile), hexOf(salt) + ":" + hexOf(*hash) + "\n", Privacy::OwnerOnly);
+}
+
+std::optional<Token> Token::bind(const Reader& reader)
+{
+    if (!isFile(joined(reader.folder, kPasswordFile)))
+        return std::nullopt;
+    return Token(reader.folder);
+}
+
+bool Token::login(std::string_view password)
+{
+    loggedIn_ = false;
+    const auto stored = readFile(joined(folder_, kPasswordFile));
+    if (!stored)
+        return false;
+    const auto colon = stored->find(':');
+    if (colon != 2 * kSaltSize)
+        return false;
+    std::string salt;
+    for (std::size_t at = 0; at < colon; at += 2)
+        salt += static_cast<char>(std::strtoul(stored->substr(at, 2).c_str(), nullptr, 16));
+    const auto hash = passwordHash(password, salt);
+    loggedIn_ = hash && stored->substr(colon + 1, 2 * kHashSize) == hexOf(*hash);
+    return loggedIn_;
+}
+
+Result Token::openDirectory(std::uint32_t root, std::uint32_t directory, bool create,
+                            std::optional<Directory>& opened) const
+{
+    const std::string rootFolder = joined(folder_, numbered(root));
+    if (!loggedIn_ || !isFolder(rootFolder))
+        return Result::Failed;
+    const std::string folder = joined(rootFolder, numbered(directory));
+    if (!isFolder(folder)) {
+        if (!create)
+            return Result::Missing;
+        if (!createFolder(folder))
+            return Result::Failed;
+    }
+    opened = Directory(folder);
+    return Result::Ok;
+}
+
+std::string Directory::pathOf(std::uint32_t file) const
+{
+    return joined(folder_, numbered(file));
+}
+
+Result Directory::read(std::uint32_t file, std::string& bytes) const
+{
+    const std::string path = pathOf(file);
+    if (!exists(path))
+        return Result::Missing;
+    auto content = readFile(path);
+    if (!content)
+        return Result::Failed;
+    bytes = std::move(*content);
+    return Result::Ok;
+}
+
+Result Directory::write(std::uint32_t file, std::string_view bytes) const
+{
+    return writeFile(pathOf(file), bytes, Privacy::OwnerOnly) ? Result::Ok : Result::Failed;
+}
+
+Result Directory::remove(std::uint32_t file) const
+{
+    const std::string path = pathOf(file);
+    if (!exists(path))
+        return Result::Missing;
+    return removeFile(path) ? Result::Ok : Result::Failed;
+}
+
+}  // namespace platform::token

@@ -1,0 +1,90 @@
+#include "starter/mkinstall/certificate_keys.h"
+
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/encoding.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "starter/mkinstall/sources.h"
+#include "starter/practiceca/practice_authority.h"
+
+namespace starter {
+namespace {
+
+constexpr char kUserFolder[] = "DATA\\USERS\\DEFAULT\\";
+constexpr char kBankFolder[] = "BANK\\";
+constexpr char kAuthority[] = "CA\\";
+constexpr char kBankCarrier[] = "CARRIER\\";
+constexpr char kClientCertificates[] = "CLIENTS\\";
+constexpr char kCarriers[] = "DATA\\USERS\\DEFAULT\\KEYS\\MP\\";  ///< as the settings keep them, from the installation
+constexpr char kBankCertificates[] = "mespro\\bank\\";
+constexpr char kAuthorityName[] = "Учебный удостоверяющий центр";
+
+core::SimpleTask readTask(const std::string& path)
+{
+    core::SimpleTask task;
+    require(task.readFile(path), "read", path);
+    return task;
+}
+
+void writeTask(const std::string& path, const core::SimpleTask& task)
+{
+    const auto text = task.toText();
+    require(text && platform::writeFile(path, *text), "write", path);
+}
+
+template <class T>
+T made(platform::certs::Outcome<T> outcome, std::string_view what)
+{
+    require(outcome.ok(), formatText("make (code %d)", platform::certs::number(outcome.code())), std::string(what));
+    return std::move(outcome).value();
+}
+
+void copy(const std::string& from, const std::string& to)
+{
+    require(platform::copyFile(from, to), "copy to", to);
+}
+
+}  // namespace
+
+void installCertificateKeys(const std::string& root, std::string_view passPhrase)
+{
+    const std::string settingsFile = root + kUserFolder + "zbr.ini";
+    const std::string bankFile = root + kBankFolder + "bank.ini";
+    core::SimpleTask settings = readTask(settingsFile);
+    core::SimpleTask bankSettings = readTask(bankFile);
+    const std::string bankName = settings.record("SetRSA").asString("KeyBank");
+
+    // The practice bank starts unattended, so its keys and the authority's have no password.
+    const std::string bank = root + kBankFolder;
+    auto authority =
+        made(PracticeAuthority::create(bank + kAuthority, kAuthorityName, "ECR3410", {}), bank + kAuthority);
+    const std::string bankCertificate =
+        made(authority.enrol(bank + kBankCarrier, platform::toUtf8(bankName), {}), "the bank's certificate");
+    require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);
+    copy(bankCertificate, root + kBankCertificates + "bank.pem");
+
+    require(platform::createFolders(bank + kClientCertificates), "create", bank + kClientCertificates);
+    settings.setRec("Interface").add("CODE_DLL", "sealalpha.dll");
+    int number = 0;
+    for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
+        const std::string name = signature.asString("IdentRSA");
+        const std::string carrier = formatText("%s%d\\", kCarriers, ++number);
+        const std::string certificate =
+            made(authority.enrol(root + carrier, platform::toUtf8(name), passPhrase), platform::toUtf8(name));
+        copy(certificate, formatText("%s%s%d.pem", bank, kClientCertificates, number));
+        settings.add("KeyMP").add({{"IdentRSA", name},
+                                   {"StatRSA", signature.asString("StatRSA")},
+                                   {"KeyPath", carrier},
+                                   {"CertPath", carrier},
+                                   {"CertFile", "cert.pem"}});
+    }
+    settings.add("SetMP").add({{"DirBankCert", kBankCertificates}, {"BankCert", "bank.pem"}, {"CONFIRM_DAY", "14"}});
+
+    bankSettings.setRec("Bank").add("Crypto", "alpha");
+    bankSettings.setRec("Bank").add("PublicKeys", kClientCertificates);
+    bankSettings.setRec("Bank").add("SecretKeys", kBankCarrier);
+    writeTask(settingsFile, settings);
+    writeTask(bankFile, bankSettings);
+}
+
+}  // namespace starter

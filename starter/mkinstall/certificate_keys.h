@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace starter {
+
+/// Turns the installation over to the certificate module: a practice authority, a carrier with a key and a
+/// certificate for each signature that the settings name, and the bank's carrier and certificate, which the
+/// customer's settings record as the bank's and the bank knows its customer's certificates by.
+void installCertificateKeys(const std::string& root, std::string_view passPhrase);
+
+}  // namespace starter
