@@ -118,6 +118,21 @@ private:
     std::string_view password_;
 };
 
+/// Lets the interface thread cancel the driver while it lives, and not a moment longer, even when an attempt throws.
+class ServedDriver {
+public:
+    ServedDriver(const std::function<void(LineDriver*)>& current, LineDriver& driver) : current_(current)
+    {
+        current_(&driver);
+    }
+    ~ServedDriver() { current_(nullptr); }
+    ServedDriver(const ServedDriver&) = delete;
+    ServedDriver& operator=(const ServedDriver&) = delete;
+
+private:
+    const std::function<void(LineDriver*)>& current_;
+};
+
 /// The message of a failed call; empty for none.
 std::string callFailure(int result)
 {
@@ -168,7 +183,7 @@ bool modemSession(Channel& channel, const RunSettings& settings, std::string_vie
         std::string failure;
         std::optional<ExchangeResult> exchanged;
         if (const auto driver = makeDriver(channel, settings.line); driver && !channel.stopRequested()) {
-            current(driver.get());
+            const ServedDriver served(current, *driver);
             if (entry >= settings.phones.size())
                 entry = 0;
             const int call = Call(channel, *driver, settings.line, login, password).connect(settings.phones[entry]);
@@ -180,7 +195,6 @@ bool modemSession(Channel& channel, const RunSettings& settings, std::string_vie
                 nextNumber = call == kNextNumber || call == kScriptError || call == kScriptRefused;
                 failure = callFailure(call);
             }
-            current(nullptr);
         }
         if (!failure.empty()) {
             showError(failure);

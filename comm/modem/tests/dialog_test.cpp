@@ -56,13 +56,24 @@ TEST_F(ModemDialog, TheModemPageNeedsADriver)
         use->click();
         EXPECT_TRUE(use->isChecked());
         test::saveScreenshot(dialog, "modem-settings-driver");
+        EXPECT_FALSE(test::findButton(dialog, "Настройка соединения")->isEnabled());
+        EXPECT_FALSE(test::findButton(dialog, "Настройка модема")->isEnabled());
         test::clickButton(dialog, "Сохранить");
+        test::clickButton(dialog, "Отменить");
+    });
+    const std::string before = readText(kUser + "zbr.ini");
+    dialink::showModemDialog();
+    script.then([](QWidget& dialog) {
+        dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
         test::clickButton(dialog, "Отменить");
     });
     dialink::showModemDialog();
 
-    EXPECT_THAT(boxes.errors, testing::Contains("Не выбран драйвер"));
+    EXPECT_THAT(boxes.errors, testing::ElementsAre("Не выбран драйвер"));
+    // The hint about missing drivers comes once in the module's life.
+    EXPECT_THAT(boxes.messages, testing::ElementsAre(HasSubstr("не установлено ни одного драйвера модема")));
     EXPECT_EQ(stored("useDrv"), "");
+    EXPECT_EQ(readText(kUser + "zbr.ini"), before);
 }
 
 }  // namespace

@@ -24,6 +24,18 @@ protected:
         return {done.flags(), done.number()};
     }
 
+    /// Offers a file as the client's receiver wants it, after its ZRINIT; gives where the client asks it to begin.
+    static std::uint32_t offerFile(modembank::Host& host, std::string_view information)
+    {
+        for (int offers = 0; offers < 2; ++offers) {
+            host.sendBinary(Frame::ZFILE, 0);
+            host.sendSubpacket(information, modemwire::FrameEnd::ZCRCW);
+            if (offers == 0)
+                (void)host.expect({Frame::ZRINIT});
+        }
+        return host.expect({Frame::ZRPOS}).position();
+    }
+
     static std::string query(int code, std::string_view text = {})
     {
         return std::string{static_cast<char>(text.size() + 2), static_cast<char>(code), '\0'} + std::string(text);
@@ -97,13 +109,7 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
             return;
         }
         const std::string information = answer.name + '\0' + "3000 0 100644";
-        for (int offers = 0; offers < 2; ++offers) {
-            host.sendBinary(Frame::ZFILE, 0);
-            host.sendSubpacket(information, modemwire::FrameEnd::ZCRCW);
-            if (offers == 0)
-                (void)host.expect({Frame::ZRINIT});
-        }
-        EXPECT_EQ(host.expect({Frame::ZRPOS}).position(), 0u);
+        EXPECT_EQ(offerFile(host, information), 0u);
         host.sendBinary(Frame::ZDATA, 0);
         host.sendSubpacket(whole.substr(0, 1000), modemwire::FrameEnd::ZCRCQ);
         EXPECT_EQ(host.expect({Frame::ZACK}).position(), 1000u);
@@ -114,6 +120,37 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
     EXPECT_EQ(resumedAt, 1000u);
     EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
     EXPECT_EQ(appended.size(), 1u);
+}
+
+TEST_F(Exchange, AsksAgainFromWhereADamagedSubpacketBegan)
+{
+    std::string whole;
+    for (int i = 0; i < 3000; ++i)
+        whole += static_cast<char>('a' + i % 26);
+    std::uint32_t askedAgainAt = 0;
+    options.exchange = [&](modembank::Host& host) {
+        const std::string information = "b00001.ans" + std::string(1, '\0') + "3000 0 100644";
+        EXPECT_EQ(offerFile(host, information), 0u);
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(whole.substr(0, 1000), modemwire::FrameEnd::ZCRCG);
+        std::string damaged = modemwire::FrameWriter().subpacket(whole.substr(1000, 1000), modemwire::FrameEnd::ZCRCG);
+        damaged[500] ^= 0x01;
+        host.write(damaged);
+        askedAgainAt = host.expect({Frame::ZRPOS}).position();
+        host.sendBinary(Frame::ZDATA, askedAgainAt);
+        host.sendSubpacket(whole.substr(1000, 1000), modemwire::FrameEnd::ZCRCG);
+        host.sendSubpacket(whole.substr(2000), modemwire::FrameEnd::ZCRCE);
+        host.sendBinary(Frame::ZEOF, 3000);
+        (void)host.expect({Frame::ZRINIT});
+        host.sendHex(Frame::ZFIN, 0, 0);
+        (void)host.expect({Frame::ZFIN});
+        host.write("OO");
+        (void)host.expect({Frame::ZACK});
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(askedAgainAt, 1000u);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
 }
 
 TEST_F(Exchange, ASkippedAnswerIsRefusedAndKeptAsFarAsItCame)
@@ -127,13 +164,7 @@ TEST_F(Exchange, ASkippedAnswerIsRefusedAndKeptAsFarAsItCame)
     Header refusal;
     options.exchange = [&](modembank::Host& host) {
         const std::string information = answer.name + '\0' + "5000";
-        for (int offers = 0; offers < 2; ++offers) {
-            host.sendBinary(Frame::ZFILE, 0);
-            host.sendSubpacket(information, modemwire::FrameEnd::ZCRCW);
-            if (offers == 0)
-                (void)host.expect({Frame::ZRINIT});
-        }
-        (void)host.expect({Frame::ZRPOS});
+        (void)offerFile(host, information);
         skip = true;
         host.sendBinary(Frame::ZDATA, 0);
         host.sendSubpacket(answer.bytes.substr(0, 1000), modemwire::FrameEnd::ZCRCG);

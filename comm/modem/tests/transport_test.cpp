@@ -70,6 +70,20 @@ TEST_F(Transport, AnAnswerThatIsThereAlreadyWithOtherBytesGetsANameOfItsOwn)
     EXPECT_EQ(platform::readFile(folder.path(kReceive + core::stripRight(stored))), "the new answer");
 }
 
+TEST_F(Transport, AnAnswerLandsInTheReceiveFolderWhateverFolderTheBankNames)
+{
+    for (const std::string_view name : {"..\\b1.ans", "../b2.ans", "C:b3.ans"})
+        answerWith(name, "answer " + std::string(name));
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b1.ans")), "answer ..\\b1.ans");
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b2.ans")), "answer ../b2.ans");
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b3.ans")), "answer C:b3.ans");
+    for (const std::string_view outside : {"b1.ans", "b2.ans", "b3.ans"})
+        EXPECT_FALSE(folder.exists(kUser + std::string(outside))) << outside;
+}
+
 TEST_F(Transport, BusyNumbersAreLeftForTheNext)
 {
     options.busyNumbers = {"111"};
