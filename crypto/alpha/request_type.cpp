@@ -9,6 +9,7 @@
 #include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/request.h"
+#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/ui_thread.h"
@@ -34,7 +35,11 @@ EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName
         wxf::wxfWinShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_win);
         return contracts::ShowResult::Failed;
     }
-    const auto request = readRequestFile(core::checkPath(folder) + std::string(fileName));
+    // The name comes from a queue row, so it may only name a file in that folder.
+    const auto path = platform::joinPlainName(folder, fileName);
+    const auto request =
+        path ? readRequestFile(*path)
+             : platform::certs::Outcome<platform::certs::RequestRecord>(platform::certs::Code::ReadFailed);
     if (!request) {
         libraryError(request.code(), "Чтение запроса на сертификат."_win);
         return contracts::ShowResult::Failed;

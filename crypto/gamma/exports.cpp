@@ -7,6 +7,7 @@
 #include "crypto/gamma/runs/run.h"
 #include "crypto/gamma/settings.h"
 #include "crypto/gamma/token/library.h"
+#include "crypto/providers/shared/module_entry.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/ui/ui_thread.h"
@@ -19,32 +20,11 @@ namespace {
 using contracts::CryptoKeyPass;
 using contracts::CryptoTask;
 
-/// Does the work where its windows belong, as a transport may call from the session's thread, and lets no exception
-/// out of the library.
-template <class Work>
-auto enter(const Work& work)
-{
-    decltype(work()) result{};
-    ui::runOnUiThread([&] {
-        try {
-            result = work();
-        } catch (const std::exception& error) {
-            wxf::wxfErrorMessage(platform::dosFromUtf8(error.what()));
-        }
-    });
-    return result;
-}
-
-void enterVoid(const std::function<void()>& work)
-{
-    enter([&] { return work(), true; });
-}
-
 }  // namespace
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    enterVoid([caption] {
+    providers::enterModuleVoid([caption] {
         auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
         if (!mainWindow) {
             wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
@@ -70,7 +50,7 @@ CHECK_EXPORT(contracts::kGetBankSection, _GET_BANK_SECTION);
 
 EXPORTED void _CODE_FUNC_N(CryptoTask& task, bool verbose)
 {
-    enterVoid([&task, verbose] { std::ignore = runCoding(task, nullptr, verbose); });
+    providers::enterModuleVoid([&task, verbose] { std::ignore = runCoding(task, nullptr, verbose); });
 }
 CHECK_EXPORT(contracts::kCodeFuncN, _CODE_FUNC_N);
 
@@ -88,21 +68,21 @@ CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
 
 EXPORTED CryptoKeyPass* _CODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
 {
-    keyPass.done = enter([&] { return runCoding(task, &keyPass, false) == RunStart::Walked; });
+    keyPass.done = providers::enterModule([&] { return runCoding(task, &keyPass, false) == RunStart::Walked; });
     return keyPass.done ? &keyPass : nullptr;
 }
 CHECK_EXPORT(contracts::kCodeFuncExt, _CODE_FUNC_EXT);
 
 EXPORTED void _DECODE_FUNC(CryptoTask& task)
 {
-    enterVoid([&task] { std::ignore = runDecoding(task, nullptr); });
+    providers::enterModuleVoid([&task] { std::ignore = runDecoding(task, nullptr); });
 }
 CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
 
 // `done` tells that the run could not start; no host reads it after decoding.
 EXPORTED void _DECODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
 {
-    keyPass.done = enter([&] { return runDecoding(task, &keyPass) == RunStart::NotStarted; });
+    keyPass.done = providers::enterModule([&] { return runDecoding(task, &keyPass) == RunStart::NotStarted; });
 }
 CHECK_EXPORT(contracts::kDecodeFuncExt, _DECODE_FUNC_EXT);
 
@@ -110,7 +90,7 @@ EXPORTED std::optional<contracts::TokenKey> _MAKEKEY(std::string_view pubDir, st
                                                      const WinText& name, const WinText& password,
                                                      std::string_view created, std::string_view valid)
 {
-    return enter([&]() -> std::optional<contracts::TokenKey> {
+    return providers::enterModule([&]() -> std::optional<contracts::TokenKey> {
         const MadeKey made = makeKey(pubDir, secDir, name, password, created, valid);
         return made.code == ZBR_OK ? std::optional(made.key) : std::nullopt;
     });
@@ -120,26 +100,26 @@ CHECK_EXPORT(contracts::kMakeKey, _MAKEKEY);
 EXPORTED std::optional<contracts::TokenKey> _KEYINFO(std::string_view pubDir, std::optional<std::string_view> secDir,
                                                      const WinText& name, const WinText& password)
 {
-    return enter([&] { return readKey(pubDir, secDir, name, password); });
+    return providers::enterModule([&] { return readKey(pubDir, secDir, name, password); });
 }
 CHECK_EXPORT(contracts::kKeyInfo, _KEYINFO);
 
 EXPORTED bool _CHANGEPSW(std::string_view secDir, const WinText& name, const WinText& oldPassword,
                          const WinText& newPassword)
 {
-    return enter([&] { return changePassword(secDir, name, oldPassword, newPassword); });
+    return providers::enterModule([&] { return changePassword(secDir, name, oldPassword, newPassword); });
 }
 CHECK_EXPORT(contracts::kChangePassword, _CHANGEPSW);
 
 EXPORTED int _ADDPUBKEY(std::string_view pubDir, const WinText& name, std::string_view recordFile)
 {
-    return enter([&] { return addPublicKey(pubDir, name, recordFile); });
+    return providers::enterModule([&] { return addPublicKey(pubDir, name, recordFile); });
 }
 CHECK_EXPORT(contracts::kAddPublicKey, _ADDPUBKEY);
 
 EXPORTED contracts::CardResult _PRINTCARD(const contracts::KeyCard& card)
 {
-    return enter([&] { return printCard(card); });
+    return providers::enterModule([&] { return printCard(card); });
 }
 CHECK_EXPORT(contracts::kPrintCard, _PRINTCARD);
 

@@ -20,19 +20,6 @@ constexpr char kKeysFolder[] = "DATA\\USERS\\DEFAULT\\KEYS\\";  ///< as the sett
 constexpr char kAlgorithm[] = "ECR3410";
 constexpr char kProfiles[] = "DATA\\certutil.ini";
 
-core::SimpleTask readTask(const std::string& path)
-{
-    core::SimpleTask task;
-    require(task.readFile(path), "read", path);
-    return task;
-}
-
-void writeTask(const std::string& path, const core::SimpleTask& task, platform::Privacy privacy)
-{
-    const auto text = task.toText();
-    require(text && platform::writeFile(path, *text, privacy), "write", path);
-}
-
 template <class T>
 T made(certs::Outcome<T> outcome, std::string_view what)
 {
@@ -93,8 +80,8 @@ void installCertificateCarriers(const std::string& root, std::string_view passPh
 {
     const std::string settingsFile = root + kUserFolder + "zbr.ini";
     const std::string bankFile = root + kBankFolder + "bank.ini";
-    core::SimpleTask settings = readTask(settingsFile);
-    core::SimpleTask bankSettings = readTask(bankFile);
+    core::SimpleTask settings = readInstalledTask(settingsFile);
+    core::SimpleTask bankSettings = readInstalledTask(bankFile);
     const std::string bankName = settings.record("SetRSA").asString("KeyBank");
 
     // The authority's key stays with the bank, which plays it in practice.
@@ -153,8 +140,8 @@ void installCertificateCarriers(const std::string& root, std::string_view passPh
     bankSettings.setRec("Bank").add("Crypto", beta ? "beta" : "delta");
     bankSettings.setRec("Bank").add("PublicKeys", "CERTS\\");
     bankSettings.setRec("Bank").add("SecretKeys", "KEYS\\");
-    writeTask(settingsFile, settings, platform::Privacy::Normal);
-    writeTask(bankFile, bankSettings, platform::Privacy::OwnerOnly);
+    writeInstalledTask(settingsFile, settings, platform::Privacy::Normal);
+    writeInstalledTask(bankFile, bankSettings, platform::Privacy::OwnerOnly);
 }
 
 }  // namespace starter

@@ -19,19 +19,6 @@ constexpr char kCarriers[] = "DATA\\USERS\\DEFAULT\\KEYS\\MP\\";  ///< as the se
 constexpr char kBankCertificates[] = "mespro\\bank\\";
 constexpr char kAuthorityName[] = "Учебный удостоверяющий центр";
 
-core::SimpleTask readTask(const std::string& path)
-{
-    core::SimpleTask task;
-    require(task.readFile(path), "read", path);
-    return task;
-}
-
-void writeTask(const std::string& path, const core::SimpleTask& task)
-{
-    const auto text = task.toText();
-    require(text && platform::writeFile(path, *text), "write", path);
-}
-
 template <class T>
 T made(platform::certs::Outcome<T> outcome, std::string_view what)
 {
@@ -50,8 +37,8 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
 {
     const std::string settingsFile = root + kUserFolder + "zbr.ini";
     const std::string bankFile = root + kBankFolder + "bank.ini";
-    core::SimpleTask settings = readTask(settingsFile);
-    core::SimpleTask bankSettings = readTask(bankFile);
+    core::SimpleTask settings = readInstalledTask(settingsFile);
+    core::SimpleTask bankSettings = readInstalledTask(bankFile);
     const std::string bankName = settings.record("SetRSA").asString("KeyBank");
 
     // The practice bank starts unattended, so its keys and the authority's have no password.
@@ -83,8 +70,8 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
     bankSettings.setRec("Bank").add("Crypto", "alpha");
     bankSettings.setRec("Bank").add("PublicKeys", kClientCertificates);
     bankSettings.setRec("Bank").add("SecretKeys", kBankCarrier);
-    writeTask(settingsFile, settings);
-    writeTask(bankFile, bankSettings);
+    writeInstalledTask(settingsFile, settings);
+    writeInstalledTask(bankFile, bankSettings);
 }
 
 }  // namespace starter

@@ -195,4 +195,17 @@ void require(bool done, std::string_view action, std::string_view path)
         throw InstallError(fmt::format("cannot {} {}", action, platform::resolvePath(path).string()));
 }
 
+core::SimpleTask readInstalledTask(const std::string& path)
+{
+    core::SimpleTask task;
+    require(task.readFile(path), "read", path);
+    return task;
+}
+
+void writeInstalledTask(const std::string& path, const core::SimpleTask& task, platform::Privacy privacy)
+{
+    const auto text = task.toText();
+    require(text && platform::writeFile(path, *text, privacy), "write", path);
+}
+
 }  // namespace starter

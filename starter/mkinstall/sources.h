@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file.h"
 #include "starter/mkinstall/installation.h"
 
@@ -16,5 +17,10 @@ void installFile(const std::string& path, std::string_view bytes, platform::Priv
 
 /// Throws "cannot ACTION PATH" unless it was done.
 void require(bool done, std::string_view action, std::string_view path);
+
+/// A settings file of the installation, read or written whole; either throws on failure.
+[[nodiscard]] core::SimpleTask readInstalledTask(const std::string& path);
+void writeInstalledTask(const std::string& path, const core::SimpleTask& task,
+                        platform::Privacy privacy = platform::Privacy::Normal);
 
 }  // namespace starter

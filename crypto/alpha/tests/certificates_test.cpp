@@ -283,6 +283,15 @@ TEST_F(RequestType, ShowsAQueuedRequestAndGivesItsQuickViewLines)
               contracts::ShowResult::Failed);
     EXPECT_THAT(boxes.messages, ElementsAre("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."));
 
+    // The name comes from a queue row: one that leaves the folder is not read, even when it leads back to a request.
+    for (const std::string_view climbing : {"..\\SEND\\c00001.req", "../SEND/c00001.req"}) {
+        boxes.errors.clear();
+        EXPECT_EQ(entry(contracts::kShowTask)(kPaymentType, climbing, folder.path(kSend), {}, false),
+                  contracts::ShowResult::Failed)
+            << climbing;
+        EXPECT_EQ(boxes.errors.size(), 1U) << climbing;
+    }
+
     test::Texts lines;
     const auto collect = [&lines](std::string_view line) { lines.push_back(platform::toUtf8(line)); };
     EXPECT_TRUE(entry(contracts::kQuickView)(queue(), file, false, 0, collect));

@@ -118,8 +118,8 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         return [owner](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Параметры ключа");
             dialog.findChild<QLineEdit*>("edName")->setText(owner);
-            dialog.findChild<QLineEdit*>("edNewPassword")->setText("пароль1");
-            dialog.findChild<QLineEdit*>("edRepeatPassword")->setText("пароль1");
+            dialog.findChild<QLineEdit*>("edNewPsw")->setText("пароль1");
+            dialog.findChild<QLineEdit*>("edRepPsw")->setText("пароль1");
             clickButton(dialog, "Ввод");
         };
     };
@@ -173,9 +173,9 @@ TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
             test::pressKey(Qt::Key_Escape);
         })
         .then([&](QWidget& dialog) {
-            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
-            dialog.findChild<QLineEdit*>("edNewPassword")->setText("новый пароль");
-            dialog.findChild<QLineEdit*>("edRepeatPassword")->setText("новый пароль");
+            dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
+            dialog.findChild<QLineEdit*>("edNewPsw")->setText("новый пароль");
+            dialog.findChild<QLineEdit*>("edRepPsw")->setText("новый пароль");
             test::saveScreenshot(dialog, "sealalpha-key-password");
             clickButton(dialog, "Ввод");
         });
@@ -326,7 +326,7 @@ TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
         })
         .then([&](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
-            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
             clickButton(dialog, "Ввод");
         })
         .then([](QWidget& dialog) {
@@ -392,7 +392,7 @@ TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
             clickButton(dialog, "Запомнить");
         })
         .then([&](QWidget& dialog) {
-            dialog.findChild<QLineEdit*>("edOldPassword")->setText(QString::fromStdString(director.password));
+            dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
             clickButton(dialog, "Ввод");
         })
         .then([](QWidget& dialog) {

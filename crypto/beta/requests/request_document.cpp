@@ -8,6 +8,7 @@
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
 #include "platform/certs/request.h"
+#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/text.h"
@@ -63,7 +64,9 @@ contracts::ShowResult showRequest(std::string_view fileName, std::string_view fo
         wxf::wxfWinShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_win);
         return contracts::ShowResult::Failed;
     }
-    const auto request = readRequestFile(core::checkPath(folder) + std::string(fileName));
+    // The name comes from a queue row, so it may only name a file in that folder.
+    const auto path = platform::joinPlainName(folder, fileName);
+    const auto request = path ? readRequestFile(*path) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
     if (!request) {
         showMesproError(request.code(), "Чтение запроса на сертификат."_win);
         return contracts::ShowResult::Failed;

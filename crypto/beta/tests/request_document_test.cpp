@@ -63,6 +63,15 @@ TEST_F(RequestDocument, ShowsARequestThatNobodyEdits)
     // A new request is made in the settings, not here.
     EXPECT_EQ(entry(contracts::kShowTask)(266, "", account::getSendPath(), {}, true), contracts::ShowResult::Failed);
     EXPECT_THAT(boxes.messages, ElementsAre("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."));
+
+    // The name comes from a queue row: one that leaves the folder is not read, even when it leads back to a request.
+    for (const std::string_view climbing : {"..\\SEND\\c00001.req", "../SEND/c00001.req"}) {
+        boxes.messages.clear();
+        EXPECT_EQ(entry(contracts::kShowTask)(266, climbing, account::getSendPath(), {}, true),
+                  contracts::ShowResult::Failed)
+            << climbing;
+        EXPECT_EQ(boxes.messages.size(), 1U) << climbing;
+    }
 }
 
 TEST_F(RequestDocument, PrintsThroughTheInstallationsScript)

@@ -1,6 +1,6 @@
 #pragma once
 
-// TfKey: the owner and the passwords of a signature's key.
+// TfKey in the terms of a signature's key: the owner and the passwords in the Windows code page.
 
 #include "platform/os/encoding.h"
 
@@ -8,6 +8,7 @@
 
 namespace providers {
 
+/// The numbers of KeyFormMode.
 enum class KeyDialogMode {
     NewKey = 0,        ///< the owner's name, a new password and its repetition
     Change = 1,        ///< the name fixed; the previous password, a new one and its repetition
@@ -20,10 +21,8 @@ struct KeyEntry {
     WinText newPassword;  ///< when changing
 };
 
-inline constexpr int kShortestPassword = 6;
-inline constexpr int kLongestOwnerName = 64;
-
-/// Modal over the current window; nothing when cancelled. A new password must be repeated, and be long enough.
+/// runKeyForm(): modal over the current window; nothing when cancelled. A new password must be repeated, and be long
+/// enough.
 [[nodiscard]] std::optional<KeyEntry> askKeyEntry(KeyDialogMode mode, const WinText& name = {});
 
 }  // namespace providers

@@ -17,9 +17,10 @@ namespace {
 
 constexpr int kEditColumns = 32;
 
-QLineEdit* addRow(QFormLayout& form, const QString& label, QLineEdit::EchoMode echo)
+QLineEdit* addRow(QFormLayout& form, const char* name, const QString& label, QLineEdit::EchoMode echo)
 {
     auto* edit = new QLineEdit;
+    edit->setObjectName(name);
     edit->setEchoMode(echo);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kEditColumns);
     form.addRow(label, edit);
@@ -35,12 +36,13 @@ public:
 
         auto* form = new QFormLayout(this);
         form->setSizeConstraint(QLayout::SetFixedSize);
-        edName = addRow(*form, "Имя владельца", QLineEdit::Normal);
+        edName = addRow(*form, "edName", "Имя владельца", QLineEdit::Normal);
         edName->setMaxLength(kLongestKeyName);
         edName->setText(name);
-        edOldPsw = addRow(*form, mode == KeyFormMode::EnterPassword ? "Пароль" : "Прежний пароль", QLineEdit::Password);
-        edNewPsw = addRow(*form, "Новый пароль", QLineEdit::Password);
-        edRepPsw = addRow(*form, "Пароль повторно", QLineEdit::Password);
+        edOldPsw = addRow(*form, "edOldPsw", mode == KeyFormMode::EnterPassword ? "Пароль" : "Прежний пароль",
+                          QLineEdit::Password);
+        edNewPsw = addRow(*form, "edNewPsw", "Новый пароль", QLineEdit::Password);
+        edRepPsw = addRow(*form, "edRepPsw", "Пароль повторно", QLineEdit::Password);
 
         if (mode != KeyFormMode::NewKey) {
             // A name that is only shown looks like the window around it, and the tab key passes it by.
@@ -70,6 +72,11 @@ public:
 private:
     void enterClicked()
     {
+        // A key is found again by its owner's name, so a new one cannot do without it.
+        if (mode_ == KeyFormMode::NewKey && edName->text().trimmed().isEmpty()) {
+            edName->setFocus();
+            return;
+        }
         switch (judgePasswords(mode_, edNewPsw->text(), edRepPsw->text())) {
         case PasswordComplaint::Differs:
             wxf::wxfWinErrorMessage("Новый пароль и повторно введеный должны быть одинаковы !"_win);

@@ -43,6 +43,9 @@ TEST(KeyPasswordForm, NewKeyStaysOpenUntilThePasswordIsLongEnough)
             edit->setFocus();
             test::typeText(text);
         };
+        test::typeText("\n");
+        EXPECT_TRUE(boxes.messages.empty() && boxes.errors.empty());
+        EXPECT_TRUE(edits[0]->hasFocus());
         test::typeText("Иванов Иван\t12345\t12345\n");
         EXPECT_THAT(boxes.messages, ElementsAre("Длина пароля должна быть минимум 6 знаков !"));
         edits[3]->clear();
