@@ -66,11 +66,16 @@ TEST_F(RequestDocument, ShowsARequestThatNobodyEdits)
 
     // The name comes from a queue row: one that leaves the folder is not read, even when it leads back to a request.
     for (const std::string_view climbing : {"..\\SEND\\c00001.req", "../SEND/c00001.req"}) {
-        boxes.messages.clear();
+        int errors = 0;
+        script.then([&](QWidget& window) {
+            ++errors;
+            EXPECT_EQ(window.windowTitle(), "Ошибка библиотеки MessagePro");
+            test::clickButton(window, "ОК");
+        });
         EXPECT_EQ(entry(contracts::kShowTask)(266, climbing, account::getSendPath(), {}, true),
                   contracts::ShowResult::Failed)
             << climbing;
-        EXPECT_EQ(boxes.messages.size(), 1U) << climbing;
+        EXPECT_EQ(errors, 1) << climbing;
     }
 }
 
