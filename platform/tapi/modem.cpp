@@ -1,6 +1,9 @@
 #include "platform/tapi/modem.h"
 
+#include "platform/tapi/port_log.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace tapi {
@@ -70,7 +73,7 @@ DialResult Modem::dial(std::string_view device, std::string_view number)
     if (number.empty() || device.empty())
         return DialResult::Failed;
     port_ = serial::SerialPort::open(device);
-    if (!port_ || !port_->configure(kModemFormat)) {
+    if (!port_ || !configurePort()) {
         port_.reset();
         report(CallStatus::Failed);
         return DialResult::Failed;
@@ -104,6 +107,17 @@ DialResult Modem::dial(std::string_view device, std::string_view number)
         hangUp();
         return stopped ? DialResult::Stopped : DialResult::Failed;
     }
+}
+
+bool Modem::configurePort()
+{
+    // Every connection leaves its port settings in the current folder; a log that cannot be written stops nothing.
+    const bool applied = port_->configure(kModemFormat);
+    const int error = errno;
+    writePortLog(kPortLogName, kModemFormat);
+    if (!applied)
+        appendPortError(kPortLogName, error);
+    return applied;
 }
 
 void Modem::hangUp()

@@ -53,6 +53,7 @@ private:
     void report(CallStatus status, std::string_view detail = {});
     /// Which of the texts the modem answered, or -1.
     [[nodiscard]] int await(const std::vector<std::string_view>& replies, std::chrono::seconds limit);
+    [[nodiscard]] bool configurePort();
     [[nodiscard]] bool command(std::string_view text, std::chrono::seconds limit);
 
     StatusSink sink_;

@@ -254,11 +254,13 @@ void Office::decode()
     click("Раскод.");
 }
 
-void Office::exchange()
+void Office::exchange(const char* screenshot)
 {
-    dialogs.then(presentKey(kDirector)).then([](QWidget& session) {
+    dialogs.then(presentKey(kDirector)).then([screenshot](QWidget& session) {
         // The installation decides whether the window closes by itself or waits for its report to be read.
         ASSERT_TRUE(test::waitUntil([&] { return !session.isVisible() || test::findButton(session, "Выход"); }));
+        if (screenshot && session.isVisible())
+            test::saveScreenshot(session, screenshot);
         if (session.isVisible())
             test::clickButton(session, "Выход");
     });

@@ -76,8 +76,8 @@ protected:
     void sign(const QString& signer);
     void decode();
 
-    /// A session with the bank, which ends on the answers.
-    void exchange();
+    /// A session with the bank, which ends on the answers. With a name, the session window is photographed at its end.
+    void exchange(const char* screenshot = nullptr);
 
     /// Chooses the signer in the prompt that opens, with the pass phrase where the module asks for one.
     [[nodiscard]] test::ModalScript::Step presentKey(const QString& signer) const;

@@ -1,0 +1,84 @@
+#include "platform/tapi/modem.h"
+#include "tests/support/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A modem on a pseudo-terminal that resets and then finds every number busy.
+class BusyModem {
+public:
+    BusyModem() : master_(serial::SerialPort::openPseudoTerminal(line_))
+    {
+        if (master_)
+            answering_ = std::jthread([this](std::stop_token stop) { answer(stop); });
+    }
+
+    [[nodiscard]] const std::string& line() const { return line_; }
+
+private:
+    void answer(const std::stop_token& stop)
+    {
+        std::string heard;
+        while (!stop.stop_requested()) {
+            const auto byte = master_->readByte(50ms, [&stop] { return stop.stop_requested(); });
+            if (!byte)
+                continue;
+            heard += static_cast<char>(*byte);
+            if (heard.ends_with("ATZ\r"))
+                (void)master_->write("\r\nOK\r\n");
+            else if (heard.ends_with("\r") && heard.find("ATDT") != heard.npos)
+                (void)master_->write("\r\nBUSY\r\n");
+            else
+                continue;
+            heard.clear();
+        }
+    }
+
+    std::string line_;
+    std::optional<serial::SerialPort> master_;
+    std::jthread answering_;
+};
+
+class PortLog : public ::testing::Test {
+protected:
+    PortLog() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+    ~PortLog() override { std::filesystem::current_path(previous_); }
+
+    [[nodiscard]] tapi::DialResult dial()
+    {
+        tapi::Modem modem([](tapi::CallStatus, std::string_view) {});
+        return modem.dial(fake_.line(), "123");
+    }
+
+    test::TempFolder folder_;
+    std::filesystem::path previous_;
+    BusyModem fake_;
+};
+
+TEST_F(PortLog, ACallRewritesThePortSettings)
+{
+    ASSERT_FALSE(fake_.line().empty());
+    folder_.write("escl.log", std::string(4096, 'x'));
+    ASSERT_EQ(dial(), tapi::DialResult::Busy);
+
+    const std::string log = folder_.read("escl.log");
+    EXPECT_TRUE(log.starts_with("_DCB Length    = 28\nBaud Rate     = 115200\n")) << log;
+    EXPECT_NE(log.find("Byte Size     = 8\n"), log.npos) << log;
+    EXPECT_TRUE(log.ends_with("Reserved1 (WORD) = 0\n\n")) << log;
+    EXPECT_EQ(log.find('x'), log.npos);  // the log of the previous call is gone
+}
+
+TEST_F(PortLog, ALogThatCannotBeWrittenDoesNotStopTheCall)
+{
+    ASSERT_FALSE(fake_.line().empty());
+    std::filesystem::create_directory(folder_.path("escl.log"));
+    EXPECT_EQ(dial(), tapi::DialResult::Busy);
+}
+
+}  // namespace
