@@ -6,6 +6,7 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
+#include "tests/support/user/settings_lock.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -141,23 +142,7 @@ TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
         });
         open();
     };
-    share();
-    setRights(account::Right::Sign);
-    expectNoSaving();
-    EXPECT_THAT(boxes.errors, IsEmpty());
-
-    setRights(account::Right::Settings);
-    test::SecondProcess other([this](test::Peer& peer) {
-        logIn();
-        const account::UserLock lock(account::LockSlot::CryptoSettings);
-        peer.signal();
-        peer.await();
-        return static_cast<bool>(lock);
-    });
-    other.await();
-    expectNoSaving();
-    EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Установки редактирует другой пользователь")));
-    EXPECT_TRUE(other.finish());
+    test::expectSavingNeedsTheRightAndTheLock(*this, expectNoSaving);
 }
 
 TEST_F(SettingsDialog, TheChooserOffersTheSignaturesThatHaveARole)
