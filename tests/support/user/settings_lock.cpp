@@ -24,7 +24,8 @@ void expectSavingNeedsTheRightAndTheLock(UserFolder& user, const std::function<v
     });
     other.await();
     expectNoSaving();
-    EXPECT_THAT(user.boxes.errors, testing::ElementsAre(testing::HasSubstr("Установки редактирует другой пользователь")));
+    EXPECT_THAT(user.boxes.errors,
+                testing::ElementsAre(testing::HasSubstr("Установки редактирует другой пользователь")));
     EXPECT_TRUE(other.finish());
 }
 

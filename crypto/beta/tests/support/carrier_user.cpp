@@ -60,19 +60,7 @@ void CarrierUser::decode()
 
 std::string CarrierUser::fromBank(std::string_view document, const std::vector<const test::Party*>& signers) const
 {
-    std::string message(document);
-    for (const test::Party* party : signers) {
-        auto signed_ = certs::sign(message, party->keys(), party->certificate());
-        EXPECT_TRUE(signed_);
-        message = signed_ ? *signed_ : "";
-    }
-    certs::Trust trust;
-    EXPECT_EQ(trust.addAuthorities(director.carrier + "ca"), certs::Code::Ok);
-    certs::Recipients recipients;
-    EXPECT_EQ(recipients.add(director.certificate(), trust), certs::Code::Ok);
-    const auto sealed = recipients.encrypt(message);
-    EXPECT_TRUE(sealed);
-    return sealed ? *sealed : "";
+    return test::signedAndSealed(document, signers, director);
 }
 
 std::optional<Opened> CarrierUser::atBank(std::string_view encrypted) const

@@ -76,22 +76,10 @@ void CertificateUser::decode()
 std::string CertificateUser::fromBank(std::string_view document, const std::vector<const test::Party*>& others,
                                       bool signedByBank) const
 {
-    std::string message(document);
     std::vector<const test::Party*> signers = others;
     if (signedByBank)
         signers.insert(signers.begin(), &bank);
-    for (const test::Party* party : signers) {
-        auto signed_ = certs::sign(message, party->keys(), party->certificate());
-        EXPECT_TRUE(signed_);
-        message = signed_ ? *signed_ : "";
-    }
-    certs::Trust trust;
-    EXPECT_EQ(trust.addAuthorities(director.carrier + "ca"), certs::Code::Ok);
-    certs::Recipients recipients;
-    EXPECT_EQ(recipients.add(director.certificate(), trust), certs::Code::Ok);
-    const auto sealed = recipients.encrypt(message);
-    EXPECT_TRUE(sealed);
-    return sealed ? *sealed : "";
+    return test::signedAndSealed(document, signers, director);
 }
 
 std::optional<Opened> CertificateUser::atBank(std::string_view encrypted) const

@@ -1,5 +1,6 @@
 #include "platform/certs/tests/support/pki.h"
 
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace test {
@@ -79,6 +80,24 @@ void Pki::revoke(const Party& party, const std::vector<Certificate>& revoked)
     const std::string list =
         required(revocationList(authority_.keys(), authority_.certificate(), revoked), "a revocation list");
     folder_.write(party.carrier.substr(folder_.path().size()) + "crl/list.pem", list);
+}
+
+std::string signedAndSealed(std::string_view message, const std::vector<const Party*>& signers, const Party& recipient)
+{
+    namespace certs = platform::certs;
+    std::string signedMessage(message);
+    for (const Party* party : signers) {
+        auto signed_ = certs::sign(signedMessage, party->keys(), party->certificate());
+        EXPECT_TRUE(signed_);
+        signedMessage = signed_ ? *signed_ : "";
+    }
+    certs::Trust trust;
+    EXPECT_EQ(trust.addAuthorities(recipient.carrier + "ca"), certs::Code::Ok);
+    certs::Recipients recipients;
+    EXPECT_EQ(recipients.add(recipient.certificate(), trust), certs::Code::Ok);
+    const auto sealed = recipients.encrypt(signedMessage);
+    EXPECT_TRUE(sealed);
+    return sealed ? *sealed : "";
 }
 
 }  // namespace test

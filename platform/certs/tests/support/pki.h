@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test {
 
@@ -45,6 +46,10 @@ private:
     std::string algorithm_;
     Party authority_;
 };
+
+/// The message as a bank sends it: signed by each signer in turn, then encrypted for the recipient, whose carrier's
+/// authorities must vouch for its certificate. Empty, with a test failure, when a step fails.
+std::string signedAndSealed(std::string_view message, const std::vector<const Party*>& signers, const Party& recipient);
 
 /// A subject with the common name only (Windows code page from UTF-8).
 platform::certs::Subject subjectNamed(std::string_view commonNameUtf8);
