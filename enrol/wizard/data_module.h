@@ -1,0 +1,151 @@
+#pragma once
+
+// What the registration wizard, its request writer, the request's printed forms and the request viewer work on: the
+// organisation being registered, its accounts, its signatures with their certificate requests and roles, the
+// organisations already configured in the user's settings, and the lines of the summary page. One exists at a time,
+// for one run; nothing of it is stored but what the sending step copies into the user's settings.
+//
+// Texts are as the windows show them, in the Windows code page.
+
+#include "enrol/shared/row_table.h"
+#include "platform/os/encoding.h"
+
+#include <optional>
+#include <string>
+
+namespace enrolwizard {
+
+using platform::WinText;
+
+/// A date of the passport; none for an empty or invalid one.
+struct Date {
+    int day = 0, month = 0, year = 0;
+    friend bool operator==(const Date&, const Date&) = default;
+};
+
+struct Organisation {  // mdOrg
+    WinText name, address, fio1, fio2, inn, kpp, okpo, okato, telef, fakc;
+    bool existsVal = false;
+    WinText nameVal, addressVal;
+    int id = 0;
+    int sign = 2;  ///< signatures its documents need
+    WinText blokWord, dest, orgReg, email, comment;
+};
+
+struct Account {  // mdAcc
+    WinText account;
+    int orgId = 0;
+    int id = 0;
+    /// A rouble account: "810" in characters 6 to 8.
+    [[nodiscard]] bool rur() const;
+};
+
+struct SummaryLine {  // mdAll
+    WinText name, value;
+};
+
+struct Signature {  // mdSign
+    WinText name;
+    WinText dir;  ///< key folder
+    int id = 0;
+    WinText blockWord;
+    WinText uid;  ///< a GUID in registry form
+};
+
+enum class RoleType { First = 1, Second = 2, Operator = 3 };
+
+struct SignatureRole {  // mdSO
+    int signId = 0;
+    int orgId = 0;
+    int type = 0;  ///< RoleType, or whatever a read request holds
+    WinText name;
+    bool add = false;  ///< the key was chosen among those of the settings, not created in this run
+};
+
+/// "Первая", "Вторая", "Оператора", else "???".
+[[nodiscard]] WinText roleTypeText(int type);
+
+struct CertificateRequest {  // mdSert
+    WinText pathReq;         ///< the request file
+    WinText country, sp, locality, org, orgUnit, title, commonName, email;
+    int typeSert = 0;
+    int signId = 0;
+    WinText mAddress, mTelef, mFax, mDocument, mSerya, mNumber, mVidan;
+    std::optional<Date> mDataVid;
+    WinText mPrim, mIdentCert, mHex;
+    WinText addCertName;  ///< the request file's name as a letter carries it
+};
+
+struct ConfiguredOrganisation {  // mdTO
+    WinText name, inn;
+    int id = 0;
+    WinText address, fio1, fio2, okpo, kpp, okato, mail, telef, fakc, nameVal, addressVal;
+    int sign = 2;
+    bool existsVal = false;
+};
+
+struct ConfiguredAccount {  // mdTA
+    int id = 0;             ///< of the ConfiguredOrganisation; not numbered on its own
+    WinText acc;
+};
+
+}  // namespace enrolwizard
+
+// A configured account's `id` names its organisation, so the table must not number it.
+template <>
+inline constexpr bool enrol::kNumberRows<enrolwizard::ConfiguredAccount> = false;
+
+namespace enrolwizard {
+
+class Tdm {
+public:
+    enrol::RowTable<Organisation> mdOrg;
+    enrol::RowTable<Account> mdAcc;
+    enrol::RowTable<SummaryLine> mdAll;
+    enrol::RowTable<Signature> mdSign;
+    enrol::RowTable<SignatureRole> mdSO;
+    enrol::RowTable<CertificateRequest> mdSert;
+    enrol::RowTable<ConfiguredOrganisation> mdTO;
+    enrol::RowTable<ConfiguredAccount> mdTA;
+
+    // The filters that pages switch on and off.
+    void filterAccountsOfOrganisation(bool on);  ///< mdAcc: OrgID = mdOrgID
+    void filterRolesOfOrganisation(bool on);     ///< mdSO: OrgID = mdOrgID
+    void filterAccountsOfConfigured(bool on);    ///< mdTA: ID = the current mdTOID
+
+    /// Puts mdOrg into editing; an empty table gets its first record.
+    Organisation& editOrganisation();
+    /// ID of the current mdOrg record; 0 for none.
+    [[nodiscard]] int orgId() const;
+
+    /// Records of section SetPlat of the user's settings; the section is added, empty, when absent.
+    [[nodiscard]] int countSettingsOrganisations();
+    /// Refills mdTO and mdTA from the settings. False, with the library's file error shown, when the user's
+    /// document-type registry cannot be read.
+    bool loadSettingsOrganisations();
+    /// The current mdTO record into mdOrg, and its accounts into mdAcc.
+    void takeChosenOrganisation();
+    void buildSummary();
+
+    /// The new signature's ID; 0, with the error shown, when no identifier can be made.
+    int addSignature(const WinText& name, const WinText& directory, const WinText& blockWord);
+    void addSignatureRole(int signId, int type, const WinText& name, bool add);
+    /// The current role row with its signature and that signature's requests; nothing without a current role row.
+    void removeCurrentSignature();
+    /// mdSert positioned on the first request of the signature, scanning from the first.
+    bool findCertificateRequest(int signId);
+};
+
+/// The one data module of the running wizard or viewer; null between runs.
+[[nodiscard]] Tdm* dm();
+
+/// Creates dm() for the time it lives.
+class DataModuleScope {
+public:
+    DataModuleScope();
+    ~DataModuleScope();
+    DataModuleScope(const DataModuleScope&) = delete;
+    DataModuleScope& operator=(const DataModuleScope&) = delete;
+};
+
+}  // namespace enrolwizard
