@@ -103,7 +103,7 @@ private:
     QLayout* makeSignatures()
     {
         auto* column = new QVBoxLayout;
-        column->addWidget(signatureList());
+        column->addWidget(signatureList(), 1);
         column->addWidget(roleChoice());
         return column;
     }

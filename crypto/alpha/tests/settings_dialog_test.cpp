@@ -120,6 +120,10 @@ TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
         clickButton(dialog, "Удаление подписи");
         EXPECT_EQ(dialog.findChild<QTreeWidget*>("lv")->topLevelItemCount(), 1);
         EXPECT_TRUE(test::findButton(dialog, "Запомнить")->isEnabled());
+        // No signature is shown in place of the deleted one, and none can be deleted before one is chosen.
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "");
+        EXPECT_EQ(fieldOf(dialog, "Edit3"), "");
+        EXPECT_FALSE(test::findButton(dialog, "Удаление подписи")->isEnabled());
         test::pressKey(Qt::Key_Escape);
     });
     open();
@@ -143,6 +147,7 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         .then([&](QWidget& dialog) {
             clickButton(dialog, "Создать подпись");
             clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Регистрация подписи");
             clickButton(dialog, "Запомнить");
         })
         .then(typeKey("Сидоров Петр Ильич"))
@@ -161,10 +166,11 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             test::saveScreenshot(dialog, "sealalpha-card");
             clickButton(dialog, "Сохранить");
         })
-        .then(typeKey("Директор"));
+        .then(typeKey("Директор"))
+        .then(typeKey("Сидоров Петр Ильич"));
     open();
 
-    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа", "Дублирование имени ключа"));
     EXPECT_THAT(boxes.questions, testing::Contains("Создать запрос на сертификат ?"));
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4", "Сидоров Петр Ильич|0"));
     const core::SimpleTask settings = saved();
@@ -252,6 +258,7 @@ protected:
     {
         return [authority, client](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            test::saveScreenshot(dialog, "sealalpha-import");
             dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
             dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
             clickButton(dialog, "Ввод");
@@ -270,6 +277,7 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
 
     script
         .then([](QWidget& dialog) {
+            test::saveScreenshot(dialog, "sealalpha-settings-administrator");
             clickButton(dialog, "2-я подпись");
             clickButton(dialog, "Импорт сертификата");
             EXPECT_EQ(fieldOf(dialog, "Edit1"), "renewed.pem");

@@ -52,9 +52,8 @@ SignatureSettings::SignatureSettings(QWidget* parent, const WinText& caption, bo
             addEntry(record);
     }
 
-    auto* choices = new QBoxLayout(form_.roleDirection == Qt::Vertical ? QBoxLayout::TopToBottom
-                                                                         : QBoxLayout::LeftToRight,
-                                   roles_);
+    auto* choices =
+        new QBoxLayout(form_.roleDirection == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, roles_);
     for (int index = 0; const char* text : {"1-я подпись", "2-я подпись", "Подпись оператора"}) {
         auto* button = new QRadioButton(text);
         rgType_.addButton(button, index++);

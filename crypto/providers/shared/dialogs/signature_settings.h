@@ -25,9 +25,9 @@ struct SignatureSettingsForm {
     std::string_view section;
     QString listTitle;
     Qt::Orientation roleDirection = Qt::Vertical;
-    bool focusesFirst = false;    ///< opens with the first signature shown; else with none
+    bool focusesFirst = false;      ///< opens with the first signature shown; else with none
     bool savesOnlyChanges = false;  ///< "Запомнить" waits for a change; else it is there from the start
-    bool keepsOneRecord = false;  ///< an emptied section is written with one empty record
+    bool keepsOneRecord = false;    ///< an emptied section is written with one empty record
 };
 
 class SignatureSettings : public QDialog {
