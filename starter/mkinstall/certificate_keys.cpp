@@ -70,8 +70,9 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
     bankSettings.setRec("Bank").add("Crypto", "alpha");
     bankSettings.setRec("Bank").add("PublicKeys", kClientCertificates);
     bankSettings.setRec("Bank").add("SecretKeys", kBankCarrier);
-    writeInstalledTask(settingsFile, settings);
-    writeInstalledTask(bankFile, bankSettings);
+    writeInstalledTask(settingsFile, settings, platform::Privacy::Normal);
+    // Like the keys whose place it names, the bank's settings are for the bank alone.
+    writeInstalledTask(bankFile, bankSettings, platform::Privacy::OwnerOnly);
 }
 
 }  // namespace starter

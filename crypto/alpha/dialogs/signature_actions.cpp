@@ -9,7 +9,6 @@
 #include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/folder_name.h"
-#include "crypto/providers/shared/signature_list.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/trust.h"
@@ -30,12 +29,13 @@ struct NewSignature {
     std::string certificates;
 };
 
-std::optional<NewSignature> askNewSignature(const providers::SignatureList* refusingNames)
+std::optional<NewSignature> askNewSignature(const NameCheck& refuses)
 {
     auto key = providers::askKeyEntry(providers::KeyDialogMode::NewKey);
     if (!key)
         return std::nullopt;
-    if (refusingNames && refusingNames->refusesName(key->name)) {
+    // Only the first signature of a name is ever used, whether it was created or registered.
+    if (refuses(key->name)) {
         wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
         return std::nullopt;
     }
@@ -84,9 +84,9 @@ std::string storedInInstallation(std::string_view path)
     return std::string(path);
 }
 
-std::optional<CreatedSignature> createSignatureRecord(const providers::SignatureList& list)
+std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses)
 {
-    const auto signature = askNewSignature(&list);
+    const auto signature = askNewSignature(refuses);
     if (!signature)
         return std::nullopt;
     const auto made = makeKey(true, signature->carrier, signature->key.password);
@@ -103,9 +103,9 @@ std::optional<CreatedSignature> createSignatureRecord(const providers::Signature
                             signature->key.password};
 }
 
-std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role)
+std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role, const NameCheck& refuses)
 {
-    const auto signature = askNewSignature(nullptr);
+    const auto signature = askNewSignature(refuses);
     if (!signature)
         return std::nullopt;
     const std::vector<std::string> candidates = certificatesOf(signature->key.name, signature->certificates);

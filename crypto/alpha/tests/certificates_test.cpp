@@ -310,15 +310,6 @@ namespace {
 
 class Printing : public Certificates {
 protected:
-    void installForm(std::string_view name) const
-    {
-        const auto source = platform::readFile(
-            platform::storedPath(test::sourcePath("starter/installation/DATA/" + std::string(name) + ".stencil")));
-        ASSERT_TRUE(source);
-        folder.write(kData + std::string(name) + ".sds",
-                     core::sds::encode(stencilc::compileScript(platform::dosFromUtf8(*source))));
-    }
-
     std::string certificate()
     {
         const std::string request = folder.path("request.pem");

@@ -25,6 +25,9 @@ protected:
     /// A stored carrier path of the installation.
     [[nodiscard]] std::string carrier(std::string_view name) const { return folder.path(name) + "/"; }
 
+    /// Compiles the practice installation's report form NAME.stencil into the installation as DATA\NAME.sds.
+    void installForm(std::string_view name) const;
+
     /// A certificate from the authority for the newest key of the carrier, as a file.
     std::string issueFor(const std::string& carrierPath, const WinText& password, std::string_view commonName,
                          const platform::certs::Issue& issue = {});

@@ -1,9 +1,9 @@
 #include "account/queue_row.h"
 #include "account/user.h"
 #include "account/user_lock.h"
-#include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/tests/certificate_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
@@ -12,91 +12,105 @@
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
+#include "platform/printing/pdf_capture.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/help.h"
+#include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/settings_lock.h"
 #include "view/host.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-
-namespace {
-
-QMainWindow* mainWindow()
-{
-    static QMainWindow window;
-    return &window;
-}
-
-}  // namespace
-
-// The shell's export, which the module binds in the main program.
-EXPORTED QWidget* _GET_MAIN_APPLICATION()
-{
-    return mainWindow();
-}
-CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
 
 namespace sealalpha {
 namespace {
 
 using test::clickButton;
+using test::fieldOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
-class SettingsDialog : public CertificateUser {
+class SettingsDialog : public test::SettingsDialogTest<CertificateUser> {
 protected:
     SettingsDialog() { wxf::setMainModule("frontdesk.dll"); }
 
-    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
-
-    static void select(QWidget& dialog, int row)
-    {
-        auto* list = dialog.findChild<QTreeWidget*>("lv");
-        list->setCurrentItem(list->topLevelItem(row));
-    }
-
-    static QString field(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name)->text(); }
-
-    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
-
+    /// Name and role of each saved signature.
     [[nodiscard]] test::Texts savedSignatures() const
     {
-        test::Texts signatures;
-        const core::SimpleTask settings = saved();
-        for (const core::SimpleRecord& record : settings.section("KeyMP"))
-            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + record.asString("StatRSA")));
-        return signatures;
+        return SettingsDialogTest::savedSignatures("KeyMP", {"IdentRSA", "StatRSA"});
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
 {
     script.then([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Кодирование");
-        EXPECT_EQ(field(dialog, "edCN"), "Иванов Иван Петрович");
-        EXPECT_EQ(field(dialog, "Edit1"), "cert.pem");
-        EXPECT_EQ(field(dialog, "edDirBankCert"), "mespro\\bank\\");
-        EXPECT_EQ(field(dialog, "edBankCert"), "bank.pem");
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "Иванов Иван Петрович");
+        EXPECT_EQ(fieldOf(dialog, "Edit1"), "cert.pem");
+        EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank\\");
+        EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank.pem");
         EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
         test::saveScreenshot(dialog, "sealalpha-settings");
 
-        select(dialog, 1);
-        EXPECT_EQ(field(dialog, "edCN"), "Петрова Анна");
+        test::selectSignature(dialog, 1);
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "Петрова Анна");
         clickButton(dialog, "Подпись оператора");
         clickButton(dialog, "Запомнить");
     });
     open();
     EXPECT_THAT(boxes.errors, IsEmpty());
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер2"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|2"));
+}
+
+TEST_F(SettingsDialog, PrintsTheBanksCertificateOnTheBanksForm)
+{
+    installForm("bankcert");
+    const std::string pdf = folder.path("bank.pdf");
+    const printing::PdfCapture capture(pdf);
+    script.then([](QWidget& dialog) {
+        auto* print = dialog.findChild<QPushButton*>("sbPrintBank");
+        ASSERT_TRUE(print->isEnabled());
+        print->click();
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const auto pages = test::pdfTexts(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_THAT(pages[0], HasSubstr("СЕРТИФИКАТ БАНКА Банк: Учебный банк"));
+    EXPECT_THAT(pages[0], HasSubstr(platform::certs::Certificate::readFile(bank.certificateFile)->fingerprint()));
+    EXPECT_THAT(pages[0], Not(HasSubstr("Иванов")));
+    EXPECT_FALSE(folder.exists(kUser + "mespcert.txt"));
+}
+
+TEST_F(SettingsDialog, AsksForItsHelpTopicAndItsLogoOpensTheLibrarysPage)
+{
+    std::vector<int> topics;
+    ui::setHelpViewer([&](int topic) { topics.push_back(topic); });
+    std::vector<std::string> opened;
+    const ui::DesktopOverride desktop([&](const QString& target, ui::DesktopVerb) {
+        opened.push_back(target.toStdString());
+        return true;
+    });
+    script.then([](QWidget& dialog) {
+        dialog.findChild<QTreeWidget*>("lv")->setFocus();
+        test::pressKey(Qt::Key_F1);
+        dialog.findChild<QAbstractButton*>("Image1")->click();
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+    ui::setHelpViewer({});
+    EXPECT_THAT(topics, ElementsAre(231));
+    EXPECT_THAT(opened, ElementsAre("https://www.openssl.org/"));
 }
 
 TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
@@ -106,6 +120,10 @@ TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
         clickButton(dialog, "Удаление подписи");
         EXPECT_EQ(dialog.findChild<QTreeWidget*>("lv")->topLevelItemCount(), 1);
         EXPECT_TRUE(test::findButton(dialog, "Запомнить")->isEnabled());
+        // No signature is shown in place of the deleted one, and none can be deleted before one is chosen.
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "");
+        EXPECT_EQ(fieldOf(dialog, "Edit3"), "");
+        EXPECT_FALSE(test::findButton(dialog, "Удаление подписи")->isEnabled());
         test::pressKey(Qt::Key_Escape);
     });
     open();
@@ -129,6 +147,7 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         .then([&](QWidget& dialog) {
             clickButton(dialog, "Создать подпись");
             clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Регистрация подписи");
             clickButton(dialog, "Запомнить");
         })
         .then(typeKey("Сидоров Петр Ильич"))
@@ -147,12 +166,13 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             test::saveScreenshot(dialog, "sealalpha-card");
             clickButton(dialog, "Сохранить");
         })
-        .then(typeKey("Директор"));
+        .then(typeKey("Директор"))
+        .then(typeKey("Сидоров Петр Ильич"));
     open();
 
-    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа", "Дублирование имени ключа"));
     EXPECT_THAT(boxes.questions, testing::Contains("Создать запрос на сертификат ?"));
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Сидоров Петр Ильич0"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4", "Сидоров Петр Ильич|0"));
     const core::SimpleTask settings = saved();
     const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
     EXPECT_EQ(created.asString("KeyPath"), "mespro\\СидоровПИ\\"_dos);
@@ -238,6 +258,7 @@ protected:
     {
         return [authority, client](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            test::saveScreenshot(dialog, "sealalpha-import");
             dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
             dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
             clickButton(dialog, "Ввод");
@@ -256,9 +277,10 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
 
     script
         .then([](QWidget& dialog) {
+            test::saveScreenshot(dialog, "sealalpha-settings-administrator");
             clickButton(dialog, "2-я подпись");
             clickButton(dialog, "Импорт сертификата");
-            EXPECT_EQ(field(dialog, "Edit1"), "renewed.pem");
+            EXPECT_EQ(fieldOf(dialog, "Edit1"), "renewed.pem");
             clickButton(dialog, "Запомнить");
         })
         .then([&](QWidget& dialog) {
@@ -271,7 +293,7 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
                                           "Имя пользователя в серитфикате отличается от имени подписи !\n"
                                           "Файл сертификата предназначен для 'Сидоров'"));
     EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("Тип подписи - 2-я подпись.")));
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор4", "Бухгалтер4"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|4", "Бухгалтер|4"));
     EXPECT_EQ(saved().record("KeyMP").asString("CertFile"), "renewed.pem");
     EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
 }

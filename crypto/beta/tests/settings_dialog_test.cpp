@@ -1,5 +1,6 @@
 #include "account/user.h"
 #include "crypto/beta/tests/support/carrier_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/certs.h"
 #include "platform/os/path_resolver.h"
@@ -21,23 +22,14 @@ using testing::IsEmpty;
 
 constexpr int kKeystrokes = 17;
 
-class SettingsDialog : public testing::Test, protected CarrierUser {
+class SettingsDialog : public test::SettingsDialogTest<CarrierUser> {
 protected:
     SettingsDialog() { account::getZBR_INIT()->get("KeyMP")->clear(); }
 
-    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
-
-    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
-
+    /// Name and role of each saved signature.
     [[nodiscard]] test::Texts savedSignatures() const
     {
-        test::Texts signatures;
-        const core::SimpleTask settings = saved();
-        for (const core::SimpleRecord& record : settings.section("KeyMP")) {
-            if (!record.empty())
-                signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + "|" + record.asString("StatRSA")));
-        }
-        return signatures;
+        return SettingsDialogTest::savedSignatures("KeyMP", {"IdentRSA", "StatRSA"});
     }
 
     /// Types the name into the input box, and the folder into the folder dialog.
@@ -50,8 +42,6 @@ protected:
             clickButton(chooser, "Выбор");
         });
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(SettingsDialog, AddsASignatureFromAFolderWithItsCertificates)

@@ -150,6 +150,8 @@ TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAut
                   DOS2WIN(signature.asString("IdentRSA")));
     }
     EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = alpha\r\n"));
+    EXPECT_EQ(std::filesystem::status(folder.path("BANK/bank.ini")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuthority)
@@ -165,6 +167,8 @@ TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuth
         const auto bank = Certificate::readFile(root + "BANK/KEYS/cert.pem");
         ASSERT_TRUE(bank);
         EXPECT_THAT(folder.read(std::string(crypto) + "/BANK/bank.ini"), HasSubstr(std::string("Crypto = ") + crypto));
+        EXPECT_EQ(std::filesystem::status(root + "BANK/bank.ini").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
         if (crypto == std::string("beta")) {
             EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealbeta.dll");
