@@ -113,6 +113,9 @@ int copyFloppyToFloppy(const std::string& from)
 
 int makeReserveCopy(std::string_view from, std::string_view to)
 {
+    const KeyLibrary library(from);
+    if (!library)
+        return library.code();
     const std::string source = resolved(withSeparator(from));
     const std::string target = resolved(withSeparator(to));
     if (platform::certs::isFloppyPath(from) && platform::certs::isFloppyPath(to)) {
