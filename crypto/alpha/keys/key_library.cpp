@@ -44,6 +44,7 @@ int openKeyLibrary(std::string_view carrierPath)
         }
         library.carrierPath = carrierPath;
         // A token asks its PIN once while the library is open, on TfEtokenPsw.
+        platform::certs::forgetTokenPins();
         platform::certs::setTokenPinSource(providers::tokenPinFromUser);
     }
     ++library.useCount;
