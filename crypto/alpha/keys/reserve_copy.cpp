@@ -39,6 +39,9 @@ bool copyTrust(const std::string& from, const std::string& to)
         if (!certificate || !platform::certs::storeCertificate(platform::certs::authorityFolder(to), *certificate))
             return false;
     }
+    // A token has no place for the lists: its names are numbers.
+    if (platform::certs::isTokenPath(to))
+        return true;
     const std::string lists = realFolder(platform::certs::revocationFolder(from));
     const std::string target = realFolder(platform::certs::revocationFolder(to));
     for (const platform::FileInfo& list : platform::listFolder(lists)) {
