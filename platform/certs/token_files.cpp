@@ -4,6 +4,7 @@
 #include "platform/os/file_name.h"
 #include "platform/token/token.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -297,12 +298,16 @@ Outcome<bool> existsOnToken(std::string_view path)
     Outcome<token::Token> opened = loggedInToken();
     if (!opened)
         return opened.code();
+    // The directory of the path itself, or the one that holds what it names.
     std::optional<token::Directory> directory;
-    const token::Result result = directoryOf(*opened, *numbers, numbers->size() - 1, false, directory);
-    if (result == token::Result::Missing || numbers->size() == 1)
-        return result != token::Result::Missing;
+    const token::Result result =
+        directoryOf(*opened, *numbers, std::max<std::size_t>(numbers->size() - 1, 1), false, directory);
+    if (result == token::Result::Missing)
+        return false;
     if (result != token::Result::Ok)
         return Code::ReadFailed;
+    if (numbers->size() == 1)
+        return true;
     for (const token::Directory::Entry& entry : directory->entries()) {
         if (entry.number == numbers->back())
             return true;
