@@ -33,20 +33,7 @@ PinState& pins()
 
 std::optional<std::uint32_t> parsed(std::string_view name, int base)
 {
-    if (name.empty() || name.size() > kLongestNumber)
-        return std::nullopt;
-    std::uint32_t number = 0;
-    for (const char c : name) {
-        int digit = c >= '0' && c <= '9' ? c - '0' : -1;
-        if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        number = number * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-    }
-    return number;
+    return name.size() <= kLongestNumber ? token::parseNumber(name, base) : std::nullopt;
 }
 
 std::optional<token::Reader> readerWithToken()
@@ -118,30 +105,26 @@ Outcome<token::Token> loggedInToken()
     return std::move(*bound);
 }
 
-/// The directory that the numbers name, made on the way when asked; Missing as soon as one is not there.
-token::Result directoryOf(const token::Token& opened, const std::vector<std::uint32_t>& numbers, std::size_t count,
-                          bool create, std::optional<token::Directory>& directory)
-{
-    token::Result result = opened.openDirectory(kRootDirectory, numbers.front(), create, directory);
-    for (std::size_t at = 1; at < count && result == token::Result::Ok; ++at) {
-        std::optional<token::Directory> inner;
-        result = directory->openDirectory(numbers[at], create, inner);
-        directory = std::move(inner);
-    }
-    return result;
-}
+/// A directory of the token in the reader, after the login.
+struct Reached {
+    token::Result result = token::Result::Failed;
+    std::optional<token::Directory> directory;  ///< When Ok.
+};
 
-Code codeOf(token::Result result, Code missing)
+/// The directory that the first count numbers name, made on the way when asked; Missing as soon as one is not there.
+Outcome<Reached> reach(const std::vector<std::uint32_t>& numbers, std::size_t count, bool create)
 {
-    switch (result) {
-    case token::Result::Ok:
-        return Code::Ok;
-    case token::Result::Missing:
-        return missing;
-    case token::Result::Failed:
-        break;
+    const Outcome<token::Token> opened = loggedInToken();
+    if (!opened)
+        return opened.code();
+    Reached reached;
+    reached.result = opened->openDirectory(kRootDirectory, numbers.front(), create, reached.directory);
+    for (std::size_t at = 1; at < count && reached.result == token::Result::Ok; ++at) {
+        std::optional<token::Directory> inner;
+        reached.result = reached.directory->openDirectory(numbers[at], create, inner);
+        reached.directory = std::move(inner);
     }
-    return Code::WriteFailed;
+    return reached;
 }
 
 /// A file of a token path: its directory's numbers and its own.
@@ -222,17 +205,15 @@ Outcome<std::vector<StoredEntry>> tokenEntries(std::string_view folder)
     const auto numbers = tokenNumbers(folder);
     if (!numbers)
         return std::vector<StoredEntry>{};
-    Outcome<token::Token> opened = loggedInToken();
-    if (!opened)
-        return opened.code();
-    std::optional<token::Directory> directory;
-    const token::Result result = directoryOf(*opened, *numbers, numbers->size(), false, directory);
-    if (result == token::Result::Missing)
+    const Outcome<Reached> reached = reach(*numbers, numbers->size(), false);
+    if (!reached)
+        return reached.code();
+    if (reached->result == token::Result::Missing)
         return std::vector<StoredEntry>{};
-    if (result != token::Result::Ok)
+    if (reached->result != token::Result::Ok)
         return Code::ReadFailed;
     std::vector<StoredEntry> entries;
-    for (const token::Directory::Entry& entry : directory->entries())
+    for (const token::Directory::Entry& entry : reached->directory->entries())
         entries.push_back({numberedName(entry.number), entry.isDirectory});
     return entries;
 }
@@ -242,15 +223,11 @@ Outcome<std::string> readOnToken(std::string_view path)
     const std::optional<FileOnToken> place = fileOnToken(path);
     if (!place)
         return Code::ReadFailed;
-    Outcome<token::Token> opened = loggedInToken();
-    if (!opened)
-        return opened.code();
-    std::optional<token::Directory> directory;
+    const Outcome<Reached> reached = reach(place->numbers, place->numbers.size(), false);
+    if (!reached)
+        return reached.code();
     std::string bytes;
-    token::Result result = directoryOf(*opened, place->numbers, place->numbers.size(), false, directory);
-    if (result == token::Result::Ok)
-        result = directory->read(place->file, bytes);
-    if (result != token::Result::Ok)
+    if (reached->result != token::Result::Ok || reached->directory->read(place->file, bytes) != token::Result::Ok)
         return Code::ReadFailed;
     return bytes;
 }
@@ -260,19 +237,15 @@ Code writeOnToken(std::string_view path, std::string_view bytes, Replace replace
     const std::optional<FileOnToken> place = fileOnToken(path);
     if (!place)
         return Code::WriteFailed;
-    Outcome<token::Token> opened = loggedInToken();
-    if (!opened)
-        return opened.code();
-    std::optional<token::Directory> directory;
-    token::Result result = directoryOf(*opened, place->numbers, place->numbers.size(), true, directory);
-    if (result == token::Result::Ok && replace == Replace::Refused) {
-        std::string present;
-        if (directory->read(place->file, present) != token::Result::Missing)
-            return Code::WriteFailed;
-    }
-    if (result == token::Result::Ok)
-        result = directory->write(place->file, bytes);
-    return codeOf(result, Code::WriteFailed);
+    const Outcome<Reached> reached = reach(place->numbers, place->numbers.size(), true);
+    if (!reached)
+        return reached.code();
+    if (reached->result != token::Result::Ok)
+        return Code::WriteFailed;
+    std::string present;
+    if (replace == Replace::Refused && reached->directory->read(place->file, present) != token::Result::Missing)
+        return Code::WriteFailed;
+    return reached->directory->write(place->file, bytes) == token::Result::Ok ? Code::Ok : Code::WriteFailed;
 }
 
 Code removeOnToken(std::string_view path)
@@ -280,14 +253,13 @@ Code removeOnToken(std::string_view path)
     const std::optional<FileOnToken> place = fileOnToken(path);
     if (!place)
         return Code::Ok;
-    Outcome<token::Token> opened = loggedInToken();
-    if (!opened)
-        return opened.code();
-    std::optional<token::Directory> directory;
-    token::Result result = directoryOf(*opened, place->numbers, place->numbers.size(), false, directory);
+    const Outcome<Reached> reached = reach(place->numbers, place->numbers.size(), false);
+    if (!reached)
+        return reached.code();
+    token::Result result = reached->result;
     if (result == token::Result::Ok)
-        result = directory->remove(place->file);
-    return codeOf(result, Code::Ok);
+        result = reached->directory->remove(place->file);
+    return result == token::Result::Failed ? Code::WriteFailed : Code::Ok;
 }
 
 Outcome<bool> existsOnToken(std::string_view path)
@@ -295,24 +267,19 @@ Outcome<bool> existsOnToken(std::string_view path)
     const auto numbers = tokenNumbers(path);
     if (!numbers)
         return false;
-    Outcome<token::Token> opened = loggedInToken();
-    if (!opened)
-        return opened.code();
     // The directory of the path itself, or the one that holds what it names.
-    std::optional<token::Directory> directory;
-    const token::Result result =
-        directoryOf(*opened, *numbers, std::max<std::size_t>(numbers->size() - 1, 1), false, directory);
-    if (result == token::Result::Missing)
+    const Outcome<Reached> reached = reach(*numbers, std::max<std::size_t>(numbers->size() - 1, 1), false);
+    if (!reached)
+        return reached.code();
+    if (reached->result == token::Result::Missing)
         return false;
-    if (result != token::Result::Ok)
+    if (reached->result != token::Result::Ok)
         return Code::ReadFailed;
     if (numbers->size() == 1)
         return true;
-    for (const token::Directory::Entry& entry : directory->entries()) {
-        if (entry.number == numbers->back())
-            return true;
-    }
-    return false;
+    const auto entries = reached->directory->entries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const token::Directory::Entry& entry) { return entry.number == numbers->back(); });
 }
 
 Code makeTokenFolder(std::string_view folder)
@@ -320,11 +287,10 @@ Code makeTokenFolder(std::string_view folder)
     const auto numbers = tokenNumbers(folder);
     if (!numbers)
         return Code::WriteFailed;
-    Outcome<token::Token> opened = loggedInToken();
-    if (!opened)
-        return opened.code();
-    std::optional<token::Directory> directory;
-    return codeOf(directoryOf(*opened, *numbers, numbers->size(), true, directory), Code::WriteFailed);
+    const Outcome<Reached> reached = reach(*numbers, numbers->size(), true);
+    if (!reached)
+        return reached.code();
+    return reached->result == token::Result::Ok ? Code::Ok : Code::WriteFailed;
 }
 
 }  // namespace platform::certs

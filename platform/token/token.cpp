@@ -55,20 +55,6 @@ std::string joined(std::string_view folder, std::string_view name)
     return path += name;
 }
 
-std::optional<std::uint32_t> numberOf(std::string_view name)
-{
-    if (name.empty() || name.size() > 8)
-        return std::nullopt;
-    std::uint32_t number = 0;
-    for (const char c : name) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0)
-            return std::nullopt;
-        number = number * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return number;
-}
-
 int refusalsOf(std::string_view folder)
 {
     const auto text = readFile(joined(folder, kRefusalsFile));
@@ -87,6 +73,27 @@ Result folderBelow(const std::string& parent, std::uint32_t number, bool create,
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> parseNumber(std::string_view digits, int base)
+{
+    constexpr std::size_t kLongestNumber = 10;  // the decimal digits of 2^32 - 1
+    if (digits.empty() || digits.size() > kLongestNumber)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+        if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    }
+    if (value > 0xFFFF'FFFFu)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
 
 std::optional<std::vector<Reader>> listReaders()
 {
@@ -179,7 +186,7 @@ std::vector<Directory::Entry> Directory::entries() const
 {
     std::vector<Entry> found;
     for (const auto& entry : listFolder(folder_))
-        if (const auto number = numberOf(entry.name))
+        if (const auto number = parseNumber(entry.name, 16))
             found.push_back({*number, entry.isFolder});
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return found;

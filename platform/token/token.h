@@ -30,6 +30,10 @@ struct Reader {
 [[nodiscard]] bool formatToken(std::string_view readerFolder, std::string_view password,
                                const std::vector<std::uint32_t>& roots);
 
+/// A directory or file number as paths write it, in decimal or hexadecimal digits (either letter case); nothing for
+/// any other text and for numbers beyond 32 bits.
+[[nodiscard]] std::optional<std::uint32_t> parseNumber(std::string_view digits, int base);
+
 enum class Result { Ok, Missing, Failed };
 
 class Token;
