@@ -4,6 +4,8 @@
 #include "platform/os/file_name.h"
 #include "platform/token/token.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -24,6 +26,12 @@ struct PinState {
     TokenPinSource source;
     std::map<std::string, std::string> given;  ///< By the reader's folder.
 };
+
+/// A PIN leaves no copy in memory behind.
+void forget(std::string& pin)
+{
+    OPENSSL_cleanse(pin.data(), pin.size());
+}
 
 PinState& pins()
 {
@@ -60,10 +68,12 @@ void rememberPin(const std::string& reader, std::optional<std::string> pin)
 {
     PinState& state = pins();
     const std::lock_guard lock(state.lock);
+    if (const auto known = state.given.find(reader); known != state.given.end()) {
+        forget(known->second);
+        state.given.erase(known);
+    }
     if (pin)
         state.given[reader] = std::move(*pin);
-    else
-        state.given.erase(reader);
 }
 
 std::optional<std::string> askPin()
@@ -169,6 +179,8 @@ void forgetTokenPins()
 {
     PinState& state = pins();
     const std::lock_guard lock(state.lock);
+    for (auto& [reader, pin] : state.given)
+        forget(pin);
     state.given.clear();
 }
 

@@ -41,12 +41,6 @@ void TokenReader::eject()
     std::filesystem::create_directories(folder_.path(kReader));
 }
 
-void TokenReader::insert()
-{
-    std::filesystem::remove(folder_.path(kReader));
-    std::filesystem::rename(folder_.path(kAside), folder_.path(kReader));
-}
-
 bool TokenReader::holds(std::string_view numbers) const
 {
     std::string path = kReader;

@@ -21,9 +21,8 @@ public:
     void answer(std::optional<std::string> pin) { answer_ = std::move(pin); }
     [[nodiscard]] int questions() const { return questions_; }
 
-    /// Takes the token out of the reader, or puts it back.
+    /// Takes the token out of the reader.
     void eject();
-    void insert();
 
     /// The file or directory of the token under its number path, such as "A000/0001/0003".
     [[nodiscard]] bool holds(std::string_view numbers) const;
