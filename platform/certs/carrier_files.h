@@ -2,6 +2,8 @@
 
 // How the files of a carrier are told apart by what they hold.
 
+#include "platform/certs/code.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ enum class CarrierFile { Marker, Key };
 [[nodiscard]] std::optional<CarrierFile> carrierFileKind(std::string_view bytes);
 
 /// The carrier's own files, marker and keys, as stored paths below the mapped folder, in the order of their names.
-[[nodiscard]] std::vector<std::string> carrierFiles(const std::string& folder);
+[[nodiscard]] Outcome<std::vector<std::string>> carrierFiles(const std::string& folder);
 
 [[nodiscard]] std::string joinedPath(std::string folder, std::string_view name);
 

@@ -39,6 +39,9 @@ bool copyTrust(const std::string& from, const std::string& to)
         if (!certificate || !platform::certs::storeCertificate(platform::certs::authorityFolder(to), *certificate))
             return false;
     }
+    // A token has no place for the lists: its names are numbers.
+    if (platform::certs::isTokenPath(to))
+        return true;
     const std::string lists = realFolder(platform::certs::revocationFolder(from));
     const std::string target = realFolder(platform::certs::revocationFolder(to));
     for (const platform::FileInfo& list : platform::listFolder(lists)) {
@@ -113,6 +116,9 @@ int copyFloppyToFloppy(const std::string& from)
 
 int makeReserveCopy(std::string_view from, std::string_view to)
 {
+    const KeyLibrary library(from);
+    if (!library)
+        return library.code();
     const std::string source = resolved(withSeparator(from));
     const std::string target = resolved(withSeparator(to));
     if (platform::certs::isFloppyPath(from) && platform::certs::isFloppyPath(to)) {

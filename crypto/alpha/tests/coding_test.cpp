@@ -1,12 +1,18 @@
 #include "account/queue_bases.h"
 #include "account/queue_row.h"
+#include "account/user.h"
 #include "crypto/alpha/runs/packing.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/alpha/tests/certificate_user.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
+#include "platform/certs/carrier.h"
+#include "platform/certs/tests/support/token_reader.h"
+#include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
 
 #include <zlib.h>
 
@@ -183,6 +189,28 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
 
 namespace sealalpha {
 namespace {
+
+TEST_F(Coding, AsksTheTokenPinOnceARunEvenSilently)
+{
+    namespace certs = platform::certs;
+    const std::string token = "etoken:\\0001\\";
+    test::TokenReader reader("4711");
+    ASSERT_EQ(certs::copyCarrier(director.carrier, token), certs::Code::Ok);
+    for (const std::string& file : certs::certificateFiles(certs::authorityFolder(director.carrier)))
+        ASSERT_TRUE(certs::storeCertificate(certs::authorityFolder(token), *certs::Certificate::readFile(file)));
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 2\n");
+
+    test::ModalScript script;
+    script.then([](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::typeText("4711\n");
+    });
+    signAs(kDirector, false);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("4", "4"));
+}
 
 TEST_F(Coding, TellsEvenSilentlyThatTheDocumentCannotBeCopied)
 {

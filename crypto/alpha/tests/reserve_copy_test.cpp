@@ -5,7 +5,11 @@
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/keys.h"
+#include "platform/certs/tests/support/token_reader.h"
 #include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+
+#include <QLineEdit>
 
 namespace sealalpha {
 namespace {
@@ -16,7 +20,7 @@ using testing::IsEmpty;
 
 class ReserveCopy : public CertificateUser {
 protected:
-    ReserveCopy() { platform::certs::setCarrierFolders({folder.path("floppy/"), folder.path("tokens/")}); }
+    ReserveCopy() { platform::certs::setCarrierFolders({folder.path("floppy/")}); }
     ~ReserveCopy() override { platform::certs::setCarrierFolders({}); }
 
     [[nodiscard]] static std::size_t keysOn(const std::string& carrier)
@@ -41,13 +45,34 @@ TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
 }
 
-TEST_F(ReserveCopy, OntoATokenNamesItsFilesByNumber)
+TEST_F(ReserveCopy, OntoATokenAsksItsPinOnceAndNamesItsFilesByNumber)
 {
-    ASSERT_TRUE(platform::createFolders(folder.path("tokens/0001")));
+    test::TokenReader reader("4711");
+    test::ModalScript script;
+    const auto typePin = [](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::typeText("4711\n");
+    };
+    script.then(typePin).then(typePin);
     ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, "etoken:\\0001\\"), 0);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_TRUE(reader.holds("A000/0001/0001"));
+    EXPECT_TRUE(reader.holds("A000/0001/CA00/0001"));
+
+    // The PIN went with the closed library: the copy is read after a second question.
     EXPECT_EQ(keysOn("etoken:\\0001\\"), 1U);
-    EXPECT_TRUE(platform::isFile(folder.path("tokens/0001/0001")));
     EXPECT_EQ(platform::certs::certificateFiles("etoken:\\0001\\ca00").size(), 1U);
+}
+
+TEST_F(ReserveCopy, OntoATokenThatRefusesThePinReportsTheLibraryCode)
+{
+    test::TokenReader reader("4711");
+    test::ModalScript script;
+    script.then([](QWidget&) { test::typeText("1111\n"); });
+    EXPECT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, "etoken:\\0001\\"), 215);
+    EXPECT_THAT(boxes.errors,
+                ElementsAre("Ошибка библиотеки MessagePro [215] при операции Копирование ключевого носителя"));
+    EXPECT_FALSE(reader.holds("A000/0001/0001"));
 }
 
 TEST_F(ReserveCopy, FromTheFloppyToItselfWipesNothing)
@@ -64,6 +89,11 @@ TEST_F(ReserveCopy, ChecksThatTheCarrierIsInItsDrive)
     EXPECT_EQ(entry(contracts::kCheckCryptoDrive)(folder.path("anywhere/"), "Директор"_win), 0);
     EXPECT_EQ(entry(contracts::kCheckCryptoDrive)("etoken:\\0007\\", "Директор"_win), 1);
     EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Устройство eToken с ключом для Директорне найдено.")));
+    {
+        const test::TokenReader reader;
+        EXPECT_EQ(entry(contracts::kCheckCryptoDrive)("etoken:\\0007\\", "Директор"_win), 0) << "no PIN asked";
+    }
+    boxes.errors.clear();
 
     boxes.answers = {0};
     EXPECT_EQ(entry(contracts::kCheckCryptoDrive)("a:", "Директор"_win), 1);

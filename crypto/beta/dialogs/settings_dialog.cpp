@@ -122,6 +122,11 @@ public:
             button->setAutoDefault(false);
             signatureButtons->addWidget(button);
         }
+        // The form has always carried a password change that it never shows and that does nothing.
+        auto* changePassword = new QPushButton("Сменить пароль");
+        changePassword->setObjectName("bChangePassword");
+        changePassword->hide();
+        signatureButtons->addWidget(changePassword);
         signatureButtons->addStretch();
 
         auto* layout = new QVBoxLayout(this);
