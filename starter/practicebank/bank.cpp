@@ -6,6 +6,7 @@
 #include "platform/os/format_text.h"
 #include "platform/os/random.h"
 #include "platform/os/stable_hash.h"
+#include "starter/practicebank/certificate_seal.h"
 
 #include <sstream>
 
@@ -80,15 +81,16 @@ Bank::Bank(std::string_view folder)
     for (const int number : numbersIn(kInbox)) {
         const Document document = readDocument(number);
         numberByGuid_[document.guid] = number;
-        // The bank may have been stopped between keeping a payment and answering it.
-        if (used.insert(number).second && document.type == kPaymentType)
-            queueAs(number, answerTo(document, settings_.signers));
+        // The bank may have been stopped between keeping a document and answering it.
+        if (used.insert(number).second)
+            answer(document);
     }
 
-    if (used.empty())
-        queue(welcomeLetter(settings_.name));
-    else
+    // A bank that knows no signer yet waits for the client to register.
+    if (!used.empty())
         lastNumber_ = *used.rbegin();
+    else if (!settings_.signers.empty())
+        queue(welcomeLetter(settings_.name));
 }
 
 std::vector<Document> Bank::documents() const
@@ -169,9 +171,53 @@ std::string Bank::keep(const Document& document, std::string_view bytes)
                      .add(kSigners, signers),
                  opened.content);
     numberByGuid_[document.guid] = number;
-    if (document.type == kPaymentType)
-        queueAs(number, answerTo(readDocument(number), settings_.signers));
+    answer(readDocument(number));
     return receiptIdOf(number);
+}
+
+void Bank::queueSwitchSignal(std::string_view host, int port)
+{
+    const std::lock_guard lock(mutex_);
+    queue(registrar().switchSignal(host, port));
+}
+
+void Bank::renewBankCertificate()
+{
+    const std::lock_guard lock(mutex_);
+    queue(registrar().bankCertificateUpdate());
+    registrar().replaceBankCertificate();
+}
+
+void Bank::answer(const Document& document)
+{
+    const int number = core::leadingNumber(document.receiptId);
+    if (document.type == kPaymentType)
+        return queueAs(number, answerTo(document, settings_.signers));
+    if (document.type == kReadinessType)
+        return queueAs(number, readinessReply(document, settings_.name));
+    if (document.type != kRegistrationType && document.type != kClassicRegistrationType)
+        return;
+
+    // Those who know no certificate take no registration; the letter is kept all the same.
+    if (!dynamic_cast<CertificateSeal*>(seal_.get()))
+        return;
+    std::vector<Answer> answers = registrar().answer(document);
+    if (answers.empty())
+        return;
+    // The first answer goes under the letter's own number, and last, for that number marks the letter answered.
+    for (std::size_t i = 1; i < answers.size(); ++i)
+        queue(answers[i]);
+    queueAs(number, answers.front());
+}
+
+Registrar& Bank::registrar()
+{
+    auto* certificates = dynamic_cast<CertificateSeal*>(seal_.get());
+    if (!certificates)
+        throw Failure("the bank issues certificates only to a client of a certificate module");
+    if (!registrar_)
+        registrar_.emplace(settings_, *certificates);
+    return *registrar_;
 }
 
 std::optional<Delivery> Bank::nextDelivery(int afterNumber) const
