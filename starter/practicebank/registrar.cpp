@@ -3,6 +3,7 @@
 #include "comm/parcel/parcel.h"
 #include "platform/os/encoding.h"
 #include "platform/os/format_text.h"
+#include "starter/practicebank/registration_request.h"
 #include "starter/practiceca/practice_authority.h"
 #include "starter/practiceca/registration_answer.h"
 
@@ -43,111 +44,130 @@ Answer answerOf(AnswerType type, std::string_view comment, const starter::Regist
             .receiptId = letter.receiptId};
 }
 
+bool answerable(const RegistrationRequest& request, int letterType)
+{
+    if (letterType == kClassicRegistrationType)
+        return request.type == kOlderForm;
+    return request.type == kAddCertificates || request.type == kCipherSwitch || request.type == kNewOrganisation;
+}
+
+std::optional<starter::PracticeAuthority> openAuthority(const Settings& settings)
+{
+    Outcome<starter::PracticeAuthority> authority =
+        starter::PracticeAuthority::open(settings.authority, kAuthorityPassword);
+    return authority ? std::optional(std::move(*authority)) : std::nullopt;
+}
+
+struct Issued {
+    std::string name;   ///< of the signature
+    std::string file;   ///< of its request in the letter
+    std::string entry;  ///< of its certificate in the answers
+    Certificate certificate;
+
+    [[nodiscard]] starter::AnswerCertificate inAnswer(int role) const
+    {
+        return {.name = name, .entry = entry, .type = role, .pem = certificate.pem()};
+    }
+};
+
+/// What goes into every answer to one letter.
+struct Sheet {
+    const Document& letter;
+    const RegistrationRequest& request;
+    std::vector<Issued> issued;
+    std::string authority;
+    std::string bank;
+};
+
+std::vector<Answer> userCertificates(const Sheet& sheet)
+{
+    std::vector<Answer> answers;
+    for (const Issued& key : sheet.issued) {
+        const starter::RegistrationAnswer answer{
+            .helpPage = helpPage("Сертификат открытого ключа подписи",
+                                 "Банк выдал сертификат вашего ключа. Установите его кнопкой «Установить сертификат»."),
+            .certificates = {key.inAnswer(sheet.request.roleOf(key.file))},
+            .authorities = {sheet.authority}};
+        answers.push_back(answerOf(AnswerType::UserCertificate, formatText("Сертификат ключа %s"_dos, key.name), answer,
+                                   sheet.letter));
+    }
+    return answers;
+}
+
+Answer cipherSwitchData(const Sheet& sheet)
+{
+    starter::RegistrationAnswer answer{
+        .helpPage = helpPage("Данные для перехода на новую систему шифрования",
+                             "Установите сертификаты ваших ключей, затем сообщите банку о готовности к подключению."),
+        .bankCertificate = sheet.bank,
+        .authorities = {sheet.authority}};
+    for (const Issued& key : sheet.issued)
+        answer.certificates.push_back(key.inAnswer(sheet.request.roleOf(key.file)));
+    return answerOf(AnswerType::CipherSwitchData, "Данные для перехода на новую систему шифрования"_dos, answer,
+                    sheet.letter);
+}
+
+/// The wizard's letter is for one organisation and all its keys; the older one for each of its organisations with
+/// the keys that its roles name.
+std::vector<Answer> newOrganisations(const Sheet& sheet, std::string_view inn, bool older)
+{
+    std::vector<Answer> answers;
+    for (const RequestedOrganisation& organisation : sheet.request.organisations) {
+        starter::RegistrationAnswer answer{
+            .helpPage = helpPage("Данные для подключения новой организации",
+                                 "Установите сертификаты ваших ключей, затем выполните процедуру подключения."),
+            .bankCertificate = sheet.bank,
+            .authorities = {sheet.authority},
+            .settings = starter::organisationSettingsFile(
+                {organisation.name, std::string(inn)},
+                formatText("\r\n[Account]\r\nACC_PLAT = %s\r\n", organisation.account))};
+        for (const Issued& key : sheet.issued) {
+            const auto role = std::ranges::find(organisation.roles, key.file, &RequestedOrganisation::Role::file);
+            if (role != organisation.roles.end())
+                answer.certificates.push_back(key.inAnswer(role->number));
+            else if (!older)
+                answer.certificates.push_back(key.inAnswer(0));
+        }
+        if (!answer.certificates.empty())
+            answers.push_back(answerOf(AnswerType::NewOrganisationData,
+                                       formatText("Данные для подключения: %s"_dos, organisation.name), answer,
+                                       sheet.letter));
+        if (!older)
+            break;
+    }
+    return answers;
+}
+
 }  // namespace
 
 std::vector<Answer> Registrar::answer(const Document& letter)
 {
     const auto request = readRegistrationLetter(letter.content);
-    const bool older = letter.type == kClassicRegistrationType;
-    if (!request || (older ? request->type != kOlderForm
-                           : request->type != kAddCertificates && request->type != kCipherSwitch &&
-                                 request->type != kNewOrganisation))
+    if (!request || !answerable(*request, letter.type))
         return {};
-    const std::vector<Issued> issued = issue(*request);
-    if (issued.empty())
-        return {};
-
-    const auto certificateOf = [](const Issued& key, std::size_t number, int role) {
-        return starter::AnswerCertificate{.name = key.name,
-                                          .entry = formatText("sign%d.pem", number + 1),
-                                          .type = role,
-                                          .pem = key.certificate.pem()};
-    };
-    const std::string authority = authorityPem_;
-    std::vector<Answer> answers;
-    if (request->type == kAddCertificates) {
-        for (std::size_t i = 0; i < issued.size(); ++i) {
-            const starter::RegistrationAnswer answer{
-                .helpPage = helpPage("Сертификат открытого ключа подписи",
-                                     "Банк выдал сертификат вашего ключа. Установите его кнопкой "
-                                     "«Установить сертификат»."),
-                .certificates = {certificateOf(issued[i], i, request->roleOf(issued[i].file))},
-                .authorities = {authority}};
-            answers.push_back(answerOf(AnswerType::UserCertificate,
-                                       formatText("Сертификат ключа %s"_dos, issued[i].name), answer, letter));
-        }
-        return answers;
-    }
-
-    const std::vector<const RequestedOrganisation*> organisations = [&] {
-        std::vector<const RequestedOrganisation*> all;
-        for (const RequestedOrganisation& organisation : request->organisations)
-            all.push_back(&organisation);
-        // The wizard's letter is for one organisation; a cipher switch needs none.
-        if (!older && !all.empty())
-            all.resize(1);
-        return all;
-    }();
-
-    if (request->type == kCipherSwitch) {
-        starter::RegistrationAnswer answer{
-            .helpPage = helpPage("Данные для перехода на новую систему шифрования",
-                                 "Установите сертификаты ваших ключей, затем сообщите банку о готовности "
-                                 "к подключению."),
-            .bankCertificate = seal_.certificate().pem(),
-            .authorities = {authority}};
-        for (std::size_t i = 0; i < issued.size(); ++i)
-            answer.certificates.push_back(certificateOf(issued[i], i, request->roleOf(issued[i].file)));
-        answers.push_back(answerOf(AnswerType::CipherSwitchData, "Данные для перехода на новую систему шифрования"_dos,
-                                   answer, letter));
-        return answers;
-    }
-
-    for (const RequestedOrganisation* organisation : organisations) {
-        starter::RegistrationAnswer answer{
-            .helpPage = helpPage("Данные для подключения новой организации",
-                                 "Установите сертификаты ваших ключей, затем выполните процедуру подключения."),
-            .bankCertificate = seal_.certificate().pem(),
-            .authorities = {authority},
-            .settings = starter::organisationSettingsFile(
-                {organisation->name, settings_.clientInn},
-                formatText("\r\n[Account]\r\nACC_PLAT = %s\r\n", organisation->account))};
-        for (std::size_t i = 0; i < issued.size(); ++i) {
-            const auto role =
-                std::ranges::find(organisation->roles, issued[i].file, &RequestedOrganisation::Role::file);
-            if (role != organisation->roles.end() || !older)
-                answer.certificates.push_back(
-                    certificateOf(issued[i], i, role == organisation->roles.end() ? 0 : role->number));
-        }
-        if (!answer.certificates.empty())
-            answers.push_back(answerOf(AnswerType::NewOrganisationData,
-                                       formatText("Данные для подключения: %s"_dos, organisation->name), answer,
-                                       letter));
-    }
-    return answers;
-}
-
-std::vector<Registrar::Issued> Registrar::issue(const RegistrationRequest& request)
-{
-    Outcome<starter::PracticeAuthority> authority =
-        starter::PracticeAuthority::open(settings_.authority, kAuthorityPassword);
+    auto authority = openAuthority(settings_);
     if (!authority)
-        throw Failure("cannot open the practice authority in " + settings_.authority);
-    authorityPem_ = authority->certificate().pem();
+        return {};
 
-    std::vector<Issued> issued;
-    for (const RequestedSignature& signature : request.signatures) {
-        if (signature.request.empty())
-            continue;
-        Outcome<Certificate> certificate = authority->issue(signature.request);
+    Sheet sheet{letter, *request, {}, authority->certificate().pem(), seal_.certificate().pem()};
+    for (const RequestedSignature& signature : request->signatures) {
+        Outcome<Certificate> certificate =
+            signature.request.empty() ? Outcome<Certificate>(Code::BadFormat) : authority->issue(signature.request);
         if (!certificate)
             continue;
         seal_.addClient(*certificate);
         // The bank knows a signer by the name that its certificate gives.
         settings_.addSigner(WIN2DOS(certificate->record().subject.commonName));
-        issued.push_back({signature.name, signature.file, std::move(*certificate)});
+        sheet.issued.push_back({signature.name, signature.file, formatText("sign%d.pem", sheet.issued.size() + 1),
+                                std::move(*certificate)});
     }
-    return issued;
+    if (sheet.issued.empty())
+        return {};
+    if (request->type == kAddCertificates)
+        return userCertificates(sheet);
+    if (request->type == kCipherSwitch)
+        return {cipherSwitchData(sheet)};
+    return newOrganisations(sheet, settings_.clientInn, letter.type == kClassicRegistrationType);
 }
 
 Answer Registrar::switchSignal(std::string_view host, int port) const
@@ -159,8 +179,7 @@ Answer Registrar::switchSignal(std::string_view host, int port) const
 
 Answer Registrar::bankCertificateUpdate()
 {
-    Outcome<starter::PracticeAuthority> authority =
-        starter::PracticeAuthority::open(settings_.authority, kAuthorityPassword);
+    auto authority = openAuthority(settings_);
     if (!authority)
         throw Failure("cannot open the practice authority in " + settings_.authority);
     const Outcome<Keys> keys = Keys::load(settings_.secretKeys, {});

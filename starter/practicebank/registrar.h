@@ -2,7 +2,6 @@
 
 #include "starter/practicebank/certificate_seal.h"
 #include "starter/practicebank/documents.h"
-#include "starter/practicebank/registration_request.h"
 
 #include <optional>
 
@@ -22,7 +21,8 @@ public:
     /// The answers to a letter of type 264 or 102, by the kind of request: a user certificate (267) for each key
     /// asked for, the data of a cipher switch (269), or of a new organisation (271; the older letter gets one for
     /// each of its organisations). A request whose entry is missing, or that the authority refuses, gets no
-    /// certificate; a letter that cannot be read, or that gets none, gets no answer.
+    /// certificate; a letter that cannot be read, or that gets none, gets no answer, and so does every letter while the
+    /// authority cannot be opened.
     [[nodiscard]] std::vector<Answer> answer(const Document& letter);
 
     /// The signal that moves the client to another server (273).
@@ -34,18 +34,9 @@ public:
     void replaceBankCertificate();
 
 private:
-    struct Issued {
-        std::string name;  ///< of the signature
-        std::string file;  ///< of its request
-        platform::certs::Certificate certificate;
-    };
-
-    [[nodiscard]] std::vector<Issued> issue(const RegistrationRequest& request);
-
     Settings& settings_;
     CertificateSeal& seal_;
     std::optional<platform::certs::Certificate> renewed_;
-    std::string authorityPem_;
 };
 
 /// What the bank says to the client's message that it is ready for the new cipher system.

@@ -5,6 +5,7 @@
 #include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/mkinstall/sources.h"
+#include "starter/practiceca/practice_authority.h"
 #include "tests/support/folders.h"
 
 #include <filesystem>
@@ -209,6 +210,7 @@ TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuth
         const auto bank = Certificate::readFile(root + "BANK/KEYS/cert.pem");
         ASSERT_TRUE(bank);
         EXPECT_THAT(folder.read(std::string(crypto) + "/BANK/bank.ini"), HasSubstr(std::string("Crypto = ") + crypto));
+        EXPECT_TRUE(PracticeAuthority::open(root + "BANK/CA/", "")) << "the bank issues nothing";
 
         if (crypto == std::string("beta")) {
             EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealbeta.dll");

@@ -170,6 +170,36 @@ TEST_F(Registration, IssuesAUserCertificateForEachKeyAndThenKnowsTheSigners)
     EXPECT_EQ(certificateFiles(folder.path("BANK/CLIENTS/")).size(), 2u);
 }
 
+TEST_F(Registration, AdmitsTheNewSignersAndAcceptsAPaymentThatBothSigned)
+{
+    send(264, letterFor("CHANGE_CIPHER_SYSTEM", {{"Первая", "c00001.req", 1}, {"Вторая", "c00002.req", 2}}));
+    const auto answer = starter::readRegistrationAnswer(received().at(0).content);
+    ASSERT_TRUE(answer);
+    const Keys keys = *Keys::load(folder.path("client/"), "");
+    Trust trust;
+    trust.addAuthority(authority->certificate());
+    Recipients toBank;
+    ASSERT_EQ(toBank.add(*Certificate::parse(answer->bankCertificate), trust), Code::Ok);
+    const auto sealed = [&](std::string content, std::vector<std::size_t> signers) {
+        for (const std::size_t signer : signers)
+            content = *sign(content, keys, *Certificate::parse(answer->certificates.at(signer).pem));
+        return *toBank.encrypt(content);
+    };
+
+    bank.reset();
+    bank.emplace(folder.path("BANK/"));
+    EXPECT_TRUE(bank->admit("demo", sealed(std::string(38, 'g') + "session key", {1})));
+    const std::string payment = "[PAYMENT]\r\nDOC_NUM = 7\r\nSUM = 1,00\r\n";
+    send(16, sealed(payment, {0}));
+    send(16, sealed(payment, {0, 1}));
+    std::vector<int> results;
+    for (const Received& reply : received()) {
+        if (reply.type == 17)
+            results.push_back(core::SimpleTask::fromText(reply.content).record("ANSWER").asInt("RESULT"));
+    }
+    EXPECT_THAT(results, ElementsAre(0, 1));
+}
+
 TEST_F(Registration, SendsTheSwitchDataWithAllCertificatesAndTheBanksOwn)
 {
     send(264, letterFor("CHANGE_CIPHER_SYSTEM",
