@@ -1,4 +1,5 @@
 #include "comm/parcel/parcel.h"
+#include "crypto/providers/shared/registration_request.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
@@ -168,6 +169,25 @@ TEST_F(Registration, IssuesAUserCertificateForEachKeyAndThenKnowsTheSigners)
     bank.emplace(folder.path("BANK/"));
     EXPECT_THAT(bank->settings().signers, ElementsAre("Первая"_dos, "Вторая"_dos));
     EXPECT_EQ(certificateFiles(folder.path("BANK/CLIENTS/")).size(), 2u);
+}
+
+TEST_F(Registration, AnswersTheRequestLetterOfTheCertificateModule)
+{
+    providers::RegistrationRequest request;
+    request.login = "demo"_win;
+    request.signature = {.uid = "{0}"_win, .uniqueName = "Первая & <вторая>"_win, .fileName = "c00009.req"};
+    request.organization = "Север"_win;
+    request.signNumber = 2;
+    const auto letter = providers::requestLetter(providers::registrationRequestXml(request), "c00009.req",
+                                                 requestFor("Первая & <вторая>"), "Запрос сертификата"_dos);
+    ASSERT_TRUE(letter);
+    send(264, *letter);
+
+    const std::vector<Received> answers = received();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].type, 267);
+    EXPECT_THAT(checkedKeys(*starter::readRegistrationAnswer(answers[0].content)),
+                ElementsAre("Первая & <вторая> Первая & <вторая> 2"));
 }
 
 TEST_F(Registration, AdmitsTheNewSignersAndAcceptsAPaymentThatBothSigned)
