@@ -76,20 +76,24 @@ Bank::Bank(std::string_view folder)
         logins_.insert(guid);
 
     waiting_ = numbersIn(kOutbox);
-    std::set<int> used = numbersIn(kDelivered);
-    used.insert(waiting_.begin(), waiting_.end());
-    for (const int number : numbersIn(kInbox)) {
+    std::set<int> answered = numbersIn(kDelivered);
+    answered.insert(waiting_.begin(), waiting_.end());
+    const std::set<int> kept = numbersIn(kInbox);
+    std::set<int> used = answered;
+    used.insert(kept.begin(), kept.end());
+    if (!used.empty())
+        lastNumber_ = *used.rbegin();
+
+    for (const int number : kept) {
         const Document document = readDocument(number);
         numberByGuid_[document.guid] = number;
         // The bank may have been stopped between keeping a document and answering it.
-        if (used.insert(number).second)
+        if (!answered.contains(number))
             answer(document);
     }
 
     // A bank that knows no signer yet waits for the client to register.
-    if (!used.empty())
-        lastNumber_ = *used.rbegin();
-    else if (!settings_.signers.empty())
+    if (used.empty() && !settings_.signers.empty())
         queue(welcomeLetter(settings_.name));
 }
 
@@ -198,7 +202,7 @@ void Bank::answer(const Document& document)
     if (document.type != kRegistrationType && document.type != kClassicRegistrationType)
         return;
 
-    // Those who know no certificate take no registration; the letter is kept all the same.
+    // Only a bank of the certificate modules issues certificates; the others keep the letter all the same.
     if (!dynamic_cast<CertificateSeal*>(seal_.get()))
         return;
     std::vector<Answer> answers = registrar().answer(document);

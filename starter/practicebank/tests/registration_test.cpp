@@ -12,6 +12,7 @@
 #include "starter/practiceca/registration_answer.h"
 #include "tests/support/folders.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace {
@@ -218,6 +219,23 @@ TEST_F(Registration, AdmitsTheNewSignersAndAcceptsAPaymentThatBothSigned)
             results.push_back(core::SimpleTask::fromText(reply.content).record("ANSWER").asInt("RESULT"));
     }
     EXPECT_THAT(results, ElementsAre(0, 1));
+}
+
+TEST_F(Registration, AnswersALetterKeptWhileTheAuthorityWasAwayWhenStartedAnew)
+{
+    std::filesystem::rename(folder.path("BANK/CA"), folder.path("BANK/away"));
+    send(264, letterFor("ADD_CERTIFICATE_REQ", {{"Первая", "c00001.req", 1}, {"Вторая", "c00002.req", 2}}));
+    EXPECT_EQ(bank->waitingAnswers(), 0u);
+
+    std::filesystem::rename(folder.path("BANK/away"), folder.path("BANK/CA"));
+    bank.reset();
+    bank.emplace(folder.path("BANK/"));
+    std::vector<std::string> names;
+    for (const Received& answer : received())
+        names.push_back(platform::toUtf8(starter::readRegistrationAnswer(answer.content)->certificates.at(0).name));
+    EXPECT_THAT(names, ElementsAre("Первая", "Вторая"));
+    send(3, "letter");
+    EXPECT_EQ(bank->documents().size(), 2u);
 }
 
 TEST_F(Registration, SendsTheSwitchDataWithAllCertificatesAndTheBanksOwn)
