@@ -58,6 +58,14 @@ std::optional<starter::PracticeAuthority> openAuthority(const Settings& settings
     return authority ? std::optional(std::move(*authority)) : std::nullopt;
 }
 
+/// Whether the authority may certify the request: the bank keeps the common name as a line of bank.ini.
+bool certifiable(std::string_view request)
+{
+    const auto record = readRequest(request);
+    const std::string& name = record ? record->subject.commonName.bytes() : std::string();
+    return !name.empty() && std::ranges::none_of(name, [](unsigned char c) { return c < ' '; });
+}
+
 struct Issued {
     std::string name;   ///< of the signature
     std::string file;   ///< of its request in the letter
@@ -151,8 +159,8 @@ std::vector<Answer> Registrar::answer(const Document& letter)
 
     Sheet sheet{letter, *request, {}, authority->certificate().pem(), seal_.certificate().pem()};
     for (const RequestedSignature& signature : request->signatures) {
-        Outcome<Certificate> certificate =
-            signature.request.empty() ? Outcome<Certificate>(Code::BadFormat) : authority->issue(signature.request);
+        Outcome<Certificate> certificate = certifiable(signature.request) ? authority->issue(signature.request)
+                                                                          : Outcome<Certificate>(Code::BadSubject);
         if (!certificate)
             continue;
         seal_.addClient(*certificate);

@@ -5,6 +5,7 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/format_text.h"
 
+#include <algorithm>
 #include <set>
 
 namespace starter {
@@ -24,6 +25,20 @@ std::optional<std::string> entryOf(std::string_view bytes, std::string_view name
 {
     core::MemoryDevice input{std::string(bytes)};
     return core::uu_decodeBytes(input, name);
+}
+
+/// A value of a task file ends at its line: a line break in a name would add records of its own.
+std::string oneLine(std::string_view value)
+{
+    std::string line(value);
+    std::ranges::replace_if(
+        line, [](unsigned char c) { return c < ' '; }, ' ');
+    return line;
+}
+
+bool plainEntryName(std::string_view name)
+{
+    return !name.empty() && name == oneLine(name) && name.find('\\') == name.npos;
 }
 
 std::string bareName(std::string_view name)
@@ -55,7 +70,7 @@ std::optional<std::string> writeRegistrationAnswer(const RegistrationAnswer& ans
     if (answer.withLetter)
         entries.emplace_back(kLetter, letterOf(answer.certificates));
     for (const AnswerCertificate& certificate : answer.certificates) {
-        if (certificate.entry.empty() || certificate.entry != bareName(certificate.entry))
+        if (!plainEntryName(certificate.entry))
             return std::nullopt;
         add(certificate.entry, certificate.pem);
     }
@@ -105,7 +120,8 @@ std::optional<RegistrationAnswer> readRegistrationAnswer(std::string_view bytes)
 std::string organisationSettingsFile(const OrganisationSettings& organisation, std::string_view extra)
 {
     core::SimpleTask settings;
-    settings.add(kOrganisationSection).add({{"NAME_PLAT", organisation.name}, {"INN", organisation.inn}});
+    settings.add(kOrganisationSection)
+        .add({{"NAME_PLAT", oneLine(organisation.name)}, {"INN", oneLine(organisation.inn)}});
     return settings.toText().value_or("") + std::string(extra);
 }
 
@@ -121,7 +137,8 @@ std::optional<OrganisationSettings> readOrganisationSettings(std::string_view se
 std::string writeSwitchSignal(const SwitchSignal& signal)
 {
     core::SimpleTask file;
-    file.add(kHostSection).add({{"HOST", signal.host}, {"PORT", std::to_string(signal.port)}, {"NAME", signal.name}});
+    file.add(kHostSection)
+        .add({{"HOST", oneLine(signal.host)}, {"PORT", std::to_string(signal.port)}, {"NAME", oneLine(signal.name)}});
     return file.toText().value_or("");
 }
 

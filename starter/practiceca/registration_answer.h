@@ -41,7 +41,8 @@ struct RegistrationAnswer {
 };
 
 /// The entries under their names, uuencoded one after the other. Nothing when an entry cannot be encoded, or a
-/// certificate's entry name is empty or would collide with another entry.
+/// certificate's entry name is empty, has a folder or a control character, or would collide with another entry.
+/// A line break in a name becomes a blank, so that no name adds records to the list.
 [[nodiscard]] std::optional<std::string> writeRegistrationAnswer(const RegistrationAnswer& answer);
 
 /// Reads what a client takes from an answer: entries are found by name from the start, so they may stand in any order.

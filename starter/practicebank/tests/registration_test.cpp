@@ -78,11 +78,11 @@ protected:
     }
 
     /// The request of a new key of the customer's carrier, under the name as the certificate's common name.
-    std::string requestFor(const std::string& name)
+    std::string requestFor(const std::string& name, std::string_view commonName = {})
     {
         EXPECT_TRUE(generateKey(folder.path("client/"), {.name = name}));
         Subject subject;
-        subject.commonName = platform::winFromUtf8(name);
+        subject.commonName = platform::winFromUtf8(commonName.empty() ? name : commonName);
         return *makeRequest(*Keys::load(folder.path("client/"), ""), subject, name);
     }
 
@@ -321,6 +321,8 @@ TEST_F(Registration, IssuesNothingForWhatCannotBeRead)
         {"no body", 264, letterOf("", {{"c00001.req", good}}).substr(40)},
         {"request missing", 264, letterOf(xml, {{"c00002.req", good}})},
         {"request unreadable", 264, letterOf(xml, {{"c00001.req", "-----BEGIN CERTIFICATE REQUEST-----\n"}})},
+        {"a name that would add to bank.ini", 264,
+         letterOf(xml, {{"c00001.req", requestFor("Вторая", "Вторая\r\n[Bank]\r\nBlocked = 1")}})},
         {"the body as a request", 264,
          letterOf(registrationXml("ADD_CERTIFICATE_REQ", {{"Первая", "letter.msg", 1}}, "Север"), {})},
         {"unknown kind", 264,
@@ -334,6 +336,7 @@ TEST_F(Registration, IssuesNothingForWhatCannotBeRead)
     EXPECT_EQ(bank->documents().size(), std::size(cases));
     EXPECT_TRUE(certificateFiles(folder.path("BANK/CLIENTS/")).empty());
     EXPECT_TRUE(bank->settings().signers.empty());
+    EXPECT_FALSE(bank->settings().blocked);
 }
 
 TEST_F(Registration, AcknowledgesReadinessAndSignalsTheSwitch)

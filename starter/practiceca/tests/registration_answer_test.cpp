@@ -1,5 +1,6 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/encoding.h"
 #include "starter/practiceca/registration_answer.h"
 
@@ -90,6 +91,7 @@ TEST(RegistrationAnswer, RefusesEntryNamesThatAClientCouldNotTellApart)
     } cases[] = {
         {"empty name", {{"A", "", 1, "a"}}},
         {"with a folder", {{"A", "certs\\a.pem", 1, "a"}}},
+        {"with a line break", {{"A", "a.pem\nbegin 644 bank.pem", 1, "a"}}},
         {"twice", {{"A", "a.pem", 1, "a"}, {"B", "a.pem", 2, "b"}}},
         {"another entry's", {{"A", "bank.pem", 1, "a"}}},
     };
@@ -97,6 +99,20 @@ TEST(RegistrationAnswer, RefusesEntryNamesThatAClientCouldNotTellApart)
         RegistrationAnswer answer{.certificates = certificates, .bankCertificate = "bank"};
         EXPECT_FALSE(starter::writeRegistrationAnswer(answer)) << what;
     }
+}
+
+TEST(RegistrationAnswer, KeepsEachNameToItsOwnRecord)
+{
+    const RegistrationAnswer written{.certificates = {{"A\r\n[SIGN]\r\nNAME = B\r\nFILE = bank.pem", "a.pem", 1, "a"}},
+                                     .bankCertificate = "bank",
+                                     .settings =
+                                         starter::organisationSettingsFile({"X\r\n[Interface]\r\nCODE_DLL = y", "1"})};
+    const auto read = starter::readRegistrationAnswer(*starter::writeRegistrationAnswer(written));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->certificates.size(), 1u);
+    EXPECT_EQ(read->certificates[0].entry, "a.pem");
+    EXPECT_FALSE(core::SimpleTask::fromText(read->settings).has("Interface"));
+    EXPECT_FALSE(core::SimpleTask::fromText(starter::writeSwitchSignal({"h\n[x]", 1, "n\r\n[y]"})).has("x"));
 }
 
 TEST(SwitchSignal, ReadsBackWhatItWritesAndNeedsAHost)
