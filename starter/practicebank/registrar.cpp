@@ -58,7 +58,8 @@ std::optional<starter::PracticeAuthority> openAuthority(const Settings& settings
     return authority ? std::optional(std::move(*authority)) : std::nullopt;
 }
 
-/// Whether the authority may certify the request: the bank keeps the common name as a line of bank.ini.
+/// Whether the authority may certify the request: the bank records the common name as a signer's line of bank.ini,
+/// and would know no signer by a name whose line breaks were lost there.
 bool certifiable(std::string_view request)
 {
     const auto record = readRequest(request);

@@ -27,18 +27,10 @@ std::optional<std::string> entryOf(std::string_view bytes, std::string_view name
     return core::uu_decodeBytes(input, name);
 }
 
-/// A value of a task file ends at its line: a line break in a name would add records of its own.
-std::string oneLine(std::string_view value)
-{
-    std::string line(value);
-    std::ranges::replace_if(
-        line, [](unsigned char c) { return c < ' '; }, ' ');
-    return line;
-}
-
+/// An entry's name is all of its "begin" line, and a client takes what follows the last backslash.
 bool plainEntryName(std::string_view name)
 {
-    return !name.empty() && name == oneLine(name) && name.find('\\') == name.npos;
+    return !name.empty() && std::ranges::none_of(name, [](unsigned char c) { return c < ' ' || c == '\\'; });
 }
 
 std::string bareName(std::string_view name)
@@ -120,8 +112,7 @@ std::optional<RegistrationAnswer> readRegistrationAnswer(std::string_view bytes)
 std::string organisationSettingsFile(const OrganisationSettings& organisation, std::string_view extra)
 {
     core::SimpleTask settings;
-    settings.add(kOrganisationSection)
-        .add({{"NAME_PLAT", oneLine(organisation.name)}, {"INN", oneLine(organisation.inn)}});
+    settings.add(kOrganisationSection).add({{"NAME_PLAT", organisation.name}, {"INN", organisation.inn}});
     return settings.toText().value_or("") + std::string(extra);
 }
 
@@ -137,8 +128,7 @@ std::optional<OrganisationSettings> readOrganisationSettings(std::string_view se
 std::string writeSwitchSignal(const SwitchSignal& signal)
 {
     core::SimpleTask file;
-    file.add(kHostSection)
-        .add({{"HOST", oneLine(signal.host)}, {"PORT", std::to_string(signal.port)}, {"NAME", oneLine(signal.name)}});
+    file.add(kHostSection).add({{"HOST", signal.host}, {"PORT", std::to_string(signal.port)}, {"NAME", signal.name}});
     return file.toText().value_or("");
 }
 

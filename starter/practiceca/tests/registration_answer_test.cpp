@@ -111,6 +111,7 @@ TEST(RegistrationAnswer, KeepsEachNameToItsOwnRecord)
     ASSERT_TRUE(read);
     ASSERT_EQ(read->certificates.size(), 1u);
     EXPECT_EQ(read->certificates[0].entry, "a.pem");
+    EXPECT_EQ(read->certificates[0].name, "A  [SIGN]  NAME = B  FILE = bank.pem");
     EXPECT_FALSE(core::SimpleTask::fromText(read->settings).has("Interface"));
     EXPECT_FALSE(core::SimpleTask::fromText(starter::writeSwitchSignal({"h\n[x]", 1, "n\r\n[y]"})).has("x"));
 }
