@@ -73,6 +73,20 @@ QWidget* pane(QLabel* heading, QTableView* grid, QHBoxLayout* below = nullptr)
     return widget;
 }
 
+/// Widths until the user sets his own: as many characters as given, and never less than the title.
+void fitColumns(QTableView& grid, std::initializer_list<int> characters)
+{
+    QHeaderView& header = *grid.horizontalHeader();
+    const QFontMetrics metrics = header.fontMetrics();
+    const int padding = metrics.averageCharWidth() * 3;
+    for (int column = 0; column < header.count(); ++column) {
+        const int wanted = column < static_cast<int>(characters.size()) ? characters.begin()[column] : 0;
+        const QString title = grid.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        header.resizeSection(column,
+                             std::max(metrics.averageCharWidth() * wanted, metrics.horizontalAdvance(title) + padding));
+    }
+}
+
 QVariant number(int value)
 {
     return QString::number(value);
@@ -94,8 +108,12 @@ TfMakeReq::TfMakeReq(Tdm& dm, QWidget* parent)
 {
     setWindowTitle("Параметры запроса на подключение");
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    organisationGrid_->setObjectName("organisations");
+    signatureGrid_->setObjectName("signatures");
     enrol::showRows(*organisationGrid_, *organisations_);
     enrol::showRows(*signatureGrid_, *signatures_);
+    for (QTableView* grid : {organisationGrid_, signatureGrid_})
+        grid->horizontalHeader()->setHighlightSections(false);
 
     std::vector<NavigatorButton> signatureButtons = moves(maker_.mdSign);
     signatureButtons.push_back({"add", "Добавить подпись", [this] { maker_.insertSignature(); }});
@@ -104,8 +122,8 @@ TfMakeReq::TfMakeReq(Tdm& dm, QWidget* parent)
     auto* splitter = new QSplitter;
     splitter->addWidget(pane(title("Подключаемые организации"), organisationGrid_));
     splitter->addWidget(pane(title("Подписи"), signatureGrid_, navigator(*this, signatureButtons)));
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 1);
 
     std::vector<NavigatorButton> organisationButtons = moves(dm.mdOrg);
     organisationButtons.push_back({"add", "Добавить организацию", [this] { maker_.insertOrganisation(); }});
@@ -131,8 +149,11 @@ TfMakeReq::TfMakeReq(Tdm& dm, QWidget* parent)
     layout->addLayout(bottom);
 
     const int wide = fontMetrics().averageCharWidth();
-    resize(wide * 120, fontMetrics().lineSpacing() * 24);
+    resize(wide * 160, fontMetrics().lineSpacing() * 24);
+    splitter->setSizes({wide * 105, wide * 55});
     ui::rememberPlacement(*this, kPlacement);
+    fitColumns(*organisationGrid_, {34, 25});
+    fitColumns(*signatureGrid_, {30});
     for (auto [grid, key] : {std::pair{organisationGrid_, "organisations"}, {signatureGrid_, "signatures"}})
         grid->horizontalHeader()->restoreState(ui::storedValue(kPlacement, key).toByteArray());
 }

@@ -1,29 +1,36 @@
 #include "enrol/classic/dialogs/dialogs.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace enrolclassic {
 
-QDialogButtonBox* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit,
-                              const QString& confirmCaption)
+QWidget* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit, const QString& confirmCaption)
 {
-    auto* box = new QDialogButtonBox(&dialog);
-    QPushButton* confirm = box->addButton(confirmCaption, QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = box->addButton("Отменить", QDialogButtonBox::RejectRole);
+    auto* row = new QWidget(&dialog);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+
+    auto* confirm = new QPushButton(confirmCaption);
     confirm->setDefault(true);
-    cancel->setAutoDefault(false);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, [&dialog, check = std::move(check)] {
+    QObject::connect(confirm, &QPushButton::clicked, &dialog, [&dialog, check = std::move(check)] {
         if (check())
             dialog.accept();
     });
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* cancel = new QPushButton("Отменить");
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    layout->addWidget(confirm);
+    layout->addWidget(cancel);
     if (withExit) {
-        QPushButton* exit = box->addButton("Выход", QDialogButtonBox::DestructiveRole);
+        auto* exit = new QPushButton("Выход");
         exit->setAutoDefault(false);
         QObject::connect(exit, &QPushButton::clicked, &dialog,
                          [&dialog] { dialog.done(static_cast<int>(DialogResult::Exit)); });
+        layout->addWidget(exit);
     }
-    return box;
+    return row;
 }
 
 DialogResult dialogResult(int execResult)

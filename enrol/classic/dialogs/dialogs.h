@@ -5,13 +5,14 @@
 #include "enrol/classic/data_module.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <functional>
 
 namespace enrolclassic {
 
-/// "Продолжить >>" (which checks and confirms), "Отменить" and, when asked, "Выход", which ends with Exit.
-QDialogButtonBox* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit,
-                              const QString& confirmCaption = "Продолжить >>");
+/// The last row: "Продолжить >>" (which checks and confirms), "Отменить" and, when asked, "Выход", which ends with
+/// Exit; in this order, as users know them.
+QWidget* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit,
+                     const QString& confirmCaption = "Продолжить >>");
 
 /// What a dialog's exec() gave, as the request maker goes on by.
 [[nodiscard]] DialogResult dialogResult(int execResult);

@@ -15,19 +15,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// A text of this checkout as the bank receives it: cp1251 with CR LF.
-std::string asSent(std::string_view utf8)
-{
-    const WinText text = platform::winFromUtf8(utf8);
-    std::string bytes;
-    for (const char character : text.bytes()) {
-        if (character == '\n')
-            bytes += '\r';
-        bytes += character;
-    }
-    return bytes;
-}
-
 class ClassicRequest : public testing::Test, protected ClassicUser {
 protected:
     /// Two organisations that share the first signature, with a third key whose request was cancelled and whose link
@@ -77,7 +64,7 @@ protected:
 TEST_F(ClassicRequest, WritesTheOlderMessageWithEveryValueEscaped)
 {
     const std::string xml = classicRequestXml(dm);
-    EXPECT_EQ(xml, asSent(*platform::readFile(test::sourcePath("enrol/classic/tests/two_organisations.xml"))));
+    EXPECT_EQ(xml, sentForm("two_organisations.xml"));
 
     // "&", "<" and quotes come back as they were typed.
     QXmlStreamReader reader(QByteArray::fromStdString(xml));

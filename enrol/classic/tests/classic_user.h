@@ -3,9 +3,30 @@
 #include "crypto/beta/tests/support/carrier_user.h"
 #include "enrol/classic/data_module.h"
 #include "enrol/classic/tests/scripted_dialogs.h"
+#include "platform/os/file_system.h"
+#include "tests/support/folders.h"
 #include "tests/support/qt/windows.h"
 
 namespace enrolclassic {
+
+/// A text as the bank receives it: cp1251 with CR LF.
+inline std::string asSent(std::string_view utf8)
+{
+    const WinText text = platform::winFromUtf8(utf8);
+    std::string bytes;
+    for (const char character : text.bytes()) {
+        if (character == '\n')
+            bytes += '\r';
+        bytes += character;
+    }
+    return bytes;
+}
+
+/// A hand-written message of this folder, as it is sent.
+inline std::string sentForm(std::string_view name)
+{
+    return asSent(platform::readFile(test::sourcePath("enrol/classic/tests/" + std::string(name))).value_or(""));
+}
 
 /// An installation with the carrier crypto module and the data module of one run over scripted dialogs.
 class ClassicUser : public sealbeta::CarrierUser {

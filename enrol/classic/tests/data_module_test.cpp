@@ -1,6 +1,7 @@
 #include "enrol/classic/tests/classic_user.h"
 
 #include "account/user.h"
+#include "enrol/classic/key_folder.h"
 #include "kernel/data/io/paths.h"
 #include "platform/certs/certs.h"
 #include "platform/os/file_system.h"
@@ -183,6 +184,12 @@ TEST_F(DataModule, TurnsSecondSignaturesIntoFirstOnesOnTheUsersWord)
     EXPECT_FALSE(dm.editOrganisation(false));
     EXPECT_EQ(platform::toUtf8(dm.mdOrg.current()->name), "ООО Ромашка");
     EXPECT_EQ(dm.mdOrg.current()->countSign, kFirstSign);
+}
+
+TEST_F(DataModule, TakesATypedRelativeKeyFolderInTheInstallation)
+{
+    // The crypto module would take it in whatever folder is current.
+    EXPECT_EQ(keyFolderOf("ключи"), platform::storedPath(folder.path("ключи")) + "/");
 }
 
 }  // namespace
