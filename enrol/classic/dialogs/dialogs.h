@@ -4,15 +4,26 @@
 
 #include "enrol/classic/data_module.h"
 
+#include <QButtonGroup>
 #include <QDialog>
+#include <QGroupBox>
 #include <functional>
 
 namespace enrolclassic {
 
-/// The last row: "Продолжить >>" (which checks and confirms), "Отменить" and, when asked, "Выход", which ends with
-/// Exit; in this order, as users know them.
-QWidget* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit,
+/// What a dialog finds wrong with its values when the user goes on: the text to show, or nothing.
+using DialogCheck = std::function<std::optional<WinText>()>;
+
+/// The last row: "Продолжить >>" (which confirms unless the check shows a problem), "Отменить" and, when asked,
+/// "Выход", which ends with Exit; in this order, as users know them.
+QWidget* goOnButtons(QDialog& dialog, DialogCheck check, bool withExit,
                      const QString& confirmCaption = "Продолжить >>");
+
+/// Radio buttons in a group box, each with its id.
+QButtonGroup* radioGroup(QGroupBox& box, std::initializer_list<std::pair<const char*, int>> choices);
+
+/// Lays the parts out one below the other in a dialog of their size.
+void stack(QDialog& dialog, std::initializer_list<QWidget*> parts);
 
 /// What a dialog's exec() gave, as the request maker goes on by.
 [[nodiscard]] DialogResult dialogResult(int execResult);

@@ -6,17 +6,13 @@
 #include "enrol/classic/key_folder.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
-#include "view/messages.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace enrolclassic {
 namespace {
@@ -46,34 +42,19 @@ DialogResult ScreenDialogs::selectKeys(KeySource& source)
     folderLayout->addWidget(browse);
 
     auto* sources = new QGroupBox("Источник ключей");
-    auto* sourcesLayout = new QVBoxLayout(sources);
-    QButtonGroup keySource;
-    for (const auto& [caption, id] : {std::pair{"Создать ключ", kCreate}, {"Использовать имеющиеся", kExisting}}) {
-        auto* button = new QRadioButton(caption);
-        keySource.addButton(button, id);
-        sourcesLayout->addWidget(button);
-    }
-    keySource.button(source.createKey ? kCreate : kExisting)->setChecked(true);
+    QButtonGroup* keySource = radioGroup(*sources, {{"Создать ключ", kCreate}, {"Использовать имеющиеся", kExisting}});
+    keySource->button(source.createKey ? kCreate : kExisting)->setChecked(true);
 
     std::string chosen;
     const auto check = [&] {
         chosen = keyFolderOf(folder->text());
-        if (const auto error = keyFolderError(chosen)) {
-            wxf::wxfWinErrorMessage(*error);
-            return false;
-        }
-        return true;
+        return keyFolderError(chosen);
     };
-
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(folderGroup);
-    layout->addWidget(sources);
-    layout->addWidget(goOnButtons(dialog, check, true));
+    stack(dialog, {folderGroup, sources, goOnButtons(dialog, check, true)});
     const DialogResult result = dialogResult(dialog.exec());
     if (result == DialogResult::Ok) {
         source.folder = chosen;
-        source.createKey = keySource.checkedId() == kCreate;
+        source.createKey = keySource->checkedId() == kCreate;
     }
     return result;
 }
@@ -96,22 +77,15 @@ std::optional<NewKey> ScreenDialogs::makeKey()
     fields->addRow("Повтор пароля", repeat);
 
     const auto check = [&] {
-        const auto error = keyError(name->text(), password->text(), repeat->text());
-        if (!error)
-            return true;
-        wxf::wxfWinErrorMessage(*error);
+        const auto problem = keyError(name->text(), password->text(), repeat->text());
         if (password->text() != repeat->text()) {
             password->clear();
             repeat->clear();
             password->setFocus();
         }
-        return false;
+        return problem;
     };
-
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(parameters);
-    layout->addWidget(goOnButtons(dialog, check, false));
+    stack(dialog, {parameters, goOnButtons(dialog, check, false)});
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     std::optional<NewKey> key;
     if (confirmed)

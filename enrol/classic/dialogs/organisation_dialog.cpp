@@ -4,14 +4,11 @@
 #include "enrol/classic/dialogs/dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
-#include "view/messages.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace enrolclassic {
@@ -49,33 +46,18 @@ bool ScreenDialogs::editOrganisation(OrgRow& row)
     fields->addRow("Номер клиента", clientNumber);
 
     auto* signs = new QGroupBox("Имеет подписи");
-    auto* signsLayout = new QVBoxLayout(signs);
-    QButtonGroup countSign;
-    for (const auto& [caption, count] : {std::pair{"Только первые", kFirstSign}, {"Первые и вторые", kSecondSign}}) {
-        auto* button = new QRadioButton(caption);
-        countSign.addButton(button, count);
-        signsLayout->addWidget(button);
-    }
-    countSign.button(row.countSign == kFirstSign ? kFirstSign : kSecondSign)->setChecked(true);
+    QButtonGroup* countSign = radioGroup(*signs, {{"Только первые", kFirstSign}, {"Первые и вторые", kSecondSign}});
+    countSign->button(row.countSign == kFirstSign ? kFirstSign : kSecondSign)->setChecked(true);
 
     OrgRow edited = row;
     const auto check = [&] {
         edited.name = ui::toWin(name->text());
         edited.account = ui::toWin(accountOf(*account));
         edited.clientNumber = clientNumber->text().toInt();
-        edited.countSign = countSign.checkedId();
-        if (const auto error = organisationError(edited)) {
-            wxf::wxfWinErrorMessage(*error);
-            return false;
-        }
-        return true;
+        edited.countSign = countSign->checkedId();
+        return organisationError(edited);
     };
-
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(parameters);
-    layout->addWidget(signs);
-    layout->addWidget(goOnButtons(dialog, check, false, "Сохранить"));
+    stack(dialog, {parameters, signs, goOnButtons(dialog, check, false, "Сохранить")});
     if (dialog.exec() != QDialog::Accepted)
         return false;
     row = edited;

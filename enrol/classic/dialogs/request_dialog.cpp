@@ -4,12 +4,10 @@
 #include "enrol/classic/dialogs/dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
-#include "view/messages.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace enrolclassic {
 namespace {
@@ -54,17 +52,9 @@ DialogResult ScreenDialogs::requestCertificate(contracts::NameFields& fields)
     const auto check = [&] {
         for (const auto& [edit, field] : edits)
             edited.*field = ui::toWin(edit->text());
-        if (const auto error = requestError(edited)) {
-            wxf::wxfWinErrorMessage(*error);
-            return false;
-        }
-        return true;
+        return requestError(edited);
     };
-
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(parameters);
-    layout->addWidget(goOnButtons(dialog, check, true));
+    stack(dialog, {parameters, goOnButtons(dialog, check, true)});
     const DialogResult result = dialogResult(dialog.exec());
     if (result == DialogResult::Ok)
         fields = edited;

@@ -4,12 +4,10 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,16 +18,9 @@ constexpr int kNewSignature = 0;
 constexpr int kFromList = 1;
 constexpr int kListRows = 8;
 
-QButtonGroup* radioGroup(QGroupBox& box, std::initializer_list<std::pair<const char*, int>> choices)
+std::optional<WinText> noProblem()
 {
-    auto* group = new QButtonGroup(&box);
-    auto* layout = new QVBoxLayout(&box);
-    for (const auto& [caption, id] : choices) {
-        auto* button = new QRadioButton(caption);
-        group->addButton(button, id);
-        layout->addWidget(button);
-    }
-    return group;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -51,12 +42,10 @@ std::optional<int> ScreenDialogs::chooseRole(const WinText& keyName, int lastRol
     QButtonGroup* kind = radioGroup(*kinds, {{"Первая", kFirstSign}, {"Вторая", kSecondSign}});
     kind->button(lastRole == kSecondSign ? kSecondSign : kFirstSign)->setChecked(true);
 
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(client);
-    layout->addWidget(kinds);
-    layout->addWidget(goOnButtons(
-        dialog, [] { return true; }, false, "Сохранить"));
+    auto* clientRow = new QWidget;
+    clientRow->setLayout(client);
+    client->setContentsMargins(0, 0, 0, 0);
+    stack(dialog, {clientRow, kinds, goOnButtons(dialog, noProblem, false, "Сохранить")});
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return kind->checkedId();
@@ -89,8 +78,7 @@ std::optional<AddChoice> ScreenDialogs::addSignature(const std::vector<OfferedSi
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(ways);
     layout->addWidget(available, 1);
-    layout->addWidget(goOnButtons(
-        dialog, [] { return true; }, false));
+    layout->addWidget(goOnButtons(dialog, noProblem, false));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     if (way->checkedId() == kNewSignature || !list->currentItem())

@@ -1,11 +1,15 @@
 #include "enrol/classic/dialogs/dialogs.h"
 
+#include "view/messages.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace enrolclassic {
 
-QWidget* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit, const QString& confirmCaption)
+QWidget* goOnButtons(QDialog& dialog, DialogCheck check, bool withExit, const QString& confirmCaption)
 {
     auto* row = new QWidget(&dialog);
     auto* layout = new QHBoxLayout(row);
@@ -15,7 +19,9 @@ QWidget* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit
     auto* confirm = new QPushButton(confirmCaption);
     confirm->setDefault(true);
     QObject::connect(confirm, &QPushButton::clicked, &dialog, [&dialog, check = std::move(check)] {
-        if (check())
+        if (const std::optional<WinText> problem = check())
+            wxf::wxfWinErrorMessage(*problem);
+        else
             dialog.accept();
     });
     auto* cancel = new QPushButton("Отменить");
@@ -31,6 +37,26 @@ QWidget* goOnButtons(QDialog& dialog, std::function<bool()> check, bool withExit
         layout->addWidget(exit);
     }
     return row;
+}
+
+QButtonGroup* radioGroup(QGroupBox& box, std::initializer_list<std::pair<const char*, int>> choices)
+{
+    auto* group = new QButtonGroup(&box);
+    auto* layout = new QVBoxLayout(&box);
+    for (const auto& [caption, id] : choices) {
+        auto* button = new QRadioButton(caption);
+        group->addButton(button, id);
+        layout->addWidget(button);
+    }
+    return group;
+}
+
+void stack(QDialog& dialog, std::initializer_list<QWidget*> parts)
+{
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QWidget* part : parts)
+        layout->addWidget(part);
 }
 
 DialogResult dialogResult(int execResult)
