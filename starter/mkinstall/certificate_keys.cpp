@@ -46,11 +46,13 @@ std::string installBank(const std::string& bank, std::string_view bankName, Prac
 
 }  // namespace
 
-void installUnregisteredCertificates(const std::string& root)
+void prepareCipherSwitch(const std::string& root)
 {
     const std::string settingsFile = root + kUserFolder + "zbr.ini";
+    const std::string modulesFile = root + kUserFolder + "codeplug.ini";
     const std::string bankFile = root + kBankFolder + "bank.ini";
     core::SimpleTask settings = readInstalledTask(settingsFile);
+    core::SimpleTask modules = readInstalledTask(modulesFile);
     core::SimpleTask bankSettings = readInstalledTask(bankFile);
 
     const std::string bank = root + kBankFolder;
@@ -59,22 +61,18 @@ void installUnregisteredCertificates(const std::string& root)
     static_cast<void>(installBank(bank, settings.record("SetRSA").asString("KeyBank"), authority));
     require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);
 
-    settings.setRec("Interface").add("CODE_DLL", "sealalpha.dll");
-    if (settings.get("KeyRSA"))
-        settings.del();
+    // The bank's certificate comes with the answer to the customer's request.
     settings.add("SetMP").add({{"DirBankCert", kBankCertificates}, {"CONFIRM_DAY", "14"}});
+    modules.add("MODULE").add({{"Name", "Сертификаты"_dos}, {"File", "sealalpha.dll"}});
 
-    // The bank learns its signers from the certificates it issues, and knows the organisation from its contract.
-    if (bankSettings.get("Signer"))
-        bankSettings.del();
-    core::SimpleRecord& record = bankSettings.setRec("Bank");
-    record.add("Crypto", "alpha");
-    record.add("PublicKeys", kClientCertificates);
-    record.add("SecretKeys", kBankCarrier);
-    record.add("Authority", kAuthority);
-    record.add("ClientINN", settings.record("SetPlat").asString("INN"));
+    // The bank learns the new signers from the certificates it issues, and knows the organisation from its contract.
+    bankSettings.setRec("Bank").add("Authority", kAuthority);
+    bankSettings.setRec("Bank").add("ClientINN", settings.record("SetPlat").asString("INN"));
+    bankSettings.add("Switch").add(
+        {{"Crypto", "alpha"}, {"PublicKeys", kClientCertificates}, {"SecretKeys", kBankCarrier}});
     writeInstalledTask(settingsFile, settings);
-    writeInstalledTask(bankFile, bankSettings);
+    writeInstalledTask(modulesFile, modules);
+    writeInstalledTask(bankFile, bankSettings, platform::Privacy::OwnerOnly);
 }
 
 void installCertificateKeys(const std::string& root, std::string_view passPhrase)

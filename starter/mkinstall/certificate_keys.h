@@ -9,8 +9,9 @@ namespace starter {
 /// customer's settings record as the bank's and the bank knows its customer's certificates by.
 void installCertificateKeys(const std::string& root, std::string_view passPhrase);
 
-/// The same before registration: the bank has its authority, carrier and certificate, and knows no signer; the
-/// customer's settings name sealalpha and where the bank's certificate will go, and hold no key record.
-void installUnregisteredCertificates(const std::string& root);
+/// Readies a customer of the RSA module to switch to sealalpha by registering with the bank: the customer's settings
+/// list sealalpha among the crypto modules and hold its settings, with no key record and no certificate yet; the bank
+/// has its authority, carrier and certificate, and plans to take the customer under the certificates it issues.
+void prepareCipherSwitch(const std::string& root);
 
 }  // namespace starter

@@ -20,8 +20,9 @@ struct InstallOptions {
 
     bool modemChannel = false;  ///< The session goes over the practice bank's modem line rather than TCP/IP.
 
-    /// No key and no certificate on either side yet: the customer registers with the bank through sealalpha's
-    /// registration programs, and the bank issues its certificates. Needs the crypto module "alpha".
+    /// The customer works with the RSA module and is to switch to sealalpha: it has no sealalpha key and no
+    /// certificate yet, registers through the registration wizard, and the bank issues its certificates. Needs the
+    /// crypto module "omega".
     bool unregistered = false;
 
     /// The text to make it from; by default the copy of starter/installation beside the programs.

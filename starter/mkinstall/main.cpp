@@ -41,7 +41,6 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
                 return std::nullopt;
         } else if (words[i] == "--unregistered") {
             options.unregistered = true;
-            options.crypto = "alpha";
         } else if (words[i] == "--crypto" && hasValue) {
             options.crypto = words[++i];
             if (std::ranges::count(starter::cryptoModules(), options.crypto) == 0)
@@ -52,9 +51,7 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
             return std::nullopt;
         }
     }
-    // Without keys there is nothing for a pass phrase to protect.
-    if (options.folder.empty() || (options.unregistered && options.crypto != "alpha") ||
-        (!options.unregistered && options.passPhrase.empty()))
+    if (options.folder.empty() || options.passPhrase.empty() || (options.unregistered && options.crypto != "omega"))
         return std::nullopt;
     return options;
 }
@@ -67,7 +64,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|alpha|beta|delta]\n"
                    "                 [--channel tcp|modem]\n"
-                   "       mkinstall DIR --unregistered [--bank HOST:PORT] [--channel tcp|modem]\n"
+                   "       mkinstall DIR --passphrase TEXT --unregistered [--bank HOST:PORT] [--channel tcp|modem]\n"
                    "Without --bank, the practice bank gets a port of 127.0.0.1 on which nothing listens now.\n",
                    stderr);
         return kBadUsage;

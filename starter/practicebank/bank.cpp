@@ -70,8 +70,12 @@ std::string receiptIdOf(int number)
 }  // namespace
 
 Bank::Bank(std::string_view folder)
-    : settings_(Settings::read(folder)), seal_(makeSeal(settings_, makeFolders(settings_.folder)))
+    : settings_(Settings::read(folder)), workFolder_(makeFolders(settings_.folder)),
+      seal_(makeSeal(settings_, workFolder_)), switchSettings_(Settings::readSwitch(folder)), port_(settings_.port)
 {
+    if (switchSettings_)
+        switchSeal_ = std::make_unique<CertificateSeal>(*switchSettings_);
+
     for (const std::string& guid : split(platform::readFile(settings_.folder + kLogins).value_or(""), '\n'))
         logins_.insert(guid);
 
@@ -185,6 +189,12 @@ void Bank::queueSwitchSignal(std::string_view host, int port)
     queue(registrar().switchSignal(host, port));
 }
 
+void Bank::listensOn(std::uint16_t port)
+{
+    const std::lock_guard lock(mutex_);
+    port_ = port;
+}
+
 void Bank::renewBankCertificate()
 {
     const std::lock_guard lock(mutex_);
@@ -198,12 +208,13 @@ void Bank::answer(const Document& document)
     if (document.type == kPaymentType)
         return queueAs(number, answerTo(document, settings_.signers));
     if (document.type == kReadinessType)
-        return queueAs(number, readinessReply(document, settings_.name));
+        return queueAs(number, answerReadiness(document));
     if (document.type != kRegistrationType && document.type != kClassicRegistrationType)
         return;
 
-    // Only a bank of the certificate modules issues certificates; the others keep the letter all the same.
-    if (!dynamic_cast<CertificateSeal*>(seal_.get()))
+    // Only a bank of the certificate modules issues certificates, or one whose client is to switch to them; the
+    // others keep the letter all the same.
+    if (!dynamic_cast<CertificateSeal*>(seal_.get()) && !switchSeal_)
         return;
     std::vector<Answer> answers = registrar().answer(document);
     if (answers.empty())
@@ -214,14 +225,38 @@ void Bank::answer(const Document& document)
     queueAs(number, answers.front());
 }
 
+Answer Bank::answerReadiness(const Document& readiness)
+{
+    // A client that is to switch and has its certificates is told where the bank takes it under them; it is the
+    // same server, so that the practice installation needs no second one.
+    if (!switchSettings_ || switchSettings_->signers.empty())
+        return readinessReply(readiness, settings_.name);
+    Answer signal = registrar().switchSignal("127.0.0.1", port_);
+    signal.receiptId = readiness.receiptId;
+    return signal;
+}
+
 Registrar& Bank::registrar()
 {
-    auto* certificates = dynamic_cast<CertificateSeal*>(seal_.get());
-    if (!certificates)
-        throw Failure("the bank issues certificates only to a client of a certificate module");
-    if (!registrar_)
-        registrar_.emplace(settings_, *certificates);
+    if (!registrar_) {
+        if (auto* certificates = dynamic_cast<CertificateSeal*>(seal_.get()))
+            registrar_.emplace(settings_, *certificates);
+        else if (switchSeal_)
+            registrar_.emplace(*switchSettings_, *switchSeal_);
+        else
+            throw Failure("the bank issues certificates only to a client of a certificate module");
+    }
     return *registrar_;
+}
+
+void Bank::completeSwitch()
+{
+    registrar_.reset();
+    switchSeal_.reset();
+    switchSettings_.reset();
+    Settings::completeSwitch(settings_.folder);
+    settings_ = Settings::read(settings_.folder);
+    seal_ = makeSeal(settings_, workFolder_);
 }
 
 std::optional<Delivery> Bank::nextDelivery(int afterNumber) const
@@ -237,8 +272,13 @@ std::optional<Delivery> Bank::nextDelivery(int afterNumber) const
 void Bank::markDelivered(int number)
 {
     const std::lock_guard lock(mutex_);
+    const int type = core::leadingNumber(readMessage(pathOf(kOutbox, number)).first.value(item::kType));
     require(platform::renameFile(pathOf(kOutbox, number), pathOf(kDelivered, number)), pathOf(kDelivered, number));
     waiting_.erase(number);
+
+    // The client has been told to switch: from now on it signs and encrypts under its certificates.
+    if (switchSettings_ && !switchSettings_->signers.empty() && type == kSwitchSignalType)
+        completeSwitch();
 }
 
 std::string Bank::pathOf(std::string_view subfolder, int number) const

@@ -41,9 +41,14 @@ public:
     /// Queues such a request of the type that the practice installation knows.
     void queueSampleDemand();
 
-    /// Tells the client to connect to this address from now on. Needs a bank that works with certificates, as do
-    /// the two below.
+    /// Tells the client to connect to this address from now on. Needs a bank that works with certificates, or a
+    /// client of the RSA module that is to switch to them, as do the two below. Once that client has the signal, the
+    /// bank takes it under the certificates it has issued, and no longer under the RSA module.
     void queueSwitchSignal(std::string_view host, int port);
+
+    /// Where the bank listens: the server to which a client that switches its crypto module is signalled. By
+    /// default the port of bank.ini.
+    void listensOn(std::uint16_t port);
 
     /// Has the practice authority certify the bank's key anew, sends the certificate to the client under the old
     /// one, and signs with the new one from then on.
@@ -71,12 +76,21 @@ private:
 
     /// Answers a document that asks for answers: a payment, a registration letter, a readiness message.
     void answer(const Document& document);
+    [[nodiscard]] Answer answerReadiness(const Document& readiness);
     [[nodiscard]] Registrar& registrar();
+    void completeSwitch();
 
     Settings settings_;  ///< learns of the client's new signers
     mutable std::recursive_mutex mutex_;
-    const std::unique_ptr<Seal> seal_;
+    const std::string workFolder_;
+    std::unique_ptr<Seal> seal_;
+
+    // The certificate side of a client of the RSA module that is to switch to a certificate module.
+    std::optional<Settings> switchSettings_;
+    std::unique_ptr<CertificateSeal> switchSeal_;
+
     std::optional<Registrar> registrar_;
+    std::uint16_t port_ = 0;
     std::set<std::string> logins_;
     std::map<std::string, int> numberByGuid_;
     std::set<int> waiting_;

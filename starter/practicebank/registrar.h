@@ -10,6 +10,7 @@ namespace practicebank {
 inline constexpr int kClassicRegistrationType = 102;
 inline constexpr int kRegistrationType = 264;
 inline constexpr int kReadinessType = 272;
+inline constexpr int kSwitchSignalType = 273;
 
 /// The bank's registration desk: it issues certificates from the practice authority for the requests of a
 /// registration letter, makes the client's new keys known to the bank, and writes the answers that bring the

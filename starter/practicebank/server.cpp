@@ -21,7 +21,9 @@ platform::Socket listenOn(std::uint16_t port)
 Server::Server(std::string_view folder, std::optional<std::uint16_t> port)
     : bank_(folder), listener_(listenOn(port.value_or(bank_.settings().port))),
       thread_([this](const std::stop_token& stop) { serve(stop); })
-{}
+{
+    bank_.listensOn(listener_.localPort());
+}
 
 void Server::serve(const std::stop_token& stop)
 {

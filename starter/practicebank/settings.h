@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ struct Settings {
     /// A signer whom the bank has just issued a certificate, also in bank.ini. Nothing when it is known already.
     /// Throws std::runtime_error.
     void addSigner(std::string_view name);
+
+    /// The section of bank.ini that lists the signers.
+    std::string signerSection = "Signer";
+
+    /// A client of the RSA module may move to a certificate module (section `Switch` of bank.ini): these are the
+    /// settings that the bank takes it under once it has switched, with the signers that the bank has certified for
+    /// it (section `SwitchSigner`). Nothing when no switch is planned. Throws std::runtime_error.
+    [[nodiscard]] static std::optional<Settings> readSwitch(std::string_view folder);
+
+    /// Makes the planned switch the bank's settings, so that the RSA module is no longer asked for. Throws
+    /// std::runtime_error.
+    static void completeSwitch(std::string_view folder);
 };
 
 }  // namespace practicebank

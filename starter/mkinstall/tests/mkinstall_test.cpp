@@ -5,6 +5,7 @@
 #include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/mkinstall/sources.h"
+#include "starter/practicebank/bank.h"
 #include "starter/practiceca/practice_authority.h"
 #include "tests/support/folders.h"
 
@@ -156,36 +157,46 @@ TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAut
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST(Mkinstall, LeavesAnUnregisteredCustomerWithoutKeysAndItsBankWithoutSigners)
+TEST(Mkinstall, ReadiesACustomerOfTheRsaModuleToSwitchToCertificates)
 {
     using namespace platform::certs;
     const test::TempFolder folder;
-    const auto made = mkinstall({folder.path(), "--unregistered"});
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--unregistered"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 
+    // It works today with the RSA module and its keys, and knows sealalpha without a key or certificate of it.
     const auto settings = core::SimpleTask::fromText(folder.read("DATA/USERS/DEFAULT/zbr.ini"));
-    EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealalpha.dll");
+    EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealomega.dll");
+    EXPECT_EQ(settings.section("KeyRSA").getCount(), 2);
+    EXPECT_TRUE(folder.exists("DATA/USERS/DEFAULT/KEYS/secring.key"));
     EXPECT_FALSE(settings.has("KeyMP"));
-    EXPECT_FALSE(settings.has("KeyRSA"));
     EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
-    EXPECT_TRUE(folder.exists("mespro/bank"));
     EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path("mespro/bank")));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path("DATA")))
         EXPECT_NE(entry.path().extension(), ".pem") << entry.path();
-    EXPECT_FALSE(folder.exists("mespro/bank/bank.pem"));
+    std::vector<std::string> modules;
+    const auto moduleList = core::SimpleTask::fromText(folder.read("DATA/USERS/DEFAULT/codeplug.ini"));
+    for (const core::SimpleRecord& module : moduleList.section("MODULE"))
+        modules.push_back(module.asString("File"));
+    EXPECT_THAT(modules, testing::ElementsAre("sealomega.dll", "sealalpha.dll"));
 
-    // The bank can issue, sign and seal; it learns its signers from what it issues.
-    const auto bank = core::SimpleTask::fromText(folder.read("BANK/bank.ini"));
-    const core::SimpleRecord& record = bank.record("Bank");
-    EXPECT_EQ(record.asString("Crypto"), "alpha");
-    EXPECT_EQ(record.asString("ClientINN"), settings.record("SetPlat").asString("INN"));
-    EXPECT_FALSE(bank.has("Signer"));
+    // The bank knows the RSA keys, can issue, sign and seal under its authority, and plans the switch.
+    const auto bankSettings = core::SimpleTask::fromText(folder.read("BANK/bank.ini"));
+    EXPECT_EQ(bankSettings.record("Bank").asString("Crypto"), "");
+    EXPECT_EQ(bankSettings.record("Bank").asString("ClientINN"), settings.record("SetPlat").asString("INN"));
+    EXPECT_EQ(bankSettings.section("Signer").getCount(), 2);
+    EXPECT_EQ(bankSettings.record("Switch").asString("Crypto"), "alpha");
+    EXPECT_FALSE(bankSettings.has("SwitchSigner"));
+    EXPECT_EQ(std::filesystem::status(folder.path("BANK/bank.ini")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto bankCertificate = Certificate::readFile(folder.path("BANK/CARRIER/cert.pem"));
     ASSERT_TRUE(bankCertificate);
     EXPECT_EQ(Trust::ofCarrier(folder.path("BANK/CARRIER/"))->check(*bankCertificate), Code::Ok);
-    EXPECT_TRUE(
-        Keys::load(folder.path("BANK/CA/"), "")->keyOf(*Certificate::readFile(folder.path("BANK/CA/ca/root.pem"))));
+    EXPECT_TRUE(PracticeAuthority::open(folder.path("BANK/CA/"), ""));
     EXPECT_TRUE(certificateFiles(folder.path("BANK/CLIENTS/")).empty());
+    const practicebank::Bank bank(folder.path("BANK"));
+    EXPECT_EQ(bank.settings().crypto, practicebank::CryptoKind::Rsa);
 
     // The registration programs serve the request and its answers.
     std::map<int, std::string> libraries;
@@ -254,7 +265,8 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
         {folder.path(), "--passphrase", "x", "--crypto", "sigma"},
         {folder.path(), "--passphrase", "x", "--crypto"},
-        {folder.path(), "--unregistered", "--crypto", "omega"},
+        {folder.path(), "--unregistered"},
+        {folder.path(), "--passphrase", "x", "--unregistered", "--crypto", "alpha"},
     };
     for (const auto& arguments : cases)
         EXPECT_EQ(mkinstall(arguments).exitCode, 2) << testing::PrintToString(arguments);

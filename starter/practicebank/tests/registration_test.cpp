@@ -11,6 +11,7 @@
 #include "starter/practiceca/practice_authority.h"
 #include "starter/practiceca/registration_answer.h"
 #include "tests/support/folders.h"
+#include "tests/support/keys/test_keys.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -373,6 +374,144 @@ TEST_F(Registration, SendsTheBanksNewCertificateUnderTheOldOneAndSignsWithItAfte
     EXPECT_TRUE(Keys::load(folder.path("BANK/CARRIER/"), "")->keyOf(renewed));
     EXPECT_TRUE(*Certificate::readFile(folder.path("BANK/CARRIER/cert.pem")) == renewed);
     EXPECT_TRUE(*answers[2].signer == renewed);
+}
+
+/// A bank whose client works with the RSA module and is to switch to certificates, as mkinstall --unregistered makes
+/// it; the client has its RSA keys and a carrier for the new ones.
+class CipherSwitch : public testing::Test {
+protected:
+    CipherSwitch()
+    {
+        authority = *starter::PracticeAuthority::create(bankKeys.folder.path("CA/"), "Authority", "ECR3410", "");
+        bankCertificate = *Certificate::readFile(*authority->enrol(bankKeys.folder.path("CARRIER/"), "Bank", ""));
+        bankKeys.folder.write("CLIENTS/.keep", "");
+        bankKeys.folder.write("bank.ini", "[Bank]\nName = Bank\nClient = demo\nPublicKeys = pubring\n"
+                                          "SecretKeys = secring\nClientINN = 0000123450\n"
+                                          "[Signer]\nName = first\n[Signer]\nName = second\n"
+                                          "[Switch]\nCrypto = alpha\nPublicKeys = CLIENTS\\\nSecretKeys = CARRIER\\\n");
+        EXPECT_EQ(createCarrier(carrier.path(), false), Code::Ok);
+        restart();
+    }
+
+    void restart()
+    {
+        bank.reset();
+        bank.emplace(bankKeys.folder.path());
+    }
+
+    std::string underRsa(std::string_view bytes) { return client.encrypt(client.sign(bytes, "first"), {"Bank"}); }
+
+    std::string underCertificates(std::string content, const std::vector<Certificate>& signers)
+    {
+        const Keys keys = *Keys::load(carrier.path(), "");
+        for (const Certificate& signer : signers)
+            content = *sign(content, keys, signer);
+        Trust trust;
+        trust.addAuthority(authority->certificate());
+        Recipients toBank;
+        EXPECT_EQ(toBank.add(*bankCertificate, trust), Code::Ok);
+        return *toBank.encrypt(content);
+    }
+
+    void send(int type, std::string_view bytes)
+    {
+        static_cast<void>(
+            bank->keep({.guid = formatText("{%d}", ++sent), .type = type, .length = std::ssize(bytes)}, bytes));
+    }
+
+    /// Takes every waiting answer as the client does, under the module that it works with.
+    std::vector<std::pair<int, std::string>> deliver(bool underRsaModule)
+    {
+        std::vector<std::pair<int, std::string>> answers;
+        while (const auto delivery = bank->nextDelivery(0)) {
+            std::string content;
+            if (underRsaModule) {
+                content = client.decode(delivery->bytes);
+                EXPECT_EQ(client.code, rsa::EngineExitCode::Success);
+            } else {
+                Trust trust;
+                trust.addAuthority(authority->certificate());
+                const Verification checked = verify(*decrypt(delivery->bytes, *Keys::load(carrier.path(), "")), trust);
+                EXPECT_TRUE(checked.allValid());
+                content = checked.content;
+            }
+            answers.emplace_back(core::leadingNumber(delivery->announcement.value("type")), content);
+            bank->markDelivered(delivery->number);
+        }
+        return answers;
+    }
+
+    std::string login(char guid, bool underRsaModule, const std::vector<Certificate>& signers = {})
+    {
+        std::string key(38, guid);
+        key.append("session key");
+        return underRsaModule ? underRsa(key) : underCertificates(key, signers);
+    }
+
+    std::string requestFor(const std::string& name)
+    {
+        EXPECT_TRUE(generateKey(carrier.path(), {.name = name}));
+        Subject subject;
+        subject.commonName = platform::winFromUtf8(name);
+        return *makeRequest(*Keys::load(carrier.path(), ""), subject, name);
+    }
+
+    test::KeyHolder bankKeys{{"Bank", "first", "second"}, {"Bank"}, ""};
+    test::KeyHolder client{{"Bank", "first", "second"}, {"first", "second"}, "secret"};
+    test::TempFolder carrier;
+    std::optional<starter::PracticeAuthority> authority;
+    std::optional<Certificate> bankCertificate;
+    std::optional<practicebank::Bank> bank;
+    int sent = 0;
+};
+
+TEST_F(CipherSwitch, TakesTheClientUnderItsNewCertificatesOnceTheSignalHasReachedIt)
+{
+    const std::string readiness = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<request>\r\n</request>\r\n";
+    send(272, underRsa(readiness));
+    // The welcome, and the acknowledgement: with no certificate yet, there is nothing to switch to.
+    EXPECT_THAT(deliver(true), ElementsAre(testing::Pair(3, testing::_), testing::Pair(3, testing::_)));
+
+    const std::vector<Key> keys{{"Первая", "c00001.req", 1}, {"Вторая", "c00002.req", 2}};
+    send(264, underRsa(letterOf(registrationXml("CHANGE_CIPHER_SYSTEM", keys, "Север"),
+                                {{"c00001.req", requestFor("Первая")}, {"c00002.req", requestFor("Вторая")}})));
+    const auto switchData = deliver(true);
+    ASSERT_EQ(switchData.size(), 1u);
+    EXPECT_EQ(switchData[0].first, 269);
+    const auto answer = starter::readRegistrationAnswer(switchData[0].second);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->certificates.size(), 2u);
+    EXPECT_TRUE(*Certificate::parse(answer->bankCertificate) == *bankCertificate);
+    const std::vector<Certificate> certificates{*Certificate::parse(answer->certificates[0].pem),
+                                                *Certificate::parse(answer->certificates[1].pem)};
+    for (const Certificate& certificate : certificates)
+        EXPECT_TRUE(Keys::load(carrier.path(), "")->keyOf(certificate));
+
+    // Until the signal, the client works under the RSA module alone.
+    EXPECT_TRUE(bank->admit("demo", login('a', true)));
+    EXPECT_FALSE(bank->admit("demo", login('b', false, certificates)));
+    bank->listensOn(4321);
+    send(272, underRsa(readiness));
+    const auto signal = deliver(true);
+    ASSERT_EQ(signal.size(), 1u);
+    EXPECT_EQ(signal[0].first, 273);
+    const auto server = starter::readSwitchSignal(signal[0].second);
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->host + ":" + std::to_string(server->port), "127.0.0.1:4321");
+
+    // From then on, under its certificates alone, also when the bank starts anew.
+    EXPECT_FALSE(bank->admit("demo", login('c', true)));
+    EXPECT_TRUE(bank->admit("demo", login('d', false, certificates)));
+    restart();
+    EXPECT_FALSE(bank->admit("demo", login('e', true)));
+    EXPECT_TRUE(bank->admit("demo", login('f', false, certificates)));
+    EXPECT_THAT(bank->settings().signers, ElementsAre("Первая"_dos, "Вторая"_dos));
+    EXPECT_THAT(bankKeys.folder.read("bank.ini"), testing::Not(testing::HasSubstr("Switch")));
+
+    send(16, underCertificates("[PAYMENT]\r\nDOC_NUM = 7\r\nSUM = 1,00\r\n", certificates));
+    const auto reply = deliver(false);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(core::SimpleTask::fromText(reply[0].second).record("ANSWER").asInt("RESULT"), 1);
 }
 
 TEST(RegistrationXml, ReadsValuesAsTheClientWroteThem)
