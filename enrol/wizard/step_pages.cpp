@@ -1,0 +1,10 @@
+#include "enrol/wizard/step_pages.h"
+
+namespace enrolwizard {
+
+StepPages wizardPages()
+{
+    return {};
+}
+
+}  // namespace enrolwizard
