@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@ constexpr int kLongestMemo = 128;
 constexpr int kLongestPassportField = 20;
 constexpr int kEditColumns = 40;
 constexpr int kMemoLines = 3;
+constexpr int kCaptionGap = 12;
 
 /// The mask's blanks stand for digits not yet typed: "  .  .    " is no date.
 constexpr char kDateMask[] = "99.99.9999; ";
@@ -63,7 +65,7 @@ public:
         if (request.mDataVid)
             edDate->setText(QString::fromStdString(dateText(request.mDataVid)));
         edDate->setMaximumWidth(edDate->fontMetrics().horizontalAdvance("00.00.00000") * 2);
-        passportRows->addRow("Дата выдачи", edDate);
+        passportRows->addRow(caption("Дата выдачи"), edDate);
         edSerya = lineEdit(*passportRows, "edSerya", "Код подразделения", request.mSerya, kLongestPassportField);
         memoPrim = memo(*passportRows, "memoPrim", "Примечание", request.mPrim);
         layout->addWidget(passport);
@@ -90,6 +92,14 @@ public:
     }
 
 private:
+    /// The captions of both groups share one column.
+    static QLabel* caption(const QString& text)
+    {
+        auto* label = new QLabel(text);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("Код подразделения") + kCaptionGap);
+        return label;
+    }
+
     static QLineEdit* lineEdit(QFormLayout& rows, const char* name, const QString& caption, const WinText& value,
                                int limit = 32767)
     {
@@ -98,7 +108,7 @@ private:
         edit->setMaxLength(limit);
         edit->setText(ui::toQString(value));
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kEditColumns);
-        rows.addRow(caption, edit);
+        rows.addRow(TfReqCert::caption(caption), edit);
         return edit;
     }
 
@@ -116,7 +126,7 @@ private:
                 edit->moveCursor(QTextCursor::End);
             }
         });
-        rows.addRow(caption, edit);
+        rows.addRow(TfReqCert::caption(caption), edit);
         return edit;
     }
 

@@ -88,7 +88,9 @@ TfrStep7::TfrStep7()
         dm()->mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
                      {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});
     enrol::showRows(*roles_, *rolesModel_);
+    roles_->horizontalHeader()->setStretchLastSection(false);
     roles_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    roles_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     row->addWidget(roles_, 1);
     body().addWidget(group);
 
