@@ -22,18 +22,28 @@ TEST(KeyOwner, IsCheckedInTheOrderOfTheInputs)
         std::string complaint;
         KeyOwnerInputField focus;
     } cases[] = {
-        {{"  "_win, {}, {}, "слово"_win, good, good}, KeyOwnerForm::NewKey, "Введите значение",
+        {{"  "_win, {}, {}, "слово"_win, good, good},
+         KeyOwnerForm::NewKey,
+         "Введите значение",
          KeyOwnerInputField::Surname},
         {{surname22, name20, name20, "слово"_win, good, good}, KeyOwnerForm::NewKey, "", {}},  // 64 characters
-        {{surname22 + "S"_win, name20, name20, "слово"_win, good, good}, KeyOwnerForm::Password,
-         "ФИО пользователя превышает 64 символа.\nПользуйтесь сокращениями.", KeyOwnerInputField::Surname},
-        {{"Иванов"_win, {}, {}, " "_win, good, good}, KeyOwnerForm::NewKey, "Введите значение",
+        {{surname22 + "S"_win, name20, name20, "слово"_win, good, good},
+         KeyOwnerForm::Password,
+         "ФИО пользователя превышает 64 символа.\nПользуйтесь сокращениями.",
+         KeyOwnerInputField::Surname},
+        {{"Иванов"_win, {}, {}, " "_win, good, good},
+         KeyOwnerForm::NewKey,
+         "Введите значение",
          KeyOwnerInputField::BlockWord},
-        {{"Иванов"_win, {}, {}, "слово"_win, good, "секреТ"_win}, KeyOwnerForm::NewKey,
-         "Новый пароль и повторно введеный должны быть одинаковы !", KeyOwnerInputField::Password},
+        {{"Иванов"_win, {}, {}, "слово"_win, good, "секреТ"_win},
+         KeyOwnerForm::NewKey,
+         "Новый пароль и повторно введеный должны быть одинаковы !",
+         KeyOwnerInputField::Password},
         {{"Иванов"_win, {}, {}, "слово"_win, good, {}}, KeyOwnerForm::Password, "", {}},
-        {{"Иванов"_win, {}, {}, "слово"_win, "пятьё"_win, "пятьё"_win}, KeyOwnerForm::NewKey,
-         "Длина пароля должна быть минимум 6 знаков !", KeyOwnerInputField::None},
+        {{"Иванов"_win, {}, {}, "слово"_win, "пятьё"_win, "пятьё"_win},
+         KeyOwnerForm::NewKey,
+         "Длина пароля должна быть минимум 6 знаков !",
+         KeyOwnerInputField::None},
     };
     for (const auto& [input, form, complaint, focus] : cases) {
         const auto found = checkKeyOwner(input, form);
