@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kEditColumns = 30;
 
-WinText trimmed(const WinText& text)
-{
-    const std::string& bytes = text.bytes();
-    const std::size_t first = bytes.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return WinText::fromBytes(bytes.substr(first, bytes.find_last_not_of(' ') - first + 1));
-}
-
 class TfKeyNew final : public QDialog {
 public:
     TfKeyNew(const WinText& name, KeyOwnerForm form) : QDialog(ui::dialogParent()), form_(form)
@@ -132,20 +123,30 @@ private:
 
 }  // namespace
 
+WinText withoutOuterBlanks(const WinText& text)
+{
+    const std::string& bytes = text.bytes();
+    const std::size_t first = bytes.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return WinText::fromBytes(bytes.substr(first, bytes.find_last_not_of(' ') - first + 1));
+}
+
 WinText ownerName(const KeyOwnerInput& input)
 {
-    return trimmed(input.surname) + " "_win + trimmed(input.firstName) + " "_win + trimmed(input.patronymic);
+    return withoutOuterBlanks(input.surname) + " "_win + withoutOuterBlanks(input.firstName) + " "_win +
+           withoutOuterBlanks(input.patronymic);
 }
 
 std::optional<KeyOwnerComplaint> checkKeyOwner(const KeyOwnerInput& input, KeyOwnerForm form)
 {
     const WinText enterValue = "Введите значение"_win;
-    if (trimmed(input.surname).empty())
+    if (withoutOuterBlanks(input.surname).empty())
         return KeyOwnerComplaint{enterValue, false, KeyOwnerInputField::Surname};
     if (ownerName(input).size() > kLongestOwnerName)
         return KeyOwnerComplaint{"ФИО пользователя превышает 64 символа.\nПользуйтесь сокращениями."_win, false,
                                  KeyOwnerInputField::Surname};
-    if (trimmed(input.blockWord).empty())
+    if (withoutOuterBlanks(input.blockWord).empty())
         return KeyOwnerComplaint{enterValue, false, KeyOwnerInputField::BlockWord};
     if (form == KeyOwnerForm::NewKey && input.password != input.repeated)
         return KeyOwnerComplaint{"Новый пароль и повторно введеный должны быть одинаковы !"_win, false,

@@ -38,6 +38,9 @@ struct KeyOwnerComplaint {
 inline constexpr int kShortestKeyPassword = 6;
 inline constexpr std::size_t kLongestOwnerName = 64;
 
+/// Without the blanks before and after it.
+[[nodiscard]] WinText withoutOuterBlanks(const WinText& text);
+
 /// The trimmed parts joined by single blanks, also around an empty one.
 [[nodiscard]] WinText ownerName(const KeyOwnerInput& input);
 

@@ -173,49 +173,50 @@ private:
             account->account = value;
     }
 
+    /// Which element fills which text field of a record.
+    template <class Row>
+    struct TextField {
+        QStringView element;
+        WinText Row::*field;
+    };
+
+    template <class Row, std::size_t Count>
+    void setText(Row& row, const TextField<Row> (&fields)[Count], const WinText& value) const
+    {
+        for (const auto& [element, field] : fields)
+            if (element_ == element)
+                row.*field = value;
+    }
+
     void signatureText(Signature& signature, const WinText& value) const
     {
-        if (element_ == u"uid")
-            signature.uid = value;
-        else if (element_ == u"unique-name")
-            signature.name = value;
-        else if (element_ == u"block-word")
-            signature.blockWord = value;
+        static constexpr TextField<Signature> kFields[] = {
+            {u"uid", &Signature::uid}, {u"unique-name", &Signature::name}, {u"block-word", &Signature::blockWord}};
+        setText(signature, kFields, value);
     }
 
     void requestText(CertificateRequest& request, const WinText& value) const
     {
-        if (element_ == u"unique-name")
-            request.commonName = value;
-        else if (element_ == u"job")
-            request.title = value;
-        else if (element_ == u"sub-unit-code")
-            request.mSerya = value;
-        else if (element_ == u"passport-num")
-            request.mNumber = value;
-        else if (element_ == u"issued")
-            request.mVidan = value;
-        else if (element_ == u"issue-date")
+        static constexpr TextField<CertificateRequest> kFields[] = {
+            {u"unique-name", &CertificateRequest::commonName}, {u"job", &CertificateRequest::title},
+            {u"sub-unit-code", &CertificateRequest::mSerya},   {u"passport-num", &CertificateRequest::mNumber},
+            {u"issued", &CertificateRequest::mVidan},          {u"note", &CertificateRequest::mPrim},
+        };
+        setText(request, kFields, value);
+        if (element_ == u"issue-date")
             request.mDataVid = issueDate(value);
-        else if (element_ == u"note")
-            request.mPrim = value;
     }
 
     void organisationText(Organisation& organisation, const WinText& value) const
     {
-        const struct {
-            QStringView element;
-            WinText Organisation::*field;
-        } fields[] = {
+        static constexpr TextField<Organisation> kFields[] = {
             {u"full-name", &Organisation::name},   {u"juridical-address", &Organisation::address},
             {u"destination", &Organisation::dest}, {u"location", &Organisation::dest},
             {u"org-reg", &Organisation::orgReg},   {u"org-reg-doc", &Organisation::orgReg},
             {u"phone", &Organisation::telef},      {u"fax", &Organisation::fakc},
             {u"mail", &Organisation::email},       {u"comment", &Organisation::comment},
         };
-        for (const auto& [element, field] : fields)
-            if (element_ == element)
-                organisation.*field = value;
+        setText(organisation, kFields, value);
         if (element_ == u"sign-count")
             organisation.sign = number(value);
     }

@@ -37,15 +37,6 @@ Signature* certificateFunction(core::Export<Signature> contract)
     return core::getFunction(contracts::kCertificateModule, contract);
 }
 
-WinText trimmed(const WinText& text)
-{
-    const std::string& bytes = text.bytes();
-    const std::size_t first = bytes.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return WinText::fromBytes(bytes.substr(first, bytes.find_last_not_of(' ') - first + 1));
-}
-
 std::string withBackslash(std::string path)
 {
     if (!path.empty() && !path.ends_with('\\') && !path.ends_with('/'))
@@ -241,7 +232,7 @@ void SignatureKeys::createKey()
     const auto owner = askKeyOwner({}, KeyOwnerForm::NewKey);
     if (!owner)
         return;
-    const WinText name = trimmed(owner->name);
+    const WinText name = withoutOuterBlanks(owner->name);
     if (listed(name)) {
         wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
         return;
