@@ -25,6 +25,7 @@ TfrParent::TfrParent(QWidget* parent) : QWidget(parent)
     status_->setWordWrap(true);
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setMinimumHeight(status_->fontMetrics().height() + 8);
+    status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(status_);
 }
 

@@ -191,6 +191,7 @@ void TfMain::showStep(int step, int direction)
     const int dpi = qMax(kStandardDpi, logicalDpiY());
     help_->setMaximumHeight(step == kFirstStep ? QWIDGETSIZE_MAX : kHelpHeight * dpi / kStandardDpi);
     help_->setMinimumHeight(step == kFirstStep ? 0 : kShortestHelp * dpi / kStandardDpi);
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(pageArea_, step == kFirstStep ? 0 : 2);
     update();
     if (isVisible())
         focusCurrent();
