@@ -119,9 +119,15 @@ TfMain::~TfMain()
 
 void TfMain::setUpForMode(WizardMode mode)
 {
+    // The pages of another mode's run have nothing to offer this one.
+    if (current_) {
+        current_->hide();
+        current_->onHide();
+        current_ = nullptr;
+    }
+    pages_.clear();
     mode_ = mode;
     setWindowTitle(wizardCaption(mode));
-    current_ = nullptr;
     step_ = kFirstStep;
     showStep(kFirstStep, 1);
     const QScreen* shown = screen();
