@@ -45,6 +45,11 @@ QString exitCaption()
     return "Выход";
 }
 
+QSize wizardSize(int dotsPerInch)
+{
+    return dotsPerInch == kStandardDpi ? kStandardSize : kLargeFontSize;
+}
+
 QString wizardCaption(WizardMode mode)
 {
     switch (mode) {
@@ -131,8 +136,7 @@ void TfMain::setUpForMode(WizardMode mode)
     step_ = kFirstStep;
     showStep(kFirstStep, 1);
     const QScreen* shown = screen();
-    const bool standard = !shown || qRound(shown->logicalDotsPerInchX()) == kStandardDpi;
-    resize((standard ? kStandardSize : kLargeFontSize).expandedTo(minimumSizeHint()));
+    resize(wizardSize(shown ? qRound(shown->logicalDotsPerInchX()) : kStandardDpi).expandedTo(minimumSizeHint()));
 }
 
 void TfMain::forward()

@@ -9,6 +9,7 @@
 #include "enrol/wizard/help_window.h"
 #include "enrol/wizard/launcher.h"
 #include "enrol/wizard/sending_pages.h"
+#include "kernel/data/binding/binding.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTextBrowser>
 
 #include <gmock/gmock.h>
@@ -258,6 +260,8 @@ TEST_F(WizardWindow, SaysWhatKeepsAPageFromMovingOn)
     EXPECT_EQ(window.currentPage()->status(), "Дублирование счета");
     EXPECT_EQ(dm()->mdAcc.size(), 1);
     EXPECT_EQ(dm()->mdAcc.at(0).account, "40702840900000000002"_win);
+    const QAbstractItemModel* accounts = window.currentPage()->findChild<QTableView*>()->model();
+    EXPECT_EQ(accounts->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));  // not roubles
     ::test::saveScreenshot(window, "wizard-accounts");
 }
 
@@ -287,10 +291,29 @@ TEST_F(WizardWindow, EndsWithDoneOnlyAfterTheFormsArePrinted)
 
 TEST_F(WizardWindow, LeavesWithNothingDoneOnEscape)
 {
+    auto* run = core::getFunction(contracts::kRegistrationWizard, contracts::kRunWizard);
+    auto* start = core::getFunction(contracts::kRegistrationWizard, contracts::kStartNewOrganisation);
+    ASSERT_TRUE(run && start) << core::getDLLError();
     ::test::ModalScript script;
-    script.then([](QWidget&) { ::test::pressKey(Qt::Key_Escape); });
-    EXPECT_EQ(runWizard(static_cast<int>(WizardMode::NewOrganisation), pages), 0);
+    script.then([](QWidget& wizard) {
+        EXPECT_EQ(wizard.windowTitle(), "Мастер создания запроса на сертификат");
+        ::test::pressKey(Qt::Key_Escape);
+    });
+    script.then([](QWidget& wizard) {
+        EXPECT_EQ(wizard.windowTitle(), "Мастер подключения новой организации");
+        ::test::pressKey(Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(static_cast<int>(WizardMode::CertificateRequest)), 0);
+    start("", "");
+    EXPECT_EQ(run(7), 0);  // no such wizard
     EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST(WizardSize, GrowsForLargerFonts)
+{
+    EXPECT_EQ(wizardSize(96), QSize(600, 560));
+    EXPECT_EQ(wizardSize(120), QSize(750, 600));
+    EXPECT_EQ(wizardSize(144), QSize(750, 600));
 }
 
 TEST(WizardHelp, HasAPageForEveryPageAndMode)
