@@ -13,7 +13,8 @@ constexpr int kToSummary = 5;
 
 TfrIntroduction::TfrIntroduction(WizardMode mode)
 {
-    setObjectName(mode == WizardMode::NewOrganisation ? "TfrStep14_1" : "TfrStep1_1");
+    constexpr const char* kNames[] = {"TfrStep11_1", "TfrStep12_1", "TfrStep14_1", "TfrStep15_1"};
+    setObjectName(kNames[static_cast<int>(mode)]);
     hideStatusLineWhileEmpty();
 }
 
