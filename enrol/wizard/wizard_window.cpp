@@ -115,8 +115,6 @@ TfMain::TfMain(StepPages pages, QWidget* parent) : QDialog(parent), factories_(s
 
 TfMain::~TfMain()
 {
-    for (auto& [step, page] : pages_)
-        page->hide();
     if (keyLibraryOpen_)
         if (auto* close = core::getFunction(contracts::kCertificateModule, contracts::kFreeKeyLibrary))
             close();
