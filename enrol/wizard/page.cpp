@@ -1,6 +1,9 @@
 #include "enrol/wizard/page.h"
 
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace enrolwizard {
@@ -22,6 +25,7 @@ TfrParent::TfrParent(QWidget* parent) : QWidget(parent)
     status_->setWordWrap(true);
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setMinimumHeight(status_->fontMetrics().height() + 8);
+    status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(status_);
 }
 
@@ -33,6 +37,25 @@ QString TfrParent::status() const
 void TfrParent::setStatus(const QString& text)
 {
     status_->setText(text.isEmpty() ? QString() : kStatusIndent + text);
+    if (hiddenWhileEmpty_)
+        status_->setVisible(!text.isEmpty());
+}
+
+QTableView* TfrParent::addGroupedGrid(const QString& caption, int stretch)
+{
+    auto* group = new QGroupBox(caption, this);
+    auto* inner = new QVBoxLayout(group);
+    auto* grid = new QTableView(group);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    inner->addWidget(grid);
+    body_->addWidget(group, stretch);
+    return grid;
+}
+
+void TfrParent::hideStatusLineWhileEmpty()
+{
+    hiddenWhileEmpty_ = true;
+    status_->setVisible(!status_->text().isEmpty());
 }
 
 }  // namespace enrolwizard

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QTableView;
 class QVBoxLayout;
 
 namespace enrolwizard {
@@ -51,6 +52,12 @@ protected:
     /// The red line at the bottom for what keeps the page from moving on; an empty text clears it.
     void setStatus(const QString& text);
 
+    /// A read-only grid in a group of its own, added to the body.
+    QTableView* addGroupedGrid(const QString& caption, int stretch);
+
+    /// For a page that is all help: the line shows only while it has something to say.
+    void hideStatusLineWhileEmpty();
+
     /// The input that failed the last check; 0 for none.
     int failedInput_ = 0;
 
@@ -58,6 +65,7 @@ private:
     WizardMode mode_ = WizardMode::NewKeys;
     QVBoxLayout* body_ = nullptr;
     QLabel* status_ = nullptr;
+    bool hiddenWhileEmpty_ = false;
 };
 
 }  // namespace enrolwizard

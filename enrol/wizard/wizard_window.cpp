@@ -1,6 +1,8 @@
 #include "enrol/wizard/wizard_window.h"
 
 #include "contracts/certificate_module.h"
+#include "enrol/wizard/help_pages.h"
+#include "enrol/wizard/help_window.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/placement.h"
@@ -16,6 +18,7 @@ namespace enrolwizard {
 namespace {
 
 constexpr int kHelpHeight = 233;  // at 96 pixels per inch, on every step but the first
+constexpr int kShortestHelp = 110;
 constexpr int kStandardDpi = 96;
 constexpr QSize kStandardSize{600, 560};
 constexpr QSize kLargeFontSize{750, 600};
@@ -42,6 +45,11 @@ QString exitCaption()
     return "Выход";
 }
 
+QSize wizardSize(int dotsPerInch)
+{
+    return dotsPerInch == kStandardDpi ? kStandardSize : kLargeFontSize;
+}
+
 QString wizardCaption(WizardMode mode)
 {
     switch (mode) {
@@ -60,10 +68,8 @@ QString wizardCaption(WizardMode mode)
 TfMain::TfMain(StepPages pages, QWidget* parent) : QDialog(parent), factories_(std::move(pages))
 {
     setObjectName("TfMain");
-    help_ = new QTextBrowser(this);
+    help_ = helpBrowser(this);
     help_->setObjectName("CppWebBrowser1");
-    help_->setOpenLinks(false);
-    help_->setOpenExternalLinks(false);
 
     auto* buttons = new QHBoxLayout;
     back_ = new QPushButton(backCaption(), this);
@@ -83,7 +89,7 @@ TfMain::TfMain(StepPages pages, QWidget* parent) : QDialog(parent), factories_(s
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(help_, 1);
     pageArea_ = new QVBoxLayout;
-    layout->addLayout(pageArea_);
+    layout->addLayout(pageArea_, 2);
     layout->addLayout(buttons);
 
     connect(forward_, &QPushButton::clicked, this, [this] { forward(); });
@@ -109,8 +115,6 @@ TfMain::TfMain(StepPages pages, QWidget* parent) : QDialog(parent), factories_(s
 
 TfMain::~TfMain()
 {
-    for (auto& [step, page] : pages_)
-        page->hide();
     if (keyLibraryOpen_)
         if (auto* close = core::getFunction(contracts::kCertificateModule, contracts::kFreeKeyLibrary))
             close();
@@ -118,14 +122,19 @@ TfMain::~TfMain()
 
 void TfMain::setUpForMode(WizardMode mode)
 {
+    // The pages of another mode's run have nothing to offer this one.
+    if (current_) {
+        current_->hide();
+        current_->onHide();
+        current_ = nullptr;
+    }
+    pages_.clear();
     mode_ = mode;
     setWindowTitle(wizardCaption(mode));
-    current_ = nullptr;
     step_ = kFirstStep;
     showStep(kFirstStep, 1);
     const QScreen* shown = screen();
-    const bool standard = !shown || qRound(shown->logicalDotsPerInchX()) == kStandardDpi;
-    resize((standard ? kStandardSize : kLargeFontSize).expandedTo(minimumSizeHint()));
+    resize(wizardSize(shown ? qRound(shown->logicalDotsPerInchX()) : kStandardDpi).expandedTo(minimumSizeHint()));
 }
 
 void TfMain::forward()
@@ -184,11 +193,13 @@ void TfMain::showStep(int step, int direction)
         return;
     }
 
-    help_->setSource(QUrl("qrc:/enrolwizard/help/" + page->helpPage()));
+    help_->setSource(QUrl(page->helpPage()));
     // The introduction is all help: its page keeps only the status line below it.
+    // Elsewhere the help gives the page what it needs, but stays readable.
     const int dpi = qMax(kStandardDpi, logicalDpiY());
     help_->setMaximumHeight(step == kFirstStep ? QWIDGETSIZE_MAX : kHelpHeight * dpi / kStandardDpi);
-    pageArea_->setStretch(0, 0);
+    help_->setMinimumHeight(step == kFirstStep ? 0 : kShortestHelp * dpi / kStandardDpi);
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(pageArea_, step == kFirstStep ? 0 : 2);
     update();
     if (isVisible())
         focusCurrent();

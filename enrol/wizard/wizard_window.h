@@ -25,6 +25,9 @@ namespace enrolwizard {
 /// The caption of the wizard of that mode.
 [[nodiscard]] QString wizardCaption(WizardMode mode);
 
+/// The window's size on a screen of that many logical pixels per inch: larger fonts get a larger window.
+[[nodiscard]] QSize wizardSize(int dotsPerInch);
+
 class TfMain : public QDialog {
 public:
     /// Opens the certificate module's key library for the window's life; see keyLibraryUnavailable().
