@@ -2,6 +2,8 @@
 
 #include "enrol/shared/rows_model.h"
 #include "enrol/wizard/data_module.h"
+#include "enrol/wizard/help_pages.h"
+#include "enrol/wizard/help_window.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 
@@ -108,6 +110,10 @@ TfrStep7::TfrStep7()
     connect(bCreate, &QPushButton::clicked, this, [this] { keys_.createKey(); });
     connect(addCurrent, &QPushButton::clicked, this, [this] { keys_.chooseKey(); });
     connect(bDelete, &QPushButton::clicked, this, [this] { keys_.removeKey(); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        TfHelp window(this);
+        window.exec();
+    });
 }
 
 TfrStep7::~TfrStep7() = default;
@@ -128,8 +134,7 @@ void TfrStep7::onHide()
 
 QString TfrStep7::helpPage() const
 {
-    constexpr const char* kPages[] = {"step56.html", "step34.html", "step25.html", "step44.html"};
-    return kPages[static_cast<int>(mode())];
+    return helpPageName(PageKind::Keys, mode());
 }
 
 void TfrStep7::focusFirst()
