@@ -94,7 +94,7 @@ std::string AnswerTest::answerOf(const std::vector<Entry>& entries)
 std::string AnswerTest::receive(std::string_view bytes, int type, bool decoded) const
 {
     static int received = 0;
-    const std::string source = "answer" + std::to_string(++received) + ".dat";
+    const std::string source = "ans" + std::to_string(++received) + ".dat";
     const std::string dest = decoded ? "_" + source : source;
     const std::string path = folder.write(kReceive + dest, bytes);
     if (!account::appendTask(path, type, "Ответ банка"_dos, account::QueueBase::Incoming))
