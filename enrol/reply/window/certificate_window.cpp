@@ -26,6 +26,8 @@ constexpr int kHelpHeight = 169;
 constexpr int kNameWidth = 191;
 constexpr int kDescriptionWidth = 150;
 constexpr int kValueWidth = 359;
+constexpr int kWindowWidth = kNameWidth + kDescriptionWidth + kValueWidth + 100;
+constexpr int kRoomForFields = 60;
 
 QString text(const WinText& value)
 {
@@ -65,6 +67,7 @@ TfCert::TfCert(CertificateAnswer& answer, const WindowSetup& setup, QWidget* par
     layout->addLayout(lists, 1);
     layout->addLayout(makeButtons(setup));
 
+    resize(kWindowWidth, sizeHint().height() + kRoomForFields);
     ui::rememberPlacement(*this, "TfCert");
     subscription_ = answer_.certificates.subscribe([this] { selectionChanged(); });
     selectionChanged();
@@ -110,14 +113,17 @@ QWidget* TfCert::makeFields()
 {
     auto* group = new QGroupBox(text(" Информация о сертификате "_win));
     auto* box = new QVBoxLayout(group);
+    const auto wholeValue = [](const FieldRow& row, int role) {
+        return role == Qt::ToolTipRole ? QVariant(text(row.value)) : QVariant();
+    };
     fieldsModel_ = enrol::rowsModel<FieldRow>(
         answer_.fields, {{text("Описание"_win), [](const FieldRow& row) { return text(row.description); }},
-                         {text("Значение"_win), [](const FieldRow& row) { return text(row.value); }}});
+                         {text("Значение"_win), [](const FieldRow& row) { return text(row.value); }, wholeValue}});
     auto* grid = new QTableView;
     grid->setObjectName("fields");
     enrol::showRows(*grid, *fieldsModel_);
-    grid->setWordWrap(true);
     grid->setColumnWidth(0, kDescriptionWidth);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     grid->setMinimumWidth(kDescriptionWidth + kValueWidth / 2);
     grid->setMinimumHeight(kHelpHeight);
     box->addWidget(grid);
