@@ -28,7 +28,7 @@ bool isDecodedRow(std::string_view fileName)
     for (bool more = table.getFirst(); more; more = table.getNext()) {
         const account::QueueRow row(table);
         if (row.dest() == fileName)
-            return row.source() != row.dest();
+            return platform::foldedName(row.source()) != platform::foldedName(row.dest());
     }
     return false;
 }
