@@ -5,6 +5,7 @@
 #include "enrol/reply/installing.h"
 #include "enrol/reply/tests/answer_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/authority.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/signing/signing_user.h"
@@ -131,6 +132,25 @@ TEST_F(Installing, ChangesNothingForTheCertificateOfAnotherKey)
     EXPECT_EQ(installation(), before);
 }
 
+TEST_F(Installing, RefusesACertificateThatTheAnswersAuthorityDidNotIssue)
+{
+    const test::Pki stranger;
+    const auto keys = platform::certs::Keys::load(keyPath, WIN2DOS(kPassword));
+    const auto request = platform::certs::makeRequest(*keys, test::subjectNamed("Иванов Иван Петрович"));
+    const auto issued =
+        platform::certs::issueCertificate(*request, stranger.authority().keys(), stranger.authority().certificate());
+    ASSERT_TRUE(issued);
+    const Installation before = installation();
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 1}}), {"own.pem", issued->pem()}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+
+    EXPECT_FALSE(installUserCertificate(*answer));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при проверке годности сертификата пользователя."));
+    EXPECT_EQ(installation(), before);
+}
+
 TEST_F(Installing, RefusesABankCertificateOfAnotherAuthority)
 {
     test::Pki stranger;
@@ -181,6 +201,7 @@ TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
         *platform::readFile(account::remakePath(*authority.enrol(folder.path("bank2") + "/", "Учебный банк", "vault")));
     account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
     ASSERT_TRUE(account::saveSettings());
+    folder.write("keys/ca/root.pem", authorityPem());  // the answer's authority is one the carrier trusts already
 
     const auto update =
         opened({{"bank.pem", newBank}, {"cacert.pem", authorityPem()}}, 275, WindowMode::BankCertificate);
