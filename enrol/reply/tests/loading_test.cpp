@@ -1,6 +1,7 @@
 #include "enrol/reply/certificate_answer.h"
 #include "enrol/reply/tests/answer_fixture.h"
 #include "platform/os/file_system.h"
+#include "starter/practiceca/registration_answer.h"
 
 namespace enrolreply {
 namespace {
@@ -132,6 +133,27 @@ TEST_F(Loading, DescribesTheSelectedCertificateThroughTheModule)
     answer.certificates.moveTo(1);
     EXPECT_FALSE(answer.describeSelected());
     EXPECT_TRUE(answer.fields.empty());
+}
+
+TEST_F(Loading, ReadsTheAnswersThatThePracticeBankWrites)
+{
+    starter::RegistrationAnswer written;
+    written.helpPage = "<p>page</p>";
+    written.certificates = {{"Директор"_dos, "sign1.pem", 1, ownCertificate}, {"Бухгалтер"_dos, "sign2.pem", 2, "x"}};
+    written.bankCertificate = bankCertificate;
+    written.authorities = {authorityPem(), authorityPem()};
+    written.settings = starter::organisationSettingsFile({"Ромашка"_dos, "7701"});
+    const auto bytes = starter::writeRegistrationAnswer(written);
+    ASSERT_TRUE(bytes);
+
+    CertificateAnswer answer(folder.path(kReceive + receive(*bytes, 271)), WindowMode::NewOrganisation);
+    answer.load(true);
+    EXPECT_THAT(listed(answer), ElementsAre(Shown{"Директор", "sign1.pem", 8}, Shown{"Бухгалтер", "sign2.pem", 4}));
+    EXPECT_EQ(answer.helpPage(), "<p>page</p>");
+    ASSERT_EQ(answer.organisation.size(), 1);
+    EXPECT_EQ(answer.organisation.at(0).inn, "7701");
+    EXPECT_EQ(answer.extractAuthorities().size(), 2U);
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ TEST_F(Road, InstallsTheBanksNewCertificateWithoutAQuestion)
 {
     const std::string newBank =
         *platform::readFile(account::remakePath(*authority.enrol(folder.path("bank2") + "/", "Учебный банк", "vault")));
-    const std::string dest =
-        receiveSealed(answerOf({{"bank.pem", newBank}, {"cacert.pem", authorityPem()}}), 275);
+    const std::string dest = receiveSealed(answerOf({{"bank.pem", newBank}, {"cacert.pem", authorityPem()}}), 275);
     ASSERT_FALSE(dest.empty());
     ASSERT_THAT(boxes.errors, IsEmpty());
 
@@ -83,8 +82,8 @@ TEST_F(Road, InstallsTheBanksNewCertificateWithoutAQuestion)
     open(275, dest, account::getRecievePath(), "Новый сертификат"_dos, true);
 
     EXPECT_THAT(boxes.questions, IsEmpty());
-    EXPECT_THAT(boxes.messages, ElementsAre("Сертификат авторитета установлен на ключевой носитель.",
-                                            "Сертификат банка установлен."));
+    EXPECT_THAT(boxes.messages,
+                ElementsAre("Сертификат авторитета установлен на ключевой носитель.", "Сертификат банка установлен."));
     EXPECT_THAT(certificatesIn("mespro/bank"), testing::Contains(newBank));
     EXPECT_EQ(savedSettings().record("SetMP").asString("BankCert"), "cert0000.pem");
 }
