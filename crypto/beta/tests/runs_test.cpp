@@ -73,6 +73,22 @@ TEST_F(Coding, TwoSignaturesMakeAnOrderThatTheBankReads)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
+TEST_F(Coding, SignsAnAcceptanceDocumentWholeBehindItsSendNumberAndWithBothSignatures)
+{
+    addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "12"}, {"ACPT", "1"}});
+    const std::string name = queueDocument(40, "Требование\nbegin 644 accept\n#0V%C\n`\nend\n");
+    const std::string source = folder.read(kSend + name);
+
+    signAs(kDirector);
+    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
+    signAs(kAccountant);
+    ASSERT_EQ(row().status(), QueueStatus::Ready);
+    const auto opened = atBank(sentFile());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
+    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+}
+
 TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
 {
     queueOrder();
