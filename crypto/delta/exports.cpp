@@ -1,4 +1,3 @@
-#include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "contracts/shell_services.h"
 #include "crypto/delta/dialogs/settings_dialog.h"
