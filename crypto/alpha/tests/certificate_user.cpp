@@ -57,7 +57,7 @@ void CertificateUser::decodeAs(const std::string& signer, bool silent)
     queue(account::QueueBase::Incoming).getFirst();
 }
 
-CertificateUser::BankReading CertificateUser::bankReads(const std::string& file) const
+test::BankReading CertificateUser::bankReads(const std::string& file) const
 {
     const auto sealed = platform::readFile(file);
     if (!sealed)
@@ -71,32 +71,19 @@ CertificateUser::BankReading CertificateUser::bankReads(const std::string& file)
             throw std::runtime_error("a damaged stream");
         plain = inflated.substr(0, size);
     }
-    Trust trust;
-    trust.addAuthority(pki.authority().certificate());
-    trust.addKnownCertificate(director.certificate());
-    trust.addKnownCertificate(accountant.certificate());
-    Verification verification = verify(plain, trust);
-    return {verification.content, verification.signers};
+    return test::checkAtBank(plain, bank, {&director, &accountant});
 }
 
 std::string CertificateUser::answer(std::string_view content, const std::vector<const test::Party*>& signers) const
 {
-    std::string bytes(content);
-    for (const test::Party* signer : signers)
-        bytes = sign(bytes, signer->keys(), signer->certificate()).value();
-    Recipients recipients;
-    if (recipients.add(director.certificate(), Trust::ofCarrier(director.carrier).value()) != Code::Ok)
-        throw std::runtime_error("no recipient");
-    return recipients.encrypt(bytes).value();
+    return test::signedAndSealed(content, signers, director);
 }
 
 std::string CertificateUser::receiveAnswer(std::string_view bytes) const
 {
     static int received = 0;
     const std::string name = "answer" + std::to_string(++received) + ".dat";
-    const std::string path = folder.write(kReceive + name, bytes);
-    if (!account::appendTask(path, kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming))
-        throw std::runtime_error("not queued");
+    test::receive(*this, name, bytes);
     return name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "contracts/crypto_module.h"
 #include "crypto/alpha/tests/module_test.h"
+#include "crypto/providers/shared/tests/support/certificate_module_user.h"
 #include "platform/certs/cms.h"
 
 namespace sealalpha {
@@ -22,11 +23,7 @@ protected:
     void decodeAs(const std::string& signer, bool silent);
 
     /// What the bank reads of a file for it: the content, and whether every signature holds.
-    struct BankReading {
-        std::string content;
-        std::vector<platform::certs::SignerCheck> signers;
-    };
-    [[nodiscard]] BankReading bankReads(const std::string& file) const;
+    [[nodiscard]] test::BankReading bankReads(const std::string& file) const;
 
     /// An answer for the director: signed by each party in turn, then encrypted.
     [[nodiscard]] std::string answer(std::string_view content, const std::vector<const test::Party*>& signers) const;

@@ -32,7 +32,7 @@ protected:
     [[nodiscard]] static QueueRow row() { return QueueRow(queue()); }
     [[nodiscard]] std::string sendFile(const std::string& name) const { return folder.path(kSend + name); }
 
-    [[nodiscard]] std::vector<SignerState> statesOf(const BankReading& reading) const
+    [[nodiscard]] std::vector<SignerState> statesOf(const test::BankReading& reading) const
     {
         std::vector<SignerState> states;
         for (const auto& signer : reading.signers)
@@ -62,7 +62,7 @@ TEST_F(Coding, SignsTwiceAndEncryptsForTheBankOnlyAtTheLast)
     EXPECT_FALSE(row().guid().empty());
     EXPECT_THAT(boxes.errors, IsEmpty());
 
-    const BankReading reading = bankReads(sendFile(row().dest()));
+    const test::BankReading reading = bankReads(sendFile(row().dest()));
     EXPECT_EQ(reading.content, "SendNumber=1\r\n" + plain);
     EXPECT_THAT(statesOf(reading), ElementsAre(SignerState::Valid, SignerState::Valid));
 }

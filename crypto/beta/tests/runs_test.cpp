@@ -68,7 +68,7 @@ TEST_F(Coding, TwoSignaturesMakeAnOrderThatTheBankReads)
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_THAT(boxes.waits, ElementsAre("Подписывание документов", "Подписывание документов"));
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
@@ -86,7 +86,7 @@ TEST_F(Coding, SignsAnAcceptanceDocumentWholeBehindItsSendNumberAndWithBothSigna
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
 }
 
 TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
@@ -105,7 +105,7 @@ TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
     signAs(kAccountant);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_EQ(row().status(), QueueStatus::Ready);
 }
 

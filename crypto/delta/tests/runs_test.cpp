@@ -56,7 +56,7 @@ TEST_F(Coding, TwoSignaturesOverTheSourceMakeAnOrderThatTheBankReads)
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->content, source);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_THAT(folder.read(kUser + "cpki1utl.log"), IsEmpty()) << "the encryption prints nothing";
 }
@@ -98,7 +98,7 @@ TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
     signAs(kAccountant);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_EQ(row().status(), QueueStatus::Ready);
 }
 
@@ -141,7 +141,7 @@ TEST_F(Coding, TheSilentEntryTakesTheSignatureOfTheHostsPrompt)
     EXPECT_EQ(row().status(), QueueStatus::Ready);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
-    EXPECT_THAT(opened->signers, ElementsAre("/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), ElementsAre("/C=RU/CN=Бухгалтер"));
 
     // An unknown name says nothing in a silent run.
     queueOrder();
