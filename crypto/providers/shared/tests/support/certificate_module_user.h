@@ -42,7 +42,7 @@ public:
 
     /// Over all rows of a queue; its prompt answers with this signature and password, and notes what it was asked.
     contracts::CryptoTask taskFor(account::QueueBase base, const std::string& signer = {},
-                                 const std::string& password = {});
+                                  const std::string& password = {});
 
     /// The message as the bank sends it: signed by each party in turn, then encrypted for the recipient.
     [[nodiscard]] static std::string fromBank(std::string_view document, const std::vector<const Party*>& signers,
