@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/certs.h"
+#include "view/host.h"
 
 namespace sealbeta {
 
@@ -21,6 +22,7 @@ test::Party CarrierUser::carrier(std::string_view name, std::string_view commonN
 
 CarrierUser::CarrierUser() : CertificateModuleUser("sealbeta.dll")
 {
+    wxf::setMainModule("frontdesk.dll");
     core::SimpleSection& signatures = account::getZBR_INIT()->add("KeyMP");
     for (const auto& [name, party, role] : {std::tuple{kDirector, &director, "8"}, {kAccountant, &accountant, "4"}}) {
         // The dialog keeps its paths in cp1251.

@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/ui/text.h"
 #include "tests/support/qt/windows.h"
+#include "view/host.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -13,6 +14,7 @@ namespace sealdelta {
 
 CertificateUser::CertificateUser() : CertificateModuleUser("sealdelta.dll")
 {
+    wxf::setMainModule("frontdesk.dll");
     const std::string store = pki.folder().path("store/");
     pki.folder().write("store/bank.pem", bank.certificate().pem());
     std::string profiles;

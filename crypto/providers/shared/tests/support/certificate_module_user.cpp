@@ -3,7 +3,6 @@
 #include "account/user.h"
 #include "platform/certs/certs.h"
 #include "tests/support/signing/signing_user.h"
-#include "view/host.h"
 
 namespace test {
 
@@ -35,10 +34,9 @@ void receive(const UserFolder& user, const std::string& name, std::string_view b
     ASSERT_TRUE(account::appendTask(path, UserFolder::kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming));
 }
 
-CertificateModuleUser::CertificateModuleUser(std::string module) : module_(std::move(module))
+CertificateModuleUser::CertificateModuleUser(std::string_view module) : module_(module)
 {
     setSetting("Interface", "CODE_DLL", module_);
-    wxf::setMainModule("frontdesk.dll");
 }
 
 contracts::CryptoTask CertificateModuleUser::taskFor(account::QueueBase base, const std::string& signer,

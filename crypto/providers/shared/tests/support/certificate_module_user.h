@@ -29,7 +29,7 @@ void receive(const UserFolder& user, const std::string& name, std::string_view b
 /// real plug-in, bound by name: a test NEEDS the module and docdesk.
 class CertificateModuleUser : public UserFolder {
 public:
-    explicit CertificateModuleUser(std::string module);
+    explicit CertificateModuleUser(std::string_view module);
 
     template <class Signature>
     Signature& entry(core::Export<Signature> contract) const
