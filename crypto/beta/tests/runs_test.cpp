@@ -2,7 +2,6 @@
 #include "crypto/beta/tests/support/carrier_user.h"
 #include "platform/certs/certs.h"
 #include "platform/os/file_system.h"
-#include "platform/os/format_text.h"
 #include "tests/support/qt/windows.h"
 
 #include <QLineEdit>
@@ -35,15 +34,6 @@ test::ModalScript::Step libraryError(int code, const QString& step, const QStrin
 
 class Coding : public testing::Test, protected CarrierUser {
 protected:
-    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n"); }
-    static account::QueueRow row() { return queue().row(); }
-    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
-    [[nodiscard]] std::string state() const
-    {
-        return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
-                          row().destLength()) +
-               sentFile();
-    }
     void TearDown() override { EXPECT_FALSE(boxes.waiting); }
 };
 

@@ -2,7 +2,6 @@
 #include "crypto/delta/tests/support/certificate_user.h"
 #include "platform/certs/certs.h"
 #include "platform/os/file_system.h"
-#include "platform/os/format_text.h"
 #include "tests/support/qt/windows.h"
 
 namespace sealdelta {
@@ -16,26 +15,7 @@ using testing::IsEmpty;
 using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
-class Coding : public testing::Test, protected CertificateUser {
-protected:
-    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n"); }
-    static account::QueueRow row() { return queue().row(); }
-    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
-
-    /// The fields that a run writes, and the file that the row names.
-    [[nodiscard]] std::string state() const
-    {
-        return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
-                          row().destLength()) +
-               sentFile();
-    }
-
-    static void setStatus(QueueStatus status)
-    {
-        row().setStatus(status);
-        ASSERT_TRUE(queue().updateRecord());
-    }
-};
+class Coding : public testing::Test, protected CertificateUser {};
 
 TEST_F(Coding, TwoSignaturesOverTheSourceMakeAnOrderThatTheBankReads)
 {

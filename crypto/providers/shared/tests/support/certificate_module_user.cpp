@@ -2,6 +2,7 @@
 
 #include "account/user.h"
 #include "platform/certs/certs.h"
+#include "platform/os/format_text.h"
 #include "tests/support/signing/signing_user.h"
 
 namespace test {
@@ -37,6 +38,19 @@ void receive(const UserFolder& user, const std::string& name, std::string_view b
 CertificateModuleUser::CertificateModuleUser(std::string_view module) : module_(module)
 {
     setSetting("Interface", "CODE_DLL", module_);
+}
+
+void CertificateModuleUser::setStatus(account::QueueStatus status)
+{
+    row().setStatus(status);
+    ASSERT_TRUE(queue().updateRecord());
+}
+
+std::string CertificateModuleUser::state() const
+{
+    return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
+                      row().destLength()) +
+           sentFile();
 }
 
 contracts::CryptoTask CertificateModuleUser::taskFor(account::QueueBase base, const std::string& signer,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/queue_row.h"
 #include "contracts/crypto_module.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/certs/tests/support/pki.h"
@@ -43,6 +44,18 @@ public:
     /// Over all rows of a queue; its prompt answers with this signature and password, and notes what it was asked.
     contracts::CryptoTask taskFor(account::QueueBase base, const std::string& signer = {},
                                   const std::string& password = {});
+
+    /// A payment order in the outgoing queue, which stands on its row. Gives the file's name.
+    std::string queueOrder() const { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n"); }
+
+    [[nodiscard]] static account::QueueRow row() { return queue().row(); }
+    static void setStatus(account::QueueStatus status);
+
+    /// The file that the outgoing row names.
+    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
+
+    /// The fields that a coding run writes, and the file that the row names.
+    [[nodiscard]] std::string state() const;
 
     /// The message as the bank sends it: signed by each party in turn, then encrypted for the recipient.
     [[nodiscard]] static std::string fromBank(std::string_view document, const std::vector<const Party*>& signers,
