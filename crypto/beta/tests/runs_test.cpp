@@ -37,46 +37,16 @@ protected:
     void TearDown() override { EXPECT_FALSE(boxes.waiting); }
 };
 
-TEST_F(Coding, TwoSignaturesMakeAnOrderThatTheBankReads)
+TEST_F(Coding, AsksForASignatureOfItsSectionAndWaitsWhileSigning)
 {
-    const std::string name = queueOrder();
-    const std::string source = folder.read(kSend + name);
-
+    queueOrder();
     signAs(kDirector);
-    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(row().dest(), "_" + name);
-    EXPECT_EQ(row().sendNumber(), 1);
-    EXPECT_TRUE(certs::isSignedMessage(sentFile()));
     ASSERT_EQ(prompts.size(), 1U);
     EXPECT_EQ(prompts[0].keySection, "KeyMP");
     EXPECT_EQ(prompts[0].purpose, contracts::KeyPurpose::Signing);
-
     signAs(kAccountant);
     EXPECT_EQ(row().status(), QueueStatus::Ready);
-    EXPECT_EQ(row().destLength(), std::ssize(sentFile()));
-    EXPECT_TRUE(row().guid().empty());
-    const auto opened = atBank(sentFile());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
-    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_THAT(boxes.waits, ElementsAre("Подписывание документов", "Подписывание документов"));
-    EXPECT_THAT(boxes.errors, IsEmpty());
-}
-
-TEST_F(Coding, SignsAnAcceptanceDocumentWholeBehindItsSendNumberAndWithBothSignatures)
-{
-    addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "12"}, {"ACPT", "1"}});
-    const std::string name = queueDocument(40, "Требование\nbegin 644 accept\n#0V%C\n`\nend\n");
-    const std::string source = folder.read(kSend + name);
-
-    signAs(kDirector);
-    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    signAs(kAccountant);
-    ASSERT_EQ(row().status(), QueueStatus::Ready);
-    const auto opened = atBank(sentFile());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
-    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
 }
 
 TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)

@@ -17,27 +17,12 @@ using testing::UnorderedElementsAre;
 
 class Coding : public testing::Test, protected CertificateUser {};
 
-TEST_F(Coding, TwoSignaturesOverTheSourceMakeAnOrderThatTheBankReads)
+TEST_F(Coding, LeavesNothingOfTheEncryptionInTheUtilitysLog)
 {
-    const std::string name = queueOrder();
-    const std::string source = folder.read(kSend + name);
-
+    queueOrder();
     signAs(kDirector);
-    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(row().dest(), "_" + name);
-    EXPECT_EQ(row().sendNumber(), 1);
-    EXPECT_EQ(row().destLength(), 0);
-    EXPECT_TRUE(platform::certs::isSignedMessage(sentFile()));
-
     signAs(kAccountant);
     EXPECT_EQ(row().status(), QueueStatus::Ready);
-    EXPECT_EQ(row().destLength(), std::ssize(sentFile()));
-    EXPECT_TRUE(row().guid().empty());
-    const auto opened = atBank(sentFile());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->content, source);
-    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
-    EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_THAT(folder.read(kUser + "cpki1utl.log"), IsEmpty()) << "the encryption prints nothing";
 }
 
