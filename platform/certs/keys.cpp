@@ -281,6 +281,11 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
     }
     if (!request.file.empty()) {
         info.file = joinedPath(*folder, request.file);
+        const Outcome<bool> taken = storedExists(info.file);
+        if (!taken)
+            return taken.code();
+        if (*taken && !request.replace)
+            return Code::KeyExists;
     } else if (isTokenPath(*folder)) {
         const Outcome<std::string> free = freeNumberedName(*folder);
         if (!free)
@@ -301,7 +306,9 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
     const Outcome<std::string> text = keyFileText(info, key.get(), request.password);
     if (!text)
         return text.code();
-    if (const Code written = writeStored(info.file, *text); written != Code::Ok)
+    // Refused even now, for a key that another process put there meanwhile.
+    const Replace replace = request.replace ? Replace::Allowed : Replace::Refused;
+    if (const Code written = writeStored(info.file, *text, replace); written != Code::Ok)
         return written;
     return info;
 }
