@@ -198,9 +198,21 @@ bool newerThan(const KeyInfo& first, const KeyInfo& second)
 
 }  // namespace
 
+std::string markerIdentity(std::string_view marker)
+{
+    if (!marker.starts_with(kMarkerText))
+        return {};
+    const std::string_view line = marker.substr(kMarkerText.size());
+    if (!line.starts_with(kIdentityField) || !line.ends_with('\n'))
+        return {};
+    const std::string_view identity = line.substr(kIdentityField.size(), line.size() - kIdentityField.size() - 1);
+    const bool hexadecimal = !identity.empty() && identity.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return hexadecimal ? std::string(identity) : std::string();
+}
+
 std::optional<CarrierFile> carrierFileKind(std::string_view bytes)
 {
-    if (bytes == kMarkerText)
+    if (bytes == kMarkerText || !markerIdentity(bytes).empty())
         return CarrierFile::Marker;
     if (bytes.starts_with(kNameField) && bytes.find("-----BEGIN ") != std::string_view::npos)
         return CarrierFile::Key;
