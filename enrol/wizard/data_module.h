@@ -8,10 +8,12 @@
 // Texts are as the windows show them, in the Windows code page.
 
 #include "enrol/shared/row_table.h"
+#include "kernel/data/taskfile/simple_section.h"
 #include "platform/os/encoding.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace enrolwizard {
 
@@ -22,6 +24,12 @@ struct Date {
     int day = 0, month = 0, year = 0;
     friend bool operator==(const Date&, const Date&) = default;
 };
+
+/// "dd.mm.yyyy"; none for an empty, blank-filled ("  .  .    ") or impossible date.
+[[nodiscard]] std::optional<Date> parseDate(std::string_view text);
+
+/// "dd.mm.yyyy". No date is the date value 0, "30.12.1899", as the bank has always received it.
+[[nodiscard]] std::string dateText(const std::optional<Date>& date);
 
 struct Organisation {  // mdOrg
     WinText name, address, fio1, fio2, inn, kpp, okpo, okato, telef, fakc;
@@ -134,6 +142,20 @@ public:
     void removeCurrentSignature();
     /// mdSert positioned on the first request of the signature, scanning from the first.
     bool findCertificateRequest(int signId);
+
+    /// The working copy of the crypto module's key section (SignatureRecords), read from the user's settings the first
+    /// time a run asks for it, so that going back and forth keeps the records of the keys made in this run. The
+    /// settings change only when the request has been queued.
+    core::SimpleSection& workingKeys(std::string_view sectionName);
+    /// Null until workingKeys() was asked for.
+    [[nodiscard]] const core::SimpleSection* loadedWorkingKeys() const;
+    /// Writes the working copy over the key section of the user's settings, and saves them. True when there was
+    /// nothing to write.
+    [[nodiscard]] bool storeWorkingKeys();
+
+private:
+    std::optional<core::SimpleSection> workingKeys_;
+    int configuredFollower_ = 0;
 };
 
 /// The one data module of the running wizard or viewer; null between runs.

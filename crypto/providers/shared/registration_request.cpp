@@ -14,6 +14,27 @@ std::string value(const WinText& text)
     return xmlEscaped(text.bytes());
 }
 
+class MessageWriter {
+public:
+    void line(std::string_view text) { xml_.append(text).append("\r\n"); }
+
+    void element(int indent, std::string_view name, const MessageValue& text)
+    {
+        const std::string blanks(indent, ' ');
+        if (text)
+            line(formatText("%s<%s>%s</%s>", blanks, name, value(*text), name));
+        else
+            line(formatText("%s<%s/>", blanks, name));
+    }
+
+    void element(int indent, std::string_view name, const WinText& text) { element(indent, name, MessageValue(text)); }
+
+    [[nodiscard]] std::string take() { return std::move(xml_); }
+
+private:
+    std::string xml_;
+};
+
 }  // namespace
 
 std::string xmlEscaped(std::string_view text)
@@ -40,54 +61,95 @@ std::string xmlEscaped(std::string_view text)
     return escaped;
 }
 
+std::string registrationMessageXml(const RegistrationMessage& message)
+{
+    MessageWriter xml;
+    xml.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
+    xml.line("<registration-request>");
+    xml.line(formatText(R"(<request-type type="%s"/>)", xmlEscaped(message.type)));
+    xml.element(2, "unix-login", message.login);
+    for (const MessageSignature& signature : message.signatures) {
+        xml.line("  <signature>");
+        xml.element(4, "uid", signature.uid);
+        xml.element(4, "unique-name", signature.uniqueName);
+        xml.line(formatText(R"(    <file name="%s"/>)", xmlEscaped(signature.fileName)));
+        xml.element(4, "block-word", signature.blockWord);
+        xml.element(4, "job", signature.job);
+        xml.line("    " + ("<!-- Паспортные данные-->"_win).bytes());
+        xml.element(4, "sub-unit-code", signature.subUnitCode);
+        xml.element(4, "passport-num", signature.passportNumber);
+        xml.element(4, "issued", signature.issued);
+        xml.element(4, "issue-date", signature.issueDate);
+        xml.element(4, "note", signature.note);
+        xml.line("  </signature>");
+    }
+    for (const MessageOrganisation& organisation : message.organisations) {
+        xml.line("  <organization>");
+        xml.element(4, "account", organisation.account);
+        xml.element(4, "full-name", organisation.fullName);
+        xml.line(formatText("    <sign-count>%d</sign-count>", organisation.signCount));
+        xml.element(4, "juridical-address", organisation.juridicalAddress);
+        xml.element(4, "destination", organisation.destination);
+        xml.element(4, "org-reg", organisation.orgReg);
+        xml.element(4, "phone", organisation.phone);
+        xml.element(4, "fax", organisation.fax);
+        xml.element(4, "mail", organisation.mail);
+        xml.element(4, "comment", organisation.comment);
+        xml.element(4, "org-reg-doc", organisation.orgReg);
+        xml.element(4, "location", organisation.destination);
+        xml.line("    <signature-conformity>");
+        for (const MessageRole& role : organisation.roles)
+            xml.line(formatText(R"(      <sign num="%d" filename="%s"/>)", role.num, xmlEscaped(role.fileName)));
+        xml.line("    </signature-conformity>");
+        xml.line("  </organization>");
+    }
+    xml.line("</registration-request>");
+    return xml.take();
+}
+
 std::string registrationRequestXml(const RegistrationRequest& request)
 {
     const RequestedSignature& signature = request.signature;
-    const std::string login = request.login.empty() ? "aaa" : value(request.login);
-    const std::string file = xmlEscaped(signature.fileName);
-    std::string xml;
-    const auto line = [&xml](std::string_view text) { xml.append(text).append("\r\n"); };
-    line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
-    line("<registration-request>");
-    line(formatText(R"(<request-type type="%s"/>)", xmlEscaped(request.type)));
-    line(formatText("  <unix-login>%s</unix-login>", login));
-    line("  <signature>");
-    line(formatText("    <uid>%s</uid>", value(signature.uid)));
-    line(formatText("    <unique-name>%s</unique-name>", value(signature.uniqueName)));
-    line(formatText(R"(    <file name="%s"/>)", file));
-    line("    <block-word></block-word>");
-    line("    <job/>");
-    line("    " + ("<!-- Паспортные данные-->"_win).bytes());
-    line(formatText("    <sub-unit-code>%s</sub-unit-code>", value(signature.subUnitCode)));
-    line(formatText("    <passport-num>%s</passport-num>", value(signature.passportNumber)));
-    line(formatText("    <issued>%s</issued>", value(signature.issued)));
-    line(formatText("    <issue-date>%s</issue-date>", value(signature.issueDate)));
-    line(formatText("    <note>%s</note>", value(signature.note)));
-    line("  </signature>");
-    line("  <organization>");
-    line("    <account/>");
-    line(formatText("    <full-name>%s</full-name>", value(request.organization)));
-    line("    <sign-count>2</sign-count>");
-    for (const char* empty :
-         {"juridical-address", "destination", "org-reg", "phone", "fax", "mail", "comment", "org-reg-doc", "location"})
-        line(formatText("    <%s/>", empty));
-    line("    <signature-conformity>");
-    line(formatText(R"(      <sign num="%d" filename="%s"/>)", request.signNumber, file));
-    line("    </signature-conformity>");
-    line("  </organization>");
-    line("</registration-request>");
-    return xml;
+    RegistrationMessage message{
+        .type = request.type,
+        .login = request.login.empty() ? "aaa"_win : request.login,
+        .signatures = {{.uid = signature.uid,
+                        .uniqueName = signature.uniqueName,
+                        .fileName = signature.fileName,
+                        .blockWord = WinText(),
+                        .subUnitCode = signature.subUnitCode,
+                        .passportNumber = signature.passportNumber,
+                        .issued = signature.issued,
+                        .issueDate = signature.issueDate,
+                        .note = signature.note}},
+        .organisations = {{.fullName = request.organization,
+                           .roles = {{.num = request.signNumber, .fileName = signature.fileName}}}},
+    };
+    return registrationMessageXml(message);
+}
+
+std::optional<std::string> registrationLetter(std::string_view message, std::span<const LetterAttachment> requests,
+                                              std::string_view dosComment)
+{
+    std::string header = formatText("@-ZBR_ADM\r\n*%s 0\r\n", kMessageName);
+    for (const LetterAttachment& request : requests)
+        header += formatText("# %s 0\r\n", request.name);
+    header += formatText(";%s\r\n", dosComment);
+    core::MemoryDevice letter(std::move(header));
+    letter.seek(0, core::Whence::End);
+    if (!core::uu_encodeBytes(letter, message, kMessageName))
+        return std::nullopt;
+    for (const LetterAttachment& request : requests)
+        if (!core::uu_encodeBytes(letter, request.bytes, request.name))
+            return std::nullopt;
+    return letter.bytes();
 }
 
 std::optional<std::string> requestLetter(std::string_view message, std::string_view requestName,
                                          std::string_view request, std::string_view dosComment)
 {
-    core::MemoryDevice letter(
-        formatText("@-ZBR_ADM\r\n*%s 0\r\n# %s 0\r\n;%s\r\n", kMessageName, requestName, dosComment));
-    letter.seek(0, core::Whence::End);
-    if (!core::uu_encodeBytes(letter, message, kMessageName) || !core::uu_encodeBytes(letter, request, requestName))
-        return std::nullopt;
-    return letter.bytes();
+    const LetterAttachment attachment{std::string(requestName), std::string(request)};
+    return registrationLetter(message, std::span(&attachment, 1), dosComment);
 }
 
 }  // namespace providers

@@ -1,15 +1,61 @@
 #pragma once
 
-// The registration-request message that goes to the bank's administrator with a certificate request, and the letter
-// that carries both. Texts are cp1251, lines end in CR LF.
+// The registration-request message that goes to the bank's administrator with certificate requests, and the letter
+// that carries them. Texts are cp1251, lines end in CR LF. Every value is escaped, so that no name, address or passport
+// text can break the message or add to it.
 
 #include "platform/os/encoding.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace providers {
 
+/// A value of the message. Absent, it is written in the empty form "<name/>"; present, as "<name>value</name>" even
+/// when it is empty. Both read as an empty value.
+using MessageValue = std::optional<WinText>;
+
+struct MessageSignature {
+    WinText uid;  ///< a GUID in braces
+    WinText uniqueName;
+    std::string fileName;  ///< of its request, without a folder
+    MessageValue blockWord;
+    MessageValue job;
+    WinText subUnitCode;
+    WinText passportNumber;
+    WinText issued;
+    WinText issueDate;  ///< "dd.mm.yyyy"
+    WinText note;
+};
+
+/// A signature's role in the organisation: 1 first signature, 2 second, 3 operator; `fileName` names its request.
+struct MessageRole {
+    int num = 1;
+    std::string fileName;
+};
+
+struct MessageOrganisation {
+    MessageValue account;  ///< the first account only
+    WinText fullName;
+    int signCount = 2;
+    MessageValue juridicalAddress, destination, orgReg, phone, fax, mail, comment;
+    std::vector<MessageRole> roles;
+};
+
+/// The whole message. Organisation values that the bank has always received twice (org-reg-doc, location) are written
+/// twice from the one value.
+struct RegistrationMessage {
+    std::string type;  ///< CHANGE_CIPHER_SYSTEM, ADD_CERTIFICATE_REQ or NEW_REGISTRATION_REQ
+    WinText login;
+    std::vector<MessageSignature> signatures;
+    std::vector<MessageOrganisation> organisations;
+};
+
+[[nodiscard]] std::string registrationMessageXml(const RegistrationMessage& message);
+
+/// The short form that a crypto module sends with one certificate request.
 struct RequestedSignature {
     WinText uid;  ///< a GUID in braces
     WinText uniqueName;
@@ -32,11 +78,20 @@ struct RegistrationRequest {
 /// "&", "<", ">" and '"' as XML must have them in text and in attributes.
 [[nodiscard]] std::string xmlEscaped(std::string_view text);
 
-/// Every value is escaped, so that no name or passport text can break or add to the message.
 [[nodiscard]] std::string registrationRequestXml(const RegistrationRequest& request);
 
-/// The letter to the bank's administrator: its header, the message uuencoded as "letter.msg", and the request under its
-/// own name. Nothing when the encoder fails.
+/// A file that travels in the letter under its own name.
+struct LetterAttachment {
+    std::string name;  ///< without a folder
+    std::string bytes;
+};
+
+/// The letter to the bank's administrator: its header with a line for each request, the message uuencoded as
+/// "letter.msg", and the requests under their own names. Nothing when the encoder fails.
+[[nodiscard]] std::optional<std::string>
+registrationLetter(std::string_view message, std::span<const LetterAttachment> requests, std::string_view dosComment);
+
+/// The letter with one request.
 [[nodiscard]] std::optional<std::string> requestLetter(std::string_view message, std::string_view requestName,
                                                        std::string_view request, std::string_view dosComment);
 

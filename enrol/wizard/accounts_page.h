@@ -1,0 +1,48 @@
+#pragma once
+
+// Step 3, TfrStep3: the accounts of the organisation, twenty digits each.
+
+#include "enrol/wizard/page.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QTableView;
+
+namespace enrol {
+class RowsModel;
+}
+
+namespace enrolwizard {
+
+class Tdm;
+
+/// Adds the typed account to the organisation's, blanks aside; the refusal when it is not twenty characters or is
+/// listed already.
+[[nodiscard]] std::optional<QString> addAccount(Tdm& module, const QString& typed);
+
+class TfrStep3 final : public TfrParent {
+public:
+    TfrStep3();
+    ~TfrStep3() override;
+
+    int forwardStep() override;
+    int backStep() override;
+    int onShow() override;
+    void onHide() override;
+    [[nodiscard]] QString helpPage() const override;
+    void focusFirst() override;
+
+private:
+    void add();
+    void remove();
+
+    QLineEdit* meAcc_;
+    QTableView* grid_;
+    std::unique_ptr<enrol::RowsModel> model_;
+};
+
+}  // namespace enrolwizard

@@ -1,0 +1,113 @@
+#include "enrol/wizard/sending_pages.h"
+
+#include "contracts/document_lists.h"
+#include "enrol/wizard/data_module.h"
+#include "enrol/wizard/help_pages.h"
+#include "enrol/wizard/registration_request.h"
+#include "kernel/data/binding/binding.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace enrolwizard {
+namespace {
+
+constexpr int kFewestCopies = 2;  // one for the bank and one for the organisation
+constexpr int kMostCopies = 100;
+
+}  // namespace
+
+TfrStep8::TfrStep8()
+{
+    setObjectName("TfrStep8");
+    auto* group = new QGroupBox(this);
+    auto* layout = new QHBoxLayout(group);
+    auto* button = new QPushButton("Создать запрос на регистрацию", group);
+    button->setObjectName("BitBtn1");
+    layout->addStretch(1);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    body().addWidget(group);
+    body().addStretch(1);
+    button_ = button;
+    connect(button, &QPushButton::clicked, this, [this] { send(); });
+}
+
+int TfrStep8::onShow()
+{
+    enableForward(false);
+    return 0;
+}
+
+void TfrStep8::send()
+{
+    if (!sendRegistrationRequest(*dm(), mode()))
+        return;
+    enableForward(true);
+    pressForward();
+}
+
+QString TfrStep8::helpPage() const
+{
+    return helpPageName(PageKind::Sending, mode());
+}
+
+void TfrStep8::focusFirst()
+{
+    button_->setFocus();
+}
+
+TfrStep9::TfrStep9(FormPrinter printForms) : printForms_(std::move(printForms))
+{
+    setObjectName("TfrStep9");
+    auto* group = new QGroupBox(this);
+    auto* layout = new QHBoxLayout(group);
+    auto* button = new QPushButton("Печать бланков регистрации", group);
+    button->setObjectName("BitBtn1");
+    copies_ = new QSpinBox(group);
+    copies_->setObjectName("CSpinEdit1");
+    copies_->setRange(kFewestCopies, kMostCopies);
+    copies_->setValue(kFewestCopies);
+    auto* label = new QLabel("Количество копий", group);
+    label->setBuddy(copies_);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    layout->addWidget(label);
+    layout->addWidget(copies_);
+    body().addWidget(group);
+    body().addStretch(1);
+    button_ = button;
+    connect(button, &QPushButton::clicked, this, [this] { print(); });
+}
+
+int TfrStep9::onShow()
+{
+    enableForward(false);
+    return 0;
+}
+
+void TfrStep9::print()
+{
+    auto* start = core::getFunction(contracts::kDocumentsLibrary, contracts::kStartGenerate);
+    if (!start || !start({}))
+        return;
+    printForms_(copies_->value());
+    if (auto* stop = core::getFunction(contracts::kDocumentsLibrary, contracts::kStopGenerate))
+        stop();
+    enableForward(true);
+}
+
+QString TfrStep9::helpPage() const
+{
+    return helpPageName(PageKind::Printing, mode());
+}
+
+void TfrStep9::focusFirst()
+{
+    button_->setFocus();
+}
+
+}  // namespace enrolwizard

@@ -1,0 +1,47 @@
+#pragma once
+
+// The last two steps: TfrStep8 queues the registration request, TfrStep9 prints the forms that the organisation signs
+// on paper. Neither lets the wizard move on before its action has succeeded.
+
+#include "enrol/wizard/page.h"
+
+#include <functional>
+
+class QSpinBox;
+
+namespace enrolwizard {
+
+class TfrStep8 final : public TfrParent {
+public:
+    TfrStep8();
+
+    int onShow() override;
+    [[nodiscard]] QString helpPage() const override;
+    void focusFirst() override;
+
+private:
+    void send();
+
+    QWidget* button_;
+};
+
+/// Prints the forms of every certificate request, each that many times, into the document lists' open batch.
+using FormPrinter = std::function<void(int copies)>;
+
+class TfrStep9 final : public TfrParent {
+public:
+    explicit TfrStep9(FormPrinter printForms);
+
+    int onShow() override;
+    [[nodiscard]] QString helpPage() const override;
+    void focusFirst() override;
+
+private:
+    void print();
+
+    FormPrinter printForms_;
+    QWidget* button_;
+    QSpinBox* copies_;
+};
+
+}  // namespace enrolwizard
