@@ -5,6 +5,8 @@
 
 #include "contracts/certificate_module.h"
 
+#include <optional>
+
 namespace sealalpha {
 
 inline constexpr std::string_view kBankSettings = "SetMP";
@@ -18,9 +20,15 @@ inline constexpr std::string_view kDefaultBankFolder = "mespro\\bank\\";
 /// Stores the bank's certificate, records it as the bank's, and saves the settings at once.
 [[nodiscard]] contracts::TextResult copyBankCertificate(std::string_view file);
 
-/// Makes a certificate file, wherever it lies, the bank's in the settings, and saves them at once. False when they
-/// could not be saved.
-[[nodiscard]] bool recordBankCertificate(std::string_view file);
+/// Where the settings say the bank's certificate lies: DirBankCert and BankCert.
+struct BankFile {
+    std::string folder;
+    std::string name;
+};
+
+/// Makes a certificate file, wherever it lies, the bank's in the settings, and saves them at once. Nothing, after a
+/// message, when they could not be saved; they are then as they were.
+[[nodiscard]] std::optional<BankFile> recordBankCertificate(std::string_view file);
 
 /// Into the authorities that the named signature's carrier trusts.
 [[nodiscard]] int copyAuthorityCertificate(std::string_view file, const WinText& signName);

@@ -3,6 +3,7 @@
 
 #include "account/user.h"
 #include "crypto/alpha/certificates/certificate_printing.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/card_dialog.h"
 #include "crypto/alpha/dialogs/certificate_request.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -204,9 +206,10 @@ private:
         form->addRow("Каталог", bankFolder_);
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(bankFile_);
-        toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open", [this] {
-            chooseBankCertificate();
-        })->setVisible(!settings_.floppySubfolders);
+        auto* setBank = toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open",
+                                   [this] { chooseBankCertificate(); });
+        setBank->setVisible(!settings_.floppySubfolders);
+        setBank->setEnabled(canSave());
         bankView_ = toolButton(*fileRow, "sbBankCert", "Просмотр текущего сертификата банка", "view",
                                [this] { viewFile(bankCertificate()); });
         bankPrint_ = toolButton(*fileRow, "sbPrintBank", "Печать", "print", [this] {
@@ -422,21 +425,21 @@ private:
             viewFile(file);
     }
 
-    // Saved at once, as the coding runs need it whatever becomes of the rest.
+    // Saved at once, as the coding runs need it whatever becomes of the rest; so only by whoever may save.
     void chooseBankCertificate()
     {
-        const QString file = QFileDialog::getOpenFileName(
-            this, {}, ui::toQString(std::string_view(resolved(bankFolder_->text().toStdString()))), kCertificateFilter,
-            nullptr, QFileDialog::DontUseNativeDialog);
+        if (!canSave())
+            return;
+        const QString file =
+            QFileDialog::getOpenFileName(this, {}, ui::realPath(resolved(ui::toDos(bankFolder_->text()))),
+                                         kCertificateFilter, nullptr, QFileDialog::DontUseNativeDialog);
         if (file.isEmpty())
             return;
-        const auto bank = recordBankCertificate(platform::dosFromUtf8(file.toStdString()));
+        const auto bank = recordBankCertificate(storedInInstallation(file));
         if (!bank)
-            wxf::errMsg(wxf::ErrorText::WriteDisk);
-        const std::string path = storedInInstallation(platform::dosFromUtf8(file.toStdString()));
-        const std::size_t slash = path.find_last_of("\\/") + 1;
-        bankFolder_->setText(ui::toQString(std::string_view(path.substr(0, slash))));
-        bankFile_->setText(ui::toQString(std::string_view(path.substr(slash))));
+            return;
+        bankFolder_->setText(ui::toQString(std::string_view(bank->folder)));
+        bankFile_->setText(ui::toQString(std::string_view(bank->name)));
         showBankButtons(true);
     }
 

@@ -1,6 +1,7 @@
 #include "crypto/alpha/dialogs/signature_actions.h"
 
 #include "account/user.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/import_dialog.h"
 #include "crypto/alpha/keys/installation_settings.h"
@@ -75,14 +76,6 @@ std::string bareName(std::string_view path)
 }
 
 }  // namespace
-
-std::string storedInInstallation(std::string_view path)
-{
-    const std::string installation = account::remakePath("");
-    if (!installation.empty() && path.starts_with(installation))
-        return std::string(path.substr(installation.size()));
-    return std::string(path);
-}
 
 std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses)
 {

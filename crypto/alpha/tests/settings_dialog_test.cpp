@@ -15,6 +15,7 @@
 #include "platform/printing/pdf_capture.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
@@ -151,11 +152,15 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             clickButton(dialog, "Запомнить");
         })
         .then(typeKey("Сидоров Петр Ильич"))
-        .then([](QWidget& dialog) {
+        .then([this](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
             EXPECT_TRUE(dialog.findChild<QLineEdit*>("dirEdit")->text().endsWith("mespro\\СидоровПИ"));
             test::saveScreenshot(dialog, "sealalpha-key-folders");
             clickButton(dialog, "Каталог на жестком диске");
+            // As browsing gives them; the settings keep them relative, with backslashes.
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(QString::fromStdString(folder.path("mespro/СидоровПИ")));
+            dialog.findChild<QLineEdit*>("dirCert")->setText(
+                QString::fromStdString(folder.path("mespro/СидоровПИ/cert")));
             clickButton(dialog, "Выбор");
         })
         .then([](QWidget& dialog) {
@@ -230,12 +235,42 @@ TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
               platform::certs::Code::Ok);
 }
 
+TEST_F(SettingsDialog, InstallsTheBanksCertificateAtOnceRelativeToTheInstallation)
+{
+    const std::string renewed = folder.write("mespro/bank2/bank2.pem", folder.read("mespro/bank/bank.pem"));
+    const auto pick = [](const std::string& file) {
+        return [file](QWidget&) { test::typeText(QString::fromStdString(file) + "\n"); };
+    };
+    script
+        .then([](QWidget& dialog) {
+            auto* install = dialog.findChild<QPushButton*>("sbSetBankCert");
+            install->click();
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
+            {
+                // What could not be saved is not shown as the bank's.
+                const test::FullDisk full(20);
+                install->click();
+            }
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then(pick(renewed))
+        .then(pick(folder.path("mespro/bank/bank.pem")));
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка записи на диск"));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert"), "mespro\\bank2\\");
+    EXPECT_EQ(saved().record("SetMP").asString("BankCert"), "bank2.pem");
+}
+
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
         script.then([](QWidget& dialog) {
             clickButton(dialog, "Удаление подписи");
             EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+            EXPECT_FALSE(dialog.findChild<QPushButton*>("sbSetBankCert")->isEnabled());
             test::pressKey(Qt::Key_Escape);
         });
         open();
