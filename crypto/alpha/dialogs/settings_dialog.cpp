@@ -96,6 +96,7 @@ public:
         top->addLayout(makeActions());
         layout->addLayout(top);
         layout->addWidget(makeCertificate());
+        layout->addLayout(makeFolders());
         layout->addWidget(makeBank());
         layout->addWidget(confirmation());
         fill();
@@ -174,12 +175,6 @@ private:
         auto* group = new QGroupBox("Текущий сертификат");
         auto* form = new QFormLayout(group);
         certificateFile_ = readOnlyEdit("Edit1");
-        commonName_ = readOnlyEdit("edCN");
-        title_ = readOnlyEdit("edTitle");
-        begins_ = readOnlyEdit("edDateBegin");
-        ends_ = readOnlyEdit("edDateEnd");
-        carrier_ = readOnlyEdit("Edit3");
-        certificateFolder_ = readOnlyEdit("edDirCert");
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(certificateFile_);
         printCard_ =
@@ -188,18 +183,38 @@ private:
         userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
                                [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
         form->addRow("Файл сертификата:", fileRow);
-        form->addRow("Полное имя", commonName_);
-        form->addRow("Должность", title_);
-        form->addRow("Начало периода действия\n(по Московскому времени)", begins_);
-        form->addRow("Конец периода действия\n(по Московскому времени)", ends_);
-        form->addRow("Каталог ключевого носителя", carrier_);
-        form->addRow("Каталог сертификатов пользователя", certificateFolder_);
+
+        auto* parameters = new QGroupBox("Параметры");
+        auto* fields = new QFormLayout(parameters);
+        commonName_ = readOnlyEdit("edCN");
+        title_ = readOnlyEdit("edTitle");
+        begins_ = readOnlyEdit("edDateBegin");
+        ends_ = readOnlyEdit("edDateEnd");
+        fields->addRow("Полное имя", commonName_);
+        fields->addRow("Должность", title_);
+        fields->addRow("Начало периода действия \n(по Московскому времени)", begins_);
+        fields->addRow("Конец периода действия (по \nМосковскому времени)", ends_);
+        form->addRow(parameters);
         return group;
+    }
+
+    QLayout* makeFolders()
+    {
+        carrier_ = readOnlyEdit("Edit3");
+        certificateFolder_ = readOnlyEdit("edDirCert");
+        auto* row = new QHBoxLayout;
+        for (const auto& [title, edit] : {std::pair{" Каталог ключевого носителя ", carrier_},
+                                          {" Каталог сертификатов пользователя ", certificateFolder_}}) {
+            auto* group = new QGroupBox(title);
+            (new QVBoxLayout(group))->addWidget(edit);
+            row->addWidget(group);
+        }
+        return row;
     }
 
     QWidget* makeBank()
     {
-        auto* group = new QGroupBox("Сертификаты банка");
+        auto* group = new QGroupBox(" Сертификаты банка ");
         auto* form = new QFormLayout(group);
         bankFolder_ = readOnlyEdit("edDirBankCert");
         bankFile_ = readOnlyEdit("edBankCert");

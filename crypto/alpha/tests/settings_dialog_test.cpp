@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +40,16 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+
+/// The title of the group that holds the control.
+QString groupOf(const QWidget& control)
+{
+    for (const QWidget* above = control.parentWidget(); above; above = above->parentWidget()) {
+        if (const auto* group = qobject_cast<const QGroupBox*>(above))
+            return group->title();
+    }
+    return {};
+}
 
 class SettingsDialog : public test::SettingsDialogTest<CertificateUser> {
 protected:
@@ -60,6 +71,16 @@ TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
         EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank\\");
         EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank.pem");
         EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+        for (const auto& [edit, group] : {std::pair{"Edit1", "Текущий сертификат"},
+                                          {"edCN", "Параметры"},
+                                          {"edDateEnd", "Параметры"},
+                                          {"Edit3", " Каталог ключевого носителя "},
+                                          {"edDirCert", " Каталог сертификатов пользователя "},
+                                          {"edBankCert", " Сертификаты банка "}})
+            EXPECT_EQ(groupOf(*dialog.findChild<QLineEdit*>(edit)), group) << edit;
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(),
+                    HasSubstr("Начало периода действия \n(по Московскому времени)\n"
+                              "Конец периода действия (по \nМосковскому времени)"));
         test::saveScreenshot(dialog, "sealalpha-settings");
 
         test::selectSignature(dialog, 1);
