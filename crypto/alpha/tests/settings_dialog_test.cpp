@@ -377,7 +377,62 @@ protected:
     {
         writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
     }
+
+    /// Requests a certificate for the first signature; the form, once `look` has seen it, is filled in and sent.
+    void request(const std::function<void(QWidget& form)>& look)
+    {
+        script
+            .then([](QWidget& dialog) {
+                clickButton(dialog, "Запрос сертификата");
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then([&](QWidget& dialog) {
+                dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
+                clickButton(dialog, "Ввод");
+            })
+            .then([look](QWidget& dialog) {
+                look(dialog);
+                for (const char* name : {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"})
+                    dialog.findChild<QLineEdit*>(name)->setText("x");
+                clickButton(dialog, "Создать");
+            });
+        open();
+    }
+
+    [[nodiscard]] platform::certs::Outcome<platform::certs::RequestRecord> queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return platform::certs::readRequest(core::uu_decodeBytes(letter).value_or(""));
+    }
 };
+
+TEST_F(Request, CutsThePayersNameToWhatACertificateHolds)
+{
+    const std::string payer = "Общество с ограниченной ответственностью \"Ромашка\", г. Химки Московской обл.";
+    const std::string organization = QString::fromStdString(payer).left(64).toStdString();
+    setSetting("SetPlat", "NAME_PLAT", platform::dosFromUtf8(payer));
+    request([&](QWidget& form) {
+        EXPECT_EQ(form.findChild<QComboBox*>("cbOrganization")->currentText().toStdString(), organization);
+    });
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    const auto record = queuedRequest();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.organization, platform::winFromUtf8(organization));
+}
+
+TEST_F(Request, SaysThatTheLetterCouldNotBeSaved)
+{
+    writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_FILE = YES\n"
+                                    "CERT_DIR = requests\n");
+    // Room for the request, not for the letter that carries it and its message.
+    const test::FullDisk full(1500);
+    request([](QWidget&) {});
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка сохранения запроса", "Ошибка создания запроса на сертификат"));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_THAT(platform::listFolder(folder.path("requests"), "*.req"), IsEmpty());
+}
 
 TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
 {
