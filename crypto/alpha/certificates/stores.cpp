@@ -49,13 +49,13 @@ std::string bareName(std::string_view path)
 
 }  // namespace
 
-contracts::TextResult copyCertificate(std::string_view store, std::string_view file)
+contracts::TextResult copyCertificate(std::string_view store, std::string_view file, const StoreTexts& texts)
 {
     const bool token = platform::certs::isTokenPath(store);
     const std::string folder = resolved(store);
     const bool isNew = !token && (store.empty() || !platform::isFolder(folder));
     if (isNew && (store.empty() || !platform::createFolders(folder))) {
-        wxf::wxfWinErrorMessage("Ошибка создания директории для сертификатов\n"_win + DOS2WIN(store));
+        wxf::wxfWinErrorMessage(texts.cannotCreate + DOS2WIN(store));
         return failed(CertCode::NoCertFolder);
     }
 
@@ -73,11 +73,11 @@ contracts::TextResult copyCertificate(std::string_view store, std::string_view f
     if (stored)
         return {0, stored->path};
     if (token) {
-        wxf::wxfWinErrorMessage(formatText("Ошибка копирования файла сертификата на eToken %s [%d]"_win, DOS2WIN(file),
-                                           platform::certs::number(stored.code())));
+        wxf::wxfWinErrorMessage(texts.cannotCopyToToken + DOS2WIN(file) +
+                                formatText(" [%d]"_win, platform::certs::number(stored.code())));
         return failed(CertCode::CannotCopyToToken);
     }
-    wxf::wxfWinErrorMessage("Ошибка копирования файла сертификата "_win + DOS2WIN(file));
+    wxf::wxfWinErrorMessage(texts.cannotCopy + DOS2WIN(file));
     return failed(isNew ? CertCode::CannotCopyNew : CertCode::CannotCopy);
 }
 

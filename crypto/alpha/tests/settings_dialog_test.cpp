@@ -354,6 +354,54 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
     EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
 }
 
+TEST_F(Import, TellsWhichCertificateCouldNotBeInstalled)
+{
+    const std::string authority = pki.authority().certificateFile;
+    const std::string issued = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string renewed = folder.write("incoming/renewed.pem", *platform::readFile(issued));
+    platform::removeFile(issued);
+    const std::string installed = pki.reissue(director, "Директор", "installed.pem");  // needs no copy
+    const auto signature = [](std::string_view key, const std::string& value) {
+        account::getZBR_INIT()->get("KeyMP")->at(0)->add(key, value);
+    };
+    const struct {
+        std::function<void()> before;
+        std::string client;
+        bool diskFull;
+        std::string error;
+    } cases[] = {
+        {[&] {
+             signature("CertPath", folder.write("blocked", "") + "/");
+             signature("CertFile", "");
+         },
+         renewed, false, "Ошибка создания директории для сертификатов\n" + folder.path("blocked/")},
+        {[&] { signature("CertPath", director.carrier); }, renewed, true,
+         "Ошибка копирования файла сертификата подписи\n" + renewed},
+        {[&] {
+             folder.write("carrier/ca", "");
+             signature("KeyPath", folder.path("carrier/"));
+         },
+         installed, false, "Ошибка создания директории для сертификата авторитета\n" + folder.path("carrier/ca")},
+        {[&] { signature("KeyPath", folder.path("empty carrier/")); }, installed, true,
+         "Ошибка копирования файла сертификата авторитета\n" + authority},
+    };
+    for (const auto& [before, client, diskFull, error] : cases) {
+        before();
+        boxes.clear();
+        script
+            .then([diskFull](QWidget& dialog) {
+                std::optional<test::FullDisk> full;
+                if (diskFull)
+                    full.emplace(20);
+                clickButton(dialog, "Импорт сертификата");
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then(files(authority, client));
+        open();
+        EXPECT_THAT(boxes.errors, ElementsAre(error)) << error;
+    }
+}
+
 TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
 {
     const std::string other = pki.enrol("otherbank", "Другой банк").certificateFile;
