@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -210,6 +211,38 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
     ASSERT_TRUE(keys) << platform::certs::number(keys.code());
     EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, TakesThePassportDateAsADateOrNone)
+{
+    setSetting("KeyMP", "PDate", "07.05.2001");
+    const auto card = [](const std::function<void(QDateEdit&)>& change) {
+        return [change](QWidget& dialog) {
+            auto* date = dialog.findChild<QDateEdit*>("dePDate");
+            ASSERT_NE(date, nullptr);
+            change(*date);
+            test::saveScreenshot(dialog, "sealalpha-card-date");
+            clickButton(dialog, "Сохранить");
+        };
+    };
+    for (const auto& [change, stored] : std::initializer_list<std::pair<std::function<void(QDateEdit&)>, std::string>>{
+             {[](QDateEdit& date) { EXPECT_EQ(date.date(), QDate(2001, 5, 7)); }, "07.05.2001"},
+             {[](QDateEdit& date) { date.setDate(QDate(2010, 3, 15)); }, "15.03.2010"},
+             {[](QDateEdit& date) {
+                  date.setFocus();
+                  test::pressKey(Qt::Key_Delete);
+              },
+              ".  ."},  // "  .  .    ", whose outer blanks the file drops
+         }) {
+        script
+            .then([](QWidget& dialog) {
+                dialog.findChild<QPushButton*>("sbCard")->click();
+                clickButton(dialog, "Запомнить");
+            })
+            .then(card(change));
+        open();
+        EXPECT_EQ(saved().record("KeyMP").asString("PDate"), stored);
+    }
 }
 
 TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
