@@ -86,7 +86,7 @@ private:
         const auto chosen = editProfile({}, defaultTaken());
         if (!chosen)
             return;
-        // Only the first signature of a name is ever used, and a nameless one could never be chosen.
+        // Only the first signature of a name is ever used, and the chooser cannot tell a nameless one apart.
         if (refusesName(ui::toWin(chosen->name)))
             return wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
 
