@@ -94,6 +94,7 @@ TEST_F(SettingsDialog, DeletingASignatureLeavesNothingOfItShown)
         for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>())
             EXPECT_EQ(edit->text(), "");
         EXPECT_FALSE(test::findButton(dialog, "Запрос сертификата")->isEnabled());
+        test::saveScreenshot(dialog, "beta-settings-deleted");
         test::pressKey(Qt::Key_Escape);
     });
     nameAndFolder("Директор", pki.folder().path("director"));
