@@ -459,7 +459,7 @@ protected:
         writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
     }
 
-    /// Requests a certificate for the first signature; the form, once `look` has seen it, is filled in and sent.
+    /// Requests a certificate for the first signature; the form, once `look` has seen it, is completed and sent.
     void request(const std::function<void(QWidget& form)>& look)
     {
         script
@@ -468,13 +468,17 @@ protected:
                 test::pressKey(Qt::Key_Escape);
             })
             .then([&](QWidget& dialog) {
+                EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
                 dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
                 clickButton(dialog, "Ввод");
             })
             .then([look](QWidget& dialog) {
                 look(dialog);
-                for (const char* name : {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"})
-                    dialog.findChild<QLineEdit*>(name)->setText("x");
+                for (const char* name :
+                     {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"}) {
+                    if (auto* field = dialog.findChild<QLineEdit*>(name); field->text().isEmpty())
+                        field->setText("x");
+                }
                 clickButton(dialog, "Создать");
             });
         open();
@@ -518,30 +522,18 @@ TEST_F(Request, SaysThatTheLetterCouldNotBeSaved)
 TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
 {
     setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
-    script
-        .then([](QWidget& dialog) {
-            clickButton(dialog, "Запрос сертификата");
-            test::pressKey(Qt::Key_Escape);
-        })
-        .then([&](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
-            dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
-            clickButton(dialog, "Ввод");
-        })
-        .then([](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
-            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
-            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
-            clickButton(dialog, "Создать");
-            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
-                                             {"edOrganizationUnit", "Бухгалтерия"},
-                                             {"edTitle", "Директор"},
-                                             {"edEMail", "director@example.ru"}})
-                dialog.findChild<QLineEdit*>(name)->setText(text);
-            test::saveScreenshot(dialog, "sealalpha-request");
-            clickButton(dialog, "Создать");
-        });
-    open();
+    request([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+        clickButton(dialog, "Создать");
+        for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                         {"edOrganizationUnit", "Бухгалтерия"},
+                                         {"edTitle", "Директор"},
+                                         {"edEMail", "director@example.ru"}})
+            dialog.findChild<QLineEdit*>(name)->setText(text);
+        test::saveScreenshot(dialog, "sealalpha-request");
+    });
     EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
     EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
 
