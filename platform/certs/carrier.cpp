@@ -6,6 +6,7 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
+#include "platform/os/random.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,37 @@ Outcome<std::string> newFileIn(const std::string& folder, std::string_view name)
     if (!free)
         return free.code();
     return joinedPath(folder, *free);
+}
+
+/// A marker with an identity of its own, which no other carrier has.
+std::string newMarker()
+{
+    constexpr std::size_t kIdentityBytes = 16;
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string marker;
+    marker.reserve(kMarkerText.size() + kIdentityField.size() + 2 * kIdentityBytes + 1);
+    marker.append(kMarkerText).append(kIdentityField);
+    for (const char byte : randomBytes(kIdentityBytes)) {
+        const auto value = static_cast<unsigned char>(byte);
+        marker += kDigits[value >> 4];
+        marker += kDigits[value & 0xF];
+    }
+    return marker + '\n';
+}
+
+Outcome<std::string> markerOf(const std::string& folder)
+{
+    const Outcome<std::vector<std::string>> own = carrierFiles(folder);
+    if (!own)
+        return own.code();
+    for (const std::string& file : *own) {
+        const Outcome<std::string> bytes = readStored(file);
+        if (!bytes)
+            return bytes.code();
+        if (carrierFileKind(*bytes) == CarrierFile::Marker)
+            return file;
+    }
+    return Code::NoCarrier;
 }
 
 }  // namespace
@@ -134,7 +166,26 @@ Code createCarrier(std::string_view carrierPath, bool overwrite)
     const Outcome<std::string> marker = newFileIn(*folder, kMarkerName);
     if (!marker)
         return marker.code();
-    return writeStored(*marker, kMarkerText);
+    return writeStored(*marker, newMarker());
+}
+
+Outcome<std::string> carrierIdentity(std::string_view carrierPath)
+{
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    const Outcome<std::string> marker = markerOf(*folder);
+    if (!marker)
+        return marker.code();
+    const Outcome<std::string> bytes = readStored(*marker);
+    if (!bytes)
+        return bytes.code();
+    if (std::string identity = markerIdentity(*bytes); !identity.empty())
+        return identity;
+    const std::string stamped = newMarker();
+    if (const Code written = writeStored(*marker, stamped); written != Code::Ok)
+        return written;
+    return markerIdentity(stamped);
 }
 
 Code checkCarrier(std::string_view carrierPath)
@@ -163,9 +214,31 @@ Code copyCarrier(std::string_view fromPath, std::string_view toPath)
         return files.code();
     if (files->empty())
         return Code::NoCarrier;
+    // A token takes new files under free numbers, so what it held as a carrier would stay beside the copy: keys under
+    // an old password that stop every later use. Its other files, such as certificates, stay.
+    if (isTokenPath(*to)) {
+        const Outcome<std::vector<std::string>> old = carrierFiles(*to);
+        if (!old)
+            return old.code();
+        for (const std::string& file : *old) {
+            if (const Code removed = removeStored(file); removed != Code::Ok)
+                return removed;
+        }
+    }
     if (const Code made = makeStoredFolder(*to); made != Code::Ok)
         return made;
+    // The copy is a carrier of its own, so that it is never taken for its original.
+    const Outcome<std::string> marker = newFileIn(*to, kMarkerName);
+    if (!marker)
+        return marker.code();
+    if (const Code written = writeStored(*marker, newMarker()); written != Code::Ok)
+        return written;
     for (const std::string& file : *files) {
+        const Outcome<std::string> bytes = readStored(file);
+        if (!bytes)
+            return bytes.code();
+        if (carrierFileKind(*bytes) == CarrierFile::Marker)
+            continue;
         const Outcome<std::string> copy = copyFileToCarrier(file, toPath);
         if (!copy)
             return copy.code();

@@ -54,17 +54,23 @@ void forgetTokenPins();
 /// other path.
 [[nodiscard]] bool tokenPresent(std::string_view tokenPath);
 
-/// Makes the folder a carrier, creating it with its parents. CarrierExists when carrier files are there and
-/// overwrite is false; with overwrite the carrier's own files go, and every other file of the folder stays.
+/// Makes the folder a carrier with an identity of its own, creating it with its parents. CarrierExists when carrier
+/// files are there and overwrite is false; with overwrite the carrier's own files go, and every other file of the
+/// folder stays.
 [[nodiscard]] Code createCarrier(std::string_view carrierPath, bool overwrite);
 
 /// Ok when the path holds a carrier; NoCarrier for a missing folder, an empty one, or one with no carrier files.
 [[nodiscard]] Code checkCarrier(std::string_view carrierPath);
 
-/// Copies every carrier file, keys and marker, to a carrier path of any kind. On a token the copies are named
-/// 0001, 0002, ... in the order of the source names; in a folder they keep their names. Other files stay behind.
-/// The target must differ from the source.
+/// Copies every key of a carrier to a carrier path of any kind, which becomes a carrier with an identity of its own.
+/// On a token the copies replace what the token held as a carrier and are named 0001, 0002, ... in the order of the
+/// source names; in a folder they keep their names, over files of the same name. Other files of the source stay
+/// behind, and those of the target stay. The target must differ from the source.
 [[nodiscard]] Code copyCarrier(std::string_view fromPath, std::string_view toPath);
+
+/// What tells this carrier from every other, its copies included, whatever medium it is in. A carrier made before
+/// carriers had one is given one now.
+[[nodiscard]] Outcome<std::string> carrierIdentity(std::string_view carrierPath);
 
 /// Copies one file into a carrier path. On a token it takes the first free name of 0001, 0002, ..., in a folder
 /// its own name; the stored path of the copy comes back.

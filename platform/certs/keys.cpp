@@ -198,9 +198,21 @@ bool newerThan(const KeyInfo& first, const KeyInfo& second)
 
 }  // namespace
 
+std::string markerIdentity(std::string_view marker)
+{
+    if (!marker.starts_with(kMarkerText))
+        return {};
+    const std::string_view line = marker.substr(kMarkerText.size());
+    if (!line.starts_with(kIdentityField) || !line.ends_with('\n'))
+        return {};
+    const std::string_view identity = line.substr(kIdentityField.size(), line.size() - kIdentityField.size() - 1);
+    const bool hexadecimal = !identity.empty() && identity.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return hexadecimal ? std::string(identity) : std::string();
+}
+
 std::optional<CarrierFile> carrierFileKind(std::string_view bytes)
 {
-    if (bytes == kMarkerText)
+    if (bytes == kMarkerText || !markerIdentity(bytes).empty())
         return CarrierFile::Marker;
     if (bytes.starts_with(kNameField) && bytes.find("-----BEGIN ") != std::string_view::npos)
         return CarrierFile::Key;
@@ -281,6 +293,11 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
     }
     if (!request.file.empty()) {
         info.file = joinedPath(*folder, request.file);
+        const Outcome<bool> taken = storedExists(info.file);
+        if (!taken)
+            return taken.code();
+        if (*taken && !request.replace)
+            return Code::KeyExists;
     } else if (isTokenPath(*folder)) {
         const Outcome<std::string> free = freeNumberedName(*folder);
         if (!free)
@@ -301,7 +318,9 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
     const Outcome<std::string> text = keyFileText(info, key.get(), request.password);
     if (!text)
         return text.code();
-    if (const Code written = writeStored(info.file, *text); written != Code::Ok)
+    // Refused even now, for a key that another process put there meanwhile.
+    const Replace replace = request.replace ? Replace::Allowed : Replace::Refused;
+    if (const Code written = writeStored(info.file, *text, replace); written != Code::Ok)
         return written;
     return info;
 }

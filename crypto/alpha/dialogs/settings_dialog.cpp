@@ -3,6 +3,7 @@
 
 #include "account/user.h"
 #include "crypto/alpha/certificates/certificate_printing.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/card_dialog.h"
 #include "crypto/alpha/dialogs/certificate_request.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -94,6 +96,7 @@ public:
         top->addLayout(makeActions());
         layout->addLayout(top);
         layout->addWidget(makeCertificate());
+        layout->addLayout(makeFolders());
         layout->addWidget(makeBank());
         layout->addWidget(confirmation());
         fill();
@@ -172,12 +175,6 @@ private:
         auto* group = new QGroupBox("Текущий сертификат");
         auto* form = new QFormLayout(group);
         certificateFile_ = readOnlyEdit("Edit1");
-        commonName_ = readOnlyEdit("edCN");
-        title_ = readOnlyEdit("edTitle");
-        begins_ = readOnlyEdit("edDateBegin");
-        ends_ = readOnlyEdit("edDateEnd");
-        carrier_ = readOnlyEdit("Edit3");
-        certificateFolder_ = readOnlyEdit("edDirCert");
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(certificateFile_);
         printCard_ =
@@ -186,27 +183,48 @@ private:
         userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
                                [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
         form->addRow("Файл сертификата:", fileRow);
-        form->addRow("Полное имя", commonName_);
-        form->addRow("Должность", title_);
-        form->addRow("Начало периода действия\n(по Московскому времени)", begins_);
-        form->addRow("Конец периода действия\n(по Московскому времени)", ends_);
-        form->addRow("Каталог ключевого носителя", carrier_);
-        form->addRow("Каталог сертификатов пользователя", certificateFolder_);
+
+        auto* parameters = new QGroupBox("Параметры");
+        auto* fields = new QFormLayout(parameters);
+        commonName_ = readOnlyEdit("edCN");
+        title_ = readOnlyEdit("edTitle");
+        begins_ = readOnlyEdit("edDateBegin");
+        ends_ = readOnlyEdit("edDateEnd");
+        fields->addRow("Полное имя", commonName_);
+        fields->addRow("Должность", title_);
+        fields->addRow("Начало периода действия \n(по Московскому времени)", begins_);
+        fields->addRow("Конец периода действия (по \nМосковскому времени)", ends_);
+        form->addRow(parameters);
         return group;
+    }
+
+    QLayout* makeFolders()
+    {
+        carrier_ = readOnlyEdit("Edit3");
+        certificateFolder_ = readOnlyEdit("edDirCert");
+        auto* row = new QHBoxLayout;
+        for (const auto& [title, edit] : {std::pair{" Каталог ключевого носителя ", carrier_},
+                                          {" Каталог сертификатов пользователя ", certificateFolder_}}) {
+            auto* group = new QGroupBox(title);
+            (new QVBoxLayout(group))->addWidget(edit);
+            row->addWidget(group);
+        }
+        return row;
     }
 
     QWidget* makeBank()
     {
-        auto* group = new QGroupBox("Сертификаты банка");
+        auto* group = new QGroupBox(" Сертификаты банка ");
         auto* form = new QFormLayout(group);
         bankFolder_ = readOnlyEdit("edDirBankCert");
         bankFile_ = readOnlyEdit("edBankCert");
         form->addRow("Каталог", bankFolder_);
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(bankFile_);
-        toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open", [this] {
-            chooseBankCertificate();
-        })->setVisible(!settings_.floppySubfolders);
+        auto* setBank = toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open",
+                                   [this] { chooseBankCertificate(); });
+        setBank->setVisible(!settings_.floppySubfolders);
+        setBank->setEnabled(canSave());
         bankView_ = toolButton(*fileRow, "sbBankCert", "Просмотр текущего сертификата банка", "view",
                                [this] { viewFile(bankCertificate()); });
         bankPrint_ = toolButton(*fileRow, "sbPrintBank", "Печать", "print", [this] {
@@ -422,21 +440,21 @@ private:
             viewFile(file);
     }
 
-    // Saved at once, as the coding runs need it whatever becomes of the rest.
+    // Saved at once, as the coding runs need it whatever becomes of the rest; so only by whoever may save.
     void chooseBankCertificate()
     {
-        const QString file = QFileDialog::getOpenFileName(
-            this, {}, ui::toQString(std::string_view(resolved(bankFolder_->text().toStdString()))), kCertificateFilter,
-            nullptr, QFileDialog::DontUseNativeDialog);
+        if (!canSave())
+            return;
+        const QString file =
+            QFileDialog::getOpenFileName(this, {}, ui::realPath(resolved(ui::toDos(bankFolder_->text()))),
+                                         kCertificateFilter, nullptr, QFileDialog::DontUseNativeDialog);
         if (file.isEmpty())
             return;
-        const auto bank = recordBankCertificate(platform::dosFromUtf8(file.toStdString()));
+        const auto bank = recordBankCertificate(storedInInstallation(file));
         if (!bank)
-            wxf::errMsg(wxf::ErrorText::WriteDisk);
-        const std::string path = storedInInstallation(platform::dosFromUtf8(file.toStdString()));
-        const std::size_t slash = path.find_last_of("\\/") + 1;
-        bankFolder_->setText(ui::toQString(std::string_view(path.substr(0, slash))));
-        bankFile_->setText(ui::toQString(std::string_view(path.substr(slash))));
+            return;
+        bankFolder_->setText(ui::toQString(std::string_view(bank->folder)));
+        bankFile_->setText(ui::toQString(std::string_view(bank->name)));
         showBankButtons(true);
     }
 

@@ -1,6 +1,7 @@
 #include "crypto/alpha/dialogs/signature_actions.h"
 
 #include "account/user.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/import_dialog.h"
 #include "crypto/alpha/keys/installation_settings.h"
@@ -21,6 +22,12 @@ namespace sealalpha {
 namespace {
 
 using platform::certs::Certificate;
+
+// An import installs two certificates, and tells which of them failed.
+const StoreTexts kClientTexts{.cannotCopy = "Ошибка копирования файла сертификата подписи\n"_win};
+const StoreTexts kAuthorityTexts{.cannotCreate = "Ошибка создания директории для сертификата авторитета\n"_win,
+                                 .cannotCopy = "Ошибка копирования файла сертификата авторитета\n"_win,
+                                 .cannotCopyToToken = "Ошибка копирования файла сертификата авторитета на eToken "_win};
 
 /// The owner's name and password, and where the keys and certificates go; nothing when the user cancelled.
 struct NewSignature {
@@ -75,14 +82,6 @@ std::string bareName(std::string_view path)
 }
 
 }  // namespace
-
-std::string storedInInstallation(std::string_view path)
-{
-    const std::string installation = account::remakePath("");
-    if (!installation.empty() && path.starts_with(installation))
-        return std::string(path.substr(installation.size()));
-    return std::string(path);
-}
 
 std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses)
 {
@@ -142,11 +141,11 @@ bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole rol
     if (!files)
         return false;
     // Stored beside what is there, never over it: the working certificate stays until this one is installed.
-    const auto stored = copyCertificate(signature.asString("CertPath"), files->client);
+    const auto stored = copyCertificate(signature.asString("CertPath"), files->client, kClientTexts);
     if (stored.code != 0)
         return false;
     const std::string carrier = withSeparator(signature.asString("KeyPath"));
-    if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority).code != 0)
+    if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority, kAuthorityTexts).code != 0)
         return false;
 
     signature.add("CertFile", bareName(stored.text));

@@ -32,7 +32,4 @@ void changeSignaturePassword(const WinText& name, std::string_view carrier);
 /// role. False, after a message, when nothing was installed.
 [[nodiscard]] bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole role);
 
-/// A path below the installation folder as the settings keep it: relative to it.
-[[nodiscard]] std::string storedInInstallation(std::string_view path);
-
 }  // namespace sealalpha

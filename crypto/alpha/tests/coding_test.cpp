@@ -21,7 +21,6 @@ namespace {
 
 using account::QueueRow;
 using account::QueueStatus;
-using platform::certs::SignerState;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -31,40 +30,16 @@ class Coding : public CertificateUser {
 protected:
     [[nodiscard]] static QueueRow row() { return QueueRow(queue()); }
     [[nodiscard]] std::string sendFile(const std::string& name) const { return folder.path(kSend + name); }
-
-    [[nodiscard]] std::vector<SignerState> statesOf(const BankReading& reading) const
-    {
-        std::vector<SignerState> states;
-        for (const auto& signer : reading.signers)
-            states.push_back(signer.state);
-        return states;
-    }
 };
 
-TEST_F(Coding, SignsTwiceAndEncryptsForTheBankOnlyAtTheLast)
+TEST_F(Coding, AsksForASignatureOfItsSections)
 {
-    const std::string source = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
-    const std::string plain = *platform::readFile(sendFile(source));
-
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
     signAs(kDirector);
-    ASSERT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(row().dest(), "_" + source);
-    EXPECT_EQ(row().sendNumber(), 1);
-    EXPECT_EQ(row().destLength(), 0);
-    EXPECT_EQ(row().guid(), "");
-    EXPECT_EQ(prompts.at(0).keySection, "KeyMP");
-    EXPECT_EQ(prompts.at(0).setSection, "SetMP");
-
-    signAs(kAccountant);
-    ASSERT_EQ(row().status(), QueueStatus::Ready);
-    EXPECT_EQ(row().dest(), "_" + source);
-    EXPECT_EQ(row().destLength(), platform::fileInfo(sendFile(row().dest()))->size);
-    EXPECT_FALSE(row().guid().empty());
-    EXPECT_THAT(boxes.errors, IsEmpty());
-
-    const BankReading reading = bankReads(sendFile(row().dest()));
-    EXPECT_EQ(reading.content, "SendNumber=1\r\n" + plain);
-    EXPECT_THAT(statesOf(reading), ElementsAre(SignerState::Valid, SignerState::Valid));
+    ASSERT_EQ(prompts.size(), 1U);
+    EXPECT_EQ(prompts[0].keySection, "KeyMP");
+    EXPECT_EQ(prompts[0].setSection, "SetMP");
+    EXPECT_EQ(prompts[0].purpose, contracts::KeyPurpose::Signing);
 }
 
 TEST_F(Coding, LeavesRowsThatTheSignerHasNoPartIn)

@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+#include <filesystem>
+
 namespace sealalpha {
 namespace {
 
@@ -75,11 +77,81 @@ TEST_F(ReserveCopy, OntoATokenThatRefusesThePinReportsTheLibraryCode)
     EXPECT_FALSE(reader.holds("A000/0001/0001"));
 }
 
+TEST_F(ReserveCopy, OntoATokenReplacesWhatItHeldSoThatARefreshedReserveSignsUnderTheNewPassword)
+{
+    test::TokenReader reader("4711");
+    const std::string token = "etoken:\\0001\\";
+    {
+        test::ModalScript script;
+        script.then([](QWidget&) { test::typeText("4711\n"); });
+        ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, token), 0);
+    }
+    const WinText changed = "новый пароль"_win;
+    ASSERT_EQ(entry(contracts::kChangeKeyPassword)(director.carrier, changed, DOS2WIN(director.password)), 0);
+    {
+        test::ModalScript script;
+        script.then([](QWidget&) { test::typeText("4711\n"); });
+        ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, token), 0);
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    test::ModalScript script;
+    script.then([](QWidget&) { test::typeText("4711\n"); });
+    signAs(kDirector, WIN2DOS(changed));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
+}
+
 TEST_F(ReserveCopy, FromTheFloppyToItselfWipesNothing)
 {
     ASSERT_EQ(platform::certs::copyCarrier(director.carrier, "a:"), platform::certs::Code::Ok);
+    const std::string original = folder.read("floppy/carrier.dat");
     EXPECT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:\\Директор"_dos), 1);
-    EXPECT_THAT(boxes.errors, ElementsAre("Очистка резервной дискеты не удалась."));
+    EXPECT_THAT(boxes.questions, ElementsAre(HasSubstr("В дисководе осталась исходная дискета с ключами")));
+    EXPECT_THAT(boxes.errors, IsEmpty()) << "the user said no";
+    EXPECT_EQ(keysOn("a:"), 1U);
+    EXPECT_EQ(folder.read("floppy/carrier.dat"), original);
+    EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
+}
+
+TEST_F(ReserveCopy, FromTheFloppyOntoAnEarlierReserveOfTheSameKeys)
+{
+    ASSERT_EQ(platform::certs::copyCarrier(director.carrier, "a:"), platform::certs::Code::Ok);
+    ASSERT_EQ(platform::certs::copyCarrier("a:", folder.path("earlier/")), platform::certs::Code::Ok);
+    const std::string original = folder.read("floppy/carrier.dat");
+
+    // The user swaps the disks only after being told that the original is still in the drive.
+    boxes.answerOtherwise = [&](const std::string&) {
+        std::filesystem::rename(folder.path("floppy"), folder.path("original"));
+        std::filesystem::rename(folder.path("earlier"), folder.path("floppy"));
+        return 1;
+    };
+    ASSERT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:\\Директор"_dos), 0);
+    EXPECT_THAT(boxes.questions, ElementsAre(HasSubstr("Вставьте резервную дискету.\n Продолжить ?")));
+    EXPECT_THAT(boxes.messages,
+                ElementsAre("Вставьте резервную дискету.\nВнимание !\nВсе данные на резервной дискете будут удалены.",
+                            "Резервное копирование выполнено успешно."));
+    EXPECT_THAT(boxes.waits, ElementsAre("Копирование во временный каталог", "Очистка резервной дискеты",
+                                         "Резервное копирование ключей"));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_EQ(keysOn("a:"), 1U);
+    EXPECT_EQ(keysOn(folder.path("original/")), 1U);
+    EXPECT_EQ(folder.read("original/carrier.dat"), original);
+    EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
+}
+
+TEST_F(ReserveCopy, FromTheFloppyEmptiesAnOldTemporaryFolderFirst)
+{
+    ASSERT_EQ(platform::certs::copyCarrier(director.carrier, "a:"), platform::certs::Code::Ok);
+    folder.write(kUser + "mp_rv/left/over.txt", "from a copy that failed");
+    boxes.answerOtherwise = [&](const std::string&) {
+        std::filesystem::rename(folder.path("floppy"), folder.path("original"));
+        return 1;
+    };
+    ASSERT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:"), 0);
+    EXPECT_EQ(boxes.waits.front(), "Очистка резервного каталога");
     EXPECT_EQ(keysOn("a:"), 1U);
     EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
 }

@@ -15,6 +15,7 @@
 #include "platform/printing/pdf_capture.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
@@ -23,7 +24,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +41,16 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+
+/// The title of the group that holds the control.
+QString groupOf(const QWidget& control)
+{
+    for (const QWidget* above = control.parentWidget(); above; above = above->parentWidget()) {
+        if (const auto* group = qobject_cast<const QGroupBox*>(above))
+            return group->title();
+    }
+    return {};
+}
 
 class SettingsDialog : public test::SettingsDialogTest<CertificateUser> {
 protected:
@@ -59,6 +72,16 @@ TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
         EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank\\");
         EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank.pem");
         EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+        for (const auto& [edit, group] : {std::pair{"Edit1", "Текущий сертификат"},
+                                          {"edCN", "Параметры"},
+                                          {"edDateEnd", "Параметры"},
+                                          {"Edit3", " Каталог ключевого носителя "},
+                                          {"edDirCert", " Каталог сертификатов пользователя "},
+                                          {"edBankCert", " Сертификаты банка "}})
+            EXPECT_EQ(groupOf(*dialog.findChild<QLineEdit*>(edit)), group) << edit;
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(),
+                    HasSubstr("Начало периода действия \n(по Московскому времени)\n"
+                              "Конец периода действия (по \nМосковскому времени)"));
         test::saveScreenshot(dialog, "sealalpha-settings");
 
         test::selectSignature(dialog, 1);
@@ -151,11 +174,15 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             clickButton(dialog, "Запомнить");
         })
         .then(typeKey("Сидоров Петр Ильич"))
-        .then([](QWidget& dialog) {
+        .then([this](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
             EXPECT_TRUE(dialog.findChild<QLineEdit*>("dirEdit")->text().endsWith("mespro\\СидоровПИ"));
             test::saveScreenshot(dialog, "sealalpha-key-folders");
             clickButton(dialog, "Каталог на жестком диске");
+            // As browsing gives them; the settings keep them relative, with backslashes.
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(QString::fromStdString(folder.path("mespro/СидоровПИ")));
+            dialog.findChild<QLineEdit*>("dirCert")->setText(
+                QString::fromStdString(folder.path("mespro/СидоровПИ/cert")));
             clickButton(dialog, "Выбор");
         })
         .then([](QWidget& dialog) {
@@ -184,6 +211,38 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
     ASSERT_TRUE(keys) << platform::certs::number(keys.code());
     EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, TakesThePassportDateAsADateOrNone)
+{
+    setSetting("KeyMP", "PDate", "07.05.2001");
+    const auto card = [](const std::function<void(QDateEdit&)>& change) {
+        return [change](QWidget& dialog) {
+            auto* date = dialog.findChild<QDateEdit*>("dePDate");
+            ASSERT_NE(date, nullptr);
+            change(*date);
+            test::saveScreenshot(dialog, "sealalpha-card-date");
+            clickButton(dialog, "Сохранить");
+        };
+    };
+    for (const auto& [change, stored] : std::initializer_list<std::pair<std::function<void(QDateEdit&)>, std::string>>{
+             {[](QDateEdit& date) { EXPECT_EQ(date.date(), QDate(2001, 5, 7)); }, "07.05.2001"},
+             {[](QDateEdit& date) { date.setDate(QDate(2010, 3, 15)); }, "15.03.2010"},
+             {[](QDateEdit& date) {
+                  date.setFocus();
+                  test::pressKey(Qt::Key_Delete);
+              },
+              ".  ."},  // "  .  .    ", whose outer blanks the file drops
+         }) {
+        script
+            .then([](QWidget& dialog) {
+                dialog.findChild<QPushButton*>("sbCard")->click();
+                clickButton(dialog, "Запомнить");
+            })
+            .then(card(change));
+        open();
+        EXPECT_EQ(saved().record("KeyMP").asString("PDate"), stored);
+    }
 }
 
 TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
@@ -230,12 +289,42 @@ TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
               platform::certs::Code::Ok);
 }
 
+TEST_F(SettingsDialog, InstallsTheBanksCertificateAtOnceRelativeToTheInstallation)
+{
+    const std::string renewed = folder.write("mespro/bank2/bank2.pem", folder.read("mespro/bank/bank.pem"));
+    const auto pick = [](const std::string& file) {
+        return [file](QWidget&) { test::typeText(QString::fromStdString(file) + "\n"); };
+    };
+    script
+        .then([](QWidget& dialog) {
+            auto* install = dialog.findChild<QPushButton*>("sbSetBankCert");
+            install->click();
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
+            {
+                // What could not be saved is not shown as the bank's.
+                const test::FullDisk full(20);
+                install->click();
+            }
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then(pick(renewed))
+        .then(pick(folder.path("mespro/bank/bank.pem")));
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка записи на диск"));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert"), "mespro\\bank2\\");
+    EXPECT_EQ(saved().record("SetMP").asString("BankCert"), "bank2.pem");
+}
+
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
         script.then([](QWidget& dialog) {
             clickButton(dialog, "Удаление подписи");
             EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+            EXPECT_FALSE(dialog.findChild<QPushButton*>("sbSetBankCert")->isEnabled());
             test::pressKey(Qt::Key_Escape);
         });
         open();
@@ -298,6 +387,54 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
     EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
 }
 
+TEST_F(Import, TellsWhichCertificateCouldNotBeInstalled)
+{
+    const std::string authority = pki.authority().certificateFile;
+    const std::string issued = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string renewed = folder.write("incoming/renewed.pem", *platform::readFile(issued));
+    platform::removeFile(issued);
+    const std::string installed = pki.reissue(director, "Директор", "installed.pem");  // needs no copy
+    const auto signature = [](std::string_view key, const std::string& value) {
+        account::getZBR_INIT()->get("KeyMP")->at(0)->add(key, value);
+    };
+    const struct {
+        std::function<void()> before;
+        std::string client;
+        bool diskFull;
+        std::string error;
+    } cases[] = {
+        {[&] {
+             signature("CertPath", folder.write("blocked", "") + "/");
+             signature("CertFile", "");
+         },
+         renewed, false, "Ошибка создания директории для сертификатов\n" + folder.path("blocked/")},
+        {[&] { signature("CertPath", director.carrier); }, renewed, true,
+         "Ошибка копирования файла сертификата подписи\n" + renewed},
+        {[&] {
+             folder.write("carrier/ca", "");
+             signature("KeyPath", folder.path("carrier/"));
+         },
+         installed, false, "Ошибка создания директории для сертификата авторитета\n" + folder.path("carrier/ca")},
+        {[&] { signature("KeyPath", folder.path("empty carrier/")); }, installed, true,
+         "Ошибка копирования файла сертификата авторитета\n" + authority},
+    };
+    for (const auto& [before, client, diskFull, error] : cases) {
+        before();
+        boxes.clear();
+        script
+            .then([diskFull](QWidget& dialog) {
+                std::optional<test::FullDisk> full;
+                if (diskFull)
+                    full.emplace(20);
+                clickButton(dialog, "Импорт сертификата");
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then(files(authority, client));
+        open();
+        EXPECT_THAT(boxes.errors, ElementsAre(error)) << error;
+    }
+}
+
 TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
 {
     const std::string other = pki.enrol("otherbank", "Другой банк").certificateFile;
@@ -321,35 +458,82 @@ protected:
     {
         writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
     }
+
+    /// Requests a certificate for the first signature; the form, once `look` has seen it, is completed and sent.
+    void request(const std::function<void(QWidget& form)>& look)
+    {
+        script
+            .then([](QWidget& dialog) {
+                clickButton(dialog, "Запрос сертификата");
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then([&](QWidget& dialog) {
+                EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+                dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
+                clickButton(dialog, "Ввод");
+            })
+            .then([look](QWidget& dialog) {
+                look(dialog);
+                for (const char* name :
+                     {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"}) {
+                    if (auto* field = dialog.findChild<QLineEdit*>(name); field->text().isEmpty())
+                        field->setText("x");
+                }
+                clickButton(dialog, "Создать");
+            });
+        open();
+    }
+
+    [[nodiscard]] platform::certs::Outcome<platform::certs::RequestRecord> queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return platform::certs::readRequest(core::uu_decodeBytes(letter).value_or(""));
+    }
 };
+
+TEST_F(Request, CutsThePayersNameToWhatACertificateHolds)
+{
+    const std::string payer = "Общество с ограниченной ответственностью \"Ромашка\", г. Химки Московской обл.";
+    const std::string organization = QString::fromStdString(payer).left(64).toStdString();
+    setSetting("SetPlat", "NAME_PLAT", platform::dosFromUtf8(payer));
+    request([&](QWidget& form) {
+        EXPECT_EQ(form.findChild<QComboBox*>("cbOrganization")->currentText().toStdString(), organization);
+    });
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    const auto record = queuedRequest();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.organization, platform::winFromUtf8(organization));
+}
+
+TEST_F(Request, SaysThatTheLetterCouldNotBeSaved)
+{
+    writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_FILE = YES\n"
+                                    "CERT_DIR = requests\n");
+    // Room for the request, not for the letter that carries it and its message.
+    const test::FullDisk full(1500);
+    request([](QWidget&) {});
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка сохранения запроса", "Ошибка создания запроса на сертификат"));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_THAT(platform::listFolder(folder.path("requests"), "*.req"), IsEmpty());
+}
 
 TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
 {
     setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
-    script
-        .then([](QWidget& dialog) {
-            clickButton(dialog, "Запрос сертификата");
-            test::pressKey(Qt::Key_Escape);
-        })
-        .then([&](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
-            dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
-            clickButton(dialog, "Ввод");
-        })
-        .then([](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
-            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
-            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
-            clickButton(dialog, "Создать");
-            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
-                                             {"edOrganizationUnit", "Бухгалтерия"},
-                                             {"edTitle", "Директор"},
-                                             {"edEMail", "director@example.ru"}})
-                dialog.findChild<QLineEdit*>(name)->setText(text);
-            test::saveScreenshot(dialog, "sealalpha-request");
-            clickButton(dialog, "Создать");
-        });
-    open();
+    request([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+        clickButton(dialog, "Создать");
+        for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                         {"edOrganizationUnit", "Бухгалтерия"},
+                                         {"edTitle", "Директор"},
+                                         {"edEMail", "director@example.ru"}})
+            dialog.findChild<QLineEdit*>(name)->setText(text);
+        test::saveScreenshot(dialog, "sealalpha-request");
+    });
     EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
     EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
 

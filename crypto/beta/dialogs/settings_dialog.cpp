@@ -154,24 +154,27 @@ private:
         lTitle->setText(ui::toQString(subject.title));
     }
 
+    void clearParameters()
+    {
+        for (QLabel* label : {lFullName, lOrganization, lTitle})
+            label->clear();
+    }
+
     void showSignature(core::SimpleRecord* record) override
     {
         bRequest->setEnabled(record != nullptr);
         if (!record) {
             for (QLineEdit* edit : {edCertPath, edCertFile, edKeyPath, edBankCert, edCAFile})
                 edit->clear();
-            return;
+            return clearParameters();
         }
         edCertFile->setText(shown(*record, kCertFile));
         edCertPath->setText(shown(*record, kCertPath));
         edKeyPath->setText(shown(*record, kKeyPath));
         edBankCert->setText(shown(*record, kBankCert));
         edCAFile->setText(shown(*record, kCaFile));
-        if (record->asInt(contracts::kSignatureRole) == 0) {
-            for (QLabel* label : {lFullName, lOrganization, lTitle})
-                label->clear();
-            return;
-        }
+        if (record->asInt(contracts::kSignatureRole) == 0)
+            return clearParameters();
         showParameters(*record);
     }
 

@@ -19,6 +19,7 @@ using test::clickButton;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr int kKeystrokes = 17;
 
@@ -81,6 +82,24 @@ TEST_F(SettingsDialog, AddsASignatureFromAFolderWithItsCertificates)
     ASSERT_TRUE(queue().updateRecord());
     signAs(kDirector);
     EXPECT_EQ(queue().row().status(), account::QueueStatus::Ready);
+}
+
+TEST_F(SettingsDialog, DeletingASignatureLeavesNothingOfItShown)
+{
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Добавить подпись");
+        ASSERT_THAT(test::labelsOf(dialog).toStdString(), HasSubstr("Полное имя\nДиректор"));
+        clickButton(dialog, "Удалить подпись");
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(), Not(HasSubstr("Директор")));
+        for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            EXPECT_EQ(edit->text(), "");
+        EXPECT_FALSE(test::findButton(dialog, "Запрос сертификата")->isEnabled());
+        test::saveScreenshot(dialog, "beta-settings-deleted");
+        test::pressKey(Qt::Key_Escape);
+    });
+    nameAndFolder("Директор", pki.folder().path("director"));
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(SettingsDialog, AFolderWithoutTheBanksCertificateAddsNothing)

@@ -84,8 +84,9 @@ private:
     void addSignature()
     {
         const auto chosen = editProfile({}, defaultTaken());
-        if (!chosen || chosen->name.isEmpty())
+        if (!chosen)
             return;
+        // Only the first signature of a name is ever used, and the chooser cannot tell a nameless one apart.
         if (refusesName(ui::toWin(chosen->name)))
             return wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
 

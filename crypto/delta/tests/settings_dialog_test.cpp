@@ -71,7 +71,7 @@ TEST_F(SettingsDialog, AddsSignaturesWithTheirProfilesAndSavesThemOnRemember)
     open();
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8|1|забытый", "Бухгалтер|2|0|Главный \"бухгалтер\" ООО",
                                                "Кассир|2|0|Касса \"1\""));
-    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа", "Дублирование имени ключа"));
 }
 
 TEST_F(SettingsDialog, TheBankSavesAloneAndCancelKeepsTheSignatures)

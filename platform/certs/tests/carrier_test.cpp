@@ -1,4 +1,5 @@
 #include "platform/certs/certs.h"
+#include "platform/certs/stored_files.h"
 #include "platform/certs/tests/support/pki.h"
 #include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/folders.h"
@@ -75,6 +76,31 @@ TEST_F(Carriers, AreCreatedOnceAndOverwriteOnlyTheirOwnFiles)
     EXPECT_EQ(folder.read("program/frontdesk.ini"), "kept");
 }
 
+TEST_F(Carriers, AreToldFromTheirCopies)
+{
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    ASSERT_TRUE(generateKey(carrier, {"ECR3410", "secret"}));
+    const Outcome<std::string> original = carrierIdentity(carrier);
+    ASSERT_TRUE(original);
+    EXPECT_EQ(carrierIdentity(carrier).value(), *original);
+
+    ASSERT_EQ(copyCarrier(carrier, "a:"), Code::Ok);
+    ASSERT_EQ(copyCarrier("a:", folder.path("again/")), Code::Ok);
+    EXPECT_NE(carrierIdentity("a:").value(), *original);
+    EXPECT_NE(carrierIdentity(folder.path("again/")).value(), carrierIdentity("a:").value());
+    EXPECT_EQ(listKeys(folder.path("again/"))->size(), 1u);
+
+    // A carrier made before identities gets one, and keeps it.
+    folder.write("older/carrier.dat", "Key-Carrier: 1\n");
+    const Outcome<std::string> older = carrierIdentity(folder.path("older/"));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(carrierIdentity(folder.path("older/")).value(), *older);
+    EXPECT_NE(*older, *original);
+    EXPECT_EQ(checkCarrier(folder.path("older/")), Code::Ok);
+    EXPECT_EQ(carrierIdentity(folder.path("missing/")).code(), Code::NoCarrier);
+}
+
 TEST_F(Carriers, KeepKeysToTheirOwner)
 {
     const std::string carrier = folder.path("keys/");
@@ -104,6 +130,18 @@ TEST_F(Carriers, CopyOntoATokenUnderNumberedNamesAndStayUsable)
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->infos().size(), 2u);
     EXPECT_EQ(reader.questions(), 1) << "the PIN is asked once and kept";
+
+    // A copy made again, after a password change, replaces the keys and leaves the token's other files.
+    const Outcome<std::string> other = copyFileToCarrier(folder.path("keys/notes.txt"), "etoken:\\0001\\");
+    ASSERT_TRUE(other);
+    ASSERT_EQ(changePasswords(carrier, "secret", "changed"), Code::Ok);
+    ASSERT_EQ(copyCarrier(carrier, "etoken:\\0001\\"), Code::Ok);
+    int rejected = 0;
+    const Outcome<Keys> refreshed = Keys::load("etoken:\\0001\\", "changed", [&](const KeyInfo&) { ++rejected; });
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->infos().size(), 2u);
+    EXPECT_EQ(rejected, 0);
+    EXPECT_EQ(readStored(*other).value(), "not a carrier file");
 
     EXPECT_NE(copyCarrier(carrier, carrier), Code::Ok);
     EXPECT_NE(copyCarrier("etoken:\\0001\\", "etoken:\\1\\"), Code::Ok) << "the same directory";

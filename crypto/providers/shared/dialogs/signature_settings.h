@@ -41,6 +41,9 @@ protected:
     /// The focused signature, or none: the module shows what it keeps of it. Its role is shown already.
     virtual void showSignature(core::SimpleRecord* /*record*/) {}
 
+    /// Whether anything may be saved: also the controls that save at once ask this.
+    [[nodiscard]] bool canSave() const { return canSave_; }
+
     [[nodiscard]] QTreeWidget* signatureList() const { return lv_; }
     [[nodiscard]] QGroupBox* roleChoice() const { return roles_; }
     [[nodiscard]] QDialogButtonBox* confirmation() const { return confirmation_; }
