@@ -180,6 +180,12 @@ TEST(Mkinstall, ReadiesACustomerOfTheRsaModuleToSwitchToCertificates)
     for (const core::SimpleRecord& module : moduleList.section("MODULE"))
         modules.push_back(module.asString("File"));
     EXPECT_THAT(modules, testing::ElementsAre("sealomega.dll", "sealalpha.dll"));
+    std::vector<std::string> menu;
+    const auto menuFile = core::SimpleTask::fromText(folder.read("DATA/USERS/DEFAULT/xtm.ini"));
+    for (const core::SimpleRecord& item : menuFile.section("XTM"))
+        menu.push_back(item.asString("Func"));
+    EXPECT_THAT(menu, testing::Contains("_SET_CODE"));
+    EXPECT_EQ(*std::next(std::ranges::find(menu, "_SET_CODE")), "_START") << "the wizard of the switch";
 
     // The bank knows the RSA keys, can issue, sign and seal under its authority, and plans the switch.
     const auto bankSettings = core::SimpleTask::fromText(folder.read("BANK/bank.ini"));
