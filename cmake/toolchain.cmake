@@ -45,7 +45,9 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    # This mold may start the read-only-after-relocation range of a program below its first writable page, when
+    # thread-local data lies just before it; the loader then refuses the program. Page-aligned segments avoid that.
+    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 endif()
 
 find_program(CCACHE ccache)

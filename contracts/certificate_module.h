@@ -11,7 +11,6 @@
 #include "platform/os/encoding.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,9 +134,6 @@ inline constexpr core::Export<int(std::string_view certFile)> kPrintCert{"_PRINT
 using CardTexts = std::array<std::string, 15>;
 inline constexpr core::Export<int(std::string_view certFile, const CardTexts& card)> kPrintCertificateCard{
     "_PRINTCARD"};
-
-/// One of the signatures that have a role, as the user chooses it; nothing when cancelled or when none has a role.
-inline constexpr core::Export<std::optional<WinText>()> kGetNameUser{"_GETNAMEUSER"};
 
 /// Shows a certificate modally; 0 also when it cannot be read, which is told.
 inline constexpr core::Export<int(std::string_view certFile)> kShowCert{"_SHOWCERT"};

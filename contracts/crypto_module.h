@@ -7,6 +7,7 @@
 #include "platform/os/encoding.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,10 @@ inline constexpr core::Export<void(CryptoTask&)> kDecodeFunc{"_DECODE_FUNC"};
 
 /// Decoding without the prompt and without questions: a document that the bank did not sign stays undecoded.
 inline constexpr core::Export<void(CryptoTask&, CryptoKeyPass&)> kDecodeFuncExt{"_DECODE_FUNC_EXT"};
+
+/// Optional: one of the signatures that have a role, as the user chooses it (cp1251); nothing when cancelled or when
+/// none has a role.
+inline constexpr core::Export<std::optional<WinText>()> kGetNameUser{"_GETNAMEUSER"};
 
 /// Optional: the MD5 digest of a file, and a zero byte after it. 0, or 1 when the file cannot be read.
 inline constexpr core::Export<int(unsigned char (&digest)[17], std::string_view file)> kGetMd5{"_GET_MD5"};

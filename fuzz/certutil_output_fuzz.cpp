@@ -5,7 +5,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    static_cast<void>(certutil::signerSubjects(input));
+
+    // No signer spans lines, and each is a signer line of the output.
+    for (const std::string& subject : certutil::signerSubjects(input)) {
+        if (subject.find('\n') != std::string::npos || input.find("Signer: " + subject) == std::string::npos)
+            std::abort();
+    }
 
     // A subject, whatever it holds, makes exactly one signer line, and only that subject is found in it.
     const std::string line = certutil::signerLine(input);

@@ -1,6 +1,5 @@
 #include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
-#include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/certificate_file.h"
 #include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/certificates/certificate_view.h"
@@ -14,11 +13,8 @@
 #include "crypto/alpha/runs/run.h"
 #include "crypto/providers/shared/dialogs/signature_chooser.h"
 #include "crypto/providers/shared/module_entry.h"
-#include "crypto/providers/shared/task_settings.h"
+#include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
-#include "platform/ui/ui_thread.h"
-#include "view/host.h"
-#include "view/messages.h"
 
 namespace sealalpha {
 
@@ -29,15 +25,7 @@ using providers::enterModuleVoid;
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    enterModuleVoid([caption] {
-        auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
-        if (!mainWindow) {
-            wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
-            return;
-        }
-        editSettings(providers::toWinText(caption), mainWindow());
-        providers::unlockTaskMode();
-    });
+    providers::showSettings(caption, editSettings);
 }
 CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 
@@ -53,23 +41,9 @@ EXPORTED void _CODE_FUNC_N(contracts::CryptoTask& task, bool verbose)
 }
 CHECK_EXPORT(contracts::kCodeFuncN, _CODE_FUNC_N);
 
-EXPORTED void _CODE_FUNC(contracts::CryptoTask& task)
-{
-    _CODE_FUNC_N(task, true);
-}
-CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
-
-EXPORTED void _CODE_FUNC_NV(contracts::CryptoTask& task)
-{
-    _CODE_FUNC_N(task, false);
-}
-CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
-
-EXPORTED void _DECODE_FUNC(contracts::CryptoTask& task)
-{
-    enterModuleVoid([&task] { runDecoding(task, nullptr); });
-}
-CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
+RUN_ENTRY(_CODE_FUNC, contracts::kCodeFunc, runCoding(task, true));
+RUN_ENTRY(_CODE_FUNC_NV, contracts::kCodeFuncNv, runCoding(task, false));
+RUN_ENTRY(_DECODE_FUNC, contracts::kDecodeFunc, runDecoding(task, nullptr));
 
 // `done` is left as it came: no host reads it after decoding.
 EXPORTED void _DECODE_FUNC_EXT(contracts::CryptoTask& task, contracts::CryptoKeyPass& keyPass)

@@ -7,15 +7,13 @@
 #include "crypto/beta/requests/request_document.h"
 #include "crypto/beta/runs/run.h"
 #include "crypto/providers/shared/module_entry.h"
-#include "crypto/providers/shared/task_settings.h"
+#include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/os/file_system.h"
-#include "view/messages.h"
 
 namespace sealbeta {
 namespace {
 
-using contracts::CryptoTask;
 using providers::enterModule;
 using providers::enterModuleVoid;
 
@@ -23,31 +21,14 @@ using providers::enterModuleVoid;
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    enterModuleVoid([caption] {
-        editSettings(providers::toWinText(caption));
-        providers::unlockTaskMode();
-    });
+    providers::showSettings(caption, editSettings);
 }
 CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 
-EXPORTED void _CODE_FUNC(CryptoTask& task)
-{
-    enterModuleVoid([&task] { runCoding(task, true); });
-}
-CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
-
+RUN_ENTRY(_CODE_FUNC, contracts::kCodeFunc, runCoding(task, true));
 // The host's login over TCP/IP codes one file without showing anything.
-EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
-{
-    enterModuleVoid([&task] { runCoding(task, false); });
-}
-CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
-
-EXPORTED void _DECODE_FUNC(CryptoTask& task)
-{
-    enterModuleVoid([&task] { runDecoding(task); });
-}
-CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
+RUN_ENTRY(_CODE_FUNC_NV, contracts::kCodeFuncNv, runCoding(task, false));
+RUN_ENTRY(_DECODE_FUNC, contracts::kDecodeFunc, runDecoding(task));
 
 EXPORTED int _MAKEKEY(bool createCarrier, std::string_view carrierPath)
 {

@@ -1,5 +1,4 @@
 #include "contracts/crypto_module.h"
-#include "contracts/shell_services.h"
 #include "contracts/token_module.h"
 #include "crypto/gamma/command_entry.h"
 #include "crypto/gamma/dialogs/settings_dialog.h"
@@ -8,11 +7,8 @@
 #include "crypto/gamma/settings.h"
 #include "crypto/gamma/token/library.h"
 #include "crypto/providers/shared/module_entry.h"
-#include "crypto/providers/shared/task_settings.h"
+#include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
-#include "platform/ui/ui_thread.h"
-#include "view/host.h"
-#include "view/messages.h"
 
 namespace sealgamma {
 namespace {
@@ -24,15 +20,7 @@ using contracts::CryptoTask;
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    providers::enterModuleVoid([caption] {
-        auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
-        if (!mainWindow) {
-            wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
-            return;
-        }
-        editSettings(providers::toWinText(caption), mainWindow());
-        providers::unlockTaskMode();
-    });
+    providers::showSettings(caption, editSettings);
 }
 CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 

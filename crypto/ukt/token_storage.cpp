@@ -68,23 +68,10 @@ struct TokenPath {
 
 bool parseNumber(std::string_view digits, int base, std::uint32_t& number)
 {
-    if (digits.empty() || digits.size() > 9)
-        return false;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        int digit = c >= '0' && c <= '9' ? c - '0' : -1;
-        if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return false;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    }
-    if (value > 0xFFFF'FFFFu)
-        return false;
-    number = static_cast<std::uint32_t>(value);
-    return true;
+    const std::optional<std::uint32_t> parsed = token::parseNumber(digits, base);
+    if (parsed)
+        number = *parsed;
+    return parsed.has_value();
 }
 
 std::optional<TokenPath> parsePath(std::string_view path)

@@ -1,9 +1,12 @@
 #include "platform/certs/carrier.h"
 
 #include "platform/certs/carrier_files.h"
+#include "platform/certs/stored_files.h"
+#include "platform/certs/token_files.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
+#include "platform/os/random.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,20 +20,14 @@ constexpr std::string_view kTokenPrefix = "etoken:\\";
 std::mutex folderLock;
 CarrierFolders configured;
 
-std::string configuredOr(const std::string& folder, const char* variable, std::string_view fallback)
-{
-    if (!folder.empty())
-        return folder;
-    if (const char* value = std::getenv(variable); value && *value)
-        return value;
-    return programFolder() + std::string(fallback);
-}
-
-CarrierFolders folders()
+std::string floppyFolder()
 {
     const std::lock_guard lock(folderLock);
-    return {configuredOr(configured.floppy, "DESK_FLOPPY_FOLDER", "FLOPPY"),
-            configuredOr(configured.tokens, "DESK_ETOKEN_FOLDER", "ETOKEN")};
+    if (!configured.floppy.empty())
+        return configured.floppy;
+    if (const char* value = std::getenv("DESK_FLOPPY_FOLDER"); value && *value)
+        return value;
+    return programFolder() + "FLOPPY";
 }
 
 bool startsWithFolded(std::string_view text, std::string_view prefix)
@@ -38,14 +35,53 @@ bool startsWithFolded(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && foldedName(text.substr(0, prefix.size())) == foldedName(prefix);
 }
 
-/// The token's name and what follows it, from a path that holds "etoken:\".
-std::pair<std::string, std::string> tokenParts(std::string_view path)
+bool sameCarrier(const std::string& first, const std::string& second)
 {
-    std::string_view rest = path.substr(foldedName(path).find(foldedName(kTokenPrefix)) + kTokenPrefix.size());
-    const std::size_t end = rest.find_first_of(kSeparators);
-    std::string token(rest.substr(0, end));
-    std::string tail(end == std::string_view::npos ? std::string_view() : rest.substr(end + 1));
-    return {std::move(token), std::move(tail)};
+    if (isTokenPath(first) || isTokenPath(second))
+        return isTokenPath(first) && isTokenPath(second) && tokenNumbers(first) == tokenNumbers(second);
+    return isSameFile(first, second);
+}
+
+/// Where a new carrier file goes: on a token the first free number, in a folder the name given.
+Outcome<std::string> newFileIn(const std::string& folder, std::string_view name)
+{
+    if (!isTokenPath(folder))
+        return joinedPath(folder, name);
+    const Outcome<std::string> free = freeNumberedName(folder);
+    if (!free)
+        return free.code();
+    return joinedPath(folder, *free);
+}
+
+/// A marker with an identity of its own, which no other carrier has.
+std::string newMarker()
+{
+    constexpr std::size_t kIdentityBytes = 16;
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string marker;
+    marker.reserve(kMarkerText.size() + kIdentityField.size() + 2 * kIdentityBytes + 1);
+    marker.append(kMarkerText).append(kIdentityField);
+    for (const char byte : randomBytes(kIdentityBytes)) {
+        const auto value = static_cast<unsigned char>(byte);
+        marker += kDigits[value >> 4];
+        marker += kDigits[value & 0xF];
+    }
+    return marker + '\n';
+}
+
+Outcome<std::string> markerOf(const std::string& folder)
+{
+    const Outcome<std::vector<std::string>> own = carrierFiles(folder);
+    if (!own)
+        return own.code();
+    for (const std::string& file : *own) {
+        const Outcome<std::string> bytes = readStored(file);
+        if (!bytes)
+            return bytes.code();
+        if (carrierFileKind(*bytes) == CarrierFile::Marker)
+            return file;
+    }
+    return Code::NoCarrier;
 }
 
 }  // namespace
@@ -75,10 +111,7 @@ bool isFloppyPath(std::string_view carrierPath)
 
 bool tokenPresent(std::string_view tokenPath)
 {
-    if (!isTokenPath(tokenPath))
-        return false;
-    const auto [token, tail] = tokenParts(tokenPath);
-    return !token.empty() && isPlainFileName(token) && isFolder(joinedPath(folders().tokens, token));
+    return isTokenPath(tokenPath) && tokenDirectory(tokenPath) && anyTokenPresent();
 }
 
 Outcome<std::string> mappedPath(std::string_view path)
@@ -86,16 +119,15 @@ Outcome<std::string> mappedPath(std::string_view path)
     if (path.empty())
         return Code::NoCarrier;
     if (isTokenPath(path)) {
-        const auto [token, tail] = tokenParts(path);
-        if (token.empty() || !isPlainFileName(token) || !tokenPresent(path))
+        if (!tokenPresent(path))
             return Code::TokenAbsent;
-        return joinedPath(joinedPath(folders().tokens, token), tail);
+        return std::string(path);
     }
     if (isFloppyPath(path)) {
         std::string_view tail = path.substr(2);
         while (!tail.empty() && isSeparator(tail.front()))
             tail.remove_prefix(1);
-        return joinedPath(folders().floppy, tail);
+        return joinedPath(floppyFolder(), tail);
     }
     return std::string(path);
 }
@@ -120,16 +152,40 @@ Code createCarrier(std::string_view carrierPath, bool overwrite)
     const Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code();
-    const std::vector<std::string> own = carrierFiles(*folder);
-    if (!own.empty() && !overwrite)
+    const Outcome<std::vector<std::string>> own = carrierFiles(*folder);
+    if (!own)
+        return own.code();
+    if (!own->empty() && !overwrite)
         return Code::CarrierExists;
-    for (const std::string& file : own) {
-        if (!removeFile(file))
-            return Code::WriteFailed;
+    for (const std::string& file : *own) {
+        if (const Code removed = removeStored(file); removed != Code::Ok)
+            return removed;
     }
-    if (!createFolders(*folder) || !writeFile(joinedPath(*folder, kMarkerName), kMarkerText, Privacy::OwnerOnly))
-        return Code::WriteFailed;
-    return Code::Ok;
+    if (const Code made = makeStoredFolder(*folder); made != Code::Ok)
+        return made;
+    const Outcome<std::string> marker = newFileIn(*folder, kMarkerName);
+    if (!marker)
+        return marker.code();
+    return writeStored(*marker, newMarker());
+}
+
+Outcome<std::string> carrierIdentity(std::string_view carrierPath)
+{
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    const Outcome<std::string> marker = markerOf(*folder);
+    if (!marker)
+        return marker.code();
+    const Outcome<std::string> bytes = readStored(*marker);
+    if (!bytes)
+        return bytes.code();
+    if (std::string identity = markerIdentity(*bytes); !identity.empty())
+        return identity;
+    const std::string stamped = newMarker();
+    if (const Code written = writeStored(*marker, stamped); written != Code::Ok)
+        return written;
+    return markerIdentity(stamped);
 }
 
 Code checkCarrier(std::string_view carrierPath)
@@ -137,7 +193,10 @@ Code checkCarrier(std::string_view carrierPath)
     const Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code() == Code::TokenAbsent ? Code::TokenAbsent : Code::NoCarrier;
-    return carrierFiles(*folder).empty() ? Code::NoCarrier : Code::Ok;
+    const Outcome<std::vector<std::string>> own = carrierFiles(*folder);
+    if (!own)
+        return own.code();
+    return own->empty() ? Code::NoCarrier : Code::Ok;
 }
 
 Code copyCarrier(std::string_view fromPath, std::string_view toPath)
@@ -148,14 +207,38 @@ Code copyCarrier(std::string_view fromPath, std::string_view toPath)
         return from.code();
     if (!to)
         return to.code();
-    if (isSameFile(*from, *to))
+    if (sameCarrier(*from, *to))
         return Code::WriteFailed;
-    const std::vector<std::string> files = carrierFiles(*from);
-    if (files.empty())
+    const Outcome<std::vector<std::string>> files = carrierFiles(*from);
+    if (!files)
+        return files.code();
+    if (files->empty())
         return Code::NoCarrier;
-    if (!createFolders(*to))
-        return Code::WriteFailed;
-    for (const std::string& file : files) {
+    // A token takes new files under free numbers, so what it held as a carrier would stay beside the copy: keys under
+    // an old password that stop every later use. Its other files, such as certificates, stay.
+    if (isTokenPath(*to)) {
+        const Outcome<std::vector<std::string>> old = carrierFiles(*to);
+        if (!old)
+            return old.code();
+        for (const std::string& file : *old) {
+            if (const Code removed = removeStored(file); removed != Code::Ok)
+                return removed;
+        }
+    }
+    if (const Code made = makeStoredFolder(*to); made != Code::Ok)
+        return made;
+    // The copy is a carrier of its own, so that it is never taken for its original.
+    const Outcome<std::string> marker = newFileIn(*to, kMarkerName);
+    if (!marker)
+        return marker.code();
+    if (const Code written = writeStored(*marker, newMarker()); written != Code::Ok)
+        return written;
+    for (const std::string& file : *files) {
+        const Outcome<std::string> bytes = readStored(file);
+        if (!bytes)
+            return bytes.code();
+        if (carrierFileKind(*bytes) == CarrierFile::Marker)
+            continue;
         const Outcome<std::string> copy = copyFileToCarrier(file, toPath);
         if (!copy)
             return copy.code();
@@ -165,30 +248,20 @@ Code copyCarrier(std::string_view fromPath, std::string_view toPath)
 
 Outcome<std::string> copyFileToCarrier(std::string_view file, std::string_view carrierPath)
 {
-    const Outcome<std::string> source = mappedPath(file);
     const Outcome<std::string> folder = carrierFolder(carrierPath);
-    if (!source)
-        return source.code();
     if (!folder)
         return folder.code();
-    if (!createFolders(*folder))
-        return Code::WriteFailed;
-
-    std::string name;
-    if (isTokenPath(carrierPath)) {
-        for (int number = 1; name.empty(); ++number) {
-            if (!exists(joinedPath(*folder, zeroPad4(number))))
-                name = zeroPad4(number);
-        }
-    } else {
-        const std::size_t slash = source->find_last_of(kSeparators);
-        name = slash == std::string::npos ? *source : source->substr(slash + 1);
-    }
-    if (!isFile(*source))
-        return Code::ReadFailed;
-    if (!copyFile(*source, joinedPath(*folder, name), Privacy::OwnerOnly))
-        return Code::WriteFailed;
-    return joinedPath(std::string(carrierPath), name);
+    const Outcome<std::string> bytes = readStored(file);
+    if (!bytes)
+        return bytes.code();
+    const std::size_t slash = file.find_last_of(kSeparators);
+    const Outcome<std::string> target =
+        newFileIn(*folder, slash == std::string_view::npos ? file : file.substr(slash + 1));
+    if (!target)
+        return target.code();
+    if (const Code written = writeStored(*target, *bytes); written != Code::Ok)
+        return written;
+    return joinedPath(std::string(carrierPath), target->substr(target->find_last_of(kSeparators) + 1));
 }
 
 }  // namespace platform::certs

@@ -5,11 +5,14 @@
 // under the names 0001, 0002, ... stays one. Every path here is a stored path (cp866, either separator), and
 // relative paths are the caller's to make absolute.
 //
-// Two spellings name configured folders: "a:" (also "a:/", "a:\" and "a:\SUB"), the floppy, and "etoken:\NNNN\...",
-// a token, whose folder NNNN lies in the tokens folder and is present when it exists.
+// Two spellings are special: "a:" (also "a:/", "a:\" and "a:\SUB") is the floppy, a configured folder, and
+// "etoken:\NNNN\..." lies on the token in a reader (platform/token), where files have four-digit names. A token is
+// read and written only after a login with its PIN, which the PIN source gives.
 
 #include "platform/certs/code.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,17 +21,28 @@ namespace platform::certs {
 struct CarrierFolders {
     std::string
         floppy;  ///< What "a:" means. Empty: the variable DESK_FLOPPY_FOLDER, else "FLOPPY" in the program folder.
-    std::string tokens;  ///< Where token folders live. Empty: DESK_ETOKEN_FOLDER, else "ETOKEN" in the program folder.
 };
 
 /// For the whole process; tests and the settings of an installation call it before any carrier is used.
 void setCarrierFolders(const CarrierFolders& folders);
 
-/// The folder a carrier path stands for, with a trailing separator. A token path whose token is absent gives
-/// TokenAbsent; an empty path gives NoCarrier.
+/// The PIN of the token in the reader, as typed (cp1251, as the token takes it), or nothing when the user cancelled.
+/// It may be called on any thread that uses a token.
+using TokenPinSource = std::function<std::optional<std::string>()>;
+
+/// For the whole process. Without a source every login to a token is Cancelled.
+void setTokenPinSource(TokenPinSource source);
+
+/// A PIN that the token took is kept, and asked again only when refused or after this.
+void forgetTokenPins();
+
+/// The folder a carrier path stands for, with a trailing separator. A token path stays one, since a token has no
+/// folder on the disk; TokenAbsent when no reader holds a token or the path names no place on one. An empty path
+/// gives NoCarrier.
 [[nodiscard]] Outcome<std::string> carrierFolder(std::string_view carrierPath);
 
-/// Any path, a file's too, with those two spellings turned into their folders; other paths stay as they are.
+/// Any path, a file's too, with the floppy turned into its folder and token paths checked as above; other paths stay
+/// as they are.
 [[nodiscard]] Outcome<std::string> mappedPath(std::string_view path);
 
 [[nodiscard]] bool isTokenPath(std::string_view carrierPath);
@@ -36,20 +50,27 @@ void setCarrierFolders(const CarrierFolders& folders);
 /// Only "a:" with nothing, a separator, or a folder after it; "abc" and "a:x" are ordinary paths.
 [[nodiscard]] bool isFloppyPath(std::string_view carrierPath);
 
-/// Whether the token of a token path is in its reader. False for any other path.
+/// Whether a reader holds a token, for a token path that names a place on one; no PIN is asked. False for any
+/// other path.
 [[nodiscard]] bool tokenPresent(std::string_view tokenPath);
 
-/// Makes the folder a carrier, creating it with its parents. CarrierExists when carrier files are there and
-/// overwrite is false; with overwrite the carrier's own files go, and every other file of the folder stays.
+/// Makes the folder a carrier with an identity of its own, creating it with its parents. CarrierExists when carrier
+/// files are there and overwrite is false; with overwrite the carrier's own files go, and every other file of the
+/// folder stays.
 [[nodiscard]] Code createCarrier(std::string_view carrierPath, bool overwrite);
 
 /// Ok when the path holds a carrier; NoCarrier for a missing folder, an empty one, or one with no carrier files.
 [[nodiscard]] Code checkCarrier(std::string_view carrierPath);
 
-/// Copies every carrier file, keys and marker, to a carrier path of any kind. On a token the copies are named
-/// 0001, 0002, ... in the order of the source names; in a folder they keep their names. Other files stay behind.
-/// The target must differ from the source.
+/// Copies every key of a carrier to a carrier path of any kind, which becomes a carrier with an identity of its own.
+/// On a token the copies replace what the token held as a carrier and are named 0001, 0002, ... in the order of the
+/// source names; in a folder they keep their names, over files of the same name. Other files of the source stay
+/// behind, and those of the target stay. The target must differ from the source.
 [[nodiscard]] Code copyCarrier(std::string_view fromPath, std::string_view toPath);
+
+/// What tells this carrier from every other, its copies included, whatever medium it is in. A carrier made before
+/// carriers had one is given one now.
+[[nodiscard]] Outcome<std::string> carrierIdentity(std::string_view carrierPath);
 
 /// Copies one file into a carrier path. On a token it takes the first free name of 0001, 0002, ..., in a folder
 /// its own name; the stored path of the copy comes back.

@@ -3,6 +3,7 @@
 #include "platform/certs/carrier.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
+#include "platform/certs/stored_files.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 
@@ -66,12 +67,9 @@ Outcome<Certificate> Certificate::parse(std::string_view bytes)
 
 Outcome<Certificate> Certificate::readFile(std::string_view path)
 {
-    const Outcome<std::string> real = mappedPath(path);
-    if (!real)
-        return real.code();
-    const std::optional<std::string> bytes = platform::readFile(*real);
+    const Outcome<std::string> bytes = readStored(path);
     if (!bytes)
-        return Code::ReadFailed;
+        return bytes.code();
     return parse(*bytes);
 }
 
@@ -171,12 +169,21 @@ std::string gmtText(std::time_t moment)
 
 std::vector<StoredCertificate> certificatesIn(std::string_view folder)
 {
+    Outcome<std::vector<StoredCertificate>> found = storedCertificates(folder);
+    return found ? std::move(*found) : std::vector<StoredCertificate>{};
+}
+
+Outcome<std::vector<StoredCertificate>> storedCertificates(std::string_view folder)
+{
     std::vector<StoredCertificate> found;
     const Outcome<std::string> real = mappedPath(folder);
     if (!real)
         return found;
     const std::string base = withSeparator(*real);
-    for (const FileInfo& entry : listFolder(base)) {
+    const Outcome<std::vector<StoredEntry>> entries = storedEntries(base);
+    if (!entries)
+        return entries.code();
+    for (const StoredEntry& entry : *entries) {
         const bool named = matchesMask(entry.name, "*.pem") || matchesMask(entry.name, "*.cer") ||
                            matchesMask(entry.name, "*.crt") || isNumberedName(entry.name);
         if (entry.isFolder || !named)
@@ -210,38 +217,30 @@ std::string freeCertificateName(std::string_view folder)
     for (int number = 0;; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "cert%04d.pem", number);
-        const Outcome<std::string> real = mappedPath(base + name);
-        if (!real || !exists(*real))
+        const Outcome<bool> taken = storedExists(base + name);
+        if (!taken || !*taken)
             return base + name;
     }
 }
 
 Outcome<Stored> storeCertificate(std::string_view storePath, const Certificate& certificate)
 {
-    const Outcome<std::string> real = mappedPath(storePath);
-    if (!real)
-        return real.code();
-    if (!createFolders(*real))
-        return Code::WriteFailed;
+    if (const Code made = makeStoredFolder(storePath); made != Code::Ok)
+        return made;
     if (std::optional<std::string> existing = findCertificate(storePath, certificate))
         return Stored{std::move(*existing), true};
 
     std::string target;
     if (isTokenPath(storePath)) {
-        const std::string base = withSeparator(std::string(storePath));
-        for (int number = 1; target.empty(); ++number) {
-            const Outcome<std::string> candidate = mappedPath(base + zeroPad4(number));
-            if (!candidate)
-                return candidate.code();
-            if (!exists(*candidate))
-                target = base + zeroPad4(number);
-        }
+        const Outcome<std::string> free = freeNumberedName(storePath);
+        if (!free)
+            return free.code();
+        target = withSeparator(std::string(storePath)) + *free;
     } else {
         target = freeCertificateName(storePath);
     }
-    const Outcome<std::string> realTarget = mappedPath(target);
-    if (!realTarget || !writeNewFile(*realTarget, certificate.pem()))
-        return Code::WriteFailed;
+    if (const Code written = writeStored(target, certificate.pem(), Replace::Refused); written != Code::Ok)
+        return written;
     return Stored{std::move(target), false};
 }
 

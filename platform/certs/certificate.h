@@ -91,6 +91,10 @@ struct StoredCertificate {
 /// file name. Files that hold no certificate are passed over.
 [[nodiscard]] std::vector<StoredCertificate> certificatesIn(std::string_view folder);
 
+/// The same, or the code that kept a folder from being read, such as a token's refused PIN. A missing folder holds
+/// none.
+[[nodiscard]] Outcome<std::vector<StoredCertificate>> storedCertificates(std::string_view folder);
+
 /// Every certificate file of a folder ("*.pem" in any letter case, "*.cer", and on a token the numbered files),
 /// sorted by name. Files that hold no certificate are passed over.
 [[nodiscard]] std::vector<std::string> certificateFiles(std::string_view folder);

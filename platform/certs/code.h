@@ -31,6 +31,9 @@ enum class Code : int {
     OtherContent = 212,      ///< A signer was to be added to signed data whose content is not the one given.
     TokenAbsent = 213,       ///< No token in the reader that the token path names.
     BadSubject = 214,        ///< A subject field that a certificate cannot hold: too long, or not encodable.
+    TokenPinRefused = 215,   ///< The token refused the PIN given; it is asked anew next time.
+    TokenLocked = 216,       ///< Refused PINs have locked the token: it opens no more until it is formatted again.
+    KeyExists = 217,         ///< A key file is already where a new key was to go, and replacing it was not allowed.
 };
 
 /// A value, or the code of the failure that kept it from being made.

@@ -4,6 +4,7 @@
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
+#include "platform/certs/stored_files.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
@@ -82,11 +83,14 @@ struct KeyFile {
     std::string bytes;
 };
 
-std::optional<KeyFile> readKeyFile(const std::string& path)
+/// BadFormat for a file that holds no key.
+Outcome<KeyFile> readKeyFile(const std::string& path)
 {
-    std::optional<std::string> bytes = readFile(path);
-    if (!bytes || carrierFileKind(*bytes) != CarrierFile::Key)
-        return std::nullopt;
+    Outcome<std::string> bytes = readStored(path);
+    if (!bytes)
+        return bytes.code();
+    if (carrierFileKind(*bytes) != CarrierFile::Key)
+        return Code::BadFormat;
     KeyFile file;
     file.info.name = dosFromUtf8(headerField(*bytes, kNameField));
     file.info.algorithm = headerField(*bytes, kAlgorithmField);
@@ -97,12 +101,18 @@ std::optional<KeyFile> readKeyFile(const std::string& path)
     return file;
 }
 
-std::vector<KeyFile> keyFilesOf(const std::string& folder)
+Outcome<std::vector<KeyFile>> keyFilesOf(const std::string& folder)
 {
+    const Outcome<std::vector<std::string>> files = carrierFiles(folder);
+    if (!files)
+        return files.code();
     std::vector<KeyFile> keys;
-    for (const std::string& path : carrierFiles(folder)) {
-        if (std::optional<KeyFile> key = readKeyFile(path))
+    for (const std::string& path : *files) {
+        Outcome<KeyFile> key = readKeyFile(path);
+        if (key)
             keys.push_back(std::move(*key));
+        else if (key.code() != Code::BadFormat)
+            return key.code();
     }
     return keys;
 }
@@ -188,30 +198,50 @@ bool newerThan(const KeyInfo& first, const KeyInfo& second)
 
 }  // namespace
 
+std::string markerIdentity(std::string_view marker)
+{
+    if (!marker.starts_with(kMarkerText))
+        return {};
+    const std::string_view line = marker.substr(kMarkerText.size());
+    if (!line.starts_with(kIdentityField) || !line.ends_with('\n'))
+        return {};
+    const std::string_view identity = line.substr(kIdentityField.size(), line.size() - kIdentityField.size() - 1);
+    const bool hexadecimal = !identity.empty() && identity.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return hexadecimal ? std::string(identity) : std::string();
+}
+
 std::optional<CarrierFile> carrierFileKind(std::string_view bytes)
 {
-    if (bytes == kMarkerText)
+    if (bytes == kMarkerText || !markerIdentity(bytes).empty())
         return CarrierFile::Marker;
     if (bytes.starts_with(kNameField) && bytes.find("-----BEGIN ") != std::string_view::npos)
         return CarrierFile::Key;
     return std::nullopt;
 }
 
-std::vector<std::string> carrierFiles(const std::string& folder)
+Outcome<std::vector<std::string>> carrierFiles(const std::string& folder)
 {
     constexpr std::int64_t kLargestCarrierFile = 64 * 1024;
+    Outcome<std::vector<StoredEntry>> entries = storedEntries(folder);
+    if (!entries)
+        return entries.code();
+    // Only older carriers on a disk keep their key in a folder of its own.
+    if (!isTokenPath(folder)) {
+        if (const std::optional<FileInfo> older = fileInfo(joinedPath(folder, kOlderKeyFile));
+            older && !older->isFolder)
+            entries->push_back({std::string(kOlderKeyFile), false, older->size});
+    }
     std::vector<std::string> files;
-    auto consider = [&](const std::string& path) {
-        const std::optional<FileInfo> info = fileInfo(path);
-        if (!info || info->isFolder || info->size > kLargestCarrierFile)
-            return;
-        const std::optional<std::string> bytes = readFile(path);
-        if (bytes && carrierFileKind(*bytes))
+    for (const StoredEntry& entry : *entries) {
+        if (entry.isFolder || entry.size > kLargestCarrierFile)
+            continue;
+        const std::string path = joinedPath(folder, entry.name);
+        const Outcome<std::string> bytes = readStored(path);
+        if (!bytes)
+            return bytes.code();
+        if (bytes->size() <= kLargestCarrierFile && carrierFileKind(*bytes))
             files.push_back(path);
-    };
-    for (const FileInfo& entry : listFolder(folder))
-        consider(joinedPath(folder, entry.name));
-    consider(joinedPath(folder, kOlderKeyFile));
+    }
     return files;
 }
 
@@ -220,8 +250,11 @@ Outcome<std::vector<KeyInfo>> listKeys(std::string_view carrierPath)
     const Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code();
+    Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    if (!files)
+        return files.code();
     std::vector<KeyInfo> keys;
-    for (KeyFile& file : keyFilesOf(*folder))
+    for (KeyFile& file : *files)
         keys.push_back(std::move(file.info));
     return keys;
 }
@@ -246,18 +279,30 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
     if (request.name.find_first_of("\r\n") != std::string::npos)
         return Code::BadName;
 
-    const std::vector<KeyFile> present = keyFilesOf(*folder);
+    const Outcome<std::vector<KeyFile>> present = keyFilesOf(*folder);
+    if (!present)
+        return present.code();
     KeyInfo info;
     info.created = std::time(nullptr);
     info.name = request.name.empty() ? madeUpName(info.created) : request.name;
     info.algorithm = std::string(algorithm->name);
     info.protectedByPassword = !request.password.empty();
-    for (const KeyFile& key : present) {
+    for (const KeyFile& key : *present) {
         if (key.info.name == info.name)
             return Code::BadName;
     }
     if (!request.file.empty()) {
         info.file = joinedPath(*folder, request.file);
+        const Outcome<bool> taken = storedExists(info.file);
+        if (!taken)
+            return taken.code();
+        if (*taken && !request.replace)
+            return Code::KeyExists;
+    } else if (isTokenPath(*folder)) {
+        const Outcome<std::string> free = freeNumberedName(*folder);
+        if (!free)
+            return free.code();
+        info.file = joinedPath(*folder, *free);
     } else {
         for (int number = 1; info.file.empty(); ++number) {
             char name[32];
@@ -273,9 +318,10 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
     const Outcome<std::string> text = keyFileText(info, key.get(), request.password);
     if (!text)
         return text.code();
-    const std::size_t slash = info.file.find_last_of(kSeparators);
-    if (!createFolders(info.file.substr(0, slash)) || !writeFile(info.file, *text, Privacy::OwnerOnly))
-        return Code::WriteFailed;
+    // Refused even now, for a key that another process put there meanwhile.
+    const Replace replace = request.replace ? Replace::Allowed : Replace::Refused;
+    if (const Code written = writeStored(info.file, *text, replace); written != Code::Ok)
+        return written;
     return info;
 }
 
@@ -286,7 +332,10 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
     const Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code();
-    const std::vector<KeyFile> files = keyFilesOf(*folder);
+    const Outcome<std::vector<KeyFile>> read = keyFilesOf(*folder);
+    if (!read)
+        return read.code();
+    const std::vector<KeyFile>& files = *read;
     if (files.empty())
         return Code::NoCarrier;
 
@@ -298,11 +347,11 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
         changed.push_back(std::move(*text));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!writeFile(files[i].info.file, changed[i], Privacy::OwnerOnly)) {
+        if (const Code written = writeStored(files[i].info.file, changed[i]); written != Code::Ok) {
             // All or none: the keys written so far get their old files back.
             for (std::size_t done = 0; done < i; ++done)
-                (void)writeFile(files[done].info.file, files[done].bytes, Privacy::OwnerOnly);
-            return Code::WriteFailed;
+                (void)writeStored(files[done].info.file, files[done].bytes);
+            return written;
         }
     }
     return Code::Ok;
@@ -315,19 +364,18 @@ Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPasswor
     const Outcome<std::string> path = mappedPath(keyFile);
     if (!path)
         return path.code();
-    const std::optional<KeyFile> file = readKeyFile(*path);
+    const Outcome<KeyFile> file = readKeyFile(*path);
     if (!file)
-        return isFile(*path) ? Code::BadFormat : Code::ReadFailed;
+        return file.code();
     const Outcome<std::string> text = underNewPassword(*file, oldPassword, newPassword);
     if (!text)
         return text.code();
-    return writeFile(*path, *text, Privacy::OwnerOnly) ? Code::Ok : Code::WriteFailed;
+    return writeStored(*path, *text);
 }
 
 std::optional<std::string> passwordFromFile(std::string_view path)
 {
-    const Outcome<std::string> real = mappedPath(path);
-    const std::optional<std::string> text = real ? readFile(*real) : std::nullopt;
+    const Outcome<std::string> text = readStored(path);
     if (!text)
         return std::nullopt;
     std::string_view line(*text);
@@ -349,11 +397,13 @@ Outcome<Keys> Keys::load(std::string_view carrierPath, std::string_view password
     const Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code() == Code::TokenAbsent ? Code::TokenAbsent : Code::NoCarrier;
-    const std::vector<KeyFile> files = keyFilesOf(*folder);
-    if (files.empty())
+    const Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    if (!files)
+        return files.code();
+    if (files->empty())
         return Code::NoCarrier;
     auto opened = std::make_unique<Opened>();
-    for (const KeyFile& file : files) {
+    for (const KeyFile& file : *files) {
         KeyPtr key = openKey(file.bytes, password);
         if (!key) {
             if (onReject)
@@ -372,9 +422,9 @@ Outcome<Keys> Keys::loadFile(std::string_view keyFile, std::string_view password
     const Outcome<std::string> path = mappedPath(keyFile);
     if (!path)
         return path.code();
-    const std::optional<KeyFile> file = readKeyFile(*path);
+    const Outcome<KeyFile> file = readKeyFile(*path);
     if (!file)
-        return isFile(*path) ? Code::BadFormat : Code::NoCarrier;
+        return file.code() == Code::ReadFailed ? Code::NoCarrier : file.code();
     KeyPtr key = openKey(file->bytes, password);
     if (!key)
         return Code::KeyUnreadable;
@@ -437,8 +487,11 @@ Code checkKeyCertificate(std::string_view carrierPath, std::string_view password
     const Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code();
+    const Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    if (!files)
+        return files.code();
     EVP_PKEY* wanted = X509_get0_pubkey(raw(*certificate));
-    for (const KeyFile& file : keyFilesOf(*folder)) {
+    for (const KeyFile& file : *files) {
         const KeyPtr publicKey = publicHalf(file.bytes);
         if (!publicKey || !wanted || EVP_PKEY_eq(publicKey.get(), wanted) != 1)
             continue;

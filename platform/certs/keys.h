@@ -44,8 +44,10 @@ struct NewKey {
     std::string password;  ///< cp866; empty for none.
     std::string name;      ///< Empty: the layer names it.
     /// Empty: the next free "key0001.pem" in the carrier. Else a path relative to the carrier, such as the fixed
-    /// "DB\CRYPT\ckd.key" of older carriers; an existing key file there is replaced.
+    /// "DB\CRYPT\ckd.key" of older carriers.
     std::string file;
+    /// Whether a file already at `file` may go: the key in it is lost for good. Without it, KeyExists.
+    bool replace = false;
 };
 
 /// Generates a key on an existing carrier (NoCarrier otherwise), with randomness from the system. Extra bytes, such

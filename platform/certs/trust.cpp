@@ -4,6 +4,7 @@
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
+#include "platform/certs/stored_files.h"
 #include "platform/os/file_system.h"
 
 #include <openssl/err.h>
@@ -41,8 +42,11 @@ Code addCertificates(std::string_view folder, std::vector<Certificate>& pool)
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    for (StoredCertificate& stored : certificatesIn(folder))
-        pool.push_back(std::move(stored.certificate));
+    Outcome<std::vector<StoredCertificate>> stored = storedCertificates(folder);
+    if (!stored)
+        return stored.code();
+    for (StoredCertificate& certificate : *stored)
+        pool.push_back(std::move(certificate.certificate));
     return Code::Ok;
 }
 
@@ -90,12 +94,15 @@ Code Trust::addRevocationLists(std::string_view folder)
     const Outcome<std::string> real = mappedPath(folder);
     if (!real)
         return real.code() == Code::TokenAbsent ? Code::TokenAbsent : Code::Ok;
-    for (const FileInfo& entry : listFolder(*real)) {
+    const Outcome<std::vector<StoredEntry>> entries = storedEntries(*real);
+    if (!entries)
+        return entries.code();
+    for (const StoredEntry& entry : *entries) {
         if (entry.isFolder)
             continue;
-        const std::optional<std::string> bytes = readFile(joinedPath(*real, entry.name));
+        const Outcome<std::string> bytes = readStored(joinedPath(*real, entry.name));
         if (!bytes)
-            return Code::ReadFailed;
+            return bytes.code();
         // Whatever else the folder holds is no list and is passed over.
         (void)addRevocationList(*bytes);
     }

@@ -7,6 +7,7 @@
 
 #include <gcrypt.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@ namespace platform::token {
 namespace {
 
 constexpr char kPasswordFile[] = "token.pin";
+constexpr char kRefusalsFile[] = "token.tries";  ///< Passwords refused in a row.
 constexpr std::size_t kSaltSize = 16;
 constexpr std::size_t kHashSize = 32;
 constexpr unsigned long kIterations = 10'000;
@@ -53,7 +55,45 @@ std::string joined(std::string_view folder, std::string_view name)
     return path += name;
 }
 
+int refusalsOf(std::string_view folder)
+{
+    const auto text = readFile(joined(folder, kRefusalsFile));
+    return text ? std::atoi(text->c_str()) : 0;
+}
+
+/// The folder of a numbered directory, made when asked and missing.
+Result folderBelow(const std::string& parent, std::uint32_t number, bool create, std::string& folder)
+{
+    folder = joined(parent, numbered(number));
+    if (isFolder(folder))
+        return Result::Ok;
+    if (!create)
+        return Result::Missing;
+    return createFolder(folder) ? Result::Ok : Result::Failed;
+}
+
 }  // namespace
+
+std::optional<std::uint32_t> parseNumber(std::string_view digits, int base)
+{
+    constexpr std::size_t kLongestNumber = 10;  // the decimal digits of 2^32 - 1
+    if (digits.empty() || digits.size() > kLongestNumber)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+        if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    }
+    if (value > 0xFFFF'FFFFu)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
 
 std::optional<std::vector<Reader>> listReaders()
 {
@@ -81,7 +121,8 @@ bool formatToken(std::string_view readerFolder, std::string_view password, const
     for (const auto root : roots)
         if (!createFolders(joined(readerFolder, numbered(root))))
             return false;
-    return writeFile(joined(readerFolder, kPasswordFile), hexOf(salt) + ":" + hexOf(*hash) + "\n", Privacy::OwnerOnly);
+    return writeFile(joined(readerFolder, kRefusalsFile), "0\n", Privacy::OwnerOnly) &&
+           writeFile(joined(readerFolder, kPasswordFile), hexOf(salt) + ":" + hexOf(*hash) + "\n", Privacy::OwnerOnly);
 }
 
 std::optional<Token> Token::bind(const Reader& reader)
@@ -91,9 +132,16 @@ std::optional<Token> Token::bind(const Reader& reader)
     return Token(reader.folder);
 }
 
+bool Token::locked() const
+{
+    return refusalsOf(folder_) >= kLoginTries;
+}
+
 bool Token::login(std::string_view password)
 {
     loggedIn_ = false;
+    if (locked())
+        return false;
     const auto stored = readFile(joined(folder_, kPasswordFile));
     if (!stored)
         return false;
@@ -105,6 +153,10 @@ bool Token::login(std::string_view password)
         salt += static_cast<char>(std::strtoul(stored->substr(at, 2).c_str(), nullptr, 16));
     const auto hash = passwordHash(password, salt);
     loggedIn_ = hash && stored->substr(colon + 1, 2 * kHashSize) == hexOf(*hash);
+    const int refusals = refusalsOf(folder_);
+    const int now = loggedIn_ ? 0 : refusals + 1;
+    if (now != refusals && !writeFile(joined(folder_, kRefusalsFile), std::to_string(now) + "\n", Privacy::OwnerOnly))
+        loggedIn_ = false;  // a token that cannot count its refusals would give unlimited tries
     return loggedIn_;
 }
 
@@ -114,15 +166,30 @@ Result Token::openDirectory(std::uint32_t root, std::uint32_t directory, bool cr
     const std::string rootFolder = joined(folder_, numbered(root));
     if (!loggedIn_ || !isFolder(rootFolder))
         return Result::Failed;
-    const std::string folder = joined(rootFolder, numbered(directory));
-    if (!isFolder(folder)) {
-        if (!create)
-            return Result::Missing;
-        if (!createFolder(folder))
-            return Result::Failed;
-    }
-    opened = Directory(folder);
-    return Result::Ok;
+    std::string folder;
+    const Result result = folderBelow(rootFolder, directory, create, folder);
+    if (result == Result::Ok)
+        opened = Directory(folder);
+    return result;
+}
+
+Result Directory::openDirectory(std::uint32_t directory, bool create, std::optional<Directory>& opened) const
+{
+    std::string folder;
+    const Result result = folderBelow(folder_, directory, create, folder);
+    if (result == Result::Ok)
+        opened = Directory(folder);
+    return result;
+}
+
+std::vector<Directory::Entry> Directory::entries() const
+{
+    std::vector<Entry> found;
+    for (const auto& entry : listFolder(folder_))
+        if (const auto number = parseNumber(entry.name, 16))
+            found.push_back({*number, entry.isFolder});
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    return found;
 }
 
 std::string Directory::pathOf(std::uint32_t file) const

@@ -3,7 +3,8 @@
 // A stand-in for a hardware token and its readers. A reader is a folder, and the readers are the folders of the one
 // that DESK_TOKEN_READERS names, in the order of their names. A reader holds a token when its folder has been
 // formatted as one: a password, kept only as a salted hash, and numbered directories below numbered roots, each
-// holding numbered files. Nothing but a logged-in token reads or writes them.
+// holding numbered files and further numbered directories. Nothing but a logged-in token reads or writes them. Like
+// a real token it locks itself after kLoginTries refused passwords in a row, until it is formatted again.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace platform::token {
 
 inline constexpr char kReadersVariable[] = "DESK_TOKEN_READERS";
+inline constexpr int kLoginTries = 15;
 
 struct Reader {
     std::string name;
@@ -28,6 +30,10 @@ struct Reader {
 [[nodiscard]] bool formatToken(std::string_view readerFolder, std::string_view password,
                                const std::vector<std::uint32_t>& roots);
 
+/// A directory or file number as paths write it, in decimal or hexadecimal digits (either letter case); nothing for
+/// any other text and for numbers beyond 32 bits.
+[[nodiscard]] std::optional<std::uint32_t> parseNumber(std::string_view digits, int base);
+
 enum class Result { Ok, Missing, Failed };
 
 class Token;
@@ -35,6 +41,16 @@ class Token;
 /// A directory of a logged-in token.
 class Directory {
 public:
+    struct Entry {
+        std::uint32_t number = 0;
+        bool isDirectory = false;
+    };
+
+    /// Its files and directories, by number.
+    [[nodiscard]] std::vector<Entry> entries() const;
+    /// A directory below this one, created when asked and missing.
+    [[nodiscard]] Result openDirectory(std::uint32_t directory, bool create, std::optional<Directory>& opened) const;
+
     [[nodiscard]] Result read(std::uint32_t file, std::string& bytes) const;
     /// Creates the file or replaces it whole, content and size alike.
     [[nodiscard]] Result write(std::uint32_t file, std::string_view bytes) const;
@@ -53,8 +69,10 @@ public:
     /// Nothing when the reader holds no token.
     [[nodiscard]] static std::optional<Token> bind(const Reader& reader);
 
-    /// False when the token refuses the password.
+    /// False when the token refuses the password, and always once it is locked.
     [[nodiscard]] bool login(std::string_view password);
+    /// Whether refused passwords have used up its tries.
+    [[nodiscard]] bool locked() const;
     void logout() { loggedIn_ = false; }
     [[nodiscard]] bool loggedIn() const { return loggedIn_; }
 

@@ -92,6 +92,8 @@ void installCertificateCarriers(const std::string& root, std::string_view passPh
     const certs::Certificate authority =
         made(certs::issueRoot(authorityKeys, subjectNamed("Учебный удостоверяющий центр"_dos)), "the authority");
     installFile(authorityCarrier + "root.pem", authority.pem());
+    // Where the practice bank's registration desk opens the authority, to issue certificates to registering clients.
+    installFile(authorityCarrier + "ca\\root.pem", authority.pem());
 
     // The practice bank starts unattended: its key rests on the file's permissions.
     const Party bank = enrol(root + kBankFolder + "KEYS\\", bankName, {}, {}, authorityKeys, authority, "cert.pem");

@@ -33,6 +33,50 @@ void copy(const std::string& from, const std::string& to)
 
 }  // namespace
 
+namespace {
+
+/// The bank's authority and carrier; gives the bank's certificate file.
+std::string installBank(const std::string& bank, std::string_view bankName, PracticeAuthority& authority)
+{
+    const std::string certificate =
+        made(authority.enrol(bank + kBankCarrier, platform::toUtf8(bankName), {}), "the bank's certificate");
+    require(platform::createFolders(bank + kClientCertificates), "create", bank + kClientCertificates);
+    return certificate;
+}
+
+}  // namespace
+
+void installUnregisteredCertificates(const std::string& root)
+{
+    const std::string settingsFile = root + kUserFolder + "zbr.ini";
+    const std::string bankFile = root + kBankFolder + "bank.ini";
+    core::SimpleTask settings = readInstalledTask(settingsFile);
+    core::SimpleTask bankSettings = readInstalledTask(bankFile);
+
+    const std::string bank = root + kBankFolder;
+    auto authority =
+        made(PracticeAuthority::create(bank + kAuthority, kAuthorityName, "ECR3410", {}), bank + kAuthority);
+    static_cast<void>(installBank(bank, settings.record("SetRSA").asString("KeyBank"), authority));
+    require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);
+
+    settings.setRec("Interface").add("CODE_DLL", "sealalpha.dll");
+    if (settings.get("KeyRSA"))
+        settings.del();
+    settings.add("SetMP").add({{"DirBankCert", kBankCertificates}, {"CONFIRM_DAY", "14"}});
+
+    // The bank learns its signers from the certificates it issues, and knows the organisation from its contract.
+    if (bankSettings.get("Signer"))
+        bankSettings.del();
+    core::SimpleRecord& record = bankSettings.setRec("Bank");
+    record.add("Crypto", "alpha");
+    record.add("PublicKeys", kClientCertificates);
+    record.add("SecretKeys", kBankCarrier);
+    record.add("Authority", kAuthority);
+    record.add("ClientINN", settings.record("SetPlat").asString("INN"));
+    writeInstalledTask(settingsFile, settings);
+    writeInstalledTask(bankFile, bankSettings);
+}
+
 void installCertificateKeys(const std::string& root, std::string_view passPhrase)
 {
     const std::string settingsFile = root + kUserFolder + "zbr.ini";
@@ -45,12 +89,9 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
     const std::string bank = root + kBankFolder;
     auto authority =
         made(PracticeAuthority::create(bank + kAuthority, kAuthorityName, "ECR3410", {}), bank + kAuthority);
-    const std::string bankCertificate =
-        made(authority.enrol(bank + kBankCarrier, platform::toUtf8(bankName), {}), "the bank's certificate");
+    const std::string bankCertificate = installBank(bank, bankName, authority);
     require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);
     copy(bankCertificate, root + kBankCertificates + "bank.pem");
-
-    require(platform::createFolders(bank + kClientCertificates), "create", bank + kClientCertificates);
     settings.setRec("Interface").add("CODE_DLL", "sealalpha.dll");
     int number = 0;
     for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
@@ -70,8 +111,9 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
     bankSettings.setRec("Bank").add("Crypto", "alpha");
     bankSettings.setRec("Bank").add("PublicKeys", kClientCertificates);
     bankSettings.setRec("Bank").add("SecretKeys", kBankCarrier);
-    writeInstalledTask(settingsFile, settings);
-    writeInstalledTask(bankFile, bankSettings);
+    writeInstalledTask(settingsFile, settings, platform::Privacy::Normal);
+    // Like the keys whose place it names, the bank's settings are for the bank alone.
+    writeInstalledTask(bankFile, bankSettings, platform::Privacy::OwnerOnly);
 }
 
 }  // namespace starter

@@ -98,7 +98,10 @@ void fill(const std::string& root, const InstallOptions& options)
         const std::string folder = root + settings.record(section).asString(key);
         require(platform::createFolders(folder), "create", folder);
     }
-    cryptoModule(options.crypto)->install(root, options.passPhrase);
+    if (options.unregistered)
+        installUnregisteredCertificates(root);
+    else
+        cryptoModule(options.crypto)->install(root, options.passPhrase);
     require(shell::ZBR_Rights(root + kUserFolder).create() == shell::RightsResult::Ok, "create the rights base in",
             root + kUserFolder);
 
@@ -148,6 +151,8 @@ void makeInstallation(const InstallOptions& options)
 {
     if (!cryptoModule(options.crypto))
         throw InstallError("no crypto module is called " + options.crypto);
+    if (options.unregistered && options.crypto != "alpha")
+        throw InstallError("only sealalpha registers with the bank");
     const std::string root = core::checkPath(platform::absolutePath(options.folder));
     for (const char* top : kTopFolders)
         require(!platform::exists(root + top), "replace the installation in", root);

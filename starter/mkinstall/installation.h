@@ -20,6 +20,10 @@ struct InstallOptions {
 
     bool modemChannel = false;  ///< The session goes over the practice bank's modem line rather than TCP/IP.
 
+    /// No key and no certificate on either side yet: the customer registers with the bank through sealalpha's
+    /// registration programs, and the bank issues its certificates. Needs the crypto module "alpha".
+    bool unregistered = false;
+
     /// The text to make it from; by default the copy of starter/installation beside the programs.
     std::string sources;
 };

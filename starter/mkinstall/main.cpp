@@ -39,6 +39,9 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
         } else if (words[i] == "--bank" && hasValue) {
             if (!readBank(words[++i], options))
                 return std::nullopt;
+        } else if (words[i] == "--unregistered") {
+            options.unregistered = true;
+            options.crypto = "alpha";
         } else if (words[i] == "--crypto" && hasValue) {
             options.crypto = words[++i];
             if (std::ranges::count(starter::cryptoModules(), options.crypto) == 0)
@@ -49,7 +52,11 @@ std::optional<starter::InstallOptions> readArguments(const std::vector<std::stri
             return std::nullopt;
         }
     }
-    return options.folder.empty() || options.passPhrase.empty() ? std::nullopt : std::optional(options);
+    // Without keys there is nothing for a pass phrase to protect.
+    if (options.folder.empty() || (options.unregistered && options.crypto != "alpha") ||
+        (!options.unregistered && options.passPhrase.empty()))
+        return std::nullopt;
+    return options;
 }
 
 }  // namespace
@@ -60,6 +67,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fputs("usage: mkinstall DIR --passphrase TEXT [--bank HOST:PORT] [--crypto omega|gamma|alpha|beta|delta]\n"
                    "                 [--channel tcp|modem]\n"
+                   "       mkinstall DIR --unregistered [--bank HOST:PORT] [--channel tcp|modem]\n"
                    "Without --bank, the practice bank gets a port of 127.0.0.1 on which nothing listens now.\n",
                    stderr);
         return kBadUsage;

@@ -6,6 +6,7 @@
 #include "platform/os/format_text.h"
 #include "platform/os/random.h"
 #include "platform/os/stable_hash.h"
+#include "starter/practicebank/certificate_seal.h"
 
 #include <sstream>
 
@@ -75,20 +76,25 @@ Bank::Bank(std::string_view folder)
         logins_.insert(guid);
 
     waiting_ = numbersIn(kOutbox);
-    std::set<int> used = numbersIn(kDelivered);
-    used.insert(waiting_.begin(), waiting_.end());
-    for (const int number : numbersIn(kInbox)) {
+    std::set<int> answered = numbersIn(kDelivered);
+    answered.insert(waiting_.begin(), waiting_.end());
+    const std::set<int> kept = numbersIn(kInbox);
+    std::set<int> used = answered;
+    used.insert(kept.begin(), kept.end());
+    if (!used.empty())
+        lastNumber_ = *used.rbegin();
+
+    for (const int number : kept) {
         const Document document = readDocument(number);
         numberByGuid_[document.guid] = number;
-        // The bank may have been stopped between keeping a payment and answering it.
-        if (used.insert(number).second && document.type == kPaymentType)
-            queueAs(number, answerTo(document, settings_.signers));
+        // The bank may have been stopped between keeping a document and answering it.
+        if (!answered.contains(number))
+            answer(document);
     }
 
-    if (used.empty())
+    // A bank that knows no signer yet waits for the client to register.
+    if (used.empty() && !settings_.signers.empty())
         queue(welcomeLetter(settings_.name));
-    else
-        lastNumber_ = *used.rbegin();
 }
 
 std::vector<Document> Bank::documents() const
@@ -169,9 +175,53 @@ std::string Bank::keep(const Document& document, std::string_view bytes)
                      .add(kSigners, signers),
                  opened.content);
     numberByGuid_[document.guid] = number;
-    if (document.type == kPaymentType)
-        queueAs(number, answerTo(readDocument(number), settings_.signers));
+    answer(readDocument(number));
     return receiptIdOf(number);
+}
+
+void Bank::queueSwitchSignal(std::string_view host, int port)
+{
+    const std::lock_guard lock(mutex_);
+    queue(registrar().switchSignal(host, port));
+}
+
+void Bank::renewBankCertificate()
+{
+    const std::lock_guard lock(mutex_);
+    queue(registrar().bankCertificateUpdate());
+    registrar().replaceBankCertificate();
+}
+
+void Bank::answer(const Document& document)
+{
+    const int number = core::leadingNumber(document.receiptId);
+    if (document.type == kPaymentType)
+        return queueAs(number, answerTo(document, settings_.signers));
+    if (document.type == kReadinessType)
+        return queueAs(number, readinessReply(document, settings_.name));
+    if (document.type != kRegistrationType && document.type != kClassicRegistrationType)
+        return;
+
+    // Only a bank of the certificate modules issues certificates; the others keep the letter all the same.
+    if (!dynamic_cast<CertificateSeal*>(seal_.get()))
+        return;
+    std::vector<Answer> answers = registrar().answer(document);
+    if (answers.empty())
+        return;
+    // The first answer goes under the letter's own number, and last, for that number marks the letter answered.
+    for (std::size_t i = 1; i < answers.size(); ++i)
+        queue(answers[i]);
+    queueAs(number, answers.front());
+}
+
+Registrar& Bank::registrar()
+{
+    auto* certificates = dynamic_cast<CertificateSeal*>(seal_.get());
+    if (!certificates)
+        throw Failure("the bank issues certificates only to a client of a certificate module");
+    if (!registrar_)
+        registrar_.emplace(settings_, *certificates);
+    return *registrar_;
 }
 
 std::optional<Delivery> Bank::nextDelivery(int afterNumber) const

@@ -3,10 +3,12 @@
 #include "comm/parcel/parcel.h"
 #include "comm/parcel/partial_file.h"
 #include "starter/practicebank/documents.h"
+#include "starter/practicebank/registrar.h"
 #include "starter/practicebank/seal.h"
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace practicebank {
 
@@ -39,6 +41,14 @@ public:
     /// Queues such a request of the type that the practice installation knows.
     void queueSampleDemand();
 
+    /// Tells the client to connect to this address from now on. Needs a bank that works with certificates, as do
+    /// the two below.
+    void queueSwitchSignal(std::string_view host, int port);
+
+    /// Has the practice authority certify the bank's key anew, sends the certificate to the client under the old
+    /// one, and signs with the new one from then on.
+    void renewBankCertificate();
+
     // The steps of a session.
 
     /// True for a good signature of the client over a GUID that no earlier login had.
@@ -59,9 +69,14 @@ private:
     [[nodiscard]] Document readDocument(int number) const;
     void queueAs(int number, const Answer& answer);
 
-    const Settings settings_;
+    /// Answers a document that asks for answers: a payment, a registration letter, a readiness message.
+    void answer(const Document& document);
+    [[nodiscard]] Registrar& registrar();
+
+    Settings settings_;  ///< learns of the client's new signers
     mutable std::recursive_mutex mutex_;
     const std::unique_ptr<Seal> seal_;
+    std::optional<Registrar> registrar_;
     std::set<std::string> logins_;
     std::map<std::string, int> numberByGuid_;
     std::set<int> waiting_;

@@ -4,6 +4,7 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "platform/os/encoding.h"
+#include "platform/os/file_system.h"
 
 #include <algorithm>
 
@@ -88,6 +89,23 @@ std::string CertificateSeal::sign(std::string_view bytes)
 std::string CertificateSeal::encrypt(std::string_view bytes)
 {
     return required(clients_.encrypt(bytes), "cannot encrypt for the client's certificates");
+}
+
+void CertificateSeal::addClient(const Certificate& client)
+{
+    required(storeCertificate(settings_.publicKeys, client), "cannot keep the client's certificate");
+    trust_.addKnownCertificate(client);
+    if (clients_.add(client, trust_) != Code::Ok)
+        throw Failure("the client's new certificate is not good");
+}
+
+void CertificateSeal::replaceCertificate(const Certificate& renewed)
+{
+    if (!keys_.keyOf(renewed))
+        throw Failure("the bank's new certificate is not for its key");
+    if (!platform::writeFile(settings_.secretKeys + "cert.pem", renewed.pem()))
+        throw Failure("cannot write the bank's new certificate");
+    certificate_ = renewed;
 }
 
 // The client signs the part that the entry "accept" carries.

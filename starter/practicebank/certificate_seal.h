@@ -16,6 +16,15 @@ public:
     std::string encrypt(std::string_view bytes) override;
     std::string acceptanceRequest(std::string_view typeName, std::string_view document) override;
 
+    [[nodiscard]] const platform::certs::Certificate& certificate() const { return certificate_; }
+
+    /// A certificate just issued to the client: kept beside the others, and answers are encrypted for it too.
+    /// Throws parcel::Failure when it cannot be kept or does not check out.
+    void addClient(const platform::certs::Certificate& client);
+
+    /// From now on the bank signs with this certificate of its key, which replaces "cert.pem" on its carrier.
+    void replaceCertificate(const platform::certs::Certificate& renewed);
+
 private:
     const Settings& settings_;
     platform::certs::Keys keys_;

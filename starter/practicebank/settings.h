@@ -26,6 +26,12 @@ struct Settings {
     bool blocked = false;
     std::vector<std::string> signers;  ///< Each may log in and read answers; a payment order needs them all.
     std::set<int> refusedTypes;
+    std::string authority;  ///< the practice authority's folder, which issues the client's certificates
+    std::string clientInn;  ///< the taxpayer number of the client's organisation, as the bank's contract has it
+
+    /// A signer whom the bank has just issued a certificate, also in bank.ini. Nothing when it is known already.
+    /// Throws std::runtime_error.
+    void addSigner(std::string_view name);
 };
 
 }  // namespace practicebank

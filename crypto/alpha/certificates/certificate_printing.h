@@ -9,6 +9,7 @@ namespace sealalpha {
 
 inline constexpr std::string_view kCertificateForm = "data\\mespcert.sds";
 inline constexpr std::string_view kCardForm = "data\\cardcert.sds";
+inline constexpr std::string_view kBankCertificateForm = "data\\bankcert.sds";
 
 /// 0, or the code after a message: 1016 no form, 1017 no print, 1018 no fingerprint, or the layer's.
 [[nodiscard]] int printCertificate(std::string_view certFile, std::string_view formFile);

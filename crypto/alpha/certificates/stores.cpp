@@ -3,6 +3,7 @@
 
 #include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/names.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/providers/shared/task_settings.h"
@@ -37,7 +38,7 @@ std::optional<std::string> chooseBankFolder()
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty())
         return std::nullopt;
-    return withSeparator(platform::dosFromUtf8(folder.toStdString()));
+    return withSeparator(storedInInstallation(folder));
 }
 
 std::string bareName(std::string_view path)
@@ -48,13 +49,13 @@ std::string bareName(std::string_view path)
 
 }  // namespace
 
-contracts::TextResult copyCertificate(std::string_view store, std::string_view file)
+contracts::TextResult copyCertificate(std::string_view store, std::string_view file, const StoreTexts& texts)
 {
     const bool token = platform::certs::isTokenPath(store);
     const std::string folder = resolved(store);
     const bool isNew = !token && (store.empty() || !platform::isFolder(folder));
     if (isNew && (store.empty() || !platform::createFolders(folder))) {
-        wxf::wxfWinErrorMessage("Ошибка создания директории для сертификатов\n"_win + DOS2WIN(store));
+        wxf::wxfWinErrorMessage(texts.cannotCreate + DOS2WIN(store));
         return failed(CertCode::NoCertFolder);
     }
 
@@ -72,11 +73,11 @@ contracts::TextResult copyCertificate(std::string_view store, std::string_view f
     if (stored)
         return {0, stored->path};
     if (token) {
-        wxf::wxfWinErrorMessage(formatText("Ошибка копирования файла сертификата на eToken %s [%d]"_win, DOS2WIN(file),
-                                           platform::certs::number(stored.code())));
+        wxf::wxfWinErrorMessage(texts.cannotCopyToToken + DOS2WIN(file) +
+                                formatText(" [%d]"_win, platform::certs::number(stored.code())));
         return failed(CertCode::CannotCopyToToken);
     }
-    wxf::wxfWinErrorMessage("Ошибка копирования файла сертификата "_win + DOS2WIN(file));
+    wxf::wxfWinErrorMessage(texts.cannotCopy + DOS2WIN(file));
     return failed(isNew ? CertCode::CannotCopyNew : CertCode::CannotCopy);
 }
 
@@ -110,19 +111,19 @@ contracts::TextResult copyBankCertificate(std::string_view file)
     return stored;
 }
 
-bool recordBankCertificate(std::string_view file)
+std::optional<BankFile> recordBankCertificate(std::string_view file)
 {
-    const std::string installation = resolved("");
-    const std::string_view path =
-        !installation.empty() && file.starts_with(installation) ? file.substr(installation.size()) : file;
+    const std::string path = storedInInstallation(file);
     const std::size_t slash = path.find_last_of("\\/") + 1;
+    const BankFile bankFile{path.substr(0, slash), path.substr(slash)};
     core::SimpleSection bank;
     providers::copySection(providers::getSection(kBankSettings), &bank);
     core::SimpleRecord& record = bank.empty() ? bank.add() : *bank.at(0);
-    record.add("DirBankCert", path.substr(0, slash));
-    record.add("BankCert", path.substr(slash));
-    providers::copySection(&bank, providers::getSection(kBankSettings));
-    return providers::saveTask();
+    record.add("DirBankCert", bankFile.folder);
+    record.add("BankCert", bankFile.name);
+    if (!providers::storeSection(kBankSettings, bank))
+        return std::nullopt;
+    return bankFile;
 }
 
 int copyAuthorityCertificate(std::string_view file, const WinText& signName)

@@ -5,22 +5,38 @@
 
 #include "contracts/certificate_module.h"
 
+#include <optional>
+
 namespace sealalpha {
 
 inline constexpr std::string_view kBankSettings = "SetMP";
 inline constexpr std::string_view kKeySection = "KeyMP";
 inline constexpr std::string_view kDefaultBankFolder = "mespro\\bank\\";
 
+/// What the user is told when a certificate cannot be stored; the store or the file follows each text.
+struct StoreTexts {
+    WinText cannotCreate = "Ошибка создания директории для сертификатов\n"_win;
+    WinText cannotCopy = "Ошибка копирования файла сертификата "_win;
+    WinText cannotCopyToToken = "Ошибка копирования файла сертификата на eToken "_win;  ///< then the code in brackets
+};
+
 /// Puts the certificate into the folder or onto the token: its stored path comes back, of a copy already there or of
 /// a new one.
-[[nodiscard]] contracts::TextResult copyCertificate(std::string_view store, std::string_view file);
+[[nodiscard]] contracts::TextResult copyCertificate(std::string_view store, std::string_view file,
+                                                    const StoreTexts& texts = {});
 
 /// Stores the bank's certificate, records it as the bank's, and saves the settings at once.
 [[nodiscard]] contracts::TextResult copyBankCertificate(std::string_view file);
 
-/// Makes a certificate file, wherever it lies, the bank's in the settings, and saves them at once. False when they
-/// could not be saved.
-[[nodiscard]] bool recordBankCertificate(std::string_view file);
+/// Where the settings say the bank's certificate lies: DirBankCert and BankCert.
+struct BankFile {
+    std::string folder;
+    std::string name;
+};
+
+/// Makes a certificate file, wherever it lies, the bank's in the settings, and saves them at once. Nothing, after a
+/// message, when they could not be saved; they are then as they were.
+[[nodiscard]] std::optional<BankFile> recordBankCertificate(std::string_view file);
 
 /// Into the authorities that the named signature's carrier trusts.
 [[nodiscard]] int copyAuthorityCertificate(std::string_view file, const WinText& signName);

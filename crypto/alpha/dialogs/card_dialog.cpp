@@ -5,10 +5,12 @@
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,6 +36,40 @@ std::string dosOf(const QLineEdit& field)
 {
     return WIN2DOS(ui::toWin(field.text()));
 }
+
+constexpr std::string_view kNoDate = "  .  .    ";
+const QString kDateFormat = "dd.MM.yyyy";
+// The day that stands for no date, as the card has always had it; it shows as an empty date.
+const QDate kEmptyDate(1899, 12, 30);
+
+/// A date of four-digit years, or none: Delete empties it.
+class DateEdit final : public QDateEdit {
+public:
+    explicit DateEdit(std::string_view text)
+    {
+        setObjectName("dePDate");
+        setDisplayFormat(kDateFormat);
+        setMinimumDate(kEmptyDate);
+        setSpecialValueText(QString::fromLatin1(kNoDate.data(), kNoDate.size()));
+        setCalendarPopup(true);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        const QDate date = QDate::fromString(QString::fromLatin1(text.data(), text.size()), kDateFormat);
+        setDate(date.isValid() ? date : kEmptyDate);
+    }
+
+    [[nodiscard]] std::string storedText() const
+    {
+        return date() == kEmptyDate ? std::string(kNoDate) : date().toString(kDateFormat).toStdString();
+    }
+
+private:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Delete)
+            return setDate(kEmptyDate);
+        QDateEdit::keyPressEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -70,9 +106,8 @@ bool editCardData(const WinText& ownerName, CardData& card)
     auto* passportForm = new QFormLayout(passport);
     QLineEdit* number = edit(*passportForm, "edPNum", "Номер", card.number, kShortField);
     QLineEdit* issuedBy = edit(*passportForm, "mPVidan", "Выдан", card.issuedBy, kLongField);
-    QLineEdit* date = edit(*passportForm, "dePDate", "Дата выдачи", {}, kShortField);
-    date->setInputMask("99.99.9999; ");
-    date->setText(ui::toQString(std::string_view(card.issueDate)));
+    auto* date = new DateEdit(card.issueDate);
+    passportForm->addRow("Дата выдачи", date);
     QLineEdit* code = edit(*passportForm, "edPCod", "Код подразделения", card.subdivisionCode, kShortField);
     form->addRow(passport);
     QLineEdit* note = edit(*form, "mPrim", "Примечание", card.note, kLongField);
@@ -83,7 +118,7 @@ bool editCardData(const WinText& ownerName, CardData& card)
     ui::rememberPlacement(dialog, "TfCardReg", ui::Placement::Position);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    card = {dosOf(*number), dosOf(*issuedBy), date->displayText().toStdString(), dosOf(*code), dosOf(*note)};
+    card = {dosOf(*number), dosOf(*issuedBy), date->storedText(), dosOf(*code), dosOf(*note)};
     return true;
 }
 

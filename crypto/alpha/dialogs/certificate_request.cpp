@@ -31,6 +31,8 @@ namespace sealalpha {
 namespace {
 
 constexpr int kRequestLetterType = 264;
+// The most that a certificate's organisation may hold; a payer's name is often longer.
+constexpr std::size_t kLongestOrganization = 64;
 
 std::string bareName(std::string_view path)
 {
@@ -43,7 +45,7 @@ std::optional<contracts::NameFields> askFields(const contracts::NameFields& star
     std::vector<WinText> organizations;
     if (const core::TaskINI* user = account::getZBR_INIT()) {
         for (const core::SimpleRecord& payer : user->section("SetPlat"))
-            organizations.push_back(DOS2WIN(payer.asString("NAME_PLAT")));
+            organizations.push_back(DOS2WIN(payer.asString("NAME_PLAT").substr(0, kLongestOrganization)));
     }
     return providers::askRequestFields(start, organizations);
 }
@@ -73,21 +75,34 @@ std::optional<std::string> registrationMessage(const core::SimpleRecord& signatu
     return providers::registrationRequestXml(request);
 }
 
-/// Queues the letter with the request; false after a message.
+/// The letter that carries the message and the request, in the send folder; nothing after a message.
+std::optional<std::string> writeRequestLetter(const core::SimpleRecord& signature, const contracts::NameFields& fields,
+                                              const std::string& requestFile, int signNumber)
+{
+    const auto message = registrationMessage(signature, fields, requestFile, signNumber);
+    if (!message)
+        return std::nullopt;
+    const auto request = platform::readFile(requestFile);
+    const auto letter =
+        request ? providers::requestLetter(*message, bareName(requestFile), *request, "Запрос сертификата"_dos)
+                : std::nullopt;
+    if (!letter) {
+        wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, requestFile));
+        return std::nullopt;
+    }
+    auto letterFile = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
+        return platform::writeFile(path, *letter, platform::Durability::OldOrNew);
+    });
+    if (!letterFile)
+        wxf::errMsg(wxf::ErrorText::SaveRequest);
+    return letterFile;
+}
+
+/// Queues the letter with the request; non-zero after a message.
 int sendRequest(const core::SimpleRecord& signature, const contracts::NameFields& fields,
                 const std::string& requestFile, int signNumber)
 {
-    const auto message = registrationMessage(signature, fields, requestFile, signNumber);
-    const auto request = platform::readFile(requestFile);
-    const auto letter = message && request ? providers::requestLetter(*message, bareName(requestFile), *request,
-                                                                      "Запрос сертификата"_dos)
-                                           : std::nullopt;
-    const auto letterFile =
-        letter ? core::makeCountedFile(account::getSendPath(),
-                                       [&](const std::string& path) {
-                                           return platform::writeFile(path, *letter, platform::Durability::OldOrNew);
-                                       })
-               : std::nullopt;
+    const auto letterFile = writeRequestLetter(signature, fields, requestFile, signNumber);
     if (!letterFile) {
         wxf::wxfWinErrorMessage("Ошибка создания запроса на сертификат"_win);
         return -1;

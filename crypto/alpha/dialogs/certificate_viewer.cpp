@@ -13,12 +13,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace sealalpha {
@@ -26,13 +27,26 @@ namespace {
 
 constexpr int kMemoLines = 9;
 constexpr int kWidthInCharacters = 56;
+constexpr int kMemoPointSize = 15;
+constexpr int kNameColumnWidth = 351;
+const QString kMemoFamily = "Courier New";
+
+/// Certificates have always been read in Courier New; where it is missing, the desktop's own fixed font stands in.
+QFont memoFont()
+{
+    if (!QFontDatabase::hasFamily(kMemoFamily))
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font(kMemoFamily, kMemoPointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
 
 QPlainTextEdit* memo(const char* name, const std::vector<WinText>& lines)
 {
     auto* edit = new QPlainTextEdit;
     edit->setObjectName(name);
     edit->setReadOnly(true);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setFont(memoFont());
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     QStringList text;
     for (const WinText& line : lines)
@@ -62,15 +76,23 @@ QWidget* descriptionPage(const CertificateView& view)
 QWidget* parametersPage(const CertificateView& view)
 {
     auto* splitter = new QSplitter(Qt::Vertical);
-    auto* names = new QListWidget;
+    auto* names = new QTableWidget(static_cast<int>(view.parameters.size()), 1);
     names->setObjectName("mdInfo");
+    names->setHorizontalHeaderLabels({"Наименование"});
+    names->setColumnWidth(0, kNameColumnWidth);
+    names->horizontalHeader()->setStretchLastSection(true);
+    names->verticalHeader()->hide();
+    names->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    names->setSelectionBehavior(QAbstractItemView::SelectRows);
+    names->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int row = 0; const auto& parameter : view.parameters)
+        names->setItem(row++, 0, new QTableWidgetItem(ui::toQString(parameter.description)));
+    names->resizeRowsToContents();
     auto* value = memo("mValue", {});
-    for (const auto& parameter : view.parameters)
-        names->addItem(ui::toQString(parameter.description));
-    QObject::connect(names, &QListWidget::currentRowChanged, value, [&view, value](int row) {
+    QObject::connect(names, &QTableWidget::currentCellChanged, value, [&view, value](int row) {
         value->setPlainText(row < 0 ? QString() : ui::toQString(view.parameters[row].value));
     });
-    names->setCurrentRow(0);
+    names->setCurrentCell(0, 0);
     splitter->addWidget(names);
     splitter->addWidget(value);
     return splitter;

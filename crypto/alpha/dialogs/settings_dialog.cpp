@@ -2,8 +2,8 @@
 #include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/user.h"
-#include "account/user_lock.h"
 #include "crypto/alpha/certificates/certificate_printing.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/card_dialog.h"
 #include "crypto/alpha/dialogs/certificate_request.h"
@@ -16,34 +16,28 @@
 #include "crypto/alpha/settings.h"
 #include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
-#include "crypto/providers/shared/roles.h"
-#include "crypto/providers/shared/signature_list.h"
+#include "crypto/providers/shared/dialogs/signature_settings.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
-#include "platform/ui/dialog_buttons.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/help.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
-#include "view/rights_check.h"
 
-#include <QButtonGroup>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sealalpha {
@@ -52,19 +46,19 @@ namespace {
 using contracts::SignerRole;
 using platform::certs::Certificate;
 
+constexpr int kHelpTopic = 231;
 constexpr int kMoscowOffset = 3 * 60 * 60;
 constexpr int kDialogWarningDays = 30;
 constexpr int kFieldWidthInCharacters = 40;
-constexpr int kListRows = 8;
+constexpr int kLogoSize = 48;
 const QString kCertificateFilter = "Сертификаты Message Pro (*.pem *.cer)";
+const QString kLibraryPage = "https://www.openssl.org/";
 
-bool maySave()
-{
-    if (account::lockUserMode(account::LockSlot::CryptoSettings))
-        return wxf::checkRights(wxf::Right::Settings, wxf::Refusal::Silent);
-    wxf::wxfErrorMessage("Установки редактирует другой пользователь. Вы не сможете сохранить изменения"_dos);
-    return false;
-}
+const providers::SignatureSettingsForm kForm{.objectName = "TSet_MP",
+                                             .section = kKeySection,
+                                             .listTitle = "Подписи",
+                                             .focusesFirst = true,
+                                             .savesOnlyChanges = true};
 
 QLineEdit* readOnlyEdit(const char* name)
 {
@@ -85,26 +79,26 @@ void paint(QLineEdit& edit, const char* background, const char* text)
     edit.setStyleSheet(background ? QString("background: %1; color: %2").arg(background, text) : QString());
 }
 
-class TSetMP final : public QDialog {
+WinText nameOf(const core::SimpleRecord& signature)
+{
+    return DOS2WIN(signature.asString(contracts::kSignatureName));
+}
+
+class TSetMP final : public providers::SignatureSettings {
 public:
     TSetMP(const WinText& caption, QWidget* owner, bool canSave)
-        : QDialog(owner), canSave_(canSave), settings_(readInstallationSettings()), list_(kKeySection)
+        : SignatureSettings(owner, caption, canSave, kForm), settings_(readInstallationSettings())
     {
-        setObjectName("TSet_MP");
-        setWindowTitle(ui::toQString(caption));
+        ui::setHelpTopic(*this, kHelpTopic);
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
         top->addLayout(makeSignatures(), 1);
         top->addLayout(makeActions());
         layout->addLayout(top);
         layout->addWidget(makeCertificate());
+        layout->addLayout(makeFolders());
         layout->addWidget(makeBank());
-
-        const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Запомнить", [this] { save(); });
-        save_ = buttons.confirm;
-        save_->setObjectName("bSave");
-        save_->setEnabled(false);
-        layout->addWidget(buttons.box);
+        layout->addWidget(confirmation());
         fill();
     }
 
@@ -112,26 +106,8 @@ private:
     QLayout* makeSignatures()
     {
         auto* column = new QVBoxLayout;
-        lv_ = new QTreeWidget;
-        lv_->setObjectName("lv");
-        lv_->setHeaderLabels({"Подписи"});
-        lv_->setRootIsDecorated(false);
-        lv_->setMinimumHeight(lv_->fontMetrics().height() * kListRows);
-        connect(lv_, &QTreeWidget::currentItemChanged, this, [this] { showSignature(); });
-        column->addWidget(lv_);
-
-        auto* types = new QGroupBox("Тип");
-        auto* typesLayout = new QVBoxLayout(types);
-        type_ = new QButtonGroup(this);
-        int index = 0;
-        for (const char* text : {"1-я подпись", "2-я подпись", "Подпись оператора"}) {
-            auto* button = new QRadioButton(text);
-            type_->addButton(button, index++);
-            typesLayout->addWidget(button);
-        }
-        type_->button(0)->setChecked(true);
-        connect(type_, &QButtonGroup::idClicked, this, [this](int choice) { chooseType(choice); });
-        column->addWidget(types);
+        column->addWidget(signatureList(), 1);
+        column->addWidget(roleChoice());
         return column;
     }
 
@@ -163,7 +139,7 @@ private:
     {
         auto* column = new QVBoxLayout;
         action(*column, "bAdd", "Регистрация подписи", "add", &TSetMP::registerSignature);
-        del_ = action(*column, "bDel", "Удаление подписи", "delete", &TSetMP::deleteSignature);
+        del_ = action(*column, "bDel", "Удаление подписи", "delete", &TSetMP::removeFocused);
         auto* create = action(*column, "BitBtn1", "Создать подпись", "key", &TSetMP::createSignature);
         changePassword_ = action(*column, "bbChangePsw", "Смена пароля подписи", "lock", &TSetMP::changePassword);
         request_ = action(*column, "bbRequestCert", "Запрос сертификата", "certificate", &TSetMP::requestCertificate);
@@ -171,13 +147,27 @@ private:
         plan_ = action(*column, "bbKeyPlan", "Плановая смена ключа", "refresh", &TSetMP::planChange);
         plan_->setVisible(settings_.administrator);
         reserve_ = action(*column, "bReserv", "Резервное копирование", "copy", &TSetMP::reserveCopy);
-        auto* import = action(*column, "bbImportCert", "Импорт сертификата", "import", &TSetMP::importCertificate);
+        import_ = action(*column, "bbImportCert", "Импорт сертификата", "import", &TSetMP::importCertificate);
         authorityView_ = action(*column, "bCACert", "Просмотр сертификата СА", "certificate", &TSetMP::viewAuthority);
         create->setVisible(settings_.administrator);
-        import->setVisible(settings_.administrator);
-        import_ = import;
+        import_->setVisible(settings_.administrator);
         column->addStretch();
+        column->addWidget(makeLogo(), 0, Qt::AlignHCenter);
         return column;
+    }
+
+    QWidget* makeLogo()
+    {
+        auto* logo = new QToolButton;
+        logo->setObjectName("Image1");
+        logo->setIcon(QIcon(":/sealalpha/library_logo.svg"));
+        logo->setIconSize({kLogoSize, kLogoSize});
+        logo->setAutoRaise(true);
+        logo->setCursor(Qt::PointingHandCursor);
+        logo->setToolTip("Криптографическая библиотека OpenSSL с модулем ГОСТ\n" + kLibraryPage);
+        logo->setAccessibleName("Криптографическая библиотека");
+        connect(logo, &QToolButton::clicked, this, [] { ui::openWithDesktop(kLibraryPage); });
+        return logo;
     }
 
     QWidget* makeCertificate()
@@ -185,12 +175,6 @@ private:
         auto* group = new QGroupBox("Текущий сертификат");
         auto* form = new QFormLayout(group);
         certificateFile_ = readOnlyEdit("Edit1");
-        commonName_ = readOnlyEdit("edCN");
-        title_ = readOnlyEdit("edTitle");
-        begins_ = readOnlyEdit("edDateBegin");
-        ends_ = readOnlyEdit("edDateEnd");
-        carrier_ = readOnlyEdit("Edit3");
-        certificateFolder_ = readOnlyEdit("edDirCert");
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(certificateFile_);
         printCard_ =
@@ -199,93 +183,97 @@ private:
         userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
                                [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
         form->addRow("Файл сертификата:", fileRow);
-        form->addRow("Полное имя", commonName_);
-        form->addRow("Должность", title_);
-        form->addRow("Начало периода действия\n(по Московскому времени)", begins_);
-        form->addRow("Конец периода действия\n(по Московскому времени)", ends_);
-        form->addRow("Каталог ключевого носителя", carrier_);
-        form->addRow("Каталог сертификатов пользователя", certificateFolder_);
+
+        auto* parameters = new QGroupBox("Параметры");
+        auto* fields = new QFormLayout(parameters);
+        commonName_ = readOnlyEdit("edCN");
+        title_ = readOnlyEdit("edTitle");
+        begins_ = readOnlyEdit("edDateBegin");
+        ends_ = readOnlyEdit("edDateEnd");
+        fields->addRow("Полное имя", commonName_);
+        fields->addRow("Должность", title_);
+        fields->addRow("Начало периода действия \n(по Московскому времени)", begins_);
+        fields->addRow("Конец периода действия (по \nМосковскому времени)", ends_);
+        form->addRow(parameters);
         return group;
+    }
+
+    QLayout* makeFolders()
+    {
+        carrier_ = readOnlyEdit("Edit3");
+        certificateFolder_ = readOnlyEdit("edDirCert");
+        auto* row = new QHBoxLayout;
+        for (const auto& [title, edit] : {std::pair{" Каталог ключевого носителя ", carrier_},
+                                          {" Каталог сертификатов пользователя ", certificateFolder_}}) {
+            auto* group = new QGroupBox(title);
+            (new QVBoxLayout(group))->addWidget(edit);
+            row->addWidget(group);
+        }
+        return row;
     }
 
     QWidget* makeBank()
     {
-        auto* group = new QGroupBox("Сертификаты банка");
+        auto* group = new QGroupBox(" Сертификаты банка ");
         auto* form = new QFormLayout(group);
         bankFolder_ = readOnlyEdit("edDirBankCert");
         bankFile_ = readOnlyEdit("edBankCert");
         form->addRow("Каталог", bankFolder_);
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(bankFile_);
-        toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open", [this] {
-            chooseBankCertificate();
-        })->setVisible(!settings_.floppySubfolders);
+        auto* setBank = toolButton(*fileRow, "sbSetBankCert", "Установить текущий сертификат", "folder-open",
+                                   [this] { chooseBankCertificate(); });
+        setBank->setVisible(!settings_.floppySubfolders);
+        setBank->setEnabled(canSave());
         bankView_ = toolButton(*fileRow, "sbBankCert", "Просмотр текущего сертификата банка", "view",
-                               [this] { viewFile(bankFolder_->text() + bankFile_->text()); });
+                               [this] { viewFile(bankCertificate()); });
+        bankPrint_ = toolButton(*fileRow, "sbPrintBank", "Печать", "print", [this] {
+            std::ignore =
+                printCertificate(platform::dosFromUtf8(bankCertificate().toStdString()), kBankCertificateForm);
+        });
         form->addRow("Текущий сертификат", fileRow);
         return group;
     }
 
     void fill()
     {
-        for (int row = 0; row < list_.count(); ++row)
-            addRow(list_.nameAt(row), list_.roleAt(row));
         const core::TaskINI* const settings = account::getZBR_INIT();
         const auto bank = settings ? bankSettings(*settings) : std::nullopt;
         bankFolder_->setText(ui::toQString(bank ? std::string_view(bank->folder) : "mespro\\cert\\bank"));
         bankFile_->setText(bank ? ui::toQString(bank->certificate.substr(bank->folder.size())) : QString());
-        bankView_->setEnabled(bank && platform::isFile(resolved(bank->certificate)));
+        showBankButtons(bank && platform::isFile(resolved(bank->certificate)));
         warningDays_ = settings ? settings->record(kBankSettings).asInt("CONFIRM_DAY") : 0;
         if (warningDays_ == 0)
             warningDays_ = kDialogWarningDays;
-        if (lv_->topLevelItemCount() > 0)
-            lv_->setCurrentItem(lv_->topLevelItem(0));
-        else
-            showSignature();
+        start();
     }
 
-    void addRow(const WinText& name, SignerRole role)
+    [[nodiscard]] QString bankCertificate() const { return bankFolder_->text() + bankFile_->text(); }
+
+    void showBankButtons(bool enabled)
     {
-        auto* item = new QTreeWidgetItem(lv_, {ui::toQString(name)});
-        item->setIcon(0, ui::icon(providers::kRolePictures[providers::pictureOf(role)]));
+        bankView_->setEnabled(enabled);
+        bankPrint_->setEnabled(enabled);
     }
 
-    [[nodiscard]] int currentRow() const
+    void showSignature(core::SimpleRecord* record) override
     {
-        QTreeWidgetItem* item = lv_->currentItem();
-        return item ? lv_->indexOfTopLevelItem(item) : -1;
-    }
-
-    void showSignature()
-    {
-        const int row = currentRow();
         for (QLineEdit* edit : {certificateFile_, commonName_, title_, begins_, ends_, carrier_, certificateFolder_}) {
             edit->clear();
             paint(*edit, nullptr, nullptr);
         }
-        del_->setEnabled(row >= 0);
-        changePassword_->setEnabled(row >= 0);
-        card_->setEnabled(row >= 0);
-        import_->setEnabled(row >= 0);
-        reserve_->setEnabled(row >= 0);
-        request_->setEnabled(row >= 0);
-        const bool hasCertificate = row >= 0 && !list_.at(row).asString("CertFile").empty();
-        userView_->setEnabled(hasCertificate);
-        plan_->setEnabled(hasCertificate);
-        printCard_->setEnabled(hasCertificate);
-        authorityView_->setEnabled(hasCertificate);
-        if (row < 0)
+        for (QPushButton* button : {del_, changePassword_, card_, import_, reserve_, request_})
+            button->setEnabled(record != nullptr);
+        const bool hasCertificate = record && !record->asString("CertFile").empty();
+        for (QPushButton* button : {userView_, plan_, printCard_, authorityView_})
+            button->setEnabled(hasCertificate);
+        if (!record)
             return;
-        const core::SimpleRecord& record = list_.at(row);
-        certificateFile_->setText(ui::toQString(record.asString("CertFile")));
-        certificateFolder_->setText(ui::toQString(record.asString("CertPath")));
-        carrier_->setText(ui::toQString(record.asString("KeyPath")));
-        const SignerRole role = list_.roleAt(row);
-        if (role == SignerRole::None)
-            return;
-        type_->button(providers::choiceOf(role))->setChecked(true);
-        if (!record.asString("CertFile").empty())
-            showCertificate(record.asString("CertPath") + record.asString("CertFile"));
+        certificateFile_->setText(ui::toQString(record->asString("CertFile")));
+        certificateFolder_->setText(ui::toQString(record->asString("CertPath")));
+        carrier_->setText(ui::toQString(record->asString("KeyPath")));
+        if (record->asInt(contracts::kSignatureRole) != 0 && hasCertificate)
+            showCertificate(record->asString("CertPath") + record->asString("CertFile"));
     }
 
     void showCertificate(const std::string& file)
@@ -312,103 +300,70 @@ private:
             paint(*begins_, "red", "white");
     }
 
-    void chooseType(int choice)
+    [[nodiscard]] NameCheck nameCheck() const
     {
-        const int row = currentRow();
-        if (row < 0 || list_.roleAt(row) == SignerRole::None)
-            return;
-        const SignerRole role = providers::kChoosableRoles[choice];
-        lv_->currentItem()->setIcon(0, ui::icon(providers::kRolePictures[choice]));
-        if (list_.setRole(row, role))
-            changed();
-    }
-
-    void deleteSignature()
-    {
-        const int row = currentRow();
-        if (row < 0)
-            return;
-        {
-            // The list's rows are the copy's records, and must not be read while they differ.
-            const QSignalBlocker quiet(lv_);
-            delete lv_->takeTopLevelItem(row);
-        }
-        list_.remove(row);
-        changed();
-        showSignature();
+        return [this](const WinText& name) { return refusesName(name); };
     }
 
     void createSignature()
     {
-        auto created = createSignatureRecord(list_);
+        auto created = createSignatureRecord(nameCheck());
         if (!created)
             return;
-        list_.add(std::move(created->record));
-        const int row = list_.count() - 1;
-        askCard(row);
-        addRow(list_.nameAt(row), SignerRole::None);
-        lv_->setCurrentItem(lv_->topLevelItem(row));
-        changed();
+        askCard(created->record);
+        append(std::move(created->record));
         if (wxf::wxfAnswerMessage("Создать запрос на сертификат ?"_dos))
-            std::ignore = makeCertificateRequest(list_.at(row), created->password, type_->checkedId() + 1);
+            std::ignore = makeCertificateRequest(*focused(), created->password, chosenNumber());
     }
 
     void registerSignature()
     {
-        const SignerRole role = providers::kChoosableRoles[type_->checkedId()];
-        auto record = registerSignatureRecord(role);
+        auto record = registerSignatureRecord(chosenRole(), nameCheck());
         if (!record)
             return;
-        list_.add(std::move(*record));
-        askCard(list_.count() - 1);
-        addRow(list_.nameAt(list_.count() - 1), role);
-        lv_->setCurrentItem(lv_->topLevelItem(list_.count() - 1));
-        changed();
+        askCard(*record);
+        append(std::move(*record));
     }
 
     void changePassword()
     {
-        const int row = currentRow();
-        if (row >= 0)
-            changeSignaturePassword(list_.nameAt(row), list_.at(row).asString("KeyPath"));
+        if (const core::SimpleRecord* signature = focused())
+            changeSignaturePassword(nameOf(*signature), signature->asString("KeyPath"));
     }
 
     void importCertificate()
     {
-        const int row = currentRow();
-        const SignerRole role = providers::kChoosableRoles[type_->checkedId()];
-        if (row < 0 || !importCertificates(list_.at(row), role))
+        core::SimpleRecord* const signature = focused();
+        if (!signature || !importCertificates(*signature, chosenRole()))
             return;
-        list_.touch();
-        lv_->currentItem()->setIcon(0, ui::icon(providers::kRolePictures[providers::choiceOf(role)]));
+        refreshFocused();
         changed();
-        showSignature();
+        showSignature(signature);
     }
 
     void requestCertificate()
     {
-        const int row = currentRow();
-        if (row < 0)
+        const core::SimpleRecord* const signature = focused();
+        if (!signature)
             return;
-        const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, list_.nameAt(row));
+        const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, nameOf(*signature));
         if (key)
-            std::ignore = makeCertificateRequest(list_.at(row), key->password, type_->checkedId() + 1);
+            std::ignore = makeCertificateRequest(*signature, key->password, chosenNumber());
     }
 
     void printCard()
     {
-        const int row = currentRow();
-        if (row < 0)
+        const core::SimpleRecord* const signature = focused();
+        if (!signature)
             return;
-        const core::SimpleRecord& signature = list_.at(row);
-        const std::string file = signature.asString("CertPath") + signature.asString("CertFile");
+        const std::string file = signature->asString("CertPath") + signature->asString("CertFile");
         if (!settings_.floppySubfolders) {
             std::ignore = printCertificate(file, kCertificateForm);
             return;
         }
         const core::TaskINI* user = account::getZBR_INIT();
         const core::SimpleRecord payer = user ? user->record("SetPlat") : core::SimpleRecord();
-        const CardData card = cardDataOf(signature);
+        const CardData card = cardDataOf(*signature);
         const contracts::CardTexts texts = {payer.asString("NAME_PLAT"),
                                             payer.asString("ADDR_PLAT"),
                                             payer.asString("ADDR_PLAT"),
@@ -417,7 +372,7 @@ private:
                                             payer.asString("Fax"),
                                             payer.asString("Mail"),
                                             {},
-                                            signature.asString(contracts::kSignatureName),
+                                            signature->asString(contracts::kSignatureName),
                                             WIN2DOS(ui::toWin(title_->text())),
                                             card.subdivisionCode,
                                             card.number,
@@ -429,39 +384,36 @@ private:
 
     void editCard()
     {
-        const int row = currentRow();
-        if (row < 0)
+        core::SimpleRecord* const signature = focused();
+        if (!signature)
             return;
-        CardData card = cardDataOf(list_.at(row));
-        if (!editCardData(list_.nameAt(row), card))
+        CardData card = cardDataOf(*signature);
+        if (!editCardData(nameOf(*signature), card))
             return;
-        storeCardData(card, list_.at(row));
-        list_.touch();
+        storeCardData(card, *signature);
         changed();
     }
 
     /// A new signature's card is asked for at once; cancelled, it stays empty.
-    void askCard(int row)
+    static void askCard(core::SimpleRecord& signature)
     {
         CardData card;
-        if (!editCardData(list_.nameAt(row), card))
+        if (!editCardData(nameOf(signature), card))
             card = {};
-        storeCardData(card, list_.at(row));
+        storeCardData(card, signature);
     }
 
     void planChange()
     {
-        const int row = currentRow();
-        if (row >= 0 && planKeyChange(list_.at(row), type_->checkedId() + 1)) {
-            list_.touch();
+        core::SimpleRecord* const signature = focused();
+        if (signature && planKeyChange(*signature, chosenNumber()))
             changed();
-        }
     }
 
     void reserveCopy()
     {
-        const int row = currentRow();
-        if (row < 0)
+        const core::SimpleRecord* const signature = focused();
+        if (!signature)
             return;
         auto target = providers::chooseKeyDir(
             "Выбор директории резервных ключей"_win, resolved(""),
@@ -469,8 +421,8 @@ private:
         if (!target)
             return;
         if (*target == "a:")
-            *target = "a:\\" + list_.at(row).asString(contracts::kSignatureName) + "\\";
-        std::ignore = makeReserveCopy(list_.at(row).asString("KeyPath"), *target);
+            *target = "a:\\" + signature->asString(contracts::kSignatureName) + "\\";
+        std::ignore = makeReserveCopy(signature->asString("KeyPath"), *target);
     }
 
     void viewFile(const QString& file) { showCertificate(platform::dosFromUtf8(file.toStdString())); }
@@ -488,40 +440,26 @@ private:
             viewFile(file);
     }
 
-    // Saved at once, as the coding runs need it whatever becomes of the rest.
+    // Saved at once, as the coding runs need it whatever becomes of the rest; so only by whoever may save.
     void chooseBankCertificate()
     {
-        const QString file = QFileDialog::getOpenFileName(
-            this, {}, ui::toQString(std::string_view(resolved(bankFolder_->text().toStdString()))), kCertificateFilter,
-            nullptr, QFileDialog::DontUseNativeDialog);
+        if (!canSave())
+            return;
+        const QString file =
+            QFileDialog::getOpenFileName(this, {}, ui::realPath(resolved(ui::toDos(bankFolder_->text()))),
+                                         kCertificateFilter, nullptr, QFileDialog::DontUseNativeDialog);
         if (file.isEmpty())
             return;
-        const auto bank = recordBankCertificate(platform::dosFromUtf8(file.toStdString()));
+        const auto bank = recordBankCertificate(storedInInstallation(file));
         if (!bank)
-            wxf::errMsg(wxf::ErrorText::WriteDisk);
-        const std::string path = storedInInstallation(platform::dosFromUtf8(file.toStdString()));
-        const std::size_t slash = path.find_last_of("\\/") + 1;
-        bankFolder_->setText(ui::toQString(std::string_view(path.substr(0, slash))));
-        bankFile_->setText(ui::toQString(std::string_view(path.substr(slash))));
-        bankView_->setEnabled(true);
+            return;
+        bankFolder_->setText(ui::toQString(std::string_view(bank->folder)));
+        bankFile_->setText(ui::toQString(std::string_view(bank->name)));
+        showBankButtons(true);
     }
 
-    void changed() { save_->setEnabled(canSave_); }
-
-    void save()
-    {
-        if (list_.save())
-            return accept();
-        wxf::errMsg(wxf::ErrorText::WriteDisk);
-    }
-
-    const bool canSave_;
     const InstallationSettings settings_;
-    providers::SignatureList list_;
     int warningDays_ = kDialogWarningDays;
-    QTreeWidget* lv_ = nullptr;
-    QButtonGroup* type_ = nullptr;
-    QPushButton* save_ = nullptr;
     QPushButton* del_ = nullptr;
     QPushButton* changePassword_ = nullptr;
     QPushButton* import_ = nullptr;
@@ -533,6 +471,7 @@ private:
     QPushButton* authorityView_ = nullptr;
     QPushButton* userView_ = nullptr;
     QPushButton* bankView_ = nullptr;
+    QPushButton* bankPrint_ = nullptr;
     QLineEdit* certificateFile_ = nullptr;
     QLineEdit* commonName_ = nullptr;
     QLineEdit* title_ = nullptr;
@@ -548,7 +487,7 @@ private:
 
 void editSettings(const WinText& caption, QWidget* owner)
 {
-    TSetMP(caption, owner, maySave()).exec();
+    TSetMP(caption, owner, providers::maySaveSettings()).exec();
 }
 
 }  // namespace sealalpha

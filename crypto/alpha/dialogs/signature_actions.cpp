@@ -1,6 +1,7 @@
 #include "crypto/alpha/dialogs/signature_actions.h"
 
 #include "account/user.h"
+#include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/import_dialog.h"
 #include "crypto/alpha/keys/installation_settings.h"
@@ -9,7 +10,6 @@
 #include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/folder_name.h"
-#include "crypto/providers/shared/signature_list.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/trust.h"
@@ -23,6 +23,12 @@ namespace {
 
 using platform::certs::Certificate;
 
+// An import installs two certificates, and tells which of them failed.
+const StoreTexts kClientTexts{.cannotCopy = "Ошибка копирования файла сертификата подписи\n"_win};
+const StoreTexts kAuthorityTexts{.cannotCreate = "Ошибка создания директории для сертификата авторитета\n"_win,
+                                 .cannotCopy = "Ошибка копирования файла сертификата авторитета\n"_win,
+                                 .cannotCopyToToken = "Ошибка копирования файла сертификата авторитета на eToken "_win};
+
 /// The owner's name and password, and where the keys and certificates go; nothing when the user cancelled.
 struct NewSignature {
     providers::KeyEntry key;
@@ -30,12 +36,13 @@ struct NewSignature {
     std::string certificates;
 };
 
-std::optional<NewSignature> askNewSignature(const providers::SignatureList* refusingNames)
+std::optional<NewSignature> askNewSignature(const NameCheck& refuses)
 {
     auto key = providers::askKeyEntry(providers::KeyDialogMode::NewKey);
     if (!key)
         return std::nullopt;
-    if (refusingNames && refusingNames->refusesName(key->name)) {
+    // Only the first signature of a name is ever used, whether it was created or registered.
+    if (refuses(key->name)) {
         wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
         return std::nullopt;
     }
@@ -76,17 +83,9 @@ std::string bareName(std::string_view path)
 
 }  // namespace
 
-std::string storedInInstallation(std::string_view path)
+std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses)
 {
-    const std::string installation = account::remakePath("");
-    if (!installation.empty() && path.starts_with(installation))
-        return std::string(path.substr(installation.size()));
-    return std::string(path);
-}
-
-std::optional<CreatedSignature> createSignatureRecord(const providers::SignatureList& list)
-{
-    const auto signature = askNewSignature(&list);
+    const auto signature = askNewSignature(refuses);
     if (!signature)
         return std::nullopt;
     const auto made = makeKey(true, signature->carrier, signature->key.password);
@@ -103,9 +102,9 @@ std::optional<CreatedSignature> createSignatureRecord(const providers::Signature
                             signature->key.password};
 }
 
-std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role)
+std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role, const NameCheck& refuses)
 {
-    const auto signature = askNewSignature(nullptr);
+    const auto signature = askNewSignature(refuses);
     if (!signature)
         return std::nullopt;
     const std::vector<std::string> candidates = certificatesOf(signature->key.name, signature->certificates);
@@ -142,11 +141,11 @@ bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole rol
     if (!files)
         return false;
     // Stored beside what is there, never over it: the working certificate stays until this one is installed.
-    const auto stored = copyCertificate(signature.asString("CertPath"), files->client);
+    const auto stored = copyCertificate(signature.asString("CertPath"), files->client, kClientTexts);
     if (stored.code != 0)
         return false;
     const std::string carrier = withSeparator(signature.asString("KeyPath"));
-    if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority).code != 0)
+    if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority, kAuthorityTexts).code != 0)
         return false;
 
     signature.add("CertFile", bareName(stored.text));

@@ -6,33 +6,30 @@
 #include "contracts/crypto_module.h"
 #include "kernel/data/taskfile/simple_record.h"
 
+#include <functional>
 #include <optional>
-
-namespace providers {
-class SignatureList;
-}
 
 namespace sealalpha {
 
-/// A new key on a new carrier, for a signature without a role yet. A name that the list has, or an empty one, is
-/// refused.
+/// Whether the list of signatures refuses a new one of that name.
+using NameCheck = std::function<bool(const WinText& name)>;
+
+/// A new key on a new carrier, for a signature without a role yet.
 struct CreatedSignature {
     core::SimpleRecord record;
     WinText password;
 };
-[[nodiscard]] std::optional<CreatedSignature> createSignatureRecord(const providers::SignatureList& list);
+[[nodiscard]] std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses);
 
 /// A signature whose carrier and certificate exist: the certificate is the one of the owner's name that belongs to the
 /// key the password opens.
-[[nodiscard]] std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role);
+[[nodiscard]] std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role,
+                                                                        const NameCheck& refuses);
 
 void changeSignaturePassword(const WinText& name, std::string_view carrier);
 
 /// Installs a certificate that the user names for the signature, and its authority's, and gives the signature the
 /// role. False, after a message, when nothing was installed.
 [[nodiscard]] bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole role);
-
-/// A path below the installation folder as the settings keep it: relative to it.
-[[nodiscard]] std::string storedInInstallation(std::string_view path);
 
 }  // namespace sealalpha

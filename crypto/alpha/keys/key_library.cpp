@@ -1,6 +1,8 @@
 #include "crypto/alpha/keys/key_library.h"
 
 #include "account/user.h"
+#include "crypto/providers/shared/dialogs/token_password_form.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/engine.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
@@ -41,6 +43,9 @@ int openKeyLibrary(std::string_view carrierPath)
             return platform::certs::number(code);
         }
         library.carrierPath = carrierPath;
+        // A token asks its PIN once while the library is open, on TfEtokenPsw.
+        platform::certs::forgetTokenPins();
+        platform::certs::setTokenPinSource(providers::tokenPinFromUser);
     }
     ++library.useCount;
     return 0;
@@ -53,8 +58,10 @@ int closeKeyLibrary()
         wxf::wxfWinErrorMessage("Вызов освобождения библиотеки без предварительной инициализации"_win);
         return 1001;
     }
-    if (--library.useCount == 0)
+    if (--library.useCount == 0) {
         library.carrierPath.clear();
+        platform::certs::forgetTokenPins();
+    }
     return 0;
 }
 

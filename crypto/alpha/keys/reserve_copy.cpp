@@ -31,81 +31,146 @@ std::string realFolder(const std::string& path)
 }
 
 /// The authorities and the revocation lists go with the keys, so that the copy checks what the original checks.
-bool copyTrust(const std::string& from, const std::string& to)
+Code copyTrust(const std::string& from, const std::string& to)
 {
     const std::string authorities = realFolder(platform::certs::authorityFolder(from));
     for (const std::string& file : platform::certs::certificateFiles(authorities)) {
         const auto certificate = platform::certs::Certificate::readFile(file);
-        if (!certificate || !platform::certs::storeCertificate(platform::certs::authorityFolder(to), *certificate))
-            return false;
+        if (!certificate)
+            return certificate.code();
+        if (const auto stored = platform::certs::storeCertificate(platform::certs::authorityFolder(to), *certificate);
+            !stored)
+            return stored.code();
     }
+    // A token has no place for the lists: its names are numbers.
+    if (platform::certs::isTokenPath(to))
+        return Code::Ok;
     const std::string lists = realFolder(platform::certs::revocationFolder(from));
     const std::string target = realFolder(platform::certs::revocationFolder(to));
     for (const platform::FileInfo& list : platform::listFolder(lists)) {
         if (!list.isFolder &&
             !(platform::createFolders(target) && platform::copyFile(lists + list.name, target + list.name)))
-            return false;
+            return Code::WriteFailed;
     }
-    return true;
+    return Code::Ok;
 }
 
 Code copyAll(const std::string& from, const std::string& to)
 {
     if (const Code code = platform::certs::copyCarrier(from, to); code != Code::Ok)
         return code;
-    return copyTrust(from, to) ? Code::Ok : Code::WriteFailed;
+    return copyTrust(from, to);
 }
 
-void removeTree(const std::string& folder)
+/// The copy onto the reserve, under its wait window.
+Code copied(const std::string& from, const std::string& to)
+{
+    const wxf::WaitMessage wait("Резервное копирование ключей"_dos);
+    return copyAll(from, to);
+}
+
+/// Removes what the folder holds, sub-folders too; false when anything stayed.
+bool emptyFolder(const std::string& folder)
 {
     for (const platform::FileInfo& item : platform::listFolder(folder)) {
-        if (item.isFolder)
-            removeTree(withSeparator(folder + item.name));
-        else
-            platform::removeFile(folder + item.name);
+        const std::string path = folder + item.name;
+        if (item.isFolder) {
+            const std::string inner = withSeparator(path);
+            if (!emptyFolder(inner) || !platform::removeFolder(inner))
+                return false;
+        } else if (!platform::removeFile(path)) {
+            return false;
+        }
     }
-    platform::removeFolder(folder);
+    return platform::listFolder(folder).empty();
 }
 
-/// Whether the drive still holds the carrier that was to be copied off it: then it was not changed for the reserve.
-bool holdsSameKeys(const std::string& drive, const std::string& copy)
+bool emptied(const std::string& folder, std::string_view progress)
 {
-    const auto onDrive = platform::certs::listKeys(drive);
-    const auto copied = platform::certs::listKeys(copy);
-    if (!onDrive || !copied || onDrive->size() != copied->size())
-        return false;
-    for (std::size_t index = 0; index < onDrive->size(); ++index) {
-        if ((*onDrive)[index].name != (*copied)[index].name)
-            return false;
+    const wxf::WaitMessage wait(progress);
+    return emptyFolder(folder);
+}
+
+/// The folder of the floppy-to-floppy copy, gone with this object unless it is all that is left of the keys.
+class TemporaryCopy {
+public:
+    TemporaryCopy() : folder_(account::getUserPath() + "mp_rv\\") {}
+    ~TemporaryCopy()
+    {
+        if (!keep_ && platform::isFolder(folder_) && emptyFolder(folder_))
+            platform::removeFolder(folder_);
     }
-    return true;
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+    [[nodiscard]] const std::string& folder() const { return folder_; }
+    void keep() { keep_ = true; }
+
+private:
+    std::string folder_;
+    bool keep_ = false;
+};
+
+/// Whether the carrier in the drive is the one that was to be copied off it, not another disk such as an earlier
+/// reserve copy of the same keys: a copy has an identity of its own.
+bool holdsOriginal(const std::string& drive, const std::string& originalIdentity)
+{
+    const auto identity = platform::certs::carrierIdentity(drive);
+    return identity && *identity == originalIdentity;
 }
 
 // A floppy is copied to another through a folder of the user's, and the reserve disk is emptied only when the keys are
 // safe there and another disk is in the drive. When the last copy fails, that folder keeps the keys.
 int copyFloppyToFloppy(const std::string& from)
 {
-    const std::string temporary = account::getUserPath() + "mp_rv\\";
-    if (platform::isFolder(temporary))
-        removeTree(temporary);
-    if (!platform::createFolders(temporary))
+    TemporaryCopy temporary;
+    if (platform::isFolder(temporary.folder())) {
+        if (!emptied(temporary.folder(), "Очистка резервного каталога"_dos))
+            return fail("Очистка временного каталога не удалась."_win);
+    } else if (!platform::createFolders(temporary.folder())) {
         return fail("Временный каталог создать не удалась."_win);
-    if (copyAll(from, temporary) != Code::Ok) {
-        removeTree(temporary);
-        return fail("Копирование ключей во временный каталог не удалось."_win);
     }
+    const auto original = platform::certs::carrierIdentity(from);
+    const Code toTemporary = [&] {
+        const wxf::WaitMessage wait("Копирование во временный каталог"_dos);
+        return original ? copyAll(from, temporary.folder()) : original.code();
+    }();
+    if (toTemporary != Code::Ok)
+        return fail("Копирование ключей во временный каталог не удалось."_win);
     wxf::wxfWinShowMessage(
         "Вставьте резервную дискету.\nВнимание !\nВсе данные на резервной дискете будут удалены."_win);
     const std::string drive = "a:\\";
-    if (holdsSameKeys(drive, temporary)) {
-        removeTree(temporary);
-        return fail("Очистка резервной дискеты не удалась."_win);
+    while (holdsOriginal(drive, *original)) {
+        if (!wxf::wxfAnswerMessage("В дисководе осталась исходная дискета с ключами, очищать ее нельзя.\n"
+                                   "Вставьте резервную дискету.\n Продолжить ?"_dos))
+            return kFailed;
     }
-    if (platform::certs::createCarrier(drive, true) != Code::Ok)
+    const Code cleared = [&] {
+        const wxf::WaitMessage wait("Очистка резервной дискеты"_dos);
+        return platform::certs::createCarrier(drive, true);
+    }();
+    if (cleared != Code::Ok)
         return fail("Очистка резервной дискеты не удалась."_win);
-    if (copyAll(temporary, drive) != Code::Ok)
+    if (copied(temporary.folder(), drive) != Code::Ok) {
+        temporary.keep();
         return fail("Резервное копирование выполнить не удалось."_win);
-    removeTree(temporary);
+    }
+    return 0;
+}
+
+/// A token takes the carrier in place of what it held; each step that fails is named with the layer's code.
+int copyOntoToken(const std::string& source, const std::string& token)
+{
+    const auto failed = [](Code code, const WinText& step) {
+        libraryError(code, step);
+        return platform::certs::number(code);
+    };
+    if (const Code code = platform::certs::checkCarrier(source); code != Code::Ok)
+        return failed(code, "Инициализация исходного ключевого носителя"_win);
+    if (const Code code = platform::certs::copyCarrier(source, token); code != Code::Ok)
+        return failed(code, "Копирование ключевого носителя"_win);
+    if (const Code code = copyTrust(source, token); code != Code::Ok)
+        return failed(code, "Копирование сертификатов авторитета"_win);
     return 0;
 }
 
@@ -113,6 +178,9 @@ int copyFloppyToFloppy(const std::string& from)
 
 int makeReserveCopy(std::string_view from, std::string_view to)
 {
+    const KeyLibrary library(from);
+    if (!library)
+        return library.code();
     const std::string source = resolved(withSeparator(from));
     const std::string target = resolved(withSeparator(to));
     if (platform::certs::isFloppyPath(from) && platform::certs::isFloppyPath(to)) {
@@ -120,11 +188,10 @@ int makeReserveCopy(std::string_view from, std::string_view to)
             return code;
     } else if (source == target) {
         return fail("Резервное копирование выполнить не удалось."_win);
-    } else if (const Code code = copyAll(source, target); code != Code::Ok) {
-        if (platform::certs::isTokenPath(to)) {
-            libraryError(code, "Копирование ключевого носителя"_win);
-            return platform::certs::number(code);
-        }
+    } else if (platform::certs::isTokenPath(to)) {
+        if (const int code = copyOntoToken(source, target); code != 0)
+            return code;
+    } else if (copied(source, target) != Code::Ok) {
         return fail("Резервное копирование выполнить не удалось."_win);
     }
     const Code check = platform::certs::checkCarrier(platform::certs::isFloppyPath(to) ? "a:\\" : target);

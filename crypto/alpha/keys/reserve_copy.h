@@ -8,8 +8,10 @@
 
 namespace sealalpha {
 
-/// Copies the carrier with its authorities and revocation lists to another carrier of any kind, and checks that the
-/// copy opens. 0 done; 1, or the layer's code, after a message.
+/// Copies the carrier with its authorities and revocation lists to another carrier of any kind (onto a token in place
+/// of the carrier it held), and checks that the copy opens. From the floppy to the floppy the keys wait in the user's
+/// folder while the disks are changed, and the original disk is never emptied. 0 done; 1, or the layer's code, after a
+/// message; 1 also when the user gave up.
 [[nodiscard]] int makeReserveCopy(std::string_view from, std::string_view to);
 
 /// 0 when the carrier is there or needs no check; 1 when it is missing and the user gave up.

@@ -10,9 +10,11 @@
 #include "tests/support/qt/windows.h"
 #include "tools/stencilc/compiler.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 
 namespace sealalpha {
 namespace {
@@ -232,9 +234,17 @@ TEST_F(Viewer, ShowsTheSubjectTheIssuerAndTheParametersOfACertificate)
                            "CN=Иванов Иван Петрович\nEA=ivanov@example.ru");
         EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("mIssuer")->toPlainText(), "C=RU\nCN=Test authority");
         EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>("mText")->toPlainText().startsWith("-----BEGIN CERTIFICATE"));
-        EXPECT_EQ(dialog.findChild<QListWidget*>("mdInfo")->count(), 8);
+        const auto* parameters = dialog.findChild<QTableWidget*>("mdInfo");
+        EXPECT_EQ(parameters->horizontalHeaderItem(0)->text(), "Наименование");
+        ASSERT_EQ(parameters->rowCount(), 8);
+        EXPECT_EQ(parameters->item(1, 0)->text(), "Серийный номер");
+        EXPECT_TRUE(QFontInfo(dialog.findChild<QPlainTextEdit*>("mSubject")->font()).fixedPitch());
         EXPECT_EQ(test::findButton(dialog, "Печать"), nullptr);  // not without CERT_PRINT
         test::saveScreenshot(dialog, "sealalpha-certificate");
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        tabs->setCurrentIndex(1);
+        test::saveScreenshot(dialog, "sealalpha-certificate-parameters");
+        tabs->setCurrentIndex(0);
         test::pressKey(Qt::Key_Escape);
     });
     EXPECT_EQ(entry(contracts::kShowCert)(certificate), 0);
@@ -310,15 +320,6 @@ namespace {
 
 class Printing : public Certificates {
 protected:
-    void installForm(std::string_view name) const
-    {
-        const auto source = platform::readFile(
-            platform::storedPath(test::sourcePath("starter/installation/DATA/" + std::string(name) + ".stencil")));
-        ASSERT_TRUE(source);
-        folder.write(kData + std::string(name) + ".sds",
-                     core::sds::encode(stencilc::compileScript(platform::dosFromUtf8(*source))));
-    }
-
     std::string certificate()
     {
         const std::string request = folder.path("request.pem");

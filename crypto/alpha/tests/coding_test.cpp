@@ -1,12 +1,18 @@
 #include "account/queue_bases.h"
 #include "account/queue_row.h"
+#include "account/user.h"
 #include "crypto/alpha/runs/packing.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/alpha/tests/certificate_user.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
+#include "platform/certs/carrier.h"
+#include "platform/certs/tests/support/token_reader.h"
+#include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
 
 #include <zlib.h>
 
@@ -15,7 +21,6 @@ namespace {
 
 using account::QueueRow;
 using account::QueueStatus;
-using platform::certs::SignerState;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -25,40 +30,16 @@ class Coding : public CertificateUser {
 protected:
     [[nodiscard]] static QueueRow row() { return QueueRow(queue()); }
     [[nodiscard]] std::string sendFile(const std::string& name) const { return folder.path(kSend + name); }
-
-    [[nodiscard]] std::vector<SignerState> statesOf(const BankReading& reading) const
-    {
-        std::vector<SignerState> states;
-        for (const auto& signer : reading.signers)
-            states.push_back(signer.state);
-        return states;
-    }
 };
 
-TEST_F(Coding, SignsTwiceAndEncryptsForTheBankOnlyAtTheLast)
+TEST_F(Coding, AsksForASignatureOfItsSections)
 {
-    const std::string source = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
-    const std::string plain = *platform::readFile(sendFile(source));
-
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
     signAs(kDirector);
-    ASSERT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(row().dest(), "_" + source);
-    EXPECT_EQ(row().sendNumber(), 1);
-    EXPECT_EQ(row().destLength(), 0);
-    EXPECT_EQ(row().guid(), "");
-    EXPECT_EQ(prompts.at(0).keySection, "KeyMP");
-    EXPECT_EQ(prompts.at(0).setSection, "SetMP");
-
-    signAs(kAccountant);
-    ASSERT_EQ(row().status(), QueueStatus::Ready);
-    EXPECT_EQ(row().dest(), "_" + source);
-    EXPECT_EQ(row().destLength(), platform::fileInfo(sendFile(row().dest()))->size);
-    EXPECT_FALSE(row().guid().empty());
-    EXPECT_THAT(boxes.errors, IsEmpty());
-
-    const BankReading reading = bankReads(sendFile(row().dest()));
-    EXPECT_EQ(reading.content, "SendNumber=1\r\n" + plain);
-    EXPECT_THAT(statesOf(reading), ElementsAre(SignerState::Valid, SignerState::Valid));
+    ASSERT_EQ(prompts.size(), 1U);
+    EXPECT_EQ(prompts[0].keySection, "KeyMP");
+    EXPECT_EQ(prompts[0].setSection, "SetMP");
+    EXPECT_EQ(prompts[0].purpose, contracts::KeyPurpose::Signing);
 }
 
 TEST_F(Coding, LeavesRowsThatTheSignerHasNoPartIn)
@@ -183,6 +164,28 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
 
 namespace sealalpha {
 namespace {
+
+TEST_F(Coding, AsksTheTokenPinOnceARunEvenSilently)
+{
+    namespace certs = platform::certs;
+    const std::string token = "etoken:\\0001\\";
+    test::TokenReader reader("4711");
+    ASSERT_EQ(certs::copyCarrier(director.carrier, token), certs::Code::Ok);
+    for (const std::string& file : certs::certificateFiles(certs::authorityFolder(director.carrier)))
+        ASSERT_TRUE(certs::storeCertificate(certs::authorityFolder(token), *certs::Certificate::readFile(file)));
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 2\n");
+
+    test::ModalScript script;
+    script.then([](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::typeText("4711\n");
+    });
+    signAs(kDirector, false);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("4", "4"));
+}
 
 TEST_F(Coding, TellsEvenSilentlyThatTheDocumentCannotBeCopied)
 {

@@ -6,6 +6,7 @@
 namespace sealalpha {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -59,6 +60,7 @@ TEST_F(Decoding, TakesSilentlyOnlyWhatTheBankItselfSigned)
     decodeAs(kDirector, true);
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_THAT(boxes.questions, IsEmpty());
+    EXPECT_THAT(boxes.waits, IsEmpty());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(decoded(i), cases[i].decoded ? std::string(kStatement) : "") << i;
         EXPECT_EQ(columnOf("DEST", account::QueueBase::Incoming).at(i).empty(), !cases[i].decoded) << i;
@@ -90,6 +92,7 @@ TEST_F(Decoding, AsksAboutADocumentThatTheBankDidNotSignAndMarksIt)
     receiveAnswer(answer(kStatement, {&director}));
     boxes.answers = {1, 0};
     decodeAs(kDirector, false);
+    EXPECT_THAT(boxes.waits, Contains("Подождите немного"));
     ASSERT_EQ(boxes.questions.size(), 2U);
     EXPECT_EQ(boxes.questions[0], "Документ 'Выписка' подписан не банком\nПродолжать ?");
 

@@ -1,21 +1,20 @@
 #include "crypto/alpha/tests/module_test.h"
 
-#include "platform/certs/authority.h"
-#include "platform/certs/request.h"
+#include "kernel/report/compiled_form.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
+#include "tests/support/folders.h"
+#include "tools/stencilc/compiler.h"
 
 namespace sealalpha {
 
-std::string ModuleTest::issueFor(const std::string& carrierPath, const WinText& password, std::string_view commonName,
-                                 const platform::certs::Issue& issue)
+void installPracticeForm(const test::UserFolder& user, std::string_view name)
 {
-    using namespace platform::certs;
-    const auto keys = Keys::load(carrierPath, WIN2DOS(password));
-    const auto request = makeRequest(*keys, test::subjectNamed(commonName));
-    const auto certificate = issueCertificate(*request, pki.authority().keys(), pki.authority().certificate(), issue);
-    if (!certificate)
-        throw std::runtime_error("the authority issued nothing: " + std::to_string(number(certificate.code())));
-    static int issued = 0;
-    return folder.write("issued/" + std::to_string(++issued) + ".pem", certificate->pem());
+    const auto source = platform::readFile(
+        platform::storedPath(test::sourcePath("starter/installation/DATA/" + std::string(name) + ".stencil")));
+    ASSERT_TRUE(source) << name;
+    user.folder.write(test::UserFolder::kData + std::string(name) + ".sds",
+                      core::sds::encode(stencilc::compileScript(platform::dosFromUtf8(*source))));
 }
 
 }  // namespace sealalpha

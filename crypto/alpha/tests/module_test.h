@@ -1,35 +1,18 @@
 #pragma once
 
-#include "contracts/certificate_module.h"
-#include "kernel/data/binding/binding.h"
-#include "platform/certs/tests/support/pki.h"
-#include "tests/support/user/user_folder.h"
+#include "crypto/alpha/tests/support/module_user.h"
 
 #include <gmock/gmock.h>
 
 namespace sealalpha {
 
-/// Calls the real plug-in, bound by name, for a user of a fresh installation. The authority of `pki` issues the
-/// certificates.
-class ModuleTest : public testing::Test, protected test::UserFolder {
+/// Compiles the practice installation's report form NAME.stencil into the user's installation as DATA\NAME.sds.
+void installPracticeForm(const test::UserFolder& user, std::string_view name);
+
+/// Calls the real plug-in, bound by name, for a user of a fresh installation.
+class ModuleTest : public testing::Test, protected ModuleUser {
 protected:
-    template <class Signature>
-    static Signature& entry(core::Export<Signature> contract)
-    {
-        auto* function = core::getFunction(contracts::kCertificateModule, contract);
-        if (!function)
-            throw std::runtime_error(platform::toUtf8(core::getDLLError()));
-        return *function;
-    }
-
-    /// A stored carrier path of the installation.
-    [[nodiscard]] std::string carrier(std::string_view name) const { return folder.path(name) + "/"; }
-
-    /// A certificate from the authority for the newest key of the carrier, as a file.
-    std::string issueFor(const std::string& carrierPath, const WinText& password, std::string_view commonName,
-                         const platform::certs::Issue& issue = {});
-
-    test::Pki pki;
+    void installForm(std::string_view name) const { installPracticeForm(*this, name); }
 };
 
 }  // namespace sealalpha

@@ -5,7 +5,13 @@
 #include "platform/certs/carrier.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/keys.h"
+#include "platform/certs/tests/support/token_reader.h"
 #include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+
+#include <QLineEdit>
+
+#include <filesystem>
 
 namespace sealalpha {
 namespace {
@@ -16,7 +22,7 @@ using testing::IsEmpty;
 
 class ReserveCopy : public CertificateUser {
 protected:
-    ReserveCopy() { platform::certs::setCarrierFolders({folder.path("floppy/"), folder.path("tokens/")}); }
+    ReserveCopy() { platform::certs::setCarrierFolders({folder.path("floppy/")}); }
     ~ReserveCopy() override { platform::certs::setCarrierFolders({}); }
 
     [[nodiscard]] static std::size_t keysOn(const std::string& carrier)
@@ -41,20 +47,111 @@ TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
 }
 
-TEST_F(ReserveCopy, OntoATokenNamesItsFilesByNumber)
+TEST_F(ReserveCopy, OntoATokenAsksItsPinOnceAndNamesItsFilesByNumber)
 {
-    ASSERT_TRUE(platform::createFolders(folder.path("tokens/0001")));
+    test::TokenReader reader("4711");
+    test::ModalScript script;
+    const auto typePin = [](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::typeText("4711\n");
+    };
+    script.then(typePin).then(typePin);
     ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, "etoken:\\0001\\"), 0);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_TRUE(reader.holds("A000/0001/0001"));
+    EXPECT_TRUE(reader.holds("A000/0001/CA00/0001"));
+
+    // The PIN went with the closed library: the copy is read after a second question.
     EXPECT_EQ(keysOn("etoken:\\0001\\"), 1U);
-    EXPECT_TRUE(platform::isFile(folder.path("tokens/0001/0001")));
     EXPECT_EQ(platform::certs::certificateFiles("etoken:\\0001\\ca00").size(), 1U);
+}
+
+TEST_F(ReserveCopy, OntoATokenThatRefusesThePinReportsTheLibraryCode)
+{
+    test::TokenReader reader("4711");
+    test::ModalScript script;
+    script.then([](QWidget&) { test::typeText("1111\n"); });
+    EXPECT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, "etoken:\\0001\\"), 215);
+    EXPECT_THAT(boxes.errors,
+                ElementsAre("Ошибка библиотеки MessagePro [215] при операции Копирование ключевого носителя"));
+    EXPECT_FALSE(reader.holds("A000/0001/0001"));
+}
+
+TEST_F(ReserveCopy, OntoATokenReplacesWhatItHeldSoThatARefreshedReserveSignsUnderTheNewPassword)
+{
+    test::TokenReader reader("4711");
+    const std::string token = "etoken:\\0001\\";
+    {
+        test::ModalScript script;
+        script.then([](QWidget&) { test::typeText("4711\n"); });
+        ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, token), 0);
+    }
+    const WinText changed = "новый пароль"_win;
+    ASSERT_EQ(entry(contracts::kChangeKeyPassword)(director.carrier, changed, DOS2WIN(director.password)), 0);
+    {
+        test::ModalScript script;
+        script.then([](QWidget&) { test::typeText("4711\n"); });
+        ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, token), 0);
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    test::ModalScript script;
+    script.then([](QWidget&) { test::typeText("4711\n"); });
+    signAs(kDirector, WIN2DOS(changed));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
 }
 
 TEST_F(ReserveCopy, FromTheFloppyToItselfWipesNothing)
 {
     ASSERT_EQ(platform::certs::copyCarrier(director.carrier, "a:"), platform::certs::Code::Ok);
+    const std::string original = folder.read("floppy/carrier.dat");
     EXPECT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:\\Директор"_dos), 1);
-    EXPECT_THAT(boxes.errors, ElementsAre("Очистка резервной дискеты не удалась."));
+    EXPECT_THAT(boxes.questions, ElementsAre(HasSubstr("В дисководе осталась исходная дискета с ключами")));
+    EXPECT_THAT(boxes.errors, IsEmpty()) << "the user said no";
+    EXPECT_EQ(keysOn("a:"), 1U);
+    EXPECT_EQ(folder.read("floppy/carrier.dat"), original);
+    EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
+}
+
+TEST_F(ReserveCopy, FromTheFloppyOntoAnEarlierReserveOfTheSameKeys)
+{
+    ASSERT_EQ(platform::certs::copyCarrier(director.carrier, "a:"), platform::certs::Code::Ok);
+    ASSERT_EQ(platform::certs::copyCarrier("a:", folder.path("earlier/")), platform::certs::Code::Ok);
+    const std::string original = folder.read("floppy/carrier.dat");
+
+    // The user swaps the disks only after being told that the original is still in the drive.
+    boxes.answerOtherwise = [&](const std::string&) {
+        std::filesystem::rename(folder.path("floppy"), folder.path("original"));
+        std::filesystem::rename(folder.path("earlier"), folder.path("floppy"));
+        return 1;
+    };
+    ASSERT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:\\Директор"_dos), 0);
+    EXPECT_THAT(boxes.questions, ElementsAre(HasSubstr("Вставьте резервную дискету.\n Продолжить ?")));
+    EXPECT_THAT(boxes.messages,
+                ElementsAre("Вставьте резервную дискету.\nВнимание !\nВсе данные на резервной дискете будут удалены.",
+                            "Резервное копирование выполнено успешно."));
+    EXPECT_THAT(boxes.waits, ElementsAre("Копирование во временный каталог", "Очистка резервной дискеты",
+                                         "Резервное копирование ключей"));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_EQ(keysOn("a:"), 1U);
+    EXPECT_EQ(keysOn(folder.path("original/")), 1U);
+    EXPECT_EQ(folder.read("original/carrier.dat"), original);
+    EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
+}
+
+TEST_F(ReserveCopy, FromTheFloppyEmptiesAnOldTemporaryFolderFirst)
+{
+    ASSERT_EQ(platform::certs::copyCarrier(director.carrier, "a:"), platform::certs::Code::Ok);
+    folder.write(kUser + "mp_rv/left/over.txt", "from a copy that failed");
+    boxes.answerOtherwise = [&](const std::string&) {
+        std::filesystem::rename(folder.path("floppy"), folder.path("original"));
+        return 1;
+    };
+    ASSERT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:"), 0);
+    EXPECT_EQ(boxes.waits.front(), "Очистка резервного каталога");
     EXPECT_EQ(keysOn("a:"), 1U);
     EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
 }
@@ -64,6 +161,11 @@ TEST_F(ReserveCopy, ChecksThatTheCarrierIsInItsDrive)
     EXPECT_EQ(entry(contracts::kCheckCryptoDrive)(folder.path("anywhere/"), "Директор"_win), 0);
     EXPECT_EQ(entry(contracts::kCheckCryptoDrive)("etoken:\\0007\\", "Директор"_win), 1);
     EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Устройство eToken с ключом для Директорне найдено.")));
+    {
+        const test::TokenReader reader;
+        EXPECT_EQ(entry(contracts::kCheckCryptoDrive)("etoken:\\0007\\", "Директор"_win), 0) << "no PIN asked";
+    }
+    boxes.errors.clear();
 
     boxes.answers = {0};
     EXPECT_EQ(entry(contracts::kCheckCryptoDrive)("a:", "Директор"_win), 1);

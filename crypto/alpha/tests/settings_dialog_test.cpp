@@ -1,9 +1,9 @@
 #include "account/queue_row.h"
 #include "account/user.h"
 #include "account/user_lock.h"
-#include "contracts/shell_services.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/tests/certificate_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/simple_task.h"
@@ -12,91 +12,128 @@
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
+#include "platform/printing/pdf_capture.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/help.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/settings_lock.h"
 #include "view/host.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-
-namespace {
-
-QMainWindow* mainWindow()
-{
-    static QMainWindow window;
-    return &window;
-}
-
-}  // namespace
-
-// The shell's export, which the module binds in the main program.
-EXPORTED QWidget* _GET_MAIN_APPLICATION()
-{
-    return mainWindow();
-}
-CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
 
 namespace sealalpha {
 namespace {
 
 using test::clickButton;
+using test::fieldOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
-class SettingsDialog : public CertificateUser {
+/// The title of the group that holds the control.
+QString groupOf(const QWidget& control)
+{
+    for (const QWidget* above = control.parentWidget(); above; above = above->parentWidget()) {
+        if (const auto* group = qobject_cast<const QGroupBox*>(above))
+            return group->title();
+    }
+    return {};
+}
+
+class SettingsDialog : public test::SettingsDialogTest<CertificateUser> {
 protected:
     SettingsDialog() { wxf::setMainModule("frontdesk.dll"); }
 
-    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
-
-    static void select(QWidget& dialog, int row)
-    {
-        auto* list = dialog.findChild<QTreeWidget*>("lv");
-        list->setCurrentItem(list->topLevelItem(row));
-    }
-
-    static QString field(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name)->text(); }
-
-    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
-
+    /// Name and role of each saved signature.
     [[nodiscard]] test::Texts savedSignatures() const
     {
-        test::Texts signatures;
-        const core::SimpleTask settings = saved();
-        for (const core::SimpleRecord& record : settings.section("KeyMP"))
-            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + record.asString("StatRSA")));
-        return signatures;
+        return SettingsDialogTest::savedSignatures("KeyMP", {"IdentRSA", "StatRSA"});
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
 {
     script.then([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Кодирование");
-        EXPECT_EQ(field(dialog, "edCN"), "Иванов Иван Петрович");
-        EXPECT_EQ(field(dialog, "Edit1"), "cert.pem");
-        EXPECT_EQ(field(dialog, "edDirBankCert"), "mespro\\bank\\");
-        EXPECT_EQ(field(dialog, "edBankCert"), "bank.pem");
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "Иванов Иван Петрович");
+        EXPECT_EQ(fieldOf(dialog, "Edit1"), "cert.pem");
+        EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank\\");
+        EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank.pem");
         EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+        for (const auto& [edit, group] : {std::pair{"Edit1", "Текущий сертификат"},
+                                          {"edCN", "Параметры"},
+                                          {"edDateEnd", "Параметры"},
+                                          {"Edit3", " Каталог ключевого носителя "},
+                                          {"edDirCert", " Каталог сертификатов пользователя "},
+                                          {"edBankCert", " Сертификаты банка "}})
+            EXPECT_EQ(groupOf(*dialog.findChild<QLineEdit*>(edit)), group) << edit;
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(),
+                    HasSubstr("Начало периода действия \n(по Московскому времени)\n"
+                              "Конец периода действия (по \nМосковскому времени)"));
         test::saveScreenshot(dialog, "sealalpha-settings");
 
-        select(dialog, 1);
-        EXPECT_EQ(field(dialog, "edCN"), "Петрова Анна");
+        test::selectSignature(dialog, 1);
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "Петрова Анна");
         clickButton(dialog, "Подпись оператора");
         clickButton(dialog, "Запомнить");
     });
     open();
     EXPECT_THAT(boxes.errors, IsEmpty());
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер2"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|2"));
+}
+
+TEST_F(SettingsDialog, PrintsTheBanksCertificateOnTheBanksForm)
+{
+    installForm("bankcert");
+    const std::string pdf = folder.path("bank.pdf");
+    const printing::PdfCapture capture(pdf);
+    script.then([](QWidget& dialog) {
+        auto* print = dialog.findChild<QPushButton*>("sbPrintBank");
+        ASSERT_TRUE(print->isEnabled());
+        print->click();
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const auto pages = test::pdfTexts(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_THAT(pages[0], HasSubstr("СЕРТИФИКАТ БАНКА Банк: Учебный банк"));
+    EXPECT_THAT(pages[0], HasSubstr(platform::certs::Certificate::readFile(bank.certificateFile)->fingerprint()));
+    EXPECT_THAT(pages[0], Not(HasSubstr("Иванов")));
+    EXPECT_FALSE(folder.exists(kUser + "mespcert.txt"));
+}
+
+TEST_F(SettingsDialog, AsksForItsHelpTopicAndItsLogoOpensTheLibrarysPage)
+{
+    std::vector<int> topics;
+    ui::setHelpViewer([&](int topic) { topics.push_back(topic); });
+    std::vector<std::string> opened;
+    const ui::DesktopOverride desktop([&](const QString& target, ui::DesktopVerb) {
+        opened.push_back(target.toStdString());
+        return true;
+    });
+    script.then([](QWidget& dialog) {
+        dialog.findChild<QTreeWidget*>("lv")->setFocus();
+        test::pressKey(Qt::Key_F1);
+        dialog.findChild<QAbstractButton*>("Image1")->click();
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+    ui::setHelpViewer({});
+    EXPECT_THAT(topics, ElementsAre(231));
+    EXPECT_THAT(opened, ElementsAre("https://www.openssl.org/"));
 }
 
 TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
@@ -106,6 +143,10 @@ TEST_F(SettingsDialog, ForgetsADeletedSignatureWhenClosedWithEscape)
         clickButton(dialog, "Удаление подписи");
         EXPECT_EQ(dialog.findChild<QTreeWidget*>("lv")->topLevelItemCount(), 1);
         EXPECT_TRUE(test::findButton(dialog, "Запомнить")->isEnabled());
+        // No signature is shown in place of the deleted one, and none can be deleted before one is chosen.
+        EXPECT_EQ(fieldOf(dialog, "edCN"), "");
+        EXPECT_EQ(fieldOf(dialog, "Edit3"), "");
+        EXPECT_FALSE(test::findButton(dialog, "Удаление подписи")->isEnabled());
         test::pressKey(Qt::Key_Escape);
     });
     open();
@@ -129,14 +170,19 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         .then([&](QWidget& dialog) {
             clickButton(dialog, "Создать подпись");
             clickButton(dialog, "Создать подпись");
+            clickButton(dialog, "Регистрация подписи");
             clickButton(dialog, "Запомнить");
         })
         .then(typeKey("Сидоров Петр Ильич"))
-        .then([](QWidget& dialog) {
+        .then([this](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
             EXPECT_TRUE(dialog.findChild<QLineEdit*>("dirEdit")->text().endsWith("mespro\\СидоровПИ"));
             test::saveScreenshot(dialog, "sealalpha-key-folders");
             clickButton(dialog, "Каталог на жестком диске");
+            // As browsing gives them; the settings keep them relative, with backslashes.
+            dialog.findChild<QLineEdit*>("dirEdit")->setText(QString::fromStdString(folder.path("mespro/СидоровПИ")));
+            dialog.findChild<QLineEdit*>("dirCert")->setText(
+                QString::fromStdString(folder.path("mespro/СидоровПИ/cert")));
             clickButton(dialog, "Выбор");
         })
         .then([](QWidget& dialog) {
@@ -147,12 +193,13 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             test::saveScreenshot(dialog, "sealalpha-card");
             clickButton(dialog, "Сохранить");
         })
-        .then(typeKey("Директор"));
+        .then(typeKey("Директор"))
+        .then(typeKey("Сидоров Петр Ильич"));
     open();
 
-    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа", "Дублирование имени ключа"));
     EXPECT_THAT(boxes.questions, testing::Contains("Создать запрос на сертификат ?"));
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Сидоров Петр Ильич0"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4", "Сидоров Петр Ильич|0"));
     const core::SimpleTask settings = saved();
     const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
     EXPECT_EQ(created.asString("KeyPath"), "mespro\\СидоровПИ\\"_dos);
@@ -164,6 +211,38 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         platform::certs::Keys::load(platform::dosFromUtf8(folder.path("mespro/СидоровПИ/")), "пароль1"_dos);
     ASSERT_TRUE(keys) << platform::certs::number(keys.code());
     EXPECT_EQ(keys->infos().size(), 1U);
+}
+
+TEST_F(SettingsDialog, TakesThePassportDateAsADateOrNone)
+{
+    setSetting("KeyMP", "PDate", "07.05.2001");
+    const auto card = [](const std::function<void(QDateEdit&)>& change) {
+        return [change](QWidget& dialog) {
+            auto* date = dialog.findChild<QDateEdit*>("dePDate");
+            ASSERT_NE(date, nullptr);
+            change(*date);
+            test::saveScreenshot(dialog, "sealalpha-card-date");
+            clickButton(dialog, "Сохранить");
+        };
+    };
+    for (const auto& [change, stored] : std::initializer_list<std::pair<std::function<void(QDateEdit&)>, std::string>>{
+             {[](QDateEdit& date) { EXPECT_EQ(date.date(), QDate(2001, 5, 7)); }, "07.05.2001"},
+             {[](QDateEdit& date) { date.setDate(QDate(2010, 3, 15)); }, "15.03.2010"},
+             {[](QDateEdit& date) {
+                  date.setFocus();
+                  test::pressKey(Qt::Key_Delete);
+              },
+              ".  ."},  // "  .  .    ", whose outer blanks the file drops
+         }) {
+        script
+            .then([](QWidget& dialog) {
+                dialog.findChild<QPushButton*>("sbCard")->click();
+                clickButton(dialog, "Запомнить");
+            })
+            .then(card(change));
+        open();
+        EXPECT_EQ(saved().record("KeyMP").asString("PDate"), stored);
+    }
 }
 
 TEST_F(SettingsDialog, ChangesTheSelectedSignaturesPassword)
@@ -210,12 +289,42 @@ TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
               platform::certs::Code::Ok);
 }
 
+TEST_F(SettingsDialog, InstallsTheBanksCertificateAtOnceRelativeToTheInstallation)
+{
+    const std::string renewed = folder.write("mespro/bank2/bank2.pem", folder.read("mespro/bank/bank.pem"));
+    const auto pick = [](const std::string& file) {
+        return [file](QWidget&) { test::typeText(QString::fromStdString(file) + "\n"); };
+    };
+    script
+        .then([](QWidget& dialog) {
+            auto* install = dialog.findChild<QPushButton*>("sbSetBankCert");
+            install->click();
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
+            {
+                // What could not be saved is not shown as the bank's.
+                const test::FullDisk full(20);
+                install->click();
+            }
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then(pick(renewed))
+        .then(pick(folder.path("mespro/bank/bank.pem")));
+    open();
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка записи на диск"));
+    EXPECT_EQ(saved().record("SetMP").asString("DirBankCert"), "mespro\\bank2\\");
+    EXPECT_EQ(saved().record("SetMP").asString("BankCert"), "bank2.pem");
+}
+
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
         script.then([](QWidget& dialog) {
             clickButton(dialog, "Удаление подписи");
             EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
+            EXPECT_FALSE(dialog.findChild<QPushButton*>("sbSetBankCert")->isEnabled());
             test::pressKey(Qt::Key_Escape);
         });
         open();
@@ -238,6 +347,7 @@ protected:
     {
         return [authority, client](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Укажите местонахождение сертификатов");
+            test::saveScreenshot(dialog, "sealalpha-import");
             dialog.findChild<QLineEdit*>("feCACert")->setText(QString::fromStdString(authority));
             dialog.findChild<QLineEdit*>("feCliCert")->setText(QString::fromStdString(client));
             clickButton(dialog, "Ввод");
@@ -256,9 +366,10 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
 
     script
         .then([](QWidget& dialog) {
+            test::saveScreenshot(dialog, "sealalpha-settings-administrator");
             clickButton(dialog, "2-я подпись");
             clickButton(dialog, "Импорт сертификата");
-            EXPECT_EQ(field(dialog, "Edit1"), "renewed.pem");
+            EXPECT_EQ(fieldOf(dialog, "Edit1"), "renewed.pem");
             clickButton(dialog, "Запомнить");
         })
         .then([&](QWidget& dialog) {
@@ -271,9 +382,57 @@ TEST_F(Import, InstallsOnlyACertificateOfTheChosenAuthorityForTheSignaturesName)
                                           "Имя пользователя в серитфикате отличается от имени подписи !\n"
                                           "Файл сертификата предназначен для 'Сидоров'"));
     EXPECT_THAT(boxes.messages, ElementsAre(HasSubstr("Тип подписи - 2-я подпись.")));
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор4", "Бухгалтер4"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|4", "Бухгалтер|4"));
     EXPECT_EQ(saved().record("KeyMP").asString("CertFile"), "renewed.pem");
     EXPECT_TRUE(platform::isFile(director.carrier + "ca/root.pem"));
+}
+
+TEST_F(Import, TellsWhichCertificateCouldNotBeInstalled)
+{
+    const std::string authority = pki.authority().certificateFile;
+    const std::string issued = pki.reissue(director, "Директор", "renewed.pem");
+    const std::string renewed = folder.write("incoming/renewed.pem", *platform::readFile(issued));
+    platform::removeFile(issued);
+    const std::string installed = pki.reissue(director, "Директор", "installed.pem");  // needs no copy
+    const auto signature = [](std::string_view key, const std::string& value) {
+        account::getZBR_INIT()->get("KeyMP")->at(0)->add(key, value);
+    };
+    const struct {
+        std::function<void()> before;
+        std::string client;
+        bool diskFull;
+        std::string error;
+    } cases[] = {
+        {[&] {
+             signature("CertPath", folder.write("blocked", "") + "/");
+             signature("CertFile", "");
+         },
+         renewed, false, "Ошибка создания директории для сертификатов\n" + folder.path("blocked/")},
+        {[&] { signature("CertPath", director.carrier); }, renewed, true,
+         "Ошибка копирования файла сертификата подписи\n" + renewed},
+        {[&] {
+             folder.write("carrier/ca", "");
+             signature("KeyPath", folder.path("carrier/"));
+         },
+         installed, false, "Ошибка создания директории для сертификата авторитета\n" + folder.path("carrier/ca")},
+        {[&] { signature("KeyPath", folder.path("empty carrier/")); }, installed, true,
+         "Ошибка копирования файла сертификата авторитета\n" + authority},
+    };
+    for (const auto& [before, client, diskFull, error] : cases) {
+        before();
+        boxes.clear();
+        script
+            .then([diskFull](QWidget& dialog) {
+                std::optional<test::FullDisk> full;
+                if (diskFull)
+                    full.emplace(20);
+                clickButton(dialog, "Импорт сертификата");
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then(files(authority, client));
+        open();
+        EXPECT_THAT(boxes.errors, ElementsAre(error)) << error;
+    }
 }
 
 TEST_F(Import, RecordsTheBanksCertificateWhereverItLies)
@@ -299,35 +458,82 @@ protected:
     {
         writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_L = Химки\n");
     }
+
+    /// Requests a certificate for the first signature; the form, once `look` has seen it, is completed and sent.
+    void request(const std::function<void(QWidget& form)>& look)
+    {
+        script
+            .then([](QWidget& dialog) {
+                clickButton(dialog, "Запрос сертификата");
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then([&](QWidget& dialog) {
+                EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+                dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
+                clickButton(dialog, "Ввод");
+            })
+            .then([look](QWidget& dialog) {
+                look(dialog);
+                for (const char* name :
+                     {"edStateOrProvince", "edLocality", "edOrganizationUnit", "edTitle", "edEMail"}) {
+                    if (auto* field = dialog.findChild<QLineEdit*>(name); field->text().isEmpty())
+                        field->setText("x");
+                }
+                clickButton(dialog, "Создать");
+            });
+        open();
+    }
+
+    [[nodiscard]] platform::certs::Outcome<platform::certs::RequestRecord> queuedRequest() const
+    {
+        core::MemoryDevice letter(folder.read(kSend + columnOf("SOURCE").at(0)));
+        (void)core::uu_decodeBytes(letter, "letter.msg");
+        return platform::certs::readRequest(core::uu_decodeBytes(letter).value_or(""));
+    }
 };
+
+TEST_F(Request, CutsThePayersNameToWhatACertificateHolds)
+{
+    const std::string payer = "Общество с ограниченной ответственностью \"Ромашка\", г. Химки Московской обл.";
+    const std::string organization = QString::fromStdString(payer).left(64).toStdString();
+    setSetting("SetPlat", "NAME_PLAT", platform::dosFromUtf8(payer));
+    request([&](QWidget& form) {
+        EXPECT_EQ(form.findChild<QComboBox*>("cbOrganization")->currentText().toStdString(), organization);
+    });
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
+    const auto record = queuedRequest();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->subject.organization, platform::winFromUtf8(organization));
+}
+
+TEST_F(Request, SaysThatTheLetterCouldNotBeSaved)
+{
+    writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_FILE = YES\n"
+                                    "CERT_DIR = requests\n");
+    // Room for the request, not for the letter that carries it and its message.
+    const test::FullDisk full(1500);
+    request([](QWidget&) {});
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка сохранения запроса", "Ошибка создания запроса на сертификат"));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_THAT(platform::listFolder(folder.path("requests"), "*.req"), IsEmpty());
+}
 
 TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
 {
     setSetting("SetPlat", "NAME_PLAT", "ООО \"Ромашка\" & сыновья"_dos);
-    script
-        .then([](QWidget& dialog) {
-            clickButton(dialog, "Запрос сертификата");
-            test::pressKey(Qt::Key_Escape);
-        })
-        .then([&](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
-            dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
-            clickButton(dialog, "Ввод");
-        })
-        .then([](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
-            EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
-            EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
-            clickButton(dialog, "Создать");
-            for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
-                                             {"edOrganizationUnit", "Бухгалтерия"},
-                                             {"edTitle", "Директор"},
-                                             {"edEMail", "director@example.ru"}})
-                dialog.findChild<QLineEdit*>(name)->setText(text);
-            test::saveScreenshot(dialog, "sealalpha-request");
-            clickButton(dialog, "Создать");
-        });
-    open();
+    request([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Генерация запроса на сертификат");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edCommonName")->text(), "Директор");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edLocality")->text(), "Химки");
+        clickButton(dialog, "Создать");
+        for (const auto& [name, text] : {std::pair{"edStateOrProvince", "Московская обл."},
+                                         {"edOrganizationUnit", "Бухгалтерия"},
+                                         {"edTitle", "Директор"},
+                                         {"edEMail", "director@example.ru"}})
+            dialog.findChild<QLineEdit*>(name)->setText(text);
+        test::saveScreenshot(dialog, "sealalpha-request");
+    });
     EXPECT_THAT(boxes.errors, ElementsAre("Поле должно быть заполнено"));
     EXPECT_THAT(boxes.messages, ElementsAre("Запрос на сертификат создан."));
 

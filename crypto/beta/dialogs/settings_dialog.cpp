@@ -7,20 +7,16 @@
 #include "crypto/beta/settings.h"
 #include "crypto/providers/shared/dialogs/folder_chooser.h"
 #include "crypto/providers/shared/dialogs/key_password_form.h"
-#include "crypto/providers/shared/dialogs/signature_tree.h"
-#include "crypto/providers/shared/roles.h"
+#include "crypto/providers/shared/dialogs/signature_settings.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "platform/certs/certificate.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
-#include <QButtonGroup>
-#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,15 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace sealbeta {
 namespace {
 
 namespace certs = platform::certs;
-using contracts::SignerRole;
 
 constexpr int kPathColumns = 40;
 
@@ -78,19 +71,20 @@ QGroupBox* boxOf(const QString& title, QWidget* content)
     return box;
 }
 
-class TSet_MP final : public QDialog {
+const providers::SignatureSettingsForm kForm{.objectName = "TSet_MP",
+                                             .section = kKeySection,
+                                             .listTitle = "Ключи",
+                                             .roleDirection = Qt::Horizontal,
+                                             .keepsOneRecord = true};
+
+class TSet_MP final : public providers::SignatureSettings {
 public:
     TSet_MP(QWidget* parent, const WinText& caption, bool canSave)
-        : QDialog(parent), lv(new QTreeWidget), edCertPath(pathEdit()), edCertFile(pathEdit()), lFullName(new QLabel),
-          lOrganization(new QLabel), lTitle(new QLabel), edKeyPath(pathEdit()), edBankCert(pathEdit()),
-          edCAFile(pathEdit())
+        : SignatureSettings(parent, caption, canSave, kForm), edCertPath(pathEdit()), edCertFile(pathEdit()),
+          lFullName(new QLabel), lOrganization(new QLabel), lTitle(new QLabel), edKeyPath(pathEdit()),
+          edBankCert(pathEdit()), edCAFile(pathEdit())
     {
-        setWindowTitle(ui::toQString(caption));
         std::ignore = providers::getTaskRec(kSetSection);
-        providers::copySection(providers::getSection(kKeySection), &signatures_, {});
-
-        list_.emplace(*lv, signatures_, "Ключи");
-        connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvClick(); });
 
         auto* parameters = new QGroupBox("Параметры");
         auto* parameterLayout = new QFormLayout(parameters);
@@ -103,58 +97,46 @@ public:
         certificateLayout->addRow("Файл сертификата:", edCertFile);
         certificateLayout->addRow(parameters);
 
-        auto* kinds = new QGroupBox("Тип");
-        auto* kindsLayout = new QHBoxLayout(kinds);
-        for (int index = 0; const char* text : {"1-я подпись", "2-я подпись", "Подпись оператора"}) {
-            auto* button = new QRadioButton(text);
-            rgType_.addButton(button, index++);
-            kindsLayout->addWidget(button);
-        }
-        rgType_.button(0)->setChecked(true);
-        connect(&rgType_, &QButtonGroup::idClicked, this, [this] { applyRole(); });
-
         auto* details = new QVBoxLayout;
         details->addWidget(certificate);
-        details->addWidget(kinds);
+        details->addWidget(roleChoice());
         details->addWidget(boxOf("Директория ключей", edKeyPath));
         details->addWidget(boxOf("Сертификат банка", edBankCert));
         details->addWidget(boxOf("Сертификат CA", edCAFile));
         details->addStretch();
 
         auto* lists = new QHBoxLayout;
-        lists->addWidget(lv);
+        lists->addWidget(signatureList());
         lists->addLayout(details, 1);
 
         auto* create = new QPushButton(ui::icon("document-new"), "Создать ключ");
         auto* add = new QPushButton(ui::icon("add"), "Добавить подпись");
         auto* remove = new QPushButton(ui::icon("delete"), "Удалить подпись");
         bRequest = new QPushButton(ui::icon("document"), "Запрос сертификата");
-        bRequest->setEnabled(false);
         connect(create, &QPushButton::clicked, this, [this] { createKey(); });
         connect(add, &QPushButton::clicked, this, [this] { addSignature(); });
-        connect(remove, &QPushButton::clicked, this, [this] { removeSignature(); });
+        connect(remove, &QPushButton::clicked, this, [this] { removeFocused(); });
         connect(bRequest, &QPushButton::clicked, this, [this] { requestSelected(); });
         auto* signatureButtons = new QHBoxLayout;
         for (QPushButton* button : {create, add, remove, bRequest}) {
             button->setAutoDefault(false);
             signatureButtons->addWidget(button);
         }
+        // The form has always carried a password change that it never shows and that does nothing.
+        auto* changePassword = new QPushButton("Сменить пароль");
+        changePassword->setObjectName("bChangePassword");
+        changePassword->hide();
+        signatureButtons->addWidget(changePassword);
         signatureButtons->addStretch();
-
-        const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Запомнить", [this] { remember(); });
-        buttons.confirm->setEnabled(canSave);
-        buttons.cancel->setAutoDefault(false);
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(lists);
         layout->addLayout(signatureButtons);
-        layout->addWidget(buttons.box);
-        lvClick();
+        layout->addWidget(confirmation());
+        start();
     }
 
 private:
-    [[nodiscard]] core::SimpleRecord* focused() { return list_->focused(); }
-
     static QString shown(const core::SimpleRecord& record, std::string_view key)
     {
         return ui::toQString(WinText::fromBytes(record.asString(key)));
@@ -172,35 +154,28 @@ private:
         lTitle->setText(ui::toQString(subject.title));
     }
 
-    void lvClick()
+    void clearParameters()
     {
-        const core::SimpleRecord* const record = focused();
+        for (QLabel* label : {lFullName, lOrganization, lTitle})
+            label->clear();
+    }
+
+    void showSignature(core::SimpleRecord* record) override
+    {
         bRequest->setEnabled(record != nullptr);
-        if (!record)
-            return;
+        if (!record) {
+            for (QLineEdit* edit : {edCertPath, edCertFile, edKeyPath, edBankCert, edCAFile})
+                edit->clear();
+            return clearParameters();
+        }
         edCertFile->setText(shown(*record, kCertFile));
         edCertPath->setText(shown(*record, kCertPath));
         edKeyPath->setText(shown(*record, kKeyPath));
         edBankCert->setText(shown(*record, kBankCert));
         edCAFile->setText(shown(*record, kCaFile));
-        const int role = record->asInt(contracts::kSignatureRole);
-        if (role == 0) {
-            for (QLabel* label : {lFullName, lOrganization, lTitle})
-                label->clear();
-            return;
-        }
-        rgType_.button(std::max(providers::choiceOf(SignerRole{role}), 0))->setChecked(true);
+        if (record->asInt(contracts::kSignatureRole) == 0)
+            return clearParameters();
         showParameters(*record);
-    }
-
-    void applyRole()
-    {
-        core::SimpleRecord* const record = focused();
-        if (!record || record->asInt(contracts::kSignatureRole) == 0)
-            return;
-        const int role = static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]);
-        record->add(contracts::kSignatureRole, std::to_string(role));
-        list_->refreshFocused();
     }
 
     /// A new name, told apart from every listed one.
@@ -210,7 +185,7 @@ private:
         const QString name = QInputDialog::getText(this, "Новый ключ", "Имя ключа:", QLineEdit::Normal, {}, &ok);
         if (!ok || name.isEmpty())
             return std::nullopt;
-        if (list_->lists(name)) {
+        if (refusesName(ui::toWin(name))) {
             complain("Дублирование имени ключа"_win);
             return std::nullopt;
         }
@@ -222,8 +197,6 @@ private:
         return providers::chooseFolder("Выбор диретории ключей",
                                        QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
     }
-
-    void append(core::SimpleRecord record) { list_->append(std::move(record)); }
 
     /// The certificate of the folder issued to that name; nothing after a message.
     std::optional<std::string> certificateOf(const FolderLayout& layout, const QString& name)
@@ -259,8 +232,7 @@ private:
                 {std::string(kKeyPath), layout.keys},
                 {std::string(kBankCert), layout.bank},
                 {std::string(kCaFile), layout.authority},
-                {std::string(contracts::kSignatureRole),
-                 std::to_string(static_cast<int>(providers::kChoosableRoles[rgType_.checkedId()]))}});
+                {std::string(contracts::kSignatureRole), std::to_string(static_cast<int>(chosenRole()))}});
     }
 
     void createKey()
@@ -268,7 +240,7 @@ private:
         const auto typed = providers::runKeyForm(providers::KeyFormMode::NewKey);
         if (!typed)
             return;
-        if (list_->lists(typed->name))
+        if (refusesName(ui::toWin(typed->name)))
             return complain("Дублирование имени ключа"_win);
         const QString folder =
             askFolder().value_or(QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
@@ -299,25 +271,6 @@ private:
             requestCertificate(ui::toWin(name), storedPath(*record, kKeyPath), ui::toDos(typed->oldPassword));
     }
 
-    void removeSignature()
-    {
-        if (!focused())
-            return;
-        list_->removeFocused();
-        for (QLineEdit* edit : {edCertPath, edCertFile, edKeyPath, edBankCert, edCAFile})
-            edit->clear();
-        bRequest->setEnabled(false);
-    }
-
-    void remember()
-    {
-        if (providers::storeSection(kKeySection, signatures_))
-            accept();
-    }
-
-    core::SimpleSection signatures_;
-    std::optional<providers::SignatureTree> list_;
-    QTreeWidget* lv;
     QLineEdit* edCertPath;
     QLineEdit* edCertFile;
     QLabel* lFullName;
@@ -327,7 +280,6 @@ private:
     QLineEdit* edBankCert;
     QLineEdit* edCAFile;
     QPushButton* bRequest = nullptr;
-    QButtonGroup rgType_;
 };
 
 }  // namespace

@@ -46,15 +46,17 @@ certs::NameRecord subjectOf(const contracts::NameFields& fields)
 
 }  // namespace
 
-int makeRequest(const certs::NameRecord& subject, std::string_view requestFile, std::string_view keyFolder,
+int makeRequest(const certs::NameRecord& subject, std::string_view storedRequestFile, std::string_view storedKeyFolder,
                 std::string_view password)
 {
+    const std::string requestFile = account::remakePath(storedRequestFile);
+    const std::string keyFolder = account::remakePath(storedKeyFolder);
     const WinText step = "Создание запроса сертификата пользователя"_win;
     if (const Code code = certs::checkCarrier(keyFolder); code != Code::Ok) {
         showMesproError(code, "Инициализация ключей"_win);
         return certs::number(code);
     }
-    auto keys = certs::Keys::loadFile(std::string(keyFolder) + std::string(kSecretKeyFile), password);
+    auto keys = certs::Keys::loadFile(keyFolder + std::string(kSecretKeyFile), password);
     if (!keys && keys.code() == Code::KeyUnreadable) {
         wxf::wxfWinErrorMessage(
             "Ошибка чтения секретного ключа пользователя\nВероятно введен неправильный пароль."_win);

@@ -1,5 +1,6 @@
 #include "crypto/beta/keys/key_generation.h"
 
+#include "account/user.h"
 #include "crypto/beta/keys/keystroke_dialog.h"
 #include "crypto/beta/library_error.h"
 #include "crypto/beta/settings.h"
@@ -23,8 +24,9 @@ int reported(Code code, const WinText& step)
     return certs::number(code);
 }
 
-/// 0 with the carrier made, or replaced on the user's word.
-int createCarrier(const std::string& path)
+/// 0 with the carrier made, 13 when the user would not have the one there replaced, else the code after a message.
+/// `replaced` tells whether the user agreed to lose what was there.
+int createCarrier(const std::string& path, bool& replaced)
 {
     Code code = certs::createCarrier(path, false);
     if (code == Code::CarrierExists) {
@@ -32,6 +34,7 @@ int createCarrier(const std::string& path)
                 formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, path)))
             return kCarrierExists;
         code = certs::createCarrier(path, true);
+        replaced = code == Code::Ok;
     }
     return code == Code::Ok ? kMakeOk : reported(code, "Генерация ключевого носителя"_win);
 }
@@ -40,29 +43,32 @@ int createCarrier(const std::string& path)
 
 int makeKey(bool createCarrier, std::string_view carrierPath, std::string_view password)
 {
-    const std::string path(carrierPath.empty() ? kFloppy : carrierPath);
+    const std::string path = account::remakePath(carrierPath.empty() ? kFloppy : carrierPath);
+    // A key already on the carrier is its owner's working key: only the question above may let it go.
+    bool replaced = false;
     if (createCarrier) {
         // The keystrokes add to the system's randomness; the key never depends on them alone.
         if (!gatherKeystrokes())
             return reported(Code::Cancelled, "Инициализация случайных чисел"_win);
-        if (const int code = sealbeta::createCarrier(path); code != kMakeOk)
+        if (const int code = sealbeta::createCarrier(path, replaced); code != kMakeOk)
             return code;
     } else if (const Code code = certs::checkCarrier(path); code != Code::Ok) {
         return reported(code, "Чтение ключевого носителя"_win);
     }
-    const auto key = certs::generateKey(
-        path,
-        {.algorithm = std::string(kAlgorithm), .password = std::string(password), .file = std::string(kSecretKeyFile)});
+    const auto key = certs::generateKey(path, {.algorithm = std::string(kAlgorithm),
+                                               .password = std::string(password),
+                                               .file = std::string(kSecretKeyFile),
+                                               .replace = replaced});
     return key ? kMakeOk : reported(key.code(), "Генерация секретного ключа"_win);
 }
 
 int protectKey(std::string_view carrierPath, std::string_view keyFile, std::string_view password)
 {
     if (!carrierPath.empty()) {
-        if (const Code code = certs::checkCarrier(carrierPath); code != Code::Ok)
+        if (const Code code = certs::checkCarrier(account::remakePath(carrierPath)); code != Code::Ok)
             return reported(code, "Инициализация библиотеки"_win);
     }
-    const Code code = certs::changeKeyFilePassword(keyFile, "", password);
+    const Code code = certs::changeKeyFilePassword(account::remakePath(keyFile), "", password);
     return code == Code::Ok ? kMakeOk : reported(code, "Шифрование секретного ключа"_win);
 }
 

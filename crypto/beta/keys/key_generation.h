@@ -15,7 +15,9 @@ inline constexpr int kMakeOk = 0;
 inline constexpr int kCarrierExists = 13;
 
 /// Makes a carrier at the path (after asking whether to replace one that is there), or uses the existing carrier,
-/// and generates its secret key under the password (cp866; empty for none). 0, or the code that was reported.
+/// and generates its secret key under the password (cp866; empty for none). 0, or the code that was reported. A key
+/// that the existing carrier holds stays, and nothing is generated: only the user's yes to the question above lets
+/// a key go. Relative paths, here and below, are the installation folder's.
 [[nodiscard]] int makeKey(bool createCarrier, std::string_view carrierPath, std::string_view password);
 
 /// Protects a key file that has no password yet; the carrier is checked first when a path is given.

@@ -32,7 +32,10 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
     std::optional<wxf::WaitMessage> wait;
     if (verbose)
         wait.emplace("Подписывание документов"_dos);
-    providers::codeDocuments(task, *coder, {.signer = signature->signer, .attendance = attendance, .withGuid = false});
+    // An acceptance document goes to the bank as any other, behind its send number.
+    providers::codeDocuments(
+        task, *coder,
+        {.signer = signature->signer, .attendance = attendance, .withGuid = false, .signsAcceptancePart = false});
 }
 
 void runDecoding(contracts::CryptoTask& task)

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <filesystem>
+
 namespace sealbeta {
 namespace {
 
@@ -72,16 +74,62 @@ TEST_F(Keys, ProtectsAKeyMadeWithoutAPassword)
     EXPECT_TRUE(certs::Keys::loadFile(keyFile(carrier), "пароль"_dos));
 }
 
+/// Reads and closes the module's error window.
+void expectLibraryError(test::ModalScript& script, std::string_view code, std::string_view step)
+{
+    script.then([code = QString::fromUtf8(code), step = QString::fromUtf8(step)](QWidget& window) {
+        EXPECT_EQ(window.findChild<QLineEdit*>()->text(), code);
+        EXPECT_EQ(window.findChild<QPlainTextEdit*>()->toPlainText(), step);
+        test::clickButton(window, "ОК");
+    });
+}
+
+TEST_F(Keys, ANewKeyOnAnExistingCarrierNeverReplacesTheKeyThere)
+{
+    const std::string key = pki.folder().read("director/DB/CRYPT/ckd.key");
+    const struct {
+        const char* entry;
+        std::function<int()> make;
+    } cases[] = {
+        {"_MAKEKEY", [&] { return entry(contracts::carrier::kMakeKey)(false, director.carrier); }},
+        {"_MAKEKEY_PSW", [&] { return entry(contracts::carrier::kMakeKeyPsw)(false, director.carrier, "новый"_dos); }},
+    };
+    for (const auto& [name, make] : cases) {
+        test::ModalScript script;
+        expectLibraryError(script, "217", "Генерация секретного ключа");
+        EXPECT_EQ(make(), 217) << name;
+        EXPECT_EQ(pki.folder().read("director/DB/CRYPT/ckd.key"), key) << name;
+    }
+    EXPECT_EQ(certs::checkKeyCertificate(director.carrier, kPassword, director.certificateFile), certs::Code::Ok);
+}
+
+TEST_F(Keys, RelativeCarrierPathsAreTheInstallationsNotTheCurrentFolders)
+{
+    const test::TempFolder elsewhere;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.path());
+
+    test::ModalScript script;
+    typeKeystrokes(script);
+    EXPECT_EQ(entry(contracts::carrier::kMakeKey)(true, "keys\\relative\\"), 0);
+    EXPECT_EQ(entry(contracts::carrier::kChangeKeyPsw)("keys\\relative\\", "keys\\relative\\DB\\CRYPT\\ckd.key",
+                                                       "пароль"_dos),
+              0);
+    std::filesystem::current_path(previous);
+
+    EXPECT_FALSE(elsewhere.exists("keys"));
+    ASSERT_TRUE(folder.exists("keys/relative/DB/CRYPT/ckd.key"));
+    EXPECT_TRUE(certs::Keys::loadFile(folder.path("keys/relative/DB/CRYPT/ckd.key"), "пароль"_dos));
+    EXPECT_EQ(certs::Keys::loadFile(folder.path("keys/relative/DB/CRYPT/ckd.key"), "другой"_dos).code(),
+              certs::Code::KeyUnreadable);
+}
+
 TEST_F(Keys, ClosingTheKeystrokeDialogEndsKeyGeneration)
 {
     const std::string carrier = pki.folder().path("cancelled/");
     test::ModalScript script;
     script.then([](QWidget&) { test::pressKey(Qt::Key_Escape); });
-    script.then([](QWidget& window) {
-        EXPECT_EQ(window.findChild<QLineEdit*>()->text(), "179");
-        EXPECT_EQ(window.findChild<QPlainTextEdit*>()->toPlainText(), "Инициализация случайных чисел");
-        test::clickButton(window, "ОК");
-    });
+    expectLibraryError(script, "179", "Инициализация случайных чисел");
     EXPECT_EQ(entry(contracts::carrier::kMakeKey)(true, carrier), 179);
     EXPECT_EQ(certs::checkCarrier(carrier), certs::Code::NoCarrier);
 }

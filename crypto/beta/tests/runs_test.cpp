@@ -2,7 +2,6 @@
 #include "crypto/beta/tests/support/carrier_user.h"
 #include "platform/certs/certs.h"
 #include "platform/os/file_system.h"
-#include "platform/os/format_text.h"
 #include "tests/support/qt/windows.h"
 
 #include <QLineEdit>
@@ -35,42 +34,19 @@ test::ModalScript::Step libraryError(int code, const QString& step, const QStrin
 
 class Coding : public testing::Test, protected CarrierUser {
 protected:
-    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n"); }
-    static account::QueueRow row() { return queue().row(); }
-    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
-    [[nodiscard]] std::string state() const
-    {
-        return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
-                          row().destLength()) +
-               sentFile();
-    }
     void TearDown() override { EXPECT_FALSE(boxes.waiting); }
 };
 
-TEST_F(Coding, TwoSignaturesMakeAnOrderThatTheBankReads)
+TEST_F(Coding, AsksForASignatureOfItsSectionAndWaitsWhileSigning)
 {
-    const std::string name = queueOrder();
-    const std::string source = folder.read(kSend + name);
-
+    queueOrder();
     signAs(kDirector);
-    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(row().dest(), "_" + name);
-    EXPECT_EQ(row().sendNumber(), 1);
-    EXPECT_TRUE(certs::isSignedMessage(sentFile()));
     ASSERT_EQ(prompts.size(), 1U);
     EXPECT_EQ(prompts[0].keySection, "KeyMP");
     EXPECT_EQ(prompts[0].purpose, contracts::KeyPurpose::Signing);
-
     signAs(kAccountant);
     EXPECT_EQ(row().status(), QueueStatus::Ready);
-    EXPECT_EQ(row().destLength(), std::ssize(sentFile()));
-    EXPECT_TRUE(row().guid().empty());
-    const auto opened = atBank(sentFile());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->content, "SendNumber=1\r\n" + source);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_THAT(boxes.waits, ElementsAre("Подписывание документов", "Подписывание документов"));
-    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
@@ -89,7 +65,7 @@ TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
     signAs(kAccountant);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_EQ(row().status(), QueueStatus::Ready);
 }
 

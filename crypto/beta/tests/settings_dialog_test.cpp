@@ -1,5 +1,6 @@
 #include "account/user.h"
 #include "crypto/beta/tests/support/carrier_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/certs.h"
 #include "platform/os/path_resolver.h"
@@ -18,26 +19,18 @@ using test::clickButton;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr int kKeystrokes = 17;
 
-class SettingsDialog : public testing::Test, protected CarrierUser {
+class SettingsDialog : public test::SettingsDialogTest<CarrierUser> {
 protected:
     SettingsDialog() { account::getZBR_INIT()->get("KeyMP")->clear(); }
 
-    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
-
-    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
-
+    /// Name and role of each saved signature.
     [[nodiscard]] test::Texts savedSignatures() const
     {
-        test::Texts signatures;
-        const core::SimpleTask settings = saved();
-        for (const core::SimpleRecord& record : settings.section("KeyMP")) {
-            if (!record.empty())
-                signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + "|" + record.asString("StatRSA")));
-        }
-        return signatures;
+        return SettingsDialogTest::savedSignatures("KeyMP", {"IdentRSA", "StatRSA"});
     }
 
     /// Types the name into the input box, and the folder into the folder dialog.
@@ -50,8 +43,6 @@ protected:
             clickButton(chooser, "Выбор");
         });
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(SettingsDialog, AddsASignatureFromAFolderWithItsCertificates)
@@ -91,6 +82,24 @@ TEST_F(SettingsDialog, AddsASignatureFromAFolderWithItsCertificates)
     ASSERT_TRUE(queue().updateRecord());
     signAs(kDirector);
     EXPECT_EQ(queue().row().status(), account::QueueStatus::Ready);
+}
+
+TEST_F(SettingsDialog, DeletingASignatureLeavesNothingOfItShown)
+{
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Добавить подпись");
+        ASSERT_THAT(test::labelsOf(dialog).toStdString(), HasSubstr("Полное имя\nДиректор"));
+        clickButton(dialog, "Удалить подпись");
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(), Not(HasSubstr("Директор")));
+        for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            EXPECT_EQ(edit->text(), "");
+        EXPECT_FALSE(test::findButton(dialog, "Запрос сертификата")->isEnabled());
+        test::saveScreenshot(dialog, "beta-settings-deleted");
+        test::pressKey(Qt::Key_Escape);
+    });
+    nameAndFolder("Директор", pki.folder().path("director"));
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(SettingsDialog, AFolderWithoutTheBanksCertificateAddsNothing)

@@ -53,9 +53,12 @@ void runCoding(contracts::CryptoTask& task, bool verbose)
     if (!started)
         return;
     UtilityCoder coder(task, started->signature, started->bankSubject, attendance);
-    providers::codeDocuments(
-        task, coder,
-        {.signer = started->signature.signer, .withSendNumber = false, .attendance = attendance, .withGuid = false});
+    providers::codeDocuments(task, coder,
+                             {.signer = started->signature.signer,
+                              .withSendNumber = false,
+                              .attendance = attendance,
+                              .withGuid = false,
+                              .signsAcceptancePart = false});
 }
 
 void runDecoding(contracts::CryptoTask& task)

@@ -16,14 +16,10 @@ public:
     UtilityCoder(contracts::CryptoTask& task, const Signature& signature, std::string bankSubject,
                  providers::Attendance attendance);
 
-    std::optional<std::string_view> acceptancePart(std::string_view document) override { return document; }
     bool sign(const std::string& input, const std::string& output) override;
-    std::optional<std::string> keyId() override { return std::nullopt; }
-    bool complete(const std::string& /*signedFile*/, int /*type*/) override { return true; }
     bool encrypt(const std::string& input, const std::string& output) override;
 
     providers::Verdict decode(const std::string& input, const std::string& output) override;
-    std::string signerListHeader(std::string_view /*document*/) override { return {}; }
     std::string failureText(std::string_view /*comment*/) override { return {}; }
 
 private:

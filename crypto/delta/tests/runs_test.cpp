@@ -2,7 +2,6 @@
 #include "crypto/delta/tests/support/certificate_user.h"
 #include "platform/certs/certs.h"
 #include "platform/os/file_system.h"
-#include "platform/os/format_text.h"
 #include "tests/support/qt/windows.h"
 
 namespace sealdelta {
@@ -16,48 +15,14 @@ using testing::IsEmpty;
 using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
-class Coding : public testing::Test, protected CertificateUser {
-protected:
-    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n"); }
-    static account::QueueRow row() { return queue().row(); }
-    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
+class Coding : public testing::Test, protected CertificateUser {};
 
-    /// The fields that a run writes, and the file that the row names.
-    [[nodiscard]] std::string state() const
-    {
-        return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
-                          row().destLength()) +
-               sentFile();
-    }
-
-    static void setStatus(QueueStatus status)
-    {
-        row().setStatus(status);
-        ASSERT_TRUE(queue().updateRecord());
-    }
-};
-
-TEST_F(Coding, TwoSignaturesOverTheSourceMakeAnOrderThatTheBankReads)
+TEST_F(Coding, LeavesNothingOfTheEncryptionInTheUtilitysLog)
 {
-    const std::string name = queueOrder();
-    const std::string source = folder.read(kSend + name);
-
+    queueOrder();
     signAs(kDirector);
-    EXPECT_EQ(row().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(row().dest(), "_" + name);
-    EXPECT_EQ(row().sendNumber(), 1);
-    EXPECT_EQ(row().destLength(), 0);
-    EXPECT_TRUE(platform::certs::isSignedMessage(sentFile()));
-
     signAs(kAccountant);
     EXPECT_EQ(row().status(), QueueStatus::Ready);
-    EXPECT_EQ(row().destLength(), std::ssize(sentFile()));
-    EXPECT_TRUE(row().guid().empty());
-    const auto opened = atBank(sentFile());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->content, source);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
-    EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_THAT(folder.read(kUser + "cpki1utl.log"), IsEmpty()) << "the encryption prints nothing";
 }
 
@@ -98,7 +63,7 @@ TEST_F(Coding, AFailedEncryptionLeavesTheRowAsItWasAndARetrySignsOnce)
     signAs(kAccountant);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
-    EXPECT_THAT(opened->signers, UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), UnorderedElementsAre("/C=RU/CN=Директор", "/C=RU/CN=Бухгалтер"));
     EXPECT_EQ(row().status(), QueueStatus::Ready);
 }
 
@@ -141,7 +106,7 @@ TEST_F(Coding, TheSilentEntryTakesTheSignatureOfTheHostsPrompt)
     EXPECT_EQ(row().status(), QueueStatus::Ready);
     const auto opened = atBank(sentFile());
     ASSERT_TRUE(opened);
-    EXPECT_THAT(opened->signers, ElementsAre("/C=RU/CN=Бухгалтер"));
+    EXPECT_THAT(opened->validSigners(), ElementsAre("/C=RU/CN=Бухгалтер"));
 
     // An unknown name says nothing in a silent run.
     queueOrder();

@@ -1,67 +1,32 @@
 #include "account/user.h"
 #include "account/user_lock.h"
 #include "contracts/certificate_module.h"
-#include "contracts/shell_services.h"
 #include "crypto/delta/tests/support/certificate_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/settings_lock.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QToolButton>
 #include <QTreeWidget>
-
-namespace {
-
-QMainWindow* mainWindow()
-{
-    static QMainWindow window;
-    return &window;
-}
-
-}  // namespace
-
-// The shell's export, which the module binds in the main program.
-EXPORTED QWidget* _GET_MAIN_APPLICATION()
-{
-    return mainWindow();
-}
-CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
 
 namespace sealdelta {
 namespace {
 
 using test::clickButton;
+using test::selectSignature;
 using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
 
-class SettingsDialog : public testing::Test, protected CertificateUser {
+class SettingsDialog : public test::SettingsDialogTest<CertificateUser> {
 protected:
-    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
-
-    static void select(QWidget& dialog, int row)
-    {
-        auto* list = dialog.findChild<QTreeWidget*>();
-        list->setCurrentItem(list->topLevelItem(row));
-    }
-
-    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
-
     /// Name, role, default flag and profile of each saved signature.
     [[nodiscard]] test::Texts savedSignatures() const
     {
-        test::Texts signatures;
-        const core::SimpleTask settings = saved();
-        for (const core::SimpleRecord& record : settings.section("KeyCPR"))
-            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + "|" + record.asString("StatRSA") + "|" +
-                                                  record.asString("Default") + "|" + record.asString("Profile")));
-        return signatures;
+        return SettingsDialogTest::savedSignatures("KeyCPR", {"IdentRSA", "StatRSA", "Default", "Profile"});
     }
 
     static void fillProfile(QWidget& editor, const QString& name, const QString& profile)
@@ -71,8 +36,6 @@ protected:
         edits[0]->setText(name);
         edits[1]->setText(profile);
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(SettingsDialog, AddsSignaturesWithTheirProfilesAndSavesThemOnRemember)
@@ -80,7 +43,7 @@ TEST_F(SettingsDialog, AddsSignaturesWithTheirProfilesAndSavesThemOnRemember)
     script.then([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Кодирование");
         EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "/C=RU/CN=Учебный банк");
-        select(dialog, 1);
+        selectSignature(dialog, 1);
         EXPECT_TRUE(test::findButton(dialog, "2-я подпись")->isChecked());
         test::saveScreenshot(dialog, "delta-settings");
         clickButton(dialog, "Подпись оператора");
@@ -108,13 +71,13 @@ TEST_F(SettingsDialog, AddsSignaturesWithTheirProfilesAndSavesThemOnRemember)
     open();
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8|1|забытый", "Бухгалтер|2|0|Главный \"бухгалтер\" ООО",
                                                "Кассир|2|0|Касса \"1\""));
-    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа", "Дублирование имени ключа"));
 }
 
 TEST_F(SettingsDialog, TheBankSavesAloneAndCancelKeepsTheSignatures)
 {
     script.then([](QWidget& dialog) {
-        select(dialog, 0);
+        selectSignature(dialog, 0);
         clickButton(dialog, "Удалить подпись");
         dialog.findChild<QLineEdit*>()->setText("/C=RU/CN=Другой банк");
         dialog.findChild<QToolButton*>()->click();
@@ -124,7 +87,7 @@ TEST_F(SettingsDialog, TheBankSavesAloneAndCancelKeepsTheSignatures)
     EXPECT_EQ(saved().record("SetCPR").asString("CertBank"), "/C=RU/CN=Другой банк"_dos);
 
     script.then([](QWidget& dialog) {
-        select(dialog, 0);
+        selectSignature(dialog, 0);
         clickButton(dialog, "Удалить подпись");
         clickButton(dialog, "Отменить");
     });

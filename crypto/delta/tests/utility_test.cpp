@@ -111,27 +111,5 @@ TEST_F(UtilityRuns, TellsWhenTheProgramCannotStart)
     EXPECT_EQ(boxes.errors.size(), 1U);
 }
 
-TEST(SignerLines, CountOnlyWholeLinesOfTheExactSubject)
-{
-    const struct {
-        std::string_view output;
-        bool signedByBank;
-    } cases[] = {
-        {"Signer: /C=RU/CN=Bank\n", true},
-        {"Signer: /C=RU/CN=Bank\r\n", true},
-        {"Signer: /C=RU/CN=Other\nSigner: /C=RU/CN=Bank\n", true},
-        {"Signer: /C=RU/CN=Bank2\n", false},
-        {"Signer: /C=RU/CN=Bank/O=Evil\n", false},
-        {"Not trusted (unknown signer): /C=RU/CN=Bank\n", false},
-        {"cannot read Signer: /C=RU/CN=Bank\n", false},
-        {"Signer: /C=RU/CN=Bank", false},  // cut short
-        {"Not signed\n", false},
-    };
-    for (const auto& [output, signedByBank] : cases) {
-        const auto subjects = signerSubjects(output);
-        EXPECT_EQ(std::ranges::count(subjects, "/C=RU/CN=Bank"), signedByBank ? 1 : 0) << output;
-    }
-}
-
 }  // namespace
 }  // namespace sealdelta

@@ -8,6 +8,7 @@
 #include "platform/os/library.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
+#include "tools/certutil/output/signer_lines.h"
 
 #include <system_error>
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr std::string_view kProgram = "certutil";
 constexpr std::string_view kLog = "cpki1utl.log";
-constexpr std::string_view kSignerPrefix = "Signer: ";
 
 std::string realPath(std::string_view storedPath)
 {
@@ -103,29 +103,7 @@ int Utility::verify(std::string_view file, const WinText& profile)
 
 bool Utility::signedBy(std::string_view subject) const
 {
-    const std::string wanted = platform::toUtf8(subject);
-    for (const std::string& signer : signerSubjects(output_)) {
-        if (signer == wanted)
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::string> signerSubjects(std::string_view output)
-{
-    std::vector<std::string> subjects;
-    while (!output.empty()) {
-        const std::size_t end = output.find('\n');
-        if (end == std::string_view::npos)
-            break;  // a line that the utility did not finish is no signer's
-        std::string_view line = output.substr(0, end);
-        output.remove_prefix(end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.starts_with(kSignerPrefix))
-            subjects.emplace_back(line.substr(kSignerPrefix.size()));
-    }
-    return subjects;
+    return certutil::signedBy(output_, platform::toUtf8(subject));
 }
 
 }  // namespace sealdelta

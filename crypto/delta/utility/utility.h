@@ -53,7 +53,4 @@ private:
     std::string output_;
 };
 
-/// The subjects of the signer lines of an output, in order: "Signer: " and the subject, a whole line each.
-[[nodiscard]] std::vector<std::string> signerSubjects(std::string_view output);
-
 }  // namespace sealdelta

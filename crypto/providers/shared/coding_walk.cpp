@@ -54,7 +54,7 @@ public:
 private:
     std::optional<std::string> prepareSource()
     {
-        const bool acceptance = account::getACPTFlag(row_.type()) > 0;
+        const bool acceptance = rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0;
         if (!acceptance && !rules_.withSendNumber)
             return files_.sourcePath;
         if (acceptance ? copyAcceptancePart() : addSendNumber(files_.sourcePath, draft_.path()))

@@ -11,16 +11,20 @@ public:
     virtual ~CodingEngine() = default;
 
     /// The part of an acceptance document that is signed and goes back to the bank; nothing when it has none.
-    [[nodiscard]] virtual std::optional<std::string_view> acceptancePart(std::string_view document) = 0;
+    /// Asked only of a module whose rules sign acceptance parts.
+    [[nodiscard]] virtual std::optional<std::string_view> acceptancePart(std::string_view /*document*/)
+    {
+        return std::nullopt;
+    }
 
     /// The input is a document, or what an earlier signer made of one.
     [[nodiscard]] virtual bool sign(const std::string& input, const std::string& output) = 0;
 
     /// How payment orders name the key that has just signed; nothing to leave them as they are.
-    [[nodiscard]] virtual std::optional<std::string> keyId() = 0;
+    [[nodiscard]] virtual std::optional<std::string> keyId() { return std::nullopt; }
 
     /// Whatever the document's type asks for between the last signature and encryption, done in place.
-    [[nodiscard]] virtual bool complete(const std::string& signedFile, int type) = 0;
+    [[nodiscard]] virtual bool complete(const std::string& /*signedFile*/, int /*type*/) { return true; }
 
     [[nodiscard]] virtual bool encrypt(const std::string& input, const std::string& output) = 0;
 };
@@ -32,6 +36,9 @@ struct CodingRules {
     bool withGuid = true;               ///< an encrypted row is stamped with a new GUID
     bool acceptanceSignedOnce = false;  ///< the first signature an acceptance document gets completes it
     bool tellsFileFailures = false;     ///< a file that cannot be made is told even to a silent run
+    /// An acceptance document is signed in its acceptance part alone, which goes without the send number. Where this
+    /// is off, it is signed as any other document.
+    bool signsAcceptancePart = true;
 };
 
 /// Adds the signer's signature to each row that awaits it, and encrypts the rows that await no other.

@@ -110,7 +110,8 @@ private:
 
     void showWait()
     {
-        if (!wait_)
+        // A silent run works under automatic processing, with nobody to wait.
+        if (!wait_ && attendance_ == Attendance::Interactive)
             wait_.emplace(kPleaseWait);
     }
 

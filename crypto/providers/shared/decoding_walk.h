@@ -15,7 +15,7 @@ public:
     [[nodiscard]] virtual Verdict decode(const std::string& input, const std::string& output) = 0;
 
     /// What goes in front of a decoded acceptance document to name those who signed its inner part. Empty for nobody.
-    [[nodiscard]] virtual std::string signerListHeader(std::string_view document) = 0;
+    [[nodiscard]] virtual std::string signerListHeader(std::string_view /*document*/) { return {}; }
 
     /// What the user is told of a document that cannot be decoded; empty when decode() has told them already.
     [[nodiscard]] virtual std::string failureText(std::string_view comment);

@@ -49,13 +49,13 @@ bool maySaveSettings()
     return false;
 }
 
-bool storeSection(std::string_view name, const core::SimpleSection& copy)
+bool storeSection(std::string_view name, const core::SimpleSection& copy, CopyOptions options)
 {
     core::SimpleSection* stored = getSection(name);
     if (!stored)
         return false;
     const core::SimpleSection former = *stored;
-    copySection(&copy, stored, {.addEmpty = true});
+    copySection(&copy, stored, options);
     if (saveTask())
         return true;
     *stored = former;

@@ -35,7 +35,8 @@ void unlockTaskMode();
 
 /// Writes a working copy over the section and saves the settings at once. On failure the section is as it was, for
 /// the program must not work by settings that the next start will not find, and the user is told.
-[[nodiscard]] bool storeSection(std::string_view name, const core::SimpleSection& copy);
+[[nodiscard]] bool storeSection(std::string_view name, const core::SimpleSection& copy,
+                                CopyOptions options = {.addEmpty = true});
 
 [[nodiscard]] inline WinText toWinText(std::string_view dosText)
 {

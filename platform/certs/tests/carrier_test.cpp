@@ -1,7 +1,12 @@
 #include "platform/certs/certs.h"
+#include "platform/certs/stored_files.h"
+#include "platform/certs/tests/support/pki.h"
+#include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/folders.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/token/token.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -13,15 +18,14 @@ using platform::winFromUtf8;
 
 class Carriers : public testing::Test {
 protected:
-    void SetUp() override { setCarrierFolders({folder.path("floppy"), folder.path("tokens")}); }
+    void SetUp() override { setCarrierFolders({folder.path("floppy")}); }
     void TearDown() override { setCarrierFolders({}); }
 
     test::TempFolder folder;
 };
 
-TEST_F(Carriers, MapTheFloppyAndTokensToTheirFolders)
+TEST_F(Carriers, MapTheFloppyToItsFolderAndKeepTokenPaths)
 {
-    std::filesystem::create_directories(folder.path("tokens/0001"));
     const struct {
         std::string_view path;
         std::string expected;
@@ -30,7 +34,6 @@ TEST_F(Carriers, MapTheFloppyAndTokensToTheirFolders)
         {"a:/", folder.path("floppy\\")},
         {"a:\\", folder.path("floppy\\")},
         {"A:\\KEYS", folder.path("floppy\\KEYS\\")},
-        {"etoken:\\0001\\", folder.path("tokens\\0001\\")},
         {"abc\\", "abc\\"},
         {"a:x", "a:x\\"},  // only "a:" itself is the floppy
     };
@@ -39,12 +42,20 @@ TEST_F(Carriers, MapTheFloppyAndTokensToTheirFolders)
         ASSERT_TRUE(mapped) << path;
         EXPECT_EQ(*mapped, expected) << path;
     }
-    EXPECT_EQ(carrierFolder("etoken:\\0002\\").code(), Code::TokenAbsent);
+    EXPECT_EQ(carrierFolder("etoken:\\0001\\").code(), Code::TokenAbsent) << "no reader";
+    EXPECT_FALSE(tokenPresent("etoken:\\0001\\"));
+
+    test::TokenReader reader;
+    EXPECT_EQ(*carrierFolder("etoken:\\0001"), "etoken:\\0001\\");
+    EXPECT_TRUE(tokenPresent("etoken:\\0001\\"));
+    EXPECT_FALSE(tokenPresent("etoken:\\..\\")) << "names on a token are numbers";
+    EXPECT_FALSE(tokenPresent("etoken:\\keys\\"));
+    EXPECT_EQ(reader.questions(), 0) << "presence needs no PIN";
+    reader.eject();
+    EXPECT_EQ(carrierFolder("etoken:\\0001\\").code(), Code::TokenAbsent);
     EXPECT_EQ(authorityFolder("etoken:\\0001\\"), "etoken:\\0001\\ca00");
     EXPECT_EQ(authorityFolder("a:"), "a:\\ca");
     EXPECT_EQ(revocationFolder("keys\\"), "keys\\crl");
-    EXPECT_TRUE(tokenPresent("etoken:\\0001\\"));
-    EXPECT_FALSE(tokenPresent("etoken:\\..\\"));
 }
 
 TEST_F(Carriers, AreCreatedOnceAndOverwriteOnlyTheirOwnFiles)
@@ -65,6 +76,31 @@ TEST_F(Carriers, AreCreatedOnceAndOverwriteOnlyTheirOwnFiles)
     EXPECT_EQ(folder.read("program/frontdesk.ini"), "kept");
 }
 
+TEST_F(Carriers, AreToldFromTheirCopies)
+{
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    ASSERT_TRUE(generateKey(carrier, {"ECR3410", "secret"}));
+    const Outcome<std::string> original = carrierIdentity(carrier);
+    ASSERT_TRUE(original);
+    EXPECT_EQ(carrierIdentity(carrier).value(), *original);
+
+    ASSERT_EQ(copyCarrier(carrier, "a:"), Code::Ok);
+    ASSERT_EQ(copyCarrier("a:", folder.path("again/")), Code::Ok);
+    EXPECT_NE(carrierIdentity("a:").value(), *original);
+    EXPECT_NE(carrierIdentity(folder.path("again/")).value(), carrierIdentity("a:").value());
+    EXPECT_EQ(listKeys(folder.path("again/"))->size(), 1u);
+
+    // A carrier made before identities gets one, and keeps it.
+    folder.write("older/carrier.dat", "Key-Carrier: 1\n");
+    const Outcome<std::string> older = carrierIdentity(folder.path("older/"));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(carrierIdentity(folder.path("older/")).value(), *older);
+    EXPECT_NE(*older, *original);
+    EXPECT_EQ(checkCarrier(folder.path("older/")), Code::Ok);
+    EXPECT_EQ(carrierIdentity(folder.path("missing/")).code(), Code::NoCarrier);
+}
+
 TEST_F(Carriers, KeepKeysToTheirOwner)
 {
     const std::string carrier = folder.path("keys/");
@@ -83,19 +119,94 @@ TEST_F(Carriers, CopyOntoATokenUnderNumberedNamesAndStayUsable)
     ASSERT_TRUE(generateKey(carrier, {"ECR3410", "secret", "one"}));
     ASSERT_TRUE(generateKey(carrier, {"ECR3410", "secret", "two"}));
     folder.write("keys/notes.txt", "not a carrier file");
-    std::filesystem::create_directories(folder.path("tokens/0001"));
+    test::TokenReader reader;
 
     ASSERT_EQ(copyCarrier(carrier, "etoken:\\0001\\"), Code::Ok);
-    EXPECT_TRUE(folder.exists("tokens/0001/0001"));
-    EXPECT_TRUE(folder.exists("tokens/0001/0003"));
-    EXPECT_FALSE(folder.exists("tokens/0001/0004"));
+    EXPECT_TRUE(reader.holds("A000/0001/0001"));
+    EXPECT_TRUE(reader.holds("A000/0001/0003"));
+    EXPECT_FALSE(reader.holds("A000/0001/0004"));
     EXPECT_EQ(checkCarrier("etoken:\\0001\\"), Code::Ok);
     const Outcome<Keys> copied = Keys::load("etoken:\\0001\\", "secret");
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->infos().size(), 2u);
+    EXPECT_EQ(reader.questions(), 1) << "the PIN is asked once and kept";
+
+    // A copy made again, after a password change, replaces the keys and leaves the token's other files.
+    const Outcome<std::string> other = copyFileToCarrier(folder.path("keys/notes.txt"), "etoken:\\0001\\");
+    ASSERT_TRUE(other);
+    ASSERT_EQ(changePasswords(carrier, "secret", "changed"), Code::Ok);
+    ASSERT_EQ(copyCarrier(carrier, "etoken:\\0001\\"), Code::Ok);
+    int rejected = 0;
+    const Outcome<Keys> refreshed = Keys::load("etoken:\\0001\\", "changed", [&](const KeyInfo&) { ++rejected; });
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->infos().size(), 2u);
+    EXPECT_EQ(rejected, 0);
+    EXPECT_EQ(readStored(*other).value(), "not a carrier file");
 
     EXPECT_NE(copyCarrier(carrier, carrier), Code::Ok);
+    EXPECT_NE(copyCarrier("etoken:\\0001\\", "etoken:\\1\\"), Code::Ok) << "the same directory";
+    ASSERT_EQ(copyCarrier("etoken:\\0001\\", folder.path("back/")), Code::Ok);
+    EXPECT_EQ(listKeys(folder.path("back/"))->size(), 2u);
+    reader.eject();
     EXPECT_EQ(copyCarrier(carrier, "etoken:\\0009\\"), Code::TokenAbsent);
+}
+
+TEST_F(Carriers, OnATokenMakeKeysAndKeepAuthoritiesBehindThePin)
+{
+    test::TokenReader reader;
+    const std::string token = "etoken:\\0002\\";
+    ASSERT_EQ(createCarrier(token, false), Code::Ok);
+    const Outcome<KeyInfo> key = generateKey(token, {"ECR3410", "secret", "token key"});
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->file, "etoken:\\0002\\0002") << "after the marker";
+    EXPECT_EQ(createCarrier(token, false), Code::CarrierExists);
+
+    const test::Pki pki;
+    const Outcome<Stored> stored = storeCertificate(authorityFolder(token), pki.authority().certificate());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->path, "etoken:\\0002\\ca00\\0001");
+    EXPECT_TRUE(reader.holds("A000/0002/CA00/0001"));
+    EXPECT_TRUE(storeCertificate(authorityFolder(token), pki.authority().certificate())->alreadyThere);
+    const Outcome<Trust> trust = Trust::ofCarrier(token);  // "crl" names nothing on a token: nothing revoked
+    ASSERT_TRUE(trust);
+    EXPECT_EQ(trust->check(pki.authority().certificate()), Code::Ok);
+    EXPECT_EQ(changePasswords(token, "secret", "другой"_dos), Code::Ok);
+    EXPECT_EQ(reader.questions(), 1);
+
+    forgetTokenPins();
+    EXPECT_EQ(listKeys(token)->size(), 1u);
+    EXPECT_EQ(reader.questions(), 2);
+}
+
+TEST_F(Carriers, OnATokenGiveTheCodeOfAPinThatDoesNotOpenIt)
+{
+    test::TokenReader reader;
+    const std::string token = "etoken:\\0001\\";
+    ASSERT_EQ(createCarrier(token, false), Code::Ok);
+    forgetTokenPins();
+    const int asked = reader.questions();
+
+    reader.answer(std::nullopt);
+    EXPECT_EQ(checkCarrier(token), Code::Cancelled);
+    reader.answer("4321");
+    EXPECT_EQ(Keys::load(token, "").code(), Code::TokenPinRefused);
+    EXPECT_EQ(generateKey(token, {}).code(), Code::TokenPinRefused) << "a refused PIN is asked again";
+    EXPECT_EQ(reader.questions(), asked + 3);
+    reader.answer("1234");
+    EXPECT_EQ(checkCarrier(token), Code::Ok);
+
+    forgetTokenPins();
+    reader.answer("4321");
+    for (int refused = 0; refused + 1 < platform::token::kLoginTries; ++refused)
+        ASSERT_EQ(checkCarrier(token), Code::TokenPinRefused);
+    EXPECT_EQ(checkCarrier(token), Code::TokenLocked);
+    reader.answer("1234");
+    EXPECT_EQ(checkCarrier(token), Code::TokenLocked) << "locked also for the right PIN";
+    EXPECT_EQ(copyCarrier(token, folder.path("copy/")), Code::TokenLocked);
+
+    reader.eject();
+    EXPECT_EQ(checkCarrier(token), Code::TokenAbsent);
+    EXPECT_EQ(Keys::load(token, "").code(), Code::TokenAbsent);
 }
 
 }  // namespace

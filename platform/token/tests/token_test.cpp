@@ -70,3 +70,45 @@ TEST_F(Tokens, FilesNeedALoginAndTakeTheSizeOfWhatIsWritten)
     EXPECT_EQ(directory->remove(2), token::Result::Ok);
     EXPECT_EQ(directory->read(2, bytes), token::Result::Missing);
 }
+
+TEST_F(Tokens, DirectoriesNestAndListTheirEntriesByNumber)
+{
+    ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
+    auto bound = token::Token::bind(readers().at(0));
+    ASSERT_TRUE(bound && bound->login("pin"));
+    std::optional<token::Directory> carrier;
+    std::optional<token::Directory> inner;
+    ASSERT_EQ(bound->openDirectory(0xA000, 1, true, carrier), token::Result::Ok);
+    EXPECT_EQ(carrier->openDirectory(0xCA00, false, inner), token::Result::Missing);
+    ASSERT_EQ(carrier->openDirectory(0xCA00, true, inner), token::Result::Ok);
+    ASSERT_EQ(inner->write(1, "authority"), token::Result::Ok);
+    ASSERT_EQ(carrier->write(0x10, "second"), token::Result::Ok);
+    ASSERT_EQ(carrier->write(2, "first"), token::Result::Ok);
+    folder.write("readers/one/A000/0001/notes.txt", "");  // no number: not the token's
+
+    const auto entries = carrier->entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].number, 2u);
+    EXPECT_EQ(entries[1].number, 0x10u);
+    EXPECT_EQ(entries[2].number, 0xCA00u);
+    EXPECT_TRUE(entries[2].isDirectory);
+    EXPECT_FALSE(entries[0].isDirectory);
+}
+
+TEST_F(Tokens, LockAfterTheirTriesUntilFormattedAgain)
+{
+    ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
+    auto bound = token::Token::bind(readers().at(0));
+    ASSERT_TRUE(bound);
+    for (int refused = 1; refused < token::kLoginTries; ++refused)
+        ASSERT_FALSE(bound->login("wrong"));
+    ASSERT_TRUE(bound->login("pin")) << "a right password before the last try starts the count again";
+    for (int refused = 0; refused < token::kLoginTries; ++refused)
+        ASSERT_FALSE(bound->login("wrong"));
+    EXPECT_TRUE(bound->locked());
+    EXPECT_FALSE(bound->login("pin"));
+    EXPECT_TRUE(token::Token::bind(readers().at(0))->locked()) << "the count is the token's, not the session's";
+
+    ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
+    EXPECT_TRUE(bound->login("pin"));
+}

@@ -5,10 +5,12 @@
 #include "platform/os/socket.h"
 #include "shell/rights/rights_base.h"
 #include "starter/mkinstall/sources.h"
+#include "starter/practiceca/practice_authority.h"
 #include "tests/support/folders.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <map>
 #include <set>
 
 namespace starter {
@@ -150,6 +152,51 @@ TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAut
                   DOS2WIN(signature.asString("IdentRSA")));
     }
     EXPECT_THAT(folder.read("BANK/bank.ini"), HasSubstr("Crypto = alpha\r\n"));
+    EXPECT_EQ(std::filesystem::status(folder.path("BANK/bank.ini")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(Mkinstall, LeavesAnUnregisteredCustomerWithoutKeysAndItsBankWithoutSigners)
+{
+    using namespace platform::certs;
+    const test::TempFolder folder;
+    const auto made = mkinstall({folder.path(), "--unregistered"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const auto settings = core::SimpleTask::fromText(folder.read("DATA/USERS/DEFAULT/zbr.ini"));
+    EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealalpha.dll");
+    EXPECT_FALSE(settings.has("KeyMP"));
+    EXPECT_FALSE(settings.has("KeyRSA"));
+    EXPECT_EQ(settings.record("SetMP").asString("DirBankCert"), "mespro\\bank\\");
+    EXPECT_TRUE(folder.exists("mespro/bank"));
+    EXPECT_EQ(settings.record("SetMP").asString("BankCert"), "");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path("DATA")))
+        EXPECT_NE(entry.path().extension(), ".pem") << entry.path();
+    EXPECT_FALSE(folder.exists("mespro/bank/bank.pem"));
+
+    // The bank can issue, sign and seal; it learns its signers from what it issues.
+    const auto bank = core::SimpleTask::fromText(folder.read("BANK/bank.ini"));
+    const core::SimpleRecord& record = bank.record("Bank");
+    EXPECT_EQ(record.asString("Crypto"), "alpha");
+    EXPECT_EQ(record.asString("ClientINN"), settings.record("SetPlat").asString("INN"));
+    EXPECT_FALSE(bank.has("Signer"));
+    const auto bankCertificate = Certificate::readFile(folder.path("BANK/CARRIER/cert.pem"));
+    ASSERT_TRUE(bankCertificate);
+    EXPECT_EQ(Trust::ofCarrier(folder.path("BANK/CARRIER/"))->check(*bankCertificate), Code::Ok);
+    EXPECT_TRUE(
+        Keys::load(folder.path("BANK/CA/"), "")->keyOf(*Certificate::readFile(folder.path("BANK/CA/ca/root.pem"))));
+    EXPECT_TRUE(certificateFiles(folder.path("BANK/CLIENTS/")).empty());
+
+    // The registration programs serve the request and its answers.
+    std::map<int, std::string> libraries;
+    const auto types = core::SimpleTask::fromText(folder.read("DATA/USERS/DEFAULT/qtype.dat"));
+    for (const core::SimpleRecord& type : types.section("QTYPE"))
+        libraries[type.asInt("TYPE")] = type.asString("DLL");
+    EXPECT_EQ(libraries[264], "enrolwizard.dll");
+    EXPECT_EQ(libraries[102], "enrolclassic.dll");
+    for (const int answer : {267, 269, 271, 272, 273, 275})
+        EXPECT_EQ(libraries[answer], "enrolreply.dll") << answer;
+    EXPECT_FALSE(libraries.contains(268) || libraries.contains(270) || libraries.contains(274));
 }
 
 TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuthority)
@@ -165,6 +212,9 @@ TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuth
         const auto bank = Certificate::readFile(root + "BANK/KEYS/cert.pem");
         ASSERT_TRUE(bank);
         EXPECT_THAT(folder.read(std::string(crypto) + "/BANK/bank.ini"), HasSubstr(std::string("Crypto = ") + crypto));
+        EXPECT_EQ(std::filesystem::status(root + "BANK/bank.ini").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_TRUE(PracticeAuthority::open(root + "BANK/CA/", "")) << "the bank issues nothing";
 
         if (crypto == std::string("beta")) {
             EXPECT_EQ(settings.record("Interface").asString("CODE_DLL"), "sealbeta.dll");
@@ -204,6 +254,7 @@ TEST(Mkinstall, RefusesBadArguments)
         {folder.path(), "--passphrase", "x", "--bank", "host:70000"},
         {folder.path(), "--passphrase", "x", "--crypto", "sigma"},
         {folder.path(), "--passphrase", "x", "--crypto"},
+        {folder.path(), "--unregistered", "--crypto", "omega"},
     };
     for (const auto& arguments : cases)
         EXPECT_EQ(mkinstall(arguments).exitCode, 2) << testing::PrintToString(arguments);

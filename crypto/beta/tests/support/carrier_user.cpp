@@ -3,7 +3,6 @@
 #include "account/user.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/certs.h"
-#include "tests/support/signing/signing_user.h"
 #include "view/host.h"
 
 namespace sealbeta {
@@ -21,9 +20,9 @@ test::Party CarrierUser::carrier(std::string_view name, std::string_view commonN
     return party;
 }
 
-CarrierUser::CarrierUser()
+CarrierUser::CarrierUser() : CertificateModuleUser("sealbeta.dll")
 {
-    setSetting("Interface", "CODE_DLL", "sealbeta.dll");
+    wxf::setMainModule("frontdesk.dll");
     core::SimpleSection& signatures = account::getZBR_INIT()->add("KeyMP");
     for (const auto& [name, party, role] : {std::tuple{kDirector, &director, "8"}, {kAccountant, &accountant, "4"}}) {
         // The dialog keeps its paths in cp1251.
@@ -36,13 +35,6 @@ CarrierUser::CarrierUser()
                         {"BankCert", folder + "cert/bank.pem"},
                         {"CAFile", folder + "ca/cacert.pem"}});
     }
-    wxf::setMainModule("frontdesk.dll");
-}
-
-contracts::CryptoTask CarrierUser::taskFor(account::QueueBase base, const std::string& signer,
-                                           const std::string& password)
-{
-    return test::promptingTask(base, {signer, password}, prompts);
 }
 
 void CarrierUser::signAs(const std::string& signer, const std::string& password, bool verbose)
@@ -54,38 +46,8 @@ void CarrierUser::signAs(const std::string& signer, const std::string& password,
 
 void CarrierUser::decode()
 {
-    contracts::CryptoTask task = taskFor(account::QueueBase::Incoming, kDirector);
+    contracts::CryptoTask task = taskFor(account::QueueBase::Incoming, kDirector, kPassword);
     entry(contracts::kDecodeFunc)(task);
-}
-
-std::string CarrierUser::fromBank(std::string_view document, const std::vector<const test::Party*>& signers) const
-{
-    return test::signedAndSealed(document, signers, director);
-}
-
-std::optional<Opened> CarrierUser::atBank(std::string_view encrypted) const
-{
-    const auto plain = certs::decrypt(encrypted, bank.keys());
-    if (!plain)
-        return std::nullopt;
-    // The messages carry no certificates: the bank knows its customers'.
-    certs::Trust trust;
-    EXPECT_EQ(trust.addAuthorities(bank.carrier + "ca"), certs::Code::Ok);
-    trust.addKnownCertificate(director.certificate());
-    trust.addKnownCertificate(accountant.certificate());
-    const certs::Verification verification = certs::verify(*plain, trust);
-    Opened opened{verification.content, {}};
-    for (const certs::SignerCheck& signer : verification.signers) {
-        if (signer.state == certs::SignerState::Valid)
-            opened.signers.push_back(platform::toUtf8(signer.certificate->subjectLine()));
-    }
-    return opened;
-}
-
-void CarrierUser::receive(const std::string& name, std::string_view bytes) const
-{
-    const std::string path = folder.write(kReceive + name, bytes);
-    ASSERT_TRUE(account::appendTask(path, kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming));
 }
 
 }  // namespace sealbeta

@@ -2,10 +2,8 @@
 
 #include "account/user.h"
 #include "kernel/data/taskfile/task_ini.h"
-#include "platform/certs/certs.h"
 #include "platform/ui/text.h"
 #include "tests/support/qt/windows.h"
-#include "tests/support/signing/signing_user.h"
 #include "view/host.h"
 
 #include <QComboBox>
@@ -14,10 +12,9 @@
 
 namespace sealdelta {
 
-namespace certs = platform::certs;
-
-CertificateUser::CertificateUser()
+CertificateUser::CertificateUser() : CertificateModuleUser("sealdelta.dll")
 {
+    wxf::setMainModule("frontdesk.dll");
     const std::string store = pki.folder().path("store/");
     pki.folder().write("store/bank.pem", bank.certificate().pem());
     std::string profiles;
@@ -31,19 +28,11 @@ CertificateUser::CertificateUser()
     }
     setenv("DESK_CERTUTIL_PROFILES", pki.folder().write("certutil.ini", profiles).c_str(), 1);
 
-    setSetting("Interface", "CODE_DLL", "sealdelta.dll");
     core::SimpleSection& signatures = account::getZBR_INIT()->add("KeyCPR");
     // The director's record keeps a profile that the default one stands in for.
     signatures.add({{"IdentRSA", kDirector}, {"Profile", "забытый"_dos}, {"Default", "1"}, {"StatRSA", "8"}});
     signatures.add({{"IdentRSA", kAccountant}, {"Profile", kAccountantProfile}, {"Default", "0"}, {"StatRSA", "4"}});
     setSetting("SetCPR", "CertBank", kBankSubject);
-    wxf::setMainModule("frontdesk.dll");
-}
-
-contracts::CryptoTask CertificateUser::taskFor(account::QueueBase base, const std::string& signer)
-{
-    static std::vector<contracts::KeyRequest> prompts;
-    return test::promptingTask(base, {signer, {}}, prompts);
 }
 
 void choose(QWidget& chooser, const std::string& name)
@@ -60,7 +49,7 @@ void CertificateUser::signAs(const std::string& signer)
 {
     test::ModalScript script;
     script.then([&](QWidget& chooser) { choose(chooser, signer); });
-    contracts::CryptoTask task = taskFor(account::QueueBase::Outgoing);
+    contracts::CryptoTask task = taskFor(account::QueueBase::Outgoing, {});
     entry(contracts::kCodeFunc)(task);
     queue().getFirst();
 }
@@ -69,7 +58,7 @@ void CertificateUser::decode()
 {
     test::ModalScript script;
     script.then([&](QWidget& chooser) { choose(chooser, kDirector); });
-    contracts::CryptoTask task = taskFor(account::QueueBase::Incoming);
+    contracts::CryptoTask task = taskFor(account::QueueBase::Incoming, {});
     entry(contracts::kDecodeFunc)(task);
 }
 
@@ -79,29 +68,7 @@ std::string CertificateUser::fromBank(std::string_view document, const std::vect
     std::vector<const test::Party*> signers = others;
     if (signedByBank)
         signers.insert(signers.begin(), &bank);
-    return test::signedAndSealed(document, signers, director);
-}
-
-std::optional<Opened> CertificateUser::atBank(std::string_view encrypted) const
-{
-    const auto plain = certs::decrypt(encrypted, bank.keys());
-    if (!plain)
-        return std::nullopt;
-    certs::Trust trust;
-    EXPECT_EQ(trust.addAuthorities(bank.carrier + "ca"), certs::Code::Ok);
-    const certs::Verification verification = certs::verify(*plain, trust);
-    Opened opened{verification.content, {}};
-    for (const certs::SignerCheck& signer : verification.signers) {
-        if (signer.state == certs::SignerState::Valid)
-            opened.signers.push_back(platform::toUtf8(signer.certificate->subjectLine()));
-    }
-    return opened;
-}
-
-void CertificateUser::receive(const std::string& name, std::string_view bytes) const
-{
-    const std::string path = folder.write(kReceive + name, bytes);
-    ASSERT_TRUE(account::appendTask(path, kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming));
+    return CertificateModuleUser::fromBank(document, signers, director);
 }
 
 }  // namespace sealdelta

@@ -3,6 +3,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_thread.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,8 +12,9 @@
 #include <QPushButton>
 
 namespace providers {
+namespace {
 
-std::optional<WinText> askTokenPassword()
+std::optional<WinText> runTokenPasswordForm()
 {
     QDialog dialog(ui::dialogParent());
     dialog.setWindowTitle("Ввод пароля для доступа к eToken");
@@ -36,6 +38,19 @@ std::optional<WinText> askTokenPassword()
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return ui::toWin(edit->text());
+}
+
+}  // namespace
+
+std::optional<WinText> askTokenPassword()
+{
+    return ui::runOnUiThread(runTokenPasswordForm);
+}
+
+std::optional<std::string> tokenPinFromUser()
+{
+    const std::optional<WinText> typed = askTokenPassword();
+    return typed ? std::optional(typed->bytes()) : std::nullopt;
 }
 
 }  // namespace providers

@@ -1,9 +1,8 @@
-#include "crypto/alpha/tests/certificate_user.h"
+#include "crypto/alpha/tests/support/module_user.h"
 
 #include "account/user.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
-#include "tests/support/signing/signing_user.h"
 
 #include <zlib.h>
 
@@ -11,9 +10,7 @@ namespace sealalpha {
 
 using namespace platform::certs;
 
-CertificateUser::CertificateUser()
-    : director(pki.enrol("director", "Иванов Иван Петрович")), accountant(pki.enrol("accountant", "Петрова Анна")),
-      bank(pki.enrol("bank", "Учебный банк"))
+SignatureUser::SignatureUser()
 {
     core::SimpleSection& signatures = account::getZBR_INIT()->add("KeyMP");
     for (const auto& [name, role, party] : {std::tuple{kDirector, "8", &director}, {kAccountant, "4", &accountant}})
@@ -27,25 +24,19 @@ CertificateUser::CertificateUser()
     setSetting("SetMP", "BankCert", "bank.pem");
 }
 
-contracts::CryptoTask CertificateUser::taskFor(account::QueueBase base, const std::string& signer,
-                                               const std::string& password)
-{
-    return test::promptingTask(base, {signer, password}, prompts);
-}
-
-void CertificateUser::signAs(const std::string& signer, bool verbose)
+void SignatureUser::signAs(const std::string& signer, bool verbose)
 {
     signAs(signer, signer == kDirector ? director.password : accountant.password, verbose);
 }
 
-void CertificateUser::signAs(const std::string& signer, const std::string& password, bool verbose)
+void SignatureUser::signAs(const std::string& signer, const std::string& password, bool verbose)
 {
     contracts::CryptoTask task = taskFor(account::QueueBase::Outgoing, signer, password);
     entry(contracts::kCodeFuncN)(task, verbose);
     queue().getFirst();
 }
 
-void CertificateUser::decodeAs(const std::string& signer, bool silent)
+void SignatureUser::decodeAs(const std::string& signer, bool silent)
 {
     contracts::CryptoTask task = taskFor(account::QueueBase::Incoming, signer, director.password);
     if (silent) {
@@ -57,7 +48,7 @@ void CertificateUser::decodeAs(const std::string& signer, bool silent)
     queue(account::QueueBase::Incoming).getFirst();
 }
 
-CertificateUser::BankReading CertificateUser::bankReads(const std::string& file) const
+test::BankReading SignatureUser::bankReads(const std::string& file) const
 {
     const auto sealed = platform::readFile(file);
     if (!sealed)
@@ -71,32 +62,19 @@ CertificateUser::BankReading CertificateUser::bankReads(const std::string& file)
             throw std::runtime_error("a damaged stream");
         plain = inflated.substr(0, size);
     }
-    Trust trust;
-    trust.addAuthority(pki.authority().certificate());
-    trust.addKnownCertificate(director.certificate());
-    trust.addKnownCertificate(accountant.certificate());
-    Verification verification = verify(plain, trust);
-    return {verification.content, verification.signers};
+    return test::checkAtBank(plain, bank, {&director, &accountant});
 }
 
-std::string CertificateUser::answer(std::string_view content, const std::vector<const test::Party*>& signers) const
+std::string SignatureUser::answer(std::string_view content, const std::vector<const test::Party*>& signers) const
 {
-    std::string bytes(content);
-    for (const test::Party* signer : signers)
-        bytes = sign(bytes, signer->keys(), signer->certificate()).value();
-    Recipients recipients;
-    if (recipients.add(director.certificate(), Trust::ofCarrier(director.carrier).value()) != Code::Ok)
-        throw std::runtime_error("no recipient");
-    return recipients.encrypt(bytes).value();
+    return test::signedAndSealed(content, signers, director);
 }
 
-std::string CertificateUser::receiveAnswer(std::string_view bytes) const
+std::string SignatureUser::receiveAnswer(std::string_view bytes) const
 {
     static int received = 0;
     const std::string name = "answer" + std::to_string(++received) + ".dat";
-    const std::string path = folder.write(kReceive + name, bytes);
-    if (!account::appendTask(path, kPaymentAnswerType, "Выписка"_dos, account::QueueBase::Incoming))
-        throw std::runtime_error("not queued");
+    test::receive(*this, name, bytes);
     return name;
 }
 

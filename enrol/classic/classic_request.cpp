@@ -1,0 +1,151 @@
+#include "enrol/classic/classic_request.h"
+
+#include "account/queue_bases.h"
+#include "account/user.h"
+#include "contracts/classic_request.h"
+#include "crypto/providers/shared/registration_request.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/io/unique_name.h"
+#include "kernel/data/io/uuencode.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "view/messages.h"
+
+namespace enrolclassic {
+namespace {
+
+constexpr std::string_view kMessageName = "letter.msg";
+
+void showCheckFailure(const WinText& text)
+{
+    wxf::wxfErrorMessage(WIN2DOS(text));
+}
+
+std::string escaped(const WinText& text)
+{
+    return providers::xmlEscaped(text.bytes());
+}
+
+std::string requestName(const SertRow& request)
+{
+    return core::getFileName(request.pathReq);
+}
+
+class XmlLines {
+public:
+    void add(std::string_view line) { xml_.append(line).append("\r\n"); }
+    [[nodiscard]] std::string take() { return std::move(xml_); }
+
+private:
+    std::string xml_;
+};
+
+}  // namespace
+
+bool checkClassicRequest(const Tdm& dm)
+{
+    for (const OrgRow& org : dm.mdOrg.allRows()) {
+        const std::vector<LinkRow> links = dm.linksOf(org.id);
+        if (links.empty()) {
+            showCheckFailure(formatText("Организация '%s' не имеет подписей !"_win, org.name));
+            return false;
+        }
+        for (const LinkRow& link : links) {
+            const WinText id = WinText::fromBytes(std::to_string(link.userId));
+            if (!dm.userById(link.userId)) {
+                showCheckFailure(formatText("Не найден ключ с ID = %s"_win, id));
+                return false;
+            }
+            if (!dm.requestOf(link.userId)) {
+                showCheckFailure(
+                    formatText("Не найден сертификат для ключ с ID = %s\nИмя ключа = %s"_win, id, link.userName));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string classicRequestXml(const Tdm& dm)
+{
+    XmlLines xml;
+    // The values are the dialogs' cp1251 bytes, and the declaration says so.
+    xml.add(R"(<?xml version="1.0" encoding="windows-1251"?>)");
+    xml.add("<registration-request>");
+    xml.add("  <unix-login>aaa</unix-login>");
+    for (const UserRow& user : dm.mdUser.allRows()) {
+        const SertRow* request = dm.requestOf(user.id);
+        if (!request)
+            continue;
+        xml.add("  <signature>");
+        xml.add(formatText(R"(    <unique-name id="%s"/>)", escaped(user.name)));
+        xml.add(formatText(R"(    <file name="%s"/>)", providers::xmlEscaped(requestName(*request))));
+        xml.add("  </signature>");
+    }
+    for (const OrgRow& org : dm.mdOrg.allRows()) {
+        xml.add("  <organization>");
+        xml.add(formatText("    <account>%s</account>", escaped(org.account)));
+        xml.add(formatText("    <full-name>%s</full-name>", escaped(org.name)));
+        xml.add(formatText("    <sign-count>%d</sign-count>", org.countSign));
+        xml.add("    <signature-conformity>");
+        for (const LinkRow& link : dm.linksOf(org.id)) {
+            if (const SertRow* request = dm.requestOf(link.userId))
+                xml.add(formatText(R"(      <sign num="%d" filename="%s"/>)", link.sign,
+                                   providers::xmlEscaped(requestName(*request))));
+        }
+        xml.add("    </signature-conformity>");
+        xml.add("  </organization>");
+    }
+    xml.add("</registration-request>");
+    return xml.take();
+}
+
+std::optional<std::string> classicLetter(const Tdm& dm)
+{
+    std::string header = formatText("@-ZBR_ADM\r\n*%s 0\r\n", kMessageName);
+    for (const SertRow& request : dm.mdSert.allRows())
+        header += formatText("# %s 0\r\n", requestName(request));
+    header += ";" + std::string("Запрос вход в систему"_dos) + "\r\n";
+
+    core::MemoryDevice letter(std::move(header));
+    letter.seek(0, core::Whence::End);
+    if (!core::uu_encodeBytes(letter, classicRequestXml(dm), kMessageName))
+        return std::nullopt;
+    for (const SertRow& request : dm.mdSert.allRows()) {
+        // A letter without one of its requests would register a signature that the bank cannot certify.
+        if (!core::uu_encode(letter, request.pathReq, requestName(request))) {
+            wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, request.pathReq));
+            return std::nullopt;
+        }
+    }
+    return letter.bytes();
+}
+
+bool sendClassicRequest(const Tdm& dm)
+{
+    if (!checkClassicRequest(dm))
+        return false;
+    const std::optional<std::string> letter = classicLetter(dm);
+    if (!letter)
+        return false;
+
+    bool named = false;
+    const std::optional<std::string> path = core::makeCountedFile(account::getSendPath(), [&](const std::string& free) {
+        named = true;
+        return platform::writeNewFile(free, *letter);
+    });
+    if (!path) {
+        if (named)
+            wxf::errMsg(wxf::ErrorText::SaveRequest);
+        return false;
+    }
+    if (!account::appendTask(*path, contracts::classic::kLetterType, "Запрос на регистрацию организации"_dos,
+                             account::QueueBase::Outgoing)) {
+        wxf::errMsg(wxf::ErrorText::QueueRequest);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace enrolclassic
