@@ -93,8 +93,9 @@ TfrStep7::TfrStep7()
     roles_->horizontalHeader()->setStretchLastSection(false);
     roles_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     roles_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    row->addWidget(roles_, 1);
-    body().addWidget(group);
+    // The roles take the page's whole width, so that a name of 64 characters is read whole.
+    body().addWidget(group, 3);
+    body().addWidget(roles_, 2);
 
     keys_.enableForward = [this](bool enable) { enableForward(enable); };
     keys_.setStatus = [this](const WinText& text) { setStatus(ui::toQString(text)); };

@@ -104,6 +104,28 @@ TEST_F(RequestViewer, ShowsTheSignaturesWithTheirRolesWhileTheRequestsAreOut)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
+TEST_F(RequestViewer, ReadsTheCertificateModulesRequestLetter)
+{
+    providers::RegistrationRequest request;
+    request.signature = {"{0A}"_win, "Сидоров Петр Ильич"_win, "c00009.req"};
+    request.organization = "ООО Лютик"_win;
+    request.signNumber = 2;
+    const std::string bytes =
+        platform::certs::makeRequest(pki.authority().keys(), test::subjectNamed("Сидоров Петр Ильич")).value();
+    folder.write(kSend + "c00010.req",
+                 providers::requestLetter(providers::registrationRequestXml(request), "c00009.req", bytes, "Запрос"_dos)
+                     .value());
+    script.then([&bytes, this](QWidget& viewer) {
+        const auto* grid = viewer.findChild<QTableView*>("rolesGrid");
+        EXPECT_THAT(column(*grid, 0), ElementsAre("Сидоров Петр Ильич"));
+        EXPECT_THAT(column(*grid, 1), ElementsAre("Вторая"));
+        EXPECT_THAT(extractedRequests(), ElementsAre(bytes));
+        test::clickButton(viewer, "Выход");
+    });
+    _showTask(kRegistrationLetter, "c00010.req", account::getSendPath(), {}, false);
+    EXPECT_THAT(extractedRequests(), IsEmpty());
+}
+
 TEST_F(RequestViewer, TellsALetterThatCannotBeReadAndOpensOneWithoutAMessageEmpty)
 {
     EXPECT_EQ(_showTask(kRegistrationLetter, "missing.req", account::getSendPath(), {}, false),

@@ -275,6 +275,7 @@ TEST_F(SignatureKeysTest, AskForTheRequestOfAKeyOfTheSettings)
         EXPECT_EQ(dialog.findChild<QLineEdit*>("Edit2")->text(), "Петрович");
         EXPECT_FALSE(surname->isEnabled());
         EXPECT_FALSE(dialog.findChild<QLineEdit*>("edRepPsw")->isVisible());
+        test::saveScreenshot(dialog, "enrolwizard-key-password");
     }));
     script.then([](QWidget& dialog) {
         EXPECT_FALSE(dialog.findChild<QLineEdit*>("edTitle")->isEnabled());
