@@ -113,14 +113,16 @@ void clickOn(QWidget& control)
     clickAt(control, control.rect().center());
 }
 
-Office::Office(std::string_view crypto)
-    : practice(starter::InstallOptions().bankPort, crypto), server_(practice.storedPath("BANK"), practicebank::kAnyPort)
+Office::Office(std::string_view crypto) : Office(starter::InstallOptions{.crypto = std::string(crypto)}) {}
+
+Office::Office(const starter::InstallOptions& installation)
+    : practice(installation), server_(practice.storedPath("BANK"), practicebank::kAnyPort)
 {
     practice.configure("VOR", "port", std::to_string(server_.port()));
     // certutil keeps sealdelta's keys, under the profiles that the installation names.
-    if (crypto == "delta")
+    if (installation.crypto == "delta")
         setenv("DESK_CERTUTIL_PROFILES", practice.path("DATA/certutil.ini").c_str(), 1);
-    needsPassword_ = crypto != "delta";
+    needsPassword_ = installation.crypto != "delta";
 }
 
 test::ModalScript::Step Office::presentKey(const QString& signer) const

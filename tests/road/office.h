@@ -52,6 +52,7 @@ protected:
 
     /// With the crypto module of that short name.
     explicit Office(std::string_view crypto = starter::InstallOptions().crypto);
+    explicit Office(const starter::InstallOptions& installation);
 
     /// Each is one run of the program. The first chooses the administrator's password.
     void firstDay(const Work& work);

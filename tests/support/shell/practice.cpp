@@ -22,9 +22,14 @@ const std::string kUserFolder = "DATA/USERS/DEFAULT/";
 }  // namespace
 
 Practice::Practice(int bankPort, std::string_view crypto)
+    : Practice(starter::InstallOptions{.bankPort = bankPort, .crypto = std::string(crypto)})
+{}
+
+Practice::Practice(starter::InstallOptions options)
 {
-    starter::makeInstallation(
-        {.folder = storedPath(), .passPhrase = kPassPhrase, .bankPort = bankPort, .crypto = std::string(crypto)});
+    options.folder = storedPath();
+    options.passPhrase = kPassPhrase;
+    starter::makeInstallation(options);
 }
 
 std::string Practice::path(std::string_view name) const

@@ -28,6 +28,9 @@ public:
     explicit Practice(int bankPort = starter::InstallOptions().bankPort,
                       std::string_view crypto = starter::InstallOptions().crypto);
 
+    /// Made with these options, in a folder of its own and with its own pass phrase.
+    explicit Practice(starter::InstallOptions options);
+
     /// The real path (UTF-8) of a name inside, such as "DATA/common.ini". It holds a blank and Cyrillic letters.
     [[nodiscard]] std::string path(std::string_view name = {}) const;
 
