@@ -127,7 +127,7 @@ Office::Office(const starter::InstallOptions& installation)
 
 test::ModalScript::Step Office::presentKey(const QString& signer) const
 {
-    return identify({signer, needsPassword_ ? test::Practice::kPassPhrase : QString()});
+    return identify({signer, needsPassword_ ? passPhrase : QString()});
 }
 
 void Office::firstDay(const Work& work)
@@ -252,13 +252,13 @@ void Office::sign(const QString& signer)
 
 void Office::decode()
 {
-    dialogs.then(presentKey(kDirector));
+    dialogs.then(presentKey(keyHolder));
     click("Раскод.");
 }
 
 void Office::exchange(const char* screenshot)
 {
-    dialogs.then(presentKey(kDirector)).then([screenshot](QWidget& session) {
+    dialogs.then(presentKey(keyHolder)).then([screenshot](QWidget& session) {
         // The installation decides whether the window closes by itself or waits for its report to be read.
         ASSERT_TRUE(test::waitUntil([&] { return !session.isVisible() || test::findButton(session, "Выход"); }));
         if (screenshot && session.isVisible())

@@ -92,6 +92,11 @@ protected:
     const test::Practice practice;
     test::ModalScript dialogs;
 
+    /// Of every key that the crypto module asks for; the practice keys have the installation's.
+    QString passPhrase = test::Practice::kPassPhrase;
+    /// The signer whose key decodes the answers and logs in to the bank.
+    QString keyHolder = kDirector;
+
 private:
     void run(const Work& work);
     [[nodiscard]] contracts::TableBox& focusList();

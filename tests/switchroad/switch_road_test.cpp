@@ -5,6 +5,7 @@
 #include "tests/road/office.h"
 #include "tests/support/pdf/pdf_text.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace road {
@@ -79,7 +81,9 @@ protected:
     void walkWizard(QWidget& wizard)
     {
         EXPECT_EQ(wizard.windowTitle(), "Мастер перехода на новые ключи криптографии");
-        const auto shoot = [&](const char* page) { test::saveScreenshot(wizard, QString("switchroad-wizard-") + page); };
+        const auto shoot = [&](const char* page) {
+            test::saveScreenshot(wizard, QString("switchroad-wizard-") + page);
+        };
         shoot("1-introduction");
         test::pressKey(Qt::Key_F3);
 
@@ -185,6 +189,35 @@ protected:
         dialogs.answer("необходимо перезапустить программу");
         chooseInMenuBar("Настройки", "Общие настройки");
     }
+
+    void payUnderCertificates()
+    {
+        passPhrase = kPassword;
+        keyHolder = kFirst;
+        dialogs.then([](QWidget& form) {
+            typeText("1200-00\t\t");
+            typeText(QStringList{"ООО \"Береговая линия\"", "0000555122", "000001001", "40702810900000055501",
+                                 "049999702", "30101810500000000702", "ПАО \"Озерный банк\"",
+                                 "Оплата по счету N 12. НДС не облагается"}
+                         .join('\t'));
+            test::clickButton(form, "Сохранить");
+        });
+        choose("Создать", {"Платежные документы", "Платежное поручение"});
+        focusRow("Береговая линия");
+        sign(kFirst);
+        focusRow("Береговая линия");
+        sign(kSecond);
+        goTo(kSession);
+        EXPECT_THAT(rows(), ElementsAre(IsAbout("Береговая линия")));
+        exchange("switchroad-session");
+
+        const auto orders = documentsAtBank(practicebank::kPaymentType);
+        ASSERT_EQ(orders.size(), 1U);
+        EXPECT_THAT(orders[0].signers, ElementsAre(kFirst.toStdString(), kSecond.toStdString()));
+        EXPECT_THAT(orders[0].content, AllOf(HasSubstr("1,200-00"), HasSubstr("Береговая линия")));
+        // The session decodes what it brings under the key that logged in.
+        EXPECT_THAT(rows(), testing::Contains(IsAbout("Платежное поручение N 1: принято")));
+    }
 };
 
 TEST_F(SwitchRoad, LeadsFromTheRsaModuleToAPaymentSignedUnderTheNewCertificates)
@@ -208,6 +241,11 @@ TEST_F(SwitchRoad, LeadsFromTheRsaModuleToAPaymentSignedUnderTheNewCertificates)
         leave({"не обработанные", "не прочитанные"});
     });
     EXPECT_EQ(bank().settings().crypto, practicebank::CryptoKind::Certificate);
+
+    dayOf(kAdministrator, [&] {
+        payUnderCertificates();
+        leave({"не обработанные", "не прочитанные"});
+    });
 }
 
 }  // namespace
