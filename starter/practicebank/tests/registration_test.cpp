@@ -64,27 +64,63 @@ std::string registrationXml(std::string_view type, const std::vector<Key>& keys,
     return xml + "    </signature-conformity>\r\n  </organization>\r\n</registration-request>\r\n";
 }
 
-/// A bank of the certificate modules that has no customer yet, and a customer with fresh keys on a carrier.
-class Registration : public testing::Test {
+/// The practice authority and the bank's carrier in the bank's folder, the bank on them, and a customer's carrier for
+/// the keys that it registers.
+class BankDesk : public testing::Test {
 protected:
-    Registration()
+    /// The bank's folder is a subfolder of `root` (empty: the root itself) and gets these settings.
+    void open(const test::TempFolder& root, const std::string& subfolder, std::string_view settings)
     {
-        authority = *starter::PracticeAuthority::create(folder.path("BANK/CA/"), "Authority", "ECR3410", "");
-        bankCertificate = *Certificate::readFile(*authority->enrol(folder.path("BANK/CARRIER/"), "Bank", ""));
-        folder.write("BANK/CLIENTS/.keep", "");
-        folder.write("BANK/bank.ini", "[Bank]\nName = Bank\nClient = demo\nCrypto = alpha\nPublicKeys = CLIENTS\\\n"
-                                      "SecretKeys = CARRIER\\\nClientINN = 0000123450\n");
-        EXPECT_EQ(createCarrier(folder.path("client/"), false), Code::Ok);
-        bank.emplace(folder.path("BANK/"));
+        authority = *starter::PracticeAuthority::create(root.path(subfolder + "CA/"), "Authority", "ECR3410", "");
+        bankCertificate = *Certificate::readFile(*authority->enrol(root.path(subfolder + "CARRIER/"), "Bank", ""));
+        root.write(subfolder + "CLIENTS/.keep", "");
+        root.write(subfolder + "bank.ini", settings);
+        EXPECT_EQ(createCarrier(carrier.path(), false), Code::Ok);
+        bankFolder_ = root.path(subfolder);
+        restart();
     }
+
+    void restart()
+    {
+        bank.reset();
+        bank.emplace(bankFolder_);
+    }
+
+    [[nodiscard]] Keys customerKeys() const { return *Keys::load(carrier.path(), ""); }
 
     /// The request of a new key of the customer's carrier, under the name as the certificate's common name.
     std::string requestFor(const std::string& name, std::string_view commonName = {})
     {
-        EXPECT_TRUE(generateKey(folder.path("client/"), {.name = name}));
+        EXPECT_TRUE(generateKey(carrier.path(), {.name = name}));
         Subject subject;
         subject.commonName = platform::winFromUtf8(commonName.empty() ? name : commonName);
-        return *makeRequest(*Keys::load(folder.path("client/"), ""), subject, name);
+        return *makeRequest(customerKeys(), subject, name);
+    }
+
+    void send(int type, std::string_view bytes)
+    {
+        static_cast<void>(
+            bank->keep({.guid = formatText("{%d}", ++sent), .type = type, .length = std::ssize(bytes)}, bytes));
+    }
+
+    const test::TempFolder carrier;
+    std::optional<starter::PracticeAuthority> authority;
+    std::optional<Certificate> bankCertificate;
+    std::optional<practicebank::Bank> bank;
+    int sent = 0;
+
+private:
+    std::string bankFolder_;
+};
+
+/// A bank of the certificate modules that has no customer yet, and a customer with fresh keys on a carrier.
+class Registration : public BankDesk {
+protected:
+    Registration()
+    {
+        open(folder, "BANK/",
+             "[Bank]\nName = Bank\nClient = demo\nCrypto = alpha\nPublicKeys = CLIENTS\\\n"
+             "SecretKeys = CARRIER\\\nClientINN = 0000123450\n");
     }
 
     std::string letterFor(std::string_view type, const std::vector<Key>& keys)
@@ -93,12 +129,6 @@ protected:
         for (const Key& key : keys)
             requests.emplace_back(key.file, requestFor(key.name));
         return letterOf(registrationXml(type, keys, "ООО \"Ромашка\" &amp; &lt;сыновья&gt;"), requests);
-    }
-
-    void send(int type, std::string_view bytes)
-    {
-        static_cast<void>(
-            bank->keep({.guid = formatText("{%d}", ++sent), .type = type, .length = std::ssize(bytes)}, bytes));
     }
 
     struct Received {
@@ -110,7 +140,7 @@ protected:
     /// Every waiting answer, opened as the customer's module would.
     std::vector<Received> received()
     {
-        const Keys keys = *Keys::load(folder.path("client/"), "");
+        const Keys keys = customerKeys();
         Trust trust;
         trust.addAuthority(authority->certificate());
         std::vector<Received> answers;
@@ -128,7 +158,7 @@ protected:
     {
         Trust trust;
         trust.addAuthority(authority->certificate());
-        const Keys keys = *Keys::load(folder.path("client/"), "");
+        const Keys keys = customerKeys();
         std::vector<std::string> names;
         for (const starter::AnswerCertificate& entry : answer.certificates) {
             const Certificate certificate = *Certificate::parse(entry.pem);
@@ -139,11 +169,7 @@ protected:
         return names;
     }
 
-    test::TempFolder folder;
-    std::optional<starter::PracticeAuthority> authority;
-    std::optional<Certificate> bankCertificate;
-    std::optional<practicebank::Bank> bank;
-    int sent = 0;
+    const test::TempFolder folder;
 };
 
 TEST_F(Registration, IssuesAUserCertificateForEachKeyAndThenKnowsTheSigners)
@@ -167,8 +193,7 @@ TEST_F(Registration, IssuesAUserCertificateForEachKeyAndThenKnowsTheSigners)
     EXPECT_THAT(keys, ElementsAre("Первая Первая 1", "Вторая Вторая 2"));
 
     // A bank started anew may admit them, and encrypts for them.
-    bank.reset();
-    bank.emplace(folder.path("BANK/"));
+    restart();
     EXPECT_THAT(bank->settings().signers, ElementsAre("Первая"_dos, "Вторая"_dos));
     EXPECT_EQ(certificateFiles(folder.path("BANK/CLIENTS/")).size(), 2u);
 }
@@ -197,7 +222,7 @@ TEST_F(Registration, AdmitsTheNewSignersAndAcceptsAPaymentThatBothSigned)
     send(264, letterFor("CHANGE_CIPHER_SYSTEM", {{"Первая", "c00001.req", 1}, {"Вторая", "c00002.req", 2}}));
     const auto answer = starter::readRegistrationAnswer(received().at(0).content);
     ASSERT_TRUE(answer);
-    const Keys keys = *Keys::load(folder.path("client/"), "");
+    const Keys keys = customerKeys();
     Trust trust;
     trust.addAuthority(authority->certificate());
     Recipients toBank;
@@ -208,8 +233,7 @@ TEST_F(Registration, AdmitsTheNewSignersAndAcceptsAPaymentThatBothSigned)
         return *toBank.encrypt(content);
     };
 
-    bank.reset();
-    bank.emplace(folder.path("BANK/"));
+    restart();
     EXPECT_TRUE(bank->admit("demo", sealed(std::string(38, 'g') + "session key", {1})));
     const std::string payment = "[PAYMENT]\r\nDOC_NUM = 7\r\nSUM = 1,00\r\n";
     send(16, sealed(payment, {0}));
@@ -229,8 +253,7 @@ TEST_F(Registration, AnswersALetterKeptWhileTheAuthorityWasAwayWhenStartedAnew)
     EXPECT_EQ(bank->waitingAnswers(), 0u);
 
     std::filesystem::rename(folder.path("BANK/away"), folder.path("BANK/CA"));
-    bank.reset();
-    bank.emplace(folder.path("BANK/"));
+    restart();
     std::vector<std::string> names;
     for (const Received& answer : received())
         names.push_back(platform::toUtf8(starter::readRegistrationAnswer(answer.content)->certificates.at(0).name));
@@ -378,32 +401,21 @@ TEST_F(Registration, SendsTheBanksNewCertificateUnderTheOldOneAndSignsWithItAfte
 
 /// A bank whose client works with the RSA module and is to switch to certificates, as mkinstall --unregistered makes
 /// it; the client has its RSA keys and a carrier for the new ones.
-class CipherSwitch : public testing::Test {
+class CipherSwitch : public BankDesk {
 protected:
     CipherSwitch()
     {
-        authority = *starter::PracticeAuthority::create(bankKeys.folder.path("CA/"), "Authority", "ECR3410", "");
-        bankCertificate = *Certificate::readFile(*authority->enrol(bankKeys.folder.path("CARRIER/"), "Bank", ""));
-        bankKeys.folder.write("CLIENTS/.keep", "");
-        bankKeys.folder.write("bank.ini", "[Bank]\nName = Bank\nClient = demo\nPublicKeys = pubring\n"
-                                          "SecretKeys = secring\nClientINN = 0000123450\n"
-                                          "[Signer]\nName = first\n[Signer]\nName = second\n"
-                                          "[Switch]\nCrypto = alpha\nPublicKeys = CLIENTS\\\nSecretKeys = CARRIER\\\n");
-        EXPECT_EQ(createCarrier(carrier.path(), false), Code::Ok);
-        restart();
-    }
-
-    void restart()
-    {
-        bank.reset();
-        bank.emplace(bankKeys.folder.path());
+        open(bankKeys.folder, "",
+             "[Bank]\nName = Bank\nClient = demo\nPublicKeys = pubring\nSecretKeys = secring\n"
+             "ClientINN = 0000123450\n[Signer]\nName = first\n[Signer]\nName = second\n"
+             "[Switch]\nCrypto = alpha\nPublicKeys = CLIENTS\\\nSecretKeys = CARRIER\\\n");
     }
 
     std::string underRsa(std::string_view bytes) { return client.encrypt(client.sign(bytes, "first"), {"Bank"}); }
 
     std::string underCertificates(std::string content, const std::vector<Certificate>& signers)
     {
-        const Keys keys = *Keys::load(carrier.path(), "");
+        const Keys keys = customerKeys();
         for (const Certificate& signer : signers)
             content = *sign(content, keys, signer);
         Trust trust;
@@ -411,12 +423,6 @@ protected:
         Recipients toBank;
         EXPECT_EQ(toBank.add(*bankCertificate, trust), Code::Ok);
         return *toBank.encrypt(content);
-    }
-
-    void send(int type, std::string_view bytes)
-    {
-        static_cast<void>(
-            bank->keep({.guid = formatText("{%d}", ++sent), .type = type, .length = std::ssize(bytes)}, bytes));
     }
 
     /// Takes every waiting answer as the client does, under the module that it works with.
@@ -431,7 +437,7 @@ protected:
             } else {
                 Trust trust;
                 trust.addAuthority(authority->certificate());
-                const Verification checked = verify(*decrypt(delivery->bytes, *Keys::load(carrier.path(), "")), trust);
+                const Verification checked = verify(*decrypt(delivery->bytes, customerKeys()), trust);
                 EXPECT_TRUE(checked.allValid());
                 content = checked.content;
             }
@@ -448,21 +454,8 @@ protected:
         return underRsaModule ? underRsa(key) : underCertificates(key, signers);
     }
 
-    std::string requestFor(const std::string& name)
-    {
-        EXPECT_TRUE(generateKey(carrier.path(), {.name = name}));
-        Subject subject;
-        subject.commonName = platform::winFromUtf8(name);
-        return *makeRequest(*Keys::load(carrier.path(), ""), subject, name);
-    }
-
     test::KeyHolder bankKeys{{"Bank", "first", "second"}, {"Bank"}, ""};
     test::KeyHolder client{{"Bank", "first", "second"}, {"first", "second"}, "secret"};
-    test::TempFolder carrier;
-    std::optional<starter::PracticeAuthority> authority;
-    std::optional<Certificate> bankCertificate;
-    std::optional<practicebank::Bank> bank;
-    int sent = 0;
 };
 
 TEST_F(CipherSwitch, TakesTheClientUnderItsNewCertificatesOnceTheSignalHasReachedIt)
@@ -485,7 +478,7 @@ TEST_F(CipherSwitch, TakesTheClientUnderItsNewCertificatesOnceTheSignalHasReache
     const std::vector<Certificate> certificates{*Certificate::parse(answer->certificates[0].pem),
                                                 *Certificate::parse(answer->certificates[1].pem)};
     for (const Certificate& certificate : certificates)
-        EXPECT_TRUE(Keys::load(carrier.path(), "")->keyOf(certificate));
+        EXPECT_TRUE(customerKeys().keyOf(certificate));
 
     // Until the signal, the client works under the RSA module alone.
     EXPECT_TRUE(bank->admit("demo", login('a', true)));
