@@ -5,15 +5,12 @@
 #include "tests/road/office.h"
 #include "tests/support/pdf/pdf_text.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolBar>
 #include <QTreeWidget>
 
 namespace road {
@@ -53,13 +50,13 @@ protected:
         test::clickButton(wizard, key.role);
         dialogs
             .then([key](QWidget& owner) {
-                test::saveScreenshot(owner, "switchroad-key-owner");
                 child<QLineEdit>(owner, "edName").setText(key.surname);
                 child<QLineEdit>(owner, "Edit1").setText(key.name);
                 child<QLineEdit>(owner, "Edit2").setText(key.patronymic);
-                child<QLineEdit>(owner, "Edit3").setText("Северный ветер");
+                child<QLineEdit>(owner, "Edit3").setText("Метель");
                 child<QLineEdit>(owner, "edNewPsw").setFocus();
                 typeText(QString(kPassword) + '\t' + kPassword);
+                test::saveScreenshot(owner, "switchroad-key-owner");
                 test::clickButton(owner, "Ввод");
             })
             .then([](QWidget& carrier) {
@@ -69,8 +66,8 @@ protected:
             .answer("каталог ключей не существует", "Да")
             .answer("каталог сертификатов не существует", "Да")
             .then([](QWidget& request) {
-                test::saveScreenshot(request, "switchroad-certificate-request");
                 child<QLineEdit>(request, "edNumber").setText("45 01 123456");
+                test::saveScreenshot(request, "switchroad-certificate-request");
                 test::clickButton(request, "Сохранить");
             });
         test::clickButton(wizard, "Создать ключ");
@@ -87,11 +84,11 @@ protected:
         shoot("1-introduction");
         test::pressKey(Qt::Key_F3);
 
-        shoot("2-organisation");
         child<QLineEdit>(wizard, "DBEdit2").setText("г. Заозерск, ул. Учебная, д. 1");
         child<QPlainTextEdit>(wizard, "DBMemo3").setPlainText("Свидетельство 77 N 0001 от 01.02.2003");
         if (child<QLineEdit>(wizard, "DBEdit7").text().isEmpty())
             child<QLineEdit>(wizard, "DBEdit7").setText("+7 495 555-01-00");
+        shoot("2-organisation");
         test::pressKey(Qt::Key_F3);
 
         shoot("3-accounts");
@@ -209,7 +206,7 @@ protected:
         sign(kSecond);
         goTo(kSession);
         EXPECT_THAT(rows(), ElementsAre(IsAbout("Береговая линия")));
-        exchange("switchroad-session");
+        exchange();
 
         const auto orders = documentsAtBank(practicebank::kPaymentType);
         ASSERT_EQ(orders.size(), 1U);
@@ -231,6 +228,7 @@ TEST_F(SwitchRoad, LeadsFromTheRsaModuleToAPaymentSignedUnderTheNewCertificates)
         openDecoded("Данные для перехода на новую систему шифрования",
                     [&](QWidget& window) { installCertificates(window); });
         sendUnderRsa("Подтверждение перехода на новую систему шифрования");
+        ASSERT_EQ(documentsAtBank(272).size(), 1U);
 
         openDecoded("Сигнал перехода на новую систему шифрования", [](QWidget& box) {
             EXPECT_THAT(test::labelsOf(box).toStdString(),
