@@ -17,6 +17,7 @@ TEST(RequestFile, UnwrapsEveryForm)
         {"*Ann|BILLno money\n[BILL]", "Ann", "", "[BILL]"},
         {"*Ann|Bob|[BILL]", "", "", "[BILL]"},
         {"$Ann|no money\n[BILL]", "Ann", "", "[BILL]"},
+        {"$Ann|Bob|\n[BILL]\nA = 1", "Ann", "Bob", "[BILL]\nA = 1"},  // as a decoding run lists the signers
         {"@" + std::string(6000, 'a') + "|Bob\n" + kSource, std::string(255, 'a'), "", "abc"},
     };
     for (const auto& [bytes, sign1, sign2, document] : cases) {

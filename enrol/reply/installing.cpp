@@ -1,0 +1,234 @@
+#include "enrol/reply/installing.h"
+
+#include "contracts/crypto_module.h"
+#include "crypto/providers/shared/dialogs/folder_chooser.h"
+#include "crypto/providers/shared/dialogs/key_dialog.h"
+#include "crypto/providers/shared/task_settings.h"
+#include "enrol/reply/answer_file.h"
+#include "enrol/reply/answer_trust.h"
+#include "enrol/reply/bank_origin.h"
+#include "enrol/reply/certificate_answer.h"
+#include "enrol/reply/module_calls.h"
+#include "kernel/data/io/paths.h"
+#include "platform/os/library.h"
+#include "platform/ui/text.h"
+
+#include <QString>
+
+namespace enrolreply {
+namespace {
+
+using Scratch = std::unique_ptr<providers::ScratchFile>;
+
+constexpr std::string_view kTokenMark = "etoken:\\";
+
+/// Where a carrier keeps the authorities that it trusts.
+std::string authorityFolderOf(std::string_view keyPath)
+{
+    std::string folder = core::checkPath(keyPath);
+    folder += keyPath.find(kTokenMark) != std::string_view::npos ? "ca00" : "ca";
+    return folder + '\\';
+}
+
+struct Signature {
+    std::string section;
+    core::SimpleSection records;
+    int index = 0;
+
+    [[nodiscard]] core::SimpleRecord& record() { return *records.get(index); }
+};
+
+/// The key records of the module, and the first of them that has that name.
+std::optional<Signature> signatureNamed(const WinText& name)
+{
+    auto* sectionName = certificateModule(contracts::kGetSectionKey);
+    if (!sectionName)
+        return std::nullopt;
+    Signature signature{sectionName(), core::SimpleSection(), 0};
+    providers::copySection(providers::getSection(signature.section), &signature.records);
+    for (const core::SimpleRecord& record : signature.records) {
+        if (DOS2WIN(record.asString(contracts::kSignatureName)) == name)
+            return signature;
+        ++signature.index;
+    }
+    wxf::wxfWinErrorMessage("Информация о ключе для сертификата не найдена !"_win);
+    return std::nullopt;
+}
+
+struct AnswerCertificates {
+    Scratch own;
+    Scratch bank;
+    std::vector<Scratch> authorities;
+
+    [[nodiscard]] std::vector<std::string> authorityFiles() const
+    {
+        std::vector<std::string> files;
+        for (const Scratch& authority : authorities)
+            files.push_back(authority->path());
+        return files;
+    }
+};
+
+Scratch extractOrTell(AnswerFile& answer, std::string_view entry, const WinText& failure)
+{
+    Scratch file = answer.extractTemporary(entry);
+    if (!file)
+        wxf::wxfWinErrorMessage(failure);
+    return file;
+}
+
+bool extractAuthorities(AnswerFile& answer, AnswerCertificates& certificates)
+{
+    const std::vector<std::string> entries = answer.authorityEntries();
+    if (entries.empty() || entries.front() != kAuthorityEntry) {
+        wxf::wxfWinErrorMessage("Не удалось извлечь сертификат авторитета."_win);
+        return false;
+    }
+    for (const std::string& entry : entries) {
+        Scratch file = extractOrTell(answer, entry, "Не удалось извлечь сертификат авторитета."_win);
+        if (!file)
+            return false;
+        certificates.authorities.push_back(std::move(file));
+    }
+    return true;
+}
+
+/// Tells what does not hold.
+bool holdsTogether(const AnswerCertificates& certificates, std::string_view keyPath)
+{
+    const auto check = [&](const Scratch& certificate, const WinText& refusal) {
+        const Vouching vouching = checkAnswerTrust(certificates.authorityFiles(), keyPath, {certificate->path()});
+        if (vouching == Vouching::Held)
+            return true;
+        wxf::wxfWinErrorMessage(vouching == Vouching::AuthorityRefused
+                                    ? "Ошибка при проверке годности сертификата авторитета."_win
+                                    : refusal);
+        return false;
+    };
+    return (!certificates.own ||
+            check(certificates.own, "Ошибка при проверке годности сертификата пользователя."_win)) &&
+           (!certificates.bank || check(certificates.bank, "Ошибка при проверке годности сертификата банка."_win));
+}
+
+void offerReserveCopy(std::string_view keyPath)
+{
+    if (wxf::wxfAnswerMessage(
+            WIN2DOS("Сертификат успешно установлен.\nВыполнить резервное копирование ключевого носителя ?"_win)) != 1)
+        return;
+    auto* copy = certificateModule(contracts::kMakeReserveCopy);
+    if (!copy)
+        return;
+    const auto folder = providers::chooseFolder(ui::toQString("Выбор директории резервных ключей"_win),
+                                                QString::fromStdString(platform::programFolder()));
+    if (folder)
+        copy(keyPath, platform::dosFromUtf8(folder->toStdString()));
+}
+
+}  // namespace
+
+bool installUserCertificate(CertificateAnswer& answer)
+{
+    const CertificateRow* selected = answer.certificates.current();
+    if (!selected || !acceptOrigin(answer.origin()))
+        return false;
+    const CertificateRow chosen = *selected;
+    auto signature = signatureNamed(chosen.name);
+    if (!signature)
+        return false;
+    const std::string keyPath = signature->record().asString("KeyPath");
+
+    auto* checkDrive = certificateModule(contracts::kCheckCryptoDrive);
+    if (!checkDrive || checkDrive(keyPath, chosen.name) != 0)
+        return false;
+    const auto entry = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, chosen.name);
+    if (!entry)
+        return false;
+
+    AnswerFile file(answer.path());
+    if (!file)
+        return false;
+    auto* copyCert = certificateModule(contracts::kCopyCert);
+    if (!copyCert)
+        return false;
+    AnswerCertificates certificates;
+    certificates.own = extractOrTell(file, chosen.file, "Не удалось извлечь сертификат пользователя."_win);
+    if (!certificates.own)
+        return false;
+    if (answer.mode() == WindowMode::CipherSwitch) {
+        certificates.bank = extractOrTell(file, kBankEntry, "Не удалось извлечь сертификат банка."_win);
+        if (!certificates.bank)
+            return false;
+    }
+    if (!extractAuthorities(file, certificates) || !holdsTogether(certificates, keyPath))
+        return false;
+
+    auto* checkKey = certificateModule(contracts::kCheckPseKey);
+    if (!checkKey)
+        return false;
+    if (checkKey(certificates.own->path(), keyPath, entry->password) != 0) {
+        wxf::wxfWinErrorMessage("Сертификат не соответсвует существующему секретному ключу или неверно задан пароль к "
+                                "секретному ключу."_win);
+        return false;
+    }
+
+    const auto installed = copyCert(signature->record().asString("CertPath"), certificates.own->path());
+    if (installed.code != 0)
+        return false;
+    const std::string authorityFolder = authorityFolderOf(keyPath);
+    for (const Scratch& authority : certificates.authorities)
+        if (copyCert(authorityFolder, authority->path()).code != 0)
+            return false;
+    if (certificates.bank) {
+        auto* copyBank = certificateModule(contracts::kCopyBankCert);
+        if (!copyBank || copyBank(certificates.bank->path()).code != 0)
+            return false;
+        wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
+    }
+
+    signature->record().add("StatRSA", chosen.role);
+    signature->record().add("CertFile", core::getFileName(installed.text));
+    if (!providers::storeSection(signature->section, signature->records))
+        return false;
+    offerReserveCopy(keyPath);
+    return true;
+}
+
+bool installBankCertificate(CertificateAnswer& answer)
+{
+    const CertificateRow* selected = answer.certificates.current();
+    if (!selected || !acceptOrigin(answer.origin()))
+        return false;
+    const std::string entryName = selected->file;
+    auto* pickSignature = certificateModule(contracts::kGetNameUser);
+    if (!pickSignature)
+        return false;
+    const auto signer = pickSignature();
+    if (!signer)
+        return false;
+    auto* copyBank = certificateModule(contracts::kCopyBankCert);
+    auto* copyAuthority = certificateModule(contracts::kCopyCaCert);
+    auto signature = copyBank && copyAuthority ? signatureNamed(*signer) : std::nullopt;
+    if (!signature)
+        return false;
+
+    AnswerFile file(answer.path());
+    if (!file)
+        return false;
+    AnswerCertificates certificates;
+    certificates.bank = extractOrTell(file, entryName, "Не удалось извлечь сертификат банка."_win);
+    if (!certificates.bank || !extractAuthorities(file, certificates) ||
+        !holdsTogether(certificates, signature->record().asString("KeyPath")))
+        return false;
+
+    // The authority goes first: a bank certificate that nothing on the carrier vouches for would stop every session.
+    for (const Scratch& authority : certificates.authorities)
+        if (copyAuthority(authority->path(), *signer) != 0)
+            return false;
+    wxf::wxfWinShowMessage("Сертификат авторитета установлен на ключевой носитель."_win);
+    if (copyBank(certificates.bank->path()).code != 0)
+        return false;
+    wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
+    return true;
+}
+
+}  // namespace enrolreply

@@ -1,0 +1,189 @@
+#include "account/user.h"
+#include "contracts/document_type.h"
+#include "enrol/reply/tests/answer_fixture.h"
+#include "tests/support/qt/windows.h"
+#include "view/host.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+namespace enrolreply {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::string_view kModule = "enrolreply.dll";
+
+class Hooks : public AnswerTest {
+protected:
+    Hooks()
+    {
+        wxf::setMainModule("frontdesk.dll");
+        addType({{"TYPE", "274"}, {"TNAME", "ANSWER274"}, {"STAT", "0"}, {"DLL", "enrolreply.dll"}});
+    }
+
+    template <class Signature>
+    static Signature& hook(core::Export<Signature> contract)
+    {
+        auto* function = core::getFunction(kModule, contract);
+        if (!function)
+            throw std::runtime_error(platform::toUtf8(core::getDLLError()));
+        return *function;
+    }
+
+    static contracts::ShowResult open(int type, std::string_view name)
+    {
+        return hook(contracts::kShowTask)(type, name, account::getRecievePath(), "Ответ банка"_dos, true);
+    }
+
+    /// The quick-view lines of a received answer, in UTF-8.
+    std::vector<std::string> quickView(const std::vector<Entry>& entries, int type)
+    {
+        const std::string name = receive(answerOf(entries), type);
+        std::vector<std::string> lines;
+        EXPECT_TRUE(
+            hook(contracts::kQuickView)(queue(account::QueueBase::Incoming), folder.path(kReceive + name), true, 0,
+                                        [&](std::string_view line) { lines.push_back(platform::toUtf8(line)); }));
+        return lines;
+    }
+
+    /// Presses a button of the window that has no caption, only a hint.
+    static void clickHinted(QWidget& window, const QString& hint)
+    {
+        for (QToolButton* button : window.findChildren<QToolButton*>())
+            if (button->toolTip() == hint)
+                return button->click();
+        ADD_FAILURE() << "no button " << hint;
+    }
+
+    [[nodiscard]] std::vector<Entry> threeCertificates() const
+    {
+        return {letter({{"Директор", "own.pem", 1}, {"Бухгалтер", "second.pem", 2}, {"Оператор", "third.pem", 3}}),
+                {"own.pem", ownCertificate},
+                {"bank.pem", bankCertificate},
+                {"cacert.pem", authorityPem()},
+                {"help.html", platform::winFromUtf8("<h3>Переход на новую систему шифрования</h3>"
+                                                    "<p>Установите сертификаты, затем сообщите о готовности.</p>"
+                                                    "<p><a href=\"file:///etc\">Подробнее</a></p>")
+                                  .bytes()}};
+    }
+
+    test::ModalScript script;
+};
+
+TEST_F(Hooks, DescribeEachAnswerInTheQuickView)
+{
+    const std::vector<Entry> letterOfTwo{letter({{"Директор", "a.pem", 1}, {"Бухгалтер", "b.pem", 2}})};
+    EXPECT_THAT(quickView(threeCertificates(), 269),
+                ElementsAre("Данные для перехода на новую систему шифрования", "Содержит сертификаты:", "Директор",
+                            "Бухгалтер", "Оператор"));
+    EXPECT_THAT(quickView(letterOfTwo, 267),
+                ElementsAre("Сертификат открытого ключа подписи", "Наименование - Бухгалтер"));
+    EXPECT_THAT(quickView(letterOfTwo, 271), ElementsAre("Данные для подключения новой организации",
+                                                         "Содержит сертификаты:", "Директор", "Бухгалтер"));
+    EXPECT_THAT(quickView({}, 272), ElementsAre("Подтверждение перехода на новую систему шифрования."));
+    EXPECT_THAT(quickView({}, 273), ElementsAre("Сигнал перехода на новую систему шифрования"));
+    EXPECT_THAT(quickView({}, 275), ElementsAre("Обновление сертификата банка"));
+    EXPECT_THAT(quickView(letterOfTwo, 274), ElementsAre("???"));
+}
+
+TEST_F(Hooks, OpenNeitherTheReadinessMessageNorAnUnknownAnswer)
+{
+    EXPECT_EQ(open(272, "missing.dat"), contracts::ShowResult::Failed);
+    EXPECT_EQ(open(274, receive(answerOf({}), 274)), contracts::ShowResult::Failed);
+    EXPECT_EQ(open(273, ""), contracts::ShowResult::Failed);
+    EXPECT_THAT(boxes.messages, ElementsAre("Документ нельзя редактировать."));
+    EXPECT_THAT(boxes.errors,
+                ElementsAre("Обработка данного запроса не реализована !", "Ошибка отрытия файла запроса"));
+}
+
+TEST_F(Hooks, ApplyASwitchSignalFromTheBankAtOnce)
+{
+    setSetting("VOR", "addr", "127.0.0.1");
+    const std::string text = platform::dosFromUtf8("[Host]\r\nHOST = 127.0.0.2\r\nPORT = 6000\r\nNAME = Новый\r\n");
+    open(273, receive(text, 273, false));
+    boxes.answers = {0};
+    EXPECT_EQ(account::settingText("VOR", "addr"), "127.0.0.1");
+
+    open(273, receive(text, 273));
+    EXPECT_EQ(account::settingText("VOR", "addr"), "127.0.0.2");
+    EXPECT_EQ(savedSettings().record("VOR").asString("port"), "6000");
+    EXPECT_THAT(boxes.questions, ElementsAre("Документ 'Ответ банка' подписан не банком\nПродолжать ?"));
+}
+
+TEST_F(Hooks, OpenTheCipherSwitchAndQueueTheReadinessMessage)
+{
+    const std::string name = receive(answerOf(threeCertificates()), 269);
+    script.then([](QWidget& window) {
+        EXPECT_EQ(window.windowTitle(), "Данные для перехода на новую систему шифрования");
+        auto* certificates = window.findChild<QTableView*>("certificates");
+        ASSERT_EQ(certificates->model()->rowCount(), 3);
+        EXPECT_EQ(certificates->currentIndex().row(), 2);
+        EXPECT_EQ(window.findChild<QTableView*>("fields")->model()->rowCount(), 0);  // not in the answer
+
+        certificates->setCurrentIndex(certificates->model()->index(0, 0));
+        EXPECT_GT(window.findChild<QTableView*>("fields")->model()->rowCount(), 5);
+        test::saveScreenshot(window, "enrolreply-cipher-switch");
+        test::clickButton(window, "Сообщить о готовности к подключению");
+        test::clickButton(window, "Выход");
+    });
+    boxes.answers = {1};
+    open(269, name);
+    EXPECT_THAT(columnOf("TYPE"), ElementsAre("272"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Не удалось извлечь сертификат."));  // of the third, which it lacks
+}
+
+TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)
+{
+    const std::string settings =
+        platform::dosFromUtf8("[SetPlat]\r\nNAME_PLAT = ООО \"Ромашка\"\r\nINN = 7701234567\r\n");
+    const std::vector<Entry> own{letter({{"Директор", "own.pem", 1}}),
+                                 {"own.pem", ownCertificate},
+                                 {"cacert.pem", authorityPem()},
+                                 {"cacert0.pem", authorityPem()}};
+    std::vector<Entry> organisation = own;
+    organisation.push_back({"zbr.ini", settings});
+    const struct {
+        int type;
+        std::vector<Entry> entries;
+        const char* screenshot;
+        const char* caption;
+        bool organisationShown;
+    } cases[] = {
+        {267, own, "enrolreply-user-certificate", "Сертификат открытого ключа подписи", false},
+        {271, organisation, "enrolreply-new-organisation", "Данные для подключения новой организации", true},
+        {275,
+         {{"bank.pem", bankCertificate}, {"cacert.pem", authorityPem()}},
+         "enrolreply-bank-certificate",
+         "Новый сертификат банка",
+         false},
+    };
+    for (const auto& [type, entries, screenshot, caption, organisationShown] : cases) {
+        script.then([&](QWidget& window) {
+            EXPECT_EQ(window.windowTitle(), caption);
+            EXPECT_EQ(test::labelsOf(window).contains("7701234567"), organisationShown) << screenshot;
+            EXPECT_TRUE(window.findChild<QToolButton*>()->isEnabled());
+            EXPECT_EQ(test::findButton(window, "Сообщить о готовности к подключению") != nullptr, false);
+            test::saveScreenshot(window, screenshot);
+            clickHinted(window, "Просмотр сертификата(ов) СА");
+            test::clickButton(window, "Выход");
+        });
+        if (type == 275) {
+            script.then([](QWidget& viewer) { viewer.close(); });  // only one authority: straight to its viewer
+        } else {
+            script.then([&](QWidget& authorities) {
+                EXPECT_EQ(authorities.windowTitle(), "Просмотр сертификатов CA");
+                test::saveScreenshot(authorities, "enrolreply-authorities");
+                test::clickButton(authorities, "Выход");
+            });
+        }
+        open(type, receive(answerOf(entries), type));
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+}  // namespace
+}  // namespace enrolreply

@@ -1,0 +1,244 @@
+#include "account/queue_row.h"
+#include "account/user.h"
+#include "enrol/reply/bank_origin.h"
+#include "enrol/reply/certificate_answer.h"
+#include "enrol/reply/installing.h"
+#include "enrol/reply/tests/answer_fixture.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/authority.h"
+#include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+#include "tests/support/signing/signing_user.h"
+
+namespace enrolreply {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Installing : public AnswerTest {
+protected:
+    /// The answer as it was received and decoded, ready for the button.
+    std::unique_ptr<CertificateAnswer> opened(const std::vector<Entry>& entries, int type, WindowMode mode)
+    {
+        const std::string name = receive(answerOf(entries), type);
+        auto answer = std::make_unique<CertificateAnswer>(folder.path(kReceive + name), mode);
+        answer->setOrigin(originOf(account::getRecievePath(), name, "Ответ банка"_dos));
+        answer->load(false);
+        return answer;
+    }
+
+    /// The user types the key's password into the dialog that asks for it.
+    void typePassword()
+    {
+        script.then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+            test::typeText("сезам\n");
+        });
+    }
+
+    void pickDirector()
+    {
+        script.then([](QWidget&) { test::typeText("\n"); });
+    }
+
+    [[nodiscard]] static std::string keyRecord(std::string_view key)
+    {
+        return account::getZBR_INIT()->record("KeyMP").asString(key);
+    }
+
+    /// What an answer could have changed.
+    struct Installation {
+        std::string statRsa, certFile, bankCert;
+        std::vector<std::string> own, authorities, bank;
+        bool operator==(const Installation&) const = default;
+    };
+    [[nodiscard]] Installation installation() const
+    {
+        const core::SimpleTask saved = savedSettings();
+        return {saved.record("KeyMP").asString("StatRSA"),
+                saved.record("KeyMP").asString("CertFile"),
+                saved.record("SetMP").asString("BankCert"),
+                certificatesIn("certs"),
+                certificatesIn("keys/ca"),
+                certificatesIn("mespro/bank")};
+    }
+
+    test::ModalScript script;
+};
+
+TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
+{
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+    boxes.answers = {0};  // no reserve copy
+
+    ASSERT_TRUE(installUserCertificate(*answer));
+    EXPECT_EQ(keyRecord("StatRSA"), "4");
+    EXPECT_EQ(keyRecord("CertFile"), "cert0000.pem");
+    EXPECT_EQ(installation().certFile, "cert0000.pem");  // on the disk as well
+    EXPECT_THAT(certificatesIn("certs"), ElementsAre(ownCertificate));
+    EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(authorityPem()));
+    EXPECT_THAT(boxes.questions,
+                ElementsAre("Сертификат успешно установлен.\nВыполнить резервное копирование ключевого носителя ?"));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
+    std::vector<contracts::KeyRequest> prompts;
+    contracts::CryptoTask task =
+        test::promptingTask(account::QueueBase::Outgoing, {kDirector, WIN2DOS(kPassword)}, prompts);
+    sealalpha(contracts::kCodeFuncN)(task, true);
+    queue().getFirst();
+    EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsFirstSignature);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(Installing, TakesTheNumberedAuthoritiesOnlyUpToTheFirstGap)
+{
+    const test::Pki zero;
+    const test::Pki two;
+    const std::string zeroPem = zero.authority().certificate().pem();
+    const auto answer = opened({letter({{"Директор", "own.pem", 1}}),
+                                {"own.pem", ownCertificate},
+                                {"cacert.pem", authorityPem()},
+                                {"cacert0.pem", zeroPem},
+                                {"cacert2.pem", two.authority().certificate().pem()}},
+                               267, WindowMode::UserCertificate);
+    typePassword();
+    boxes.answers = {0};
+
+    ASSERT_TRUE(installUserCertificate(*answer));
+    EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(authorityPem(), zeroPem));
+    EXPECT_EQ(keyRecord("StatRSA"), "8");
+}
+
+TEST_F(Installing, ChangesNothingForTheCertificateOfAnotherKey)
+{
+    const std::string otherKeys = folder.path("other") + "/";
+    ASSERT_EQ(sealalpha(contracts::kMakeCarrierKey)(true, otherKeys, kPassword).code, 0);
+    const std::string foreign = *platform::readFile(issueFor(otherKeys, "Иванов Иван Петрович"));
+    const Installation before = installation();
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 1}}), {"own.pem", foreign}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+
+    EXPECT_FALSE(installUserCertificate(*answer));
+    EXPECT_THAT(boxes.errors, ElementsAre("Сертификат не соответсвует существующему секретному ключу или неверно "
+                                          "задан пароль к секретному ключу."));
+    EXPECT_EQ(installation(), before);
+}
+
+TEST_F(Installing, RefusesACertificateThatTheAnswersAuthorityDidNotIssue)
+{
+    const test::Pki stranger;
+    const auto keys = platform::certs::Keys::load(keyPath, WIN2DOS(kPassword));
+    const auto request = platform::certs::makeRequest(*keys, test::subjectNamed("Иванов Иван Петрович"));
+    const auto issued =
+        platform::certs::issueCertificate(*request, stranger.authority().keys(), stranger.authority().certificate());
+    ASSERT_TRUE(issued);
+    const Installation before = installation();
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 1}}), {"own.pem", issued->pem()}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+
+    EXPECT_FALSE(installUserCertificate(*answer));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при проверке годности сертификата пользователя."));
+    EXPECT_EQ(installation(), before);
+}
+
+TEST_F(Installing, RefusesABankCertificateOfAnotherAuthority)
+{
+    test::Pki stranger;
+    const std::string foreignBank = *platform::readFile(stranger.authority().certificateFile);
+    account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
+    ASSERT_TRUE(account::saveSettings());
+    const Installation before = installation();
+
+    const auto cipherSwitch = opened({letter({{"Директор", "own.pem", 1}}),
+                                      {"own.pem", ownCertificate},
+                                      {"bank.pem", foreignBank},
+                                      {"cacert.pem", authorityPem()}},
+                                     269, WindowMode::CipherSwitch);
+    typePassword();
+    EXPECT_FALSE(installUserCertificate(*cipherSwitch));
+
+    const auto update =
+        opened({{"bank.pem", foreignBank}, {"cacert.pem", authorityPem()}}, 275, WindowMode::BankCertificate);
+    pickDirector();
+    EXPECT_FALSE(installBankCertificate(*update));
+
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при проверке годности сертификата банка.",
+                                          "Ошибка при проверке годности сертификата банка."));
+    EXPECT_EQ(installation(), before);
+}
+
+TEST_F(Installing, RefusesAuthoritiesThatTheCarrierDoesNotTrust)
+{
+    test::Pki stranger;
+    folder.write("keys/ca/root.pem", authorityPem());
+    const test::Party strangeBank = stranger.enrol("strangebank", "Чужой банк");
+    account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
+    ASSERT_TRUE(account::saveSettings());
+    const Installation before = installation();
+
+    const auto update = opened({{"bank.pem", *platform::readFile(strangeBank.certificateFile)},
+                                {"cacert.pem", stranger.authority().certificate().pem()}},
+                               275, WindowMode::BankCertificate);
+    pickDirector();
+    EXPECT_FALSE(installBankCertificate(*update));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при проверке годности сертификата авторитета."));
+    EXPECT_EQ(installation(), before);
+}
+
+TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
+{
+    const std::string newBank =
+        *platform::readFile(account::remakePath(*authority.enrol(folder.path("bank2") + "/", "Учебный банк", "vault")));
+    account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
+    ASSERT_TRUE(account::saveSettings());
+    folder.write("keys/ca/root.pem", authorityPem());  // the answer's authority is one the carrier trusts already
+
+    const auto update =
+        opened({{"bank.pem", newBank}, {"cacert.pem", authorityPem()}}, 275, WindowMode::BankCertificate);
+    pickDirector();
+    ASSERT_TRUE(installBankCertificate(*update));
+    EXPECT_THAT(boxes.messages,
+                ElementsAre("Сертификат авторитета установлен на ключевой носитель.", "Сертификат банка установлен."));
+    EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(authorityPem()));
+    EXPECT_THAT(certificatesIn("mespro/bank"), Contains(newBank));
+    EXPECT_EQ(installation().bankCert, "cert0000.pem");
+}
+
+TEST_F(Installing, AsksFirstWhenTheBankDidNotSignTheAnswer)
+{
+    const std::vector<Entry> entries{
+        letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}};
+    const Installation before = installation();
+    const std::string plain = receive(answerOf(entries), 267, false);
+    const std::string marked =
+        receive(answerOf(entries) + "\r\n\r\n" +
+                    platform::dosFromUtf8("  ******************** Информация системы Финдеск "
+                                          "*******************\r\n"
+                                          "  ***         На данном документе отсутствовала подпись банка "
+                                          "        ***\r\n") +
+                    "  " + std::string(71, '*') + "\r\n",
+                267);
+    for (const std::string& name : {plain, marked}) {
+        CertificateAnswer answer(folder.path(kReceive + name), WindowMode::UserCertificate);
+        answer.setOrigin(originOf(account::getRecievePath(), name, "Ответ банка"_dos));
+        answer.load(false);
+        boxes.answers = {0};
+        EXPECT_FALSE(installUserCertificate(answer));
+    }
+    EXPECT_THAT(boxes.questions, ElementsAre("Документ 'Ответ банка' подписан не банком\nПродолжать ?",
+                                             "Документ 'Ответ банка' подписан не банком\nПродолжать ?"));
+    EXPECT_EQ(installation(), before);
+}
+
+}  // namespace
+}  // namespace enrolreply
