@@ -153,7 +153,9 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
         if (certificates) {
             const std::string certificateFolder = platform::dosFromUtf8(certificates->text().toStdString());
             const std::string question =
-                "Указанный каталог сертификатов '"_dos + certificateFolder + "'\nне существует, создать ?"_dos;
+                rules.namesCertificateFolder
+                    ? "Указанный каталог сертификатов '"_dos + certificateFolder + "'\nне существует, создать ?"_dos
+                    : std::string("Указанный каталог сертификатов не существует, создать ?"_dos);
             if (!offerFolder(certificateFolder, question, "Ошибка создания каталога сертификатов."_win))
                 return;
             chosen.certificates = withSeparator(certificateFolder);

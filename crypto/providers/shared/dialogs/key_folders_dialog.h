@@ -20,6 +20,7 @@ struct KeyFolderRules {
     bool floppySubfolders = false;  ///< LDIR: the floppy gives "a:\" and the sub-folder
     std::string subFolder;
     std::function<bool(std::string_view tokenPath)> tokenPresent;
+    bool namesCertificateFolder = true;  ///< the question about a missing certificate folder names it
 };
 
 /// A carrier and a certificate folder; nothing when cancelled. Folders that do not exist are made on the user's word.
