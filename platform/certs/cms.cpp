@@ -48,6 +48,25 @@ SignerState stateOf(Code code)
     }
 }
 
+/// Why a signer does not hold, in the layer's numbers.
+Code codeOf(SignerState state)
+{
+    switch (state) {
+    case SignerState::Valid:
+        return Code::Ok;
+    case SignerState::Revoked:
+        return Code::Revoked;
+    case SignerState::Expired:
+        return Code::Expired;
+    case SignerState::BadSignature:
+        return Code::BadSignature;
+    case SignerState::UnknownSigner:
+    case SignerState::Untrusted:
+        break;
+    }
+    return Code::Untrusted;
+}
+
 /// The signer's certificate: one that the trust knows, else one from the message.
 std::optional<Certificate> signerCertificate(CMS_SignerInfo* signer, STACK_OF(X509) * carried, const Trust& trust)
 {
@@ -203,8 +222,8 @@ Code signedBy(const Verification& verification, const Certificate& expected)
             continue;
         if (signer.state == SignerState::Valid)
             return Code::Ok;
-        if (signer.state == SignerState::BadSignature)
-            found = Code::BadSignature;
+        if (found == Code::NotSigned)
+            found = codeOf(signer.state);
     }
     return found;
 }
