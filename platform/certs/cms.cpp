@@ -5,6 +5,8 @@
 
 #include <openssl/err.h>
 
+#include <utility>
+
 namespace platform::certs {
 namespace {
 
@@ -34,35 +36,31 @@ Outcome<std::string> encoded(CMS_ContentInfo* cms)
     return drain(out.get());
 }
 
+/// How the trust's answers on a signer's certificate and the signer's states name one another; any other answer
+/// leaves the signer untrusted.
+constexpr std::pair<Code, SignerState> kTrustStates[] = {
+    {Code::Ok, SignerState::Valid},
+    {Code::Revoked, SignerState::Revoked},
+    {Code::Expired, SignerState::Expired},
+};
+
 SignerState stateOf(Code code)
 {
-    switch (code) {
-    case Code::Ok:
-        return SignerState::Valid;
-    case Code::Revoked:
-        return SignerState::Revoked;
-    case Code::Expired:
-        return SignerState::Expired;
-    default:
-        return SignerState::Untrusted;
+    for (const auto& [answer, state] : kTrustStates) {
+        if (answer == code)
+            return state;
     }
+    return SignerState::Untrusted;
 }
 
 /// Why a signer does not hold, in the layer's numbers.
 Code codeOf(SignerState state)
 {
-    switch (state) {
-    case SignerState::Valid:
-        return Code::Ok;
-    case SignerState::Revoked:
-        return Code::Revoked;
-    case SignerState::Expired:
-        return Code::Expired;
-    case SignerState::BadSignature:
+    if (state == SignerState::BadSignature)
         return Code::BadSignature;
-    case SignerState::UnknownSigner:
-    case SignerState::Untrusted:
-        break;
+    for (const auto& [answer, known] : kTrustStates) {
+        if (known == state)
+            return answer;
     }
     return Code::Untrusted;
 }
