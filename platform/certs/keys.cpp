@@ -128,7 +128,10 @@ KeyPtr openKey(const std::string& bytes, std::string_view password)
 }
 
 /// OpenSSL asks on the terminal for a password it was not given, and the file's secret half is encrypted.
-int refusePassword(char*, int, int, void*) { return 0; }
+int refusePassword(char*, int, int, void*)
+{
+    return 0;
+}
 
 KeyPtr publicHalf(const std::string& bytes)
 {
