@@ -26,6 +26,7 @@ namespace {
 constexpr int kStandardDpi = 96;
 constexpr QSize kStandardSize{626, 400};
 constexpr QSize kLargerSize{700, 450};
+constexpr int kRoomForFonts = 130;  // per cent of the height
 
 }  // namespace
 
@@ -87,7 +88,8 @@ TfView::TfView(QWidget* parent) : QDialog(parent ? parent : ui::dialogParent())
 
     const QScreen* shown = screen();
     const QSize designed = shown && shown->logicalDotsPerInchX() != kStandardDpi ? kLargerSize : kStandardSize;
-    resize(designed.expandedTo(sizeHint()));
+    // Today's fonts want more room than the form was drawn for; the grids scroll within what is left.
+    resize(QSize(designed.width(), designed.height() * kRoomForFonts / 100).expandedTo(minimumSizeHint()));
     ui::rememberPlacement(*this, "TfView");
     summary_->onShow();
 }

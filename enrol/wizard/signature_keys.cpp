@@ -71,6 +71,30 @@ contracts::NameFields subjectOf(const CertificateRequest& request)
             request.orgUnit, request.title, request.commonName, request.email};
 }
 
+std::string currentCertificateOf(const core::SimpleRecord& record)
+{
+    return record.asString("CertPath") + record.asString("CertFile");
+}
+
+/// The folders of a new key: the first one after the owner's name that holds no carrier yet, as the user confirms or
+/// changes them.
+std::optional<providers::KeyFolders> askNewKeyFolders(const WinText& name,
+                                                      decltype(contracts::kCheckKeyLibrary)::Function& checkCarrier)
+{
+    const std::string shortName = WIN2DOS(shortKeyName(name));
+    const std::string proposed = account::remakePath("mespro\\" + shortName);
+    int number = 0;
+    std::string keyFolder = proposed;
+    while (checkCarrier(keyFolder) != static_cast<int>(CertCode::NoCarrier)) {
+        if (++number == kKeyFolderAttempts)
+            return std::nullopt;
+        keyFolder = proposed + std::to_string(number);
+    }
+    return providers::chooseKeyDirs(
+        std::nullopt, {keyFolder, proposed + std::to_string(number) + "\\cert\\"},
+        {.floppySubfolders = floppySubfolders(), .subFolder = shortName, .namesCertificateFolder = false});
+}
+
 PassportData passportOf(const core::SimpleRecord& record)
 {
     return {record.asString("PNum"), record.asString("PVidan"), record.asString("PDate"), record.asString("PCod"),
@@ -222,7 +246,6 @@ void SignatureKeys::select(int item)
 
 void SignatureKeys::createKey()
 {
-    Tdm& data = *dm();
     auto* makeKey = certificateFunction(contracts::kMakeCarrierKey);
     auto* checkCarrier = certificateFunction(contracts::kCheckKeyLibrary);
     if (!makeKey || !checkCarrier) {
@@ -237,64 +260,49 @@ void SignatureKeys::createKey()
         wxf::wxfWinErrorMessage("Дублирование имени ключа"_win);
         return;
     }
-
-    // The first folder after the owner's name that holds no carrier yet.
-    const std::string shortName = WIN2DOS(shortKeyName(name));
-    const std::string proposed = account::remakePath("mespro\\" + shortName);
-    int number = 0;
-    std::string keyFolder = proposed;
-    while (checkCarrier(keyFolder) != static_cast<int>(CertCode::NoCarrier)) {
-        if (++number == kKeyFolderAttempts)
-            return;
-        keyFolder = proposed + std::to_string(number);
-    }
-    const std::string certificates = proposed + std::to_string(number) + "\\cert\\";
-    const auto chosen = providers::chooseKeyDirs(
-        std::nullopt, {keyFolder, certificates},
-        {.floppySubfolders = floppySubfolders(), .subFolder = shortName, .namesCertificateFolder = false});
-    if (!chosen)
-        return;
-
-    const auto made = makeKey(true, chosen->carrier, owner->password);
-    if (made.code == 0) {
-        if (const int signId = data.addSignature(name, DOS2WIN(chosen->carrier), owner->blockWord)) {
-            data.addSignatureRole(signId, role_ + 1, name, false);
-            items_.push_back({name, KeyImage::NoRole});
-            core::SimpleRecord& record = keys()->add();
-            record.add(contracts::kSignatureName, WIN2DOS(name));
-            record.add("CertPath", relativeToInstallation(chosen->certificates));
-            record.add("CertFile", "");
-            record.add("CertBank", "");
-            record.add("KeyPath", relativeToInstallation(withBackslash(chosen->carrier)));
-            record.add(contracts::kSignatureRole, "0");
-
-            PassportData passport;
-            if (!editCertificateRequest(signId, {.organization = organisationName(), .commonName = name}, false,
-                                        passport)) {
-                data.removeCurrentSignature();
-                removeKeyRecord(name);
-                removeItem(name);
-            } else if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId)) {
-                makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
-                    return makeRequest(subject, file, chosen->carrier, owner->password);
-                });
-                storePassport(*keyRecord(name), passport);
-            } else {
-                storePassport(*keyRecord(name), passport);
-            }
-        }
-    }
+    const auto folders = askNewKeyFolders(name, *checkCarrier);
+    if (folders && makeKey(true, folders->carrier, owner->password).code == 0)
+        addNewKey(name, *owner, *folders);
     setStatus({});
     updateForward();
     mayChoose_ = false;
     changed();
 }
 
+void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders)
+{
+    Tdm& data = *dm();
+    const int signId = data.addSignature(name, DOS2WIN(folders.carrier), owner.blockWord);
+    if (signId == 0)
+        return;
+    data.addSignatureRole(signId, role_ + 1, name, false);
+    items_.push_back({name, KeyImage::NoRole});
+    core::SimpleRecord& record = keys()->add();
+    record.add(contracts::kSignatureName, WIN2DOS(name));
+    record.add("CertPath", relativeToInstallation(folders.certificates));
+    record.add("CertFile", "");
+    record.add("CertBank", "");
+    record.add("KeyPath", relativeToInstallation(withBackslash(folders.carrier)));
+    record.add(contracts::kSignatureRole, "0");
+
+    PassportData passport;
+    if (!editCertificateRequest(signId, {.organization = organisationName(), .commonName = name}, false, passport)) {
+        data.removeCurrentSignature();
+        removeKeyRecord(name);
+        removeItem(name);
+        return;
+    }
+    if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId))
+        makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
+            return makeRequest(subject, file, folders.carrier, owner.password);
+        });
+    storePassport(*keyRecord(name), passport);
+}
+
 void SignatureKeys::chooseKey()
 {
     if (selected_ < 0)
         return;
-    Tdm& data = *dm();
     const WinText name = items_[selected_].name;
     const core::SimpleRecord* found = keyRecord(name);
     if (!found)
@@ -302,69 +310,79 @@ void SignatureKeys::chooseKey()
     const auto owner = askKeyOwner(name, KeyOwnerForm::Password);
     if (!owner)
         return;
-    // The dialogs may change the working copy's records, so the values are taken now.
+    // The dialogs change the working copy's records, so the values are taken now.
     const core::SimpleRecord record = *found;
-    const std::string keyFolder = record.asString("KeyPath");
-    const std::string currentCertificate = record.asString("CertPath") + record.asString("CertFile");
-    PassportData passport = passportOf(record);
-    const bool scheduled = mode_ == WizardMode::ScheduledKeyChange;
-
-    auto* checkPassword = certificateFunction(contracts::kCheckKeyPassword);
-    auto* makeKey = certificateFunction(contracts::kMakeCarrierKey);
-    auto* certificateInfo = certificateFunction(contracts::kGetCertInfo);
-    if (!checkPassword || (scheduled && !makeKey) ||
-        (record.asInt(contracts::kSignatureRole) != 0 && !certificateInfo)) {
-        wxf::wxfWinErrorMessage(libraryMissing());
-        return;
-    }
-    const int checked = checkPassword(keyFolder, owner->password);
-    if (checked == static_cast<int>(CertCode::NoCarrier))
-        wxf::wxfWinErrorMessage("Ошибка инициализации библиотеки.\nВозможно неисправен ключевой носитель."_win);
-    if (checked != 0)
-        return;
-
-    std::string newKey;
-    if (scheduled) {
-        const auto made = makeKey(false, keyFolder, owner->password);
-        if (made.code != 0)
-            return;
-        newKey = made.text;
-    }
-
-    contracts::NameFields subject{.organization = organisationName()};
-    if (record.asInt(contracts::kSignatureRole) != 0 && certificateInfo(currentCertificate, keyFolder, subject) != 0) {
-        wxf::wxfWinErrorMessage("Ошибка получения информации о текущем сертификате"_win);
-        return;
-    }
-
-    const int signId = data.addSignature(name, DOS2WIN(keyFolder), owner->blockWord);
-    if (signId != 0) {
-        data.addSignatureRole(signId, role_ + 1, name, true);
-        subject.commonName = name;
-        if (!editCertificateRequest(signId, subject, true, passport)) {
-            data.removeCurrentSignature();
-        } else {
-            storePassport(*keyRecord(name), passport);
-            if (scheduled) {
-                if (auto* makePlanned = requestFunction(contracts::kMakeCertPlan, signId)) {
-                    const bool made =
-                        makeRequestFile(signId, [&](const contracts::NameFields& fields, const std::string& file) {
-                            return makePlanned(fields, file, keyFolder, owner->password, currentCertificate, newKey);
-                        });
-                    if (made)
-                        keyRecord(name)->add("NewKey", newKey);
-                }
-            } else if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId)) {
-                makeRequestFile(signId, [&](const contracts::NameFields& fields, const std::string& file) {
-                    return makeRequest(fields, file, keyFolder, owner->password);
-                });
-            }
-            mayChoose_ = false;
-        }
-    }
+    if (const auto opened = openChosenKey(record, owner->password))
+        addChosenKey(name, *owner, record, *opened);
     updateForward();
     updateChoice();
     changed();
+}
+
+std::optional<SignatureKeys::OpenedKey> SignatureKeys::openChosenKey(const core::SimpleRecord& record,
+                                                                     const WinText& password) const
+{
+    const std::string keyFolder = record.asString("KeyPath");
+    const bool scheduled = mode_ == WizardMode::ScheduledKeyChange;
+    const bool certified = record.asInt(contracts::kSignatureRole) != 0;
+    auto* checkPassword = certificateFunction(contracts::kCheckKeyPassword);
+    auto* makeKey = certificateFunction(contracts::kMakeCarrierKey);
+    auto* certificateInfo = certificateFunction(contracts::kGetCertInfo);
+    if (!checkPassword || (scheduled && !makeKey) || (certified && !certificateInfo)) {
+        wxf::wxfWinErrorMessage(libraryMissing());
+        return std::nullopt;
+    }
+    const int checked = checkPassword(keyFolder, password);
+    if (checked == static_cast<int>(CertCode::NoCarrier))
+        wxf::wxfWinErrorMessage("Ошибка инициализации библиотеки.\nВозможно неисправен ключевой носитель."_win);
+    if (checked != 0)
+        return std::nullopt;
+
+    OpenedKey opened{.subject = {.organization = organisationName()}};
+    if (scheduled) {
+        const auto made = makeKey(false, keyFolder, password);
+        if (made.code != 0)
+            return std::nullopt;
+        opened.newKey = made.text;
+    }
+    if (certified && certificateInfo(currentCertificateOf(record), keyFolder, opened.subject) != 0) {
+        wxf::wxfWinErrorMessage("Ошибка получения информации о текущем сертификате"_win);
+        return std::nullopt;
+    }
+    return opened;
+}
+
+void SignatureKeys::addChosenKey(const WinText& name, const KeyOwner& owner, const core::SimpleRecord& record,
+                                 OpenedKey opened)
+{
+    Tdm& data = *dm();
+    const std::string keyFolder = record.asString("KeyPath");
+    const int signId = data.addSignature(name, DOS2WIN(keyFolder), owner.blockWord);
+    if (signId == 0)
+        return;
+    data.addSignatureRole(signId, role_ + 1, name, true);
+    opened.subject.commonName = name;
+    PassportData passport = passportOf(record);
+    if (!editCertificateRequest(signId, opened.subject, true, passport)) {
+        data.removeCurrentSignature();
+        return;
+    }
+    storePassport(*keyRecord(name), passport);
+    mayChoose_ = false;
+    if (mode_ != WizardMode::ScheduledKeyChange) {
+        if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId))
+            makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
+                return makeRequest(subject, file, keyFolder, owner.password);
+            });
+        return;
+    }
+    auto* makePlanned = requestFunction(contracts::kMakeCertPlan, signId);
+    const bool made =
+        makePlanned && makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
+            return makePlanned(subject, file, keyFolder, owner.password, currentCertificateOf(record), opened.newKey);
+        });
+    if (made)
+        keyRecord(name)->add("NewKey", opened.newKey);
 }
 
 void SignatureKeys::removeKey()

@@ -5,10 +5,14 @@
 // user's settings hold; the records of both go into the run's working copy of the module's key section, which the
 // sending step writes back.
 
+#include "contracts/certificate_module.h"
+#include "crypto/providers/shared/dialogs/key_folders_dialog.h"
+#include "enrol/wizard/key_owner_dialog.h"
 #include "enrol/wizard/page.h"
 #include "platform/os/encoding.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,17 @@ public:
     [[nodiscard]] bool mayChoose() const { return mayChoose_; }
 
 private:
+    /// A key of the settings that the password opened, with the subject of its certificate and, for a scheduled
+    /// change, the new key made beside it.
+    struct OpenedKey {
+        contracts::NameFields subject;
+        std::string newKey;
+    };
+
+    void addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders);
+    [[nodiscard]] std::optional<OpenedKey> openChosenKey(const core::SimpleRecord& record,
+                                                         const WinText& password) const;
+    void addChosenKey(const WinText& name, const KeyOwner& owner, const core::SimpleRecord& record, OpenedKey opened);
     void updateForward();
     void updateChoice();
     [[nodiscard]] bool listed(const WinText& name) const;

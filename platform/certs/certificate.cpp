@@ -59,8 +59,11 @@ Outcome<Certificate> Certificate::parse(std::string_view bytes)
     BioPtr in = memoryIn(bytes);
     X509Ptr x509(looksLikePem(bytes) ? PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)
                                      : d2i_X509_bio(in.get(), nullptr));
+    // OpenSSL reads a certificate whose key it cannot decode and keeps no key: such a certificate checks nothing,
+    // and written back it is no longer the bytes that were read.
+    const bool keyDecodes = x509 && X509_get0_pubkey(x509.get()) != nullptr;
     ERR_clear_error();
-    if (!x509)
+    if (!keyDecodes)
         return Code::BadFormat;
     return adopt(std::move(x509));
 }

@@ -5,6 +5,8 @@
 
 #include <openssl/err.h>
 
+#include <utility>
+
 namespace platform::certs {
 namespace {
 
@@ -34,18 +36,33 @@ Outcome<std::string> encoded(CMS_ContentInfo* cms)
     return drain(out.get());
 }
 
+/// How the trust's answers on a signer's certificate and the signer's states name one another; any other answer
+/// leaves the signer untrusted.
+constexpr std::pair<Code, SignerState> kTrustStates[] = {
+    {Code::Ok, SignerState::Valid},
+    {Code::Revoked, SignerState::Revoked},
+    {Code::Expired, SignerState::Expired},
+};
+
 SignerState stateOf(Code code)
 {
-    switch (code) {
-    case Code::Ok:
-        return SignerState::Valid;
-    case Code::Revoked:
-        return SignerState::Revoked;
-    case Code::Expired:
-        return SignerState::Expired;
-    default:
-        return SignerState::Untrusted;
+    for (const auto& [answer, state] : kTrustStates) {
+        if (answer == code)
+            return state;
     }
+    return SignerState::Untrusted;
+}
+
+/// Why a signer does not hold, in the layer's numbers.
+Code codeOf(SignerState state)
+{
+    if (state == SignerState::BadSignature)
+        return Code::BadSignature;
+    for (const auto& [answer, known] : kTrustStates) {
+        if (known == state)
+            return answer;
+    }
+    return Code::Untrusted;
 }
 
 /// The signer's certificate: one that the trust knows, else one from the message.
@@ -203,8 +220,8 @@ Code signedBy(const Verification& verification, const Certificate& expected)
             continue;
         if (signer.state == SignerState::Valid)
             return Code::Ok;
-        if (signer.state == SignerState::BadSignature)
-            found = Code::BadSignature;
+        if (found == Code::NotSigned)
+            found = codeOf(signer.state);
     }
     return found;
 }

@@ -57,8 +57,8 @@ struct Verification {
 [[nodiscard]] Verification verify(std::string_view input, const Trust& trust, std::time_t at = 0);
 
 /// Whether one expected party, such as the bank, signed: Ok when a valid signer holds exactly this certificate,
-/// BadSignature when a signer names it and does not hold, NotSigned otherwise (no such signer, or only signers that
-/// are not trusted, have ended or are revoked).
+/// NotSigned when no signer holds it. A signer that holds it and is not valid proves nothing for the party and
+/// is no stranger either: the answer is why (BadSignature, Untrusted, Revoked or Expired, of the first such signer).
 [[nodiscard]] Code signedBy(const Verification& verification, const Certificate& expected);
 
 /// The recipients of one or more messages. Each is checked as it is added, so nothing is ever encrypted for a

@@ -127,10 +127,16 @@ KeyPtr openKey(const std::string& bytes, std::string_view password)
     return key;
 }
 
+/// OpenSSL asks on the terminal for a password it was not given, and the file's secret half is encrypted.
+int refusePassword(char*, int, int, void*)
+{
+    return 0;
+}
+
 KeyPtr publicHalf(const std::string& bytes)
 {
     BioPtr in = memoryIn(bytes);
-    KeyPtr key(PEM_read_bio_PUBKEY(in.get(), nullptr, nullptr, nullptr));
+    KeyPtr key(PEM_read_bio_PUBKEY(in.get(), nullptr, refusePassword, nullptr));
     ERR_clear_error();
     return key;
 }

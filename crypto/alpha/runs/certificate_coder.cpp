@@ -109,25 +109,13 @@ Verdict CertificateCoder::decode(const std::string& input, const std::string& ou
     const platform::certs::Verification verification = platform::certs::verify(*signedData, keys_.trust);
     if (verification.code != Code::Ok && verification.code != Code::NotSigned)
         return fail(verification.code, "Проверка подписи"_win), Verdict::Failed;
-    const auto byBank = signedByBank(verification);
-    if (!byBank)
-        return fail(Code::BadSignature, "Проверка подписи"_win), Verdict::Failed;
+    // Only the bank's own certificate, valid under the carrier's authorities and not revoked, is the bank.
+    const Code byBank = bank_ ? platform::certs::signedBy(verification, *bank_) : Code::NotSigned;
+    if (byBank != Code::Ok && byBank != Code::NotSigned)
+        return fail(byBank, "Проверка подписи"_win), Verdict::Failed;
     if (!write(output, verification.content))
         return fail(Code::WriteFailed, "Расшифровка файла"_win), Verdict::Failed;
-    return *byBank ? Verdict::SignedByBank : Verdict::NotSignedByBank;
-}
-
-std::optional<bool> CertificateCoder::signedByBank(const platform::certs::Verification& verification) const
-{
-    bool claimed = false;
-    for (const platform::certs::SignerCheck& signer : verification.signers) {
-        if (!signer.certificate || !bank_ || !(*signer.certificate == *bank_))
-            continue;
-        if (signer.state == platform::certs::SignerState::Valid)
-            return true;
-        claimed = true;
-    }
-    return claimed ? std::nullopt : std::optional(false);
+    return byBank == Code::Ok ? Verdict::SignedByBank : Verdict::NotSignedByBank;
 }
 
 bool CertificateCoder::fail(Code code, const WinText& step) const

@@ -42,10 +42,6 @@ private:
     /// Tells of a failed step, unless the run is silent.
     bool fail(platform::certs::Code code, const WinText& step) const;
 
-    /// Whether the bank's own certificate signed the data: only the same certificate, valid under the carrier's
-    /// authorities and not revoked, counts. Nothing when a signature that claims it does not hold.
-    [[nodiscard]] std::optional<bool> signedByBank(const platform::certs::Verification& verification) const;
-
     RunKeys& keys_;
     const platform::certs::Certificate own_;
     const std::optional<platform::certs::Certificate> bank_;

@@ -1,21 +1,15 @@
 #include "crypto/beta/requests/request_document.h"
 
-#include "account/user.h"
 #include "crypto/beta/library_error.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
-#include "kernel/data/io/paths.h"
-#include "kernel/data/taskfile/task_ini.h"
-#include "kernel/data/values/var_list.h"
-#include "kernel/script/script_engine.h"
+#include "crypto/providers/shared/requests/request_print.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/text.h"
-#include "view/data_files.h"
 #include "view/messages.h"
-#include "view/page.h"
-#include "view/session.h"
 
 namespace sealbeta {
 namespace {
@@ -23,37 +17,11 @@ namespace {
 namespace certs = platform::certs;
 
 constexpr std::string_view kPrintScript = "sert_req.prn";
-constexpr std::string_view kPrintSection = "SERT_REQ_MP";
-constexpr int kPrintRefused = 0;
-constexpr int kPrintWritten = 1;
 
 certs::Outcome<certs::RequestRecord> readRequestFile(std::string_view path)
 {
     const auto bytes = platform::readFile(path);
     return bytes ? certs::readRequest(*bytes) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
-}
-
-/// The print data: the subject's fields that are there, and the request's key and signature.
-core::SimpleRecord printRecordOf(const certs::RequestRecord& request)
-{
-    const certs::NameRecord& subject = request.subject;
-    const std::pair<const char*, const WinText*> fields[] = {{"Country", &subject.country},
-                                                             {"StateOrProvince", &subject.stateOrProvince},
-                                                             {"Locality", &subject.locality},
-                                                             {"Organization", &subject.organization},
-                                                             {"OrganizationalUnit", &subject.organizationalUnit},
-                                                             {"Title", &subject.title},
-                                                             {"CommonName", &subject.commonName},
-                                                             {"EmailAddress", &subject.email}};
-    core::SimpleRecord record;
-    for (const auto& [key, value] : fields) {
-        if (!value->empty())
-            record.add(key, WIN2DOS(*value));
-    }
-    record.add("PublicKey", WIN2DOS(request.publicKey));
-    record.add("Version", WIN2DOS(request.version));
-    record.add("Signature", WIN2DOS(request.signature));
-    return record;
 }
 
 }  // namespace
@@ -74,7 +42,7 @@ contracts::ShowResult showRequest(std::string_view fileName, std::string_view fo
     const certs::NameRecord& subject = request->subject;
     providers::showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
                                   subject.organizationalUnit, subject.title, subject.commonName, subject.email});
-    return contracts::ShowResult::AsForm;
+    return contracts::ShowResult::AsText;
 }
 
 void quickViewRequest(std::string_view path, const contracts::AddLine& addLine)
@@ -92,30 +60,8 @@ void quickViewRequest(std::string_view path, const contracts::AddLine& addLine)
 
 void printRequest(std::string_view path, std::string_view outputPath, const contracts::AddFile& addFile)
 {
-    const core::ProgramHandle script = core::_loadProgram(wxf::dataPath(kPrintScript));
-    const auto request = script ? readRequestFile(path) : certs::Outcome<certs::RequestRecord>(certs::Code::ReadFailed);
-    if (!request)
-        return;
-
     core::SimpleTask task;
-    core::SimpleSection& section = task.add(kPrintSection);
-    section.add(printRecordOf(*request));
-    core::VarList arguments;
-    arguments.add(&task);
-    arguments.add(account::getZBR_INIT());
-    const core::DField& errorText = arguments.add(std::string_view());
-    arguments.add(outputPath);
-    core::DField result(core::FT_SHORT);
-
-    const wxf::EngineScope scope;
-    wxf::setWXF_Task(&task, &section, section.get());
-    if (!core::_runProgram(script.get(), "main", &result, &arguments))
-        wxf::wxfErrorMessage(core::_getRunError(script.get()));
-    else if (result.asInt() == kPrintRefused)
-        wxf::wxfErrorMessage(errorText.asString());
-    else if (result.asInt() == kPrintWritten)
-        addFile(outputPath);
-    wxf::setWXF_Task(nullptr, nullptr, nullptr);
+    providers::printRequestScript(kPrintScript, task, outputPath, path, addFile);
 }
 
 }  // namespace sealbeta

@@ -128,22 +128,18 @@ Verdict CertificateCoder::decode(const std::string& input, const std::string& ou
         fail(verification.code, "Проверка подписи"_win);
         return Verdict::Failed;
     }
-    bool byBank = false;
-    for (const certs::SignerCheck& signer : verification.signers) {
-        if (!signer.certificate || *signer.certificate != *bank_)
-            continue;
-        // Whoever claims the bank's certificate and fails to prove it has altered the document.
-        if (signer.state == certs::SignerState::BadSignature) {
-            fail(Code::BadSignature, "Проверка подписи"_win);
-            return Verdict::Failed;
-        }
-        byBank = byBank || signer.state == certs::SignerState::Valid;
+    // Only the bank's own certificate, valid under the signature's authority and not revoked, is the bank; one that
+    // claims it and does not hold is an altered document or a withdrawn key, not a document from someone else.
+    const Code byBank = certs::signedBy(verification, *bank_);
+    if (byBank != Code::Ok && byBank != Code::NotSigned) {
+        fail(byBank, "Проверка подписи"_win);
+        return Verdict::Failed;
     }
     if (!platform::writeFile(output, verification.content)) {
         fail(Code::WriteFailed, "Расшифровка файла"_win);
         return Verdict::Failed;
     }
-    return byBank ? Verdict::SignedByBank : Verdict::NotSignedByBank;
+    return byBank == Code::Ok ? Verdict::SignedByBank : Verdict::NotSignedByBank;
 }
 
 }  // namespace sealbeta

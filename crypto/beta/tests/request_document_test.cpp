@@ -4,6 +4,7 @@
 #include "contracts/carrier_key_module.h"
 #include "contracts/document_type.h"
 #include "crypto/beta/tests/support/carrier_user.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
 #include "view/field_references.h"
@@ -58,7 +59,7 @@ TEST_F(RequestDocument, ShowsARequestThatNobodyEdits)
         test::clickButton(form, "Выход");
     });
     EXPECT_EQ(entry(contracts::kShowTask)(266, "c00001.req", account::getSendPath(), {}, true),
-              contracts::ShowResult::AsForm);
+              contracts::ShowResult::AsText);
 
     // A new request is made in the settings, not here.
     EXPECT_EQ(entry(contracts::kShowTask)(266, "", account::getSendPath(), {}, true), contracts::ShowResult::Failed);
@@ -100,9 +101,21 @@ TEST_F(RequestDocument, PrintsThroughTheInstallationsScript)
     EXPECT_EQ(seen, "Петров Пётр|Кассир");
     EXPECT_THAT(printed, ElementsAre(output));
 
+    // A stored path is taken from the installation's folder, whatever folder a dialog last left current; and a
+    // view that is open keeps its document.
+    seen.clear();
+    core::SimpleTask shown;
+    wxf::setWXF_Task(&shown, nullptr, nullptr);
+    EXPECT_TRUE(
+        entry(contracts::kPrintDoc)(*row_, "DATA\\USERS\\DEFAULT\\SEND\\c00001.req", output, true, addFile, {}));
+    EXPECT_EQ(wxf::getWXF_Task(), &shown);
+    wxf::setWXF_Task(nullptr, nullptr, nullptr);
+    EXPECT_EQ(seen, "Петров Пётр|Кассир");
+    EXPECT_THAT(printed, ElementsAre(output, output));
+
     boxes.answerOtherwise = [](const std::string&) { return 2; };
     EXPECT_TRUE(entry(contracts::kPrintDoc)(*row_, request, output, true, addFile, {}));
-    EXPECT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed.size(), 2U);
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 

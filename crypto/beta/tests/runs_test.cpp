@@ -129,29 +129,47 @@ TEST_F(Decoding, TakesOnlyTheBanksOwnCertificateWithoutAsking)
     EXPECT_EQ(folder.read(kReceive + "_both.txt"), "выписка"_dos);
 }
 
-TEST_F(Decoding, ARevokedBankIsNoBankAndAnAlteredDocumentFails)
+TEST_F(Decoding, MarksWhatTheUserTakesWithoutTheBanksSignature)
 {
-    pki.revoke(director, {bank.certificate()});
-    receive("revoked.txt", fromBank("выписка"_dos, {&bank}));
+    receive("client.txt", fromBank("выписка"_dos, {&accountant}));
     boxes.answers = {1};
     decode();
     EXPECT_THAT(boxes.questions, ElementsAre("Документ 'Выписка' подписан не банком\nПродолжать ?"));
-    EXPECT_THAT(platform::toUtf8(folder.read(kReceive + "_revoked.txt")),
+    EXPECT_THAT(platform::toUtf8(folder.read(kReceive + "_client.txt")),
                 StartsWith("выписка\r\n\r\n  ******************** Информация"));
+    EXPECT_THAT(decodedNames(), ElementsAre("_client.txt"));
+}
 
-    std::filesystem::remove_all(director.carrier + "crl");
+TEST_F(Decoding, FailsWhereTheBanksOwnCertificateDoesNotHold)
+{
     std::string signedFile = certs::sign("выписка на 100"_dos, bank.keys(), bank.certificate()).value();
     signedFile.replace(signedFile.find("100"), 3, "900");
     certs::Trust trust;
     ASSERT_EQ(trust.addAuthorities(director.carrier + "ca"), certs::Code::Ok);
     certs::Recipients recipients;
     ASSERT_EQ(recipients.add(director.certificate(), trust), certs::Code::Ok);
-    receive("altered.txt", recipients.encrypt(signedFile).value());
-    test::ModalScript script;
-    script.then(libraryError(206, "Проверка подписи"));
-    decode();
-    EXPECT_THAT(decodedNames(), ElementsAre("_revoked.txt", ""));
-    EXPECT_FALSE(hasReceived("_altered.txt"));
+    pki.revoke(director, {bank.certificate()});
+
+    const struct {
+        const char* name;
+        std::string file;
+        int code;
+    } cases[] = {
+        {"altered.txt", recipients.encrypt(signedFile).value(), 206},
+        // A withdrawn bank key is no stranger's document that the user may take on trust.
+        {"revoked.txt", fromBank("выписка"_dos, {&bank}), 208},
+    };
+    for (const auto& [name, file, code] : cases) {
+        receive(name, file);
+        test::ModalScript script;
+        script.then(libraryError(code, "Проверка подписи"));
+        decode();
+        EXPECT_FALSE(hasReceived(std::string("_") + name)) << name;
+        EXPECT_THAT(decodedNames(), ElementsAre("")) << name;
+        ASSERT_TRUE(queue(QueueBase::Incoming).getLast());
+        queue(QueueBase::Incoming).deleteRecord();
+    }
+    EXPECT_THAT(boxes.questions, IsEmpty());
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "crypto/gamma/dialogs/settings_dialog.h"
 
 #include "account/user.h"
-#include "account/user_lock.h"
 #include "crypto/gamma/dialogs/key_folders.h"
 #include "crypto/gamma/keys/key_entries.h"
 #include "crypto/gamma/settings.h"
 #include "crypto/gamma/token/library.h"
 #include "crypto/providers/shared/dialogs/key_password_form.h"
 #include "crypto/providers/shared/dialogs/signature_kind_form.h"
+#include "crypto/providers/shared/dialogs/signature_settings.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/format_text.h"
@@ -16,14 +16,11 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
-#include "view/rights_check.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,8 +33,17 @@ namespace {
 
 using contracts::SignerRole;
 
-constexpr int kListColumns = 28;
 constexpr int kDetailColumns = 44;
+
+const providers::SignatureSettingsForm kForm{
+    .objectName = "TsetCPC",
+    .section = kKeySection,
+    .listTitle = "Подписи",
+    .savesOnlyChanges = true,
+    .keepsOneRecord = true,
+    .choosesRole = false,
+    .saveCaption = "Сохранить",
+};
 
 struct Kind {
     std::string_view icon;
@@ -57,14 +63,6 @@ Kind kindOf(int role)
         return {"signer-first", "Первая"};
     }
     return {"signer-first", ""};
-}
-
-bool maySave()
-{
-    if (account::lockUserMode(account::LockSlot::CryptoSettings))
-        return wxf::checkRights(wxf::Right::Settings, wxf::Refusal::Silent);
-    wxf::wxfErrorMessage("Установки редактирует другой пользователь. Вы не сможете сохранить изменения"_dos);
-    return false;
 }
 
 /// Asks for the name of a key made elsewhere.
@@ -100,24 +98,12 @@ QLabel* detailLabel()
     return label;
 }
 
-class TsetCPC final : public QDialog {
+class TsetCPC final : public providers::SignatureSettings {
 public:
     TsetCPC(QWidget* parent, const WinText& caption, bool canSave)
-        : QDialog(parent), canSave_(canSave), lv(new QTreeWidget), edBankSign(new QLineEdit), lSignName(detailLabel()),
+        : SignatureSettings(parent, caption, canSave, kForm), edBankSign(new QLineEdit), lSignName(detailLabel()),
           lTypeSign(new QLabel), Image1(new QLabel), lDirPubKeys(detailLabel()), lDirSecKeys(detailLabel())
     {
-        setWindowTitle(ui::toQString(caption));
-        providers::copySection(providers::getSection(kKeySection), &signatures_, {});
-
-        lv->setHeaderLabel("Подписи");
-        lv->setRootIsDecorated(false);
-        lv->setMinimumWidth(lv->fontMetrics().averageCharWidth() * kListColumns);
-        for (const core::SimpleRecord& record : signatures_) {
-            if (!record.empty())
-                addItem(record);
-        }
-        connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvClick(); });
-
         auto* bankLayout = new QHBoxLayout;
         edBankSign->setText(ui::toQString(
             WinText::fromBytes(account::getZBR_INIT()->record(kBankSection).asString(contracts::kSignatureName))));
@@ -162,14 +148,14 @@ public:
         details->addStretch();
 
         auto* lists = new QHBoxLayout;
-        lists->addWidget(lv);
+        lists->addWidget(signatureList());
         lists->addLayout(details, 1);
 
         auto* bbAddExistsSign = new QPushButton(ui::icon("add"), "Добавить ранее созданную подпись");
         auto* bbDelSign = new QPushButton(ui::icon("delete"), "Удалить подпись");
         auto* bbAddNewSign = new QPushButton(ui::icon("document-new"), "Создать новую подпись");
         connect(bbAddExistsSign, &QPushButton::clicked, this, [this] { addExisting(); });
-        connect(bbDelSign, &QPushButton::clicked, this, [this] { deleteSignature(); });
+        connect(bbDelSign, &QPushButton::clicked, this, [this] { removeFocused(); });
         connect(bbAddNewSign, &QPushButton::clicked, this, [this] { addNew(); });
         auto* signatureButtons = new QHBoxLayout;
         for (QPushButton* button : {bbAddNewSign, bbAddExistsSign, bbDelSign}) {
@@ -178,40 +164,23 @@ public:
         }
         signatureButtons->addStretch();
 
-        const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Сохранить", [this] { save(); });
-        bSave = buttons.confirm;
-        bSave->setEnabled(false);
-        buttons.cancel->setAutoDefault(false);
-
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(lists);
         layout->addLayout(signatureButtons);
-        layout->addWidget(buttons.box);
-        showDetails(false);
+        layout->addWidget(confirmation());
+        start();
     }
 
 private:
-    void addItem(const core::SimpleRecord& record)
+    [[nodiscard]] QIcon pictureOf(const core::SimpleRecord& record) const override
     {
-        auto* item = new QTreeWidgetItem(lv, {ui::toQString(record.asString(contracts::kSignatureName))});
-        item->setIcon(0, ui::icon(kindOf(record.asInt(contracts::kSignatureRole)).icon));
+        return ui::icon(kindOf(record.asInt(contracts::kSignatureRole)).icon);
     }
 
-    /// The index in the working copy of the focused signature, or -1.
-    [[nodiscard]] int focusedIndex() const
+    [[nodiscard]] bool isListed(const QString& name) const
     {
-        const int row = lv->indexOfTopLevelItem(lv->currentItem());
-        int shown = 0;
-        for (int index = 0; row >= 0 && index < signatures_.getCount(); ++index) {
-            if (!signatures_.at(index)->empty() && shown++ == row)
-                return index;
-        }
-        return -1;
+        return !signatureList()->findItems(name, Qt::MatchExactly).isEmpty();
     }
-
-    [[nodiscard]] core::SimpleRecord* focused() { return signatures_.at(focusedIndex()); }
-
-    [[nodiscard]] bool isListed(const QString& name) const { return !lv->findItems(name, Qt::MatchExactly).isEmpty(); }
 
     void showDetails(bool shown)
     {
@@ -219,9 +188,8 @@ private:
             detail->setVisible(shown);
     }
 
-    void lvClick()
+    void showSignature(core::SimpleRecord* record) override
     {
-        const core::SimpleRecord* const record = focused();
         showDetails(record != nullptr);
         if (!record)
             return;
@@ -232,8 +200,6 @@ private:
         lDirPubKeys->setText(ui::toQString(record->asString(kPublicFolder)));
         lDirSecKeys->setText(ui::toQString(record->asString(kSecretFolder)));
     }
-
-    void changed() { bSave->setEnabled(canSave_); }
 
     void duplicateName() { wxf::wxfWinErrorMessage("Дублирование имени ключа"_win); }
 
@@ -255,15 +221,6 @@ private:
         record.add(kSecretFolder, storedKeyFolder(folders->secretFolder));
         record.add(contracts::kSignatureRole, std::to_string(static_cast<int>(*role)));
         return record;
-    }
-
-    void append(core::SimpleRecord record)
-    {
-        if (signatures_.getCount() == 1 && signatures_.begin()->empty())
-            signatures_.clear();
-        addItem(record);
-        signatures_.add(std::move(record));
-        lv->setCurrentItem(lv->topLevelItem(lv->topLevelItemCount() - 1));
     }
 
     void addNew()
@@ -296,22 +253,8 @@ private:
             return;
         if (isListed(*name))
             return duplicateName();
-        if (auto record = describe(*name)) {
+        if (auto record = describe(*name))
             append(std::move(*record));
-            changed();
-        }
-    }
-
-    void deleteSignature()
-    {
-        const int index = focusedIndex();
-        if (index < 0 || !signatures_.goTo(index))
-            return;
-        signatures_.del();
-        delete lv->takeTopLevelItem(lv->indexOfTopLevelItem(lv->currentItem()));
-        lv->setCurrentItem(nullptr);
-        showDetails(false);
-        changed();
     }
 
     void printCard()
@@ -349,22 +292,6 @@ private:
             wxf::errMsg(wxf::ErrorText::WriteDisk);
     }
 
-    void save()
-    {
-        core::SimpleSection& stored = *providers::getSection(kKeySection);
-        const core::SimpleSection former = stored;
-        providers::copySection(&signatures_, &stored, {.addEmpty = true});
-        if (providers::saveTask())
-            return accept();
-
-        // The program must not work by settings that the next start will not find.
-        stored = former;
-        wxf::errMsg(wxf::ErrorText::WriteDisk);
-    }
-
-    const bool canSave_;
-    core::SimpleSection signatures_;
-    QTreeWidget* lv;
     QLineEdit* edBankSign;
     QLabel* lSignName;
     QLabel* lTypeSign;
@@ -376,7 +303,6 @@ private:
     QGroupBox* GroupBox3 = nullptr;
     QPushButton* sbCardReg = nullptr;
     QPushButton* sbChangePsw = nullptr;
-    QPushButton* bSave = nullptr;
 };
 
 }  // namespace
@@ -384,7 +310,7 @@ private:
 void editSettings(const WinText& caption, QWidget* mainWindow)
 {
     QWidget* const above = ui::dialogParent();
-    TsetCPC(above ? above : mainWindow, caption, maySave()).exec();
+    TsetCPC(above ? above : mainWindow, caption, providers::maySaveSettings()).exec();
 }
 
 }  // namespace sealgamma

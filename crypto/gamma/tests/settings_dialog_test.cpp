@@ -119,6 +119,8 @@ TEST_F(SettingsDialog, TellsWhyAKeyCouldNotBeMade)
     });
     script.then([](QWidget& password) {
         EXPECT_EQ(password.windowTitle(), "Ввод пароля для доступа к eToken");
+        test::typeText("1234");
+        EXPECT_EQ(password.findChild<QLineEdit*>("Edit1")->displayText(), "####");
         test::saveScreenshot(password, "gamma-token-password");
         clickButton(password, "Отмена");
     });

@@ -1,6 +1,6 @@
 #include "account/user.h"
-#include "kernel/data/taskfile/task_ini.h"
 #include "enrol/reply/switch_signal.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "starter/practicebank/documents.h"
 #include "tests/support/exchange/exchange.h"

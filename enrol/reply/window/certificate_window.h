@@ -10,9 +10,7 @@
 
 #include <memory>
 
-class QLabel;
 class QListWidget;
-class QPushButton;
 class QToolButton;
 
 namespace enrolreply {

@@ -2,6 +2,7 @@
 
 #include "account/user.h"
 #include "enrol/wizard/data_module.h"
+#include "enrol/wizard/tests/key_dialogs.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/tests/support/pki.h"
 #include "platform/ui/text.h"
@@ -58,28 +59,14 @@ TEST_F(KeysPage, MakesAKeyThroughItsDialogsAndOffersOnlyKeysWithoutARole)
 
     clickButton(page, "2-ая подпись");
     script
-        .then([](QWidget& dialog) {
-            dialog.findChild<QLineEdit*>("edName")->setText("Иванов");
-            dialog.findChild<QLineEdit*>("Edit1")->setText("Иван");
-            dialog.findChild<QLineEdit*>("Edit2")->setText("Петрович");
-            dialog.findChild<QLineEdit*>("Edit3")->setText("Ромашка");
-            dialog.findChild<QLineEdit*>("edNewPsw")->setText("пароль1");
-            dialog.findChild<QLineEdit*>("edRepPsw")->setText("пароль1");
-            test::saveScreenshot(dialog, "enrolwizard-key-owner");
-            clickButton(dialog, "Ввод");
-        })
-        .then([](QWidget& dialog) {
-            clickButton(dialog, "Каталог на жестком диске");
-            clickButton(dialog, "Выбор");
-        })
-        .then([](QWidget& dialog) {
-            dialog.findChild<QLineEdit*>("edNumber")->setText("45 01 123456");
-            dialog.findChild<QLineEdit*>("edDataVid")->setText("01.02.2003");
+        .then(ownerStep("Иванов", "Иван", "Петрович",
+                        [](QWidget& dialog) { ::test::saveScreenshot(dialog, "enrolwizard-key-owner"); }))
+        .then(foldersStep())
+        .then(passportStep("45 01 123456", "01.02.2003", [](QWidget& dialog) {
             dialog.findChild<QPlainTextEdit*>("memoVidan")->setPlainText("ОВД \"Химки\" г. Москвы");
             dialog.findChild<QLineEdit*>("edSerya")->setText("500-001");
-            test::saveScreenshot(dialog, "enrolwizard-certificate-request");
-            clickButton(dialog, "Сохранить");
-        });
+            ::test::saveScreenshot(dialog, "enrolwizard-certificate-request");
+        }));
     clickButton(page, "Создать ключ");
 
     EXPECT_TRUE(forward);

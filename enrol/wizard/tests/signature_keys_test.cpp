@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "contracts/certificate_module.h"
 #include "enrol/wizard/data_module.h"
+#include "enrol/wizard/tests/key_dialogs.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
@@ -40,42 +41,13 @@ protected:
         keys.setStatus = [this](const WinText& text) { status = platform::toUtf8(text); };
     }
 
-    static test::ModalScript::Step owner(const QString& surname, const QString& firstName, const QString& patronymic,
-                                         const QString& password = "пароль1")
-    {
-        return [=](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Владелец ключа");
-            dialog.findChild<QLineEdit*>("edName")->setText(surname);
-            dialog.findChild<QLineEdit*>("Edit1")->setText(firstName);
-            dialog.findChild<QLineEdit*>("Edit2")->setText(patronymic);
-            dialog.findChild<QLineEdit*>("Edit3")->setText("Ромашка");
-            dialog.findChild<QLineEdit*>("edNewPsw")->setText(password);
-            dialog.findChild<QLineEdit*>("edRepPsw")->setText(password);
-            clickButton(dialog, "Ввод");
-        };
-    }
-
     /// Takes the proposed folders, and notes them.
     test::ModalScript::Step folders()
     {
-        return [this](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
+        return foldersStep([this](QWidget& dialog) {
             proposed.push_back(dialog.findChild<QLineEdit*>("dirEdit")->text().toStdString());
             proposed.push_back(dialog.findChild<QLineEdit*>("dirCert")->text().toStdString());
-            clickButton(dialog, "Каталог на жестком диске");
-            clickButton(dialog, "Выбор");
-        };
-    }
-
-    static test::ModalScript::Step request(const QString& passport, const QString& date = "01.02.2003")
-    {
-        return [=](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Данные для регистрации открытого ключа");
-            dialog.findChild<QLineEdit*>("edNumber")->setText(passport);
-            dialog.findChild<QLineEdit*>("edDataVid")->setText(date);
-            dialog.findChild<QPlainTextEdit*>("memoVidan")->setPlainText("ОВД Химки");
-            clickButton(dialog, "Сохранить");
-        };
+        });
     }
 
     /// The password form, after a look at it.
@@ -98,9 +70,9 @@ protected:
 
     void create(const QString& surname, const QString& firstName, const QString& patronymic, bool confirm = true)
     {
-        script.then(owner(surname, firstName, patronymic))
+        script.then(ownerStep(surname, firstName, patronymic))
             .then(folders())
-            .then(confirm ? request("45 01 123456") : cancelRequest());
+            .then(confirm ? passportStep("45 01 123456") : cancelRequest());
         keys.createKey();
     }
 
@@ -209,7 +181,7 @@ TEST_F(SignatureKeysTest, ProposeTheNextFolderAndRefuseANameTwice)
                             folder.path("") + "mespro\\Ивановa", folder.path("") + "mespro\\Ивановa0\\cert\\"));
     EXPECT_THAT(itemNames(), ElementsAre("Иванов Иван Петрович", "Иванов Игорь Павлович", "Ивановa"));
 
-    script.then(owner("Иванов", "Иван", "Петрович"));
+    script.then(ownerStep("Иванов", "Иван", "Петрович"));
     keys.createKey();
     EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
     EXPECT_EQ(module.mdSO.size(), 3);
@@ -322,7 +294,7 @@ TEST_F(SignatureKeysTest, ChangeAKeyOnItsCarrierOnSchedule)
     EXPECT_FALSE(keys.roleChoiceEnabled());
     keys.select(0);
 
-    script.then(passwordOf(ui::toQString(std::string_view(director.password)))).then(request("45 01 123456"));
+    script.then(passwordOf(ui::toQString(std::string_view(director.password)))).then(passportStep("45 01 123456"));
     keys.chooseKey();
 
     EXPECT_THAT(boxes.errors, IsEmpty());

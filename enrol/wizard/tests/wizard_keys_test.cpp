@@ -1,6 +1,7 @@
 #include "account/user.h"
 #include "enrol/wizard/accounts_page.h"
 #include "enrol/wizard/data_module.h"
+#include "enrol/wizard/tests/key_dialogs.h"
 #include "enrol/wizard/wizard_window.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/report/compiled_form.h"
@@ -48,25 +49,8 @@ protected:
 
     static void makeKey(TfMain& window)
     {
-        test::ModalScript script;
-        script
-            .then([](QWidget& dialog) {
-                dialog.findChild<QLineEdit*>("edName")->setText("Иванов");
-                dialog.findChild<QLineEdit*>("Edit1")->setText("Иван");
-                dialog.findChild<QLineEdit*>("Edit2")->setText("Петрович");
-                dialog.findChild<QLineEdit*>("Edit3")->setText("Ромашка");
-                dialog.findChild<QLineEdit*>("edNewPsw")->setText("пароль1");
-                dialog.findChild<QLineEdit*>("edRepPsw")->setText("пароль1");
-                test::clickButton(dialog, "Ввод");
-            })
-            .then([](QWidget& dialog) {
-                test::clickButton(dialog, "Каталог на жестком диске");
-                test::clickButton(dialog, "Выбор");
-            })
-            .then([](QWidget& dialog) {
-                dialog.findChild<QLineEdit*>("edNumber")->setText("45 01 123456");
-                test::clickButton(dialog, "Сохранить");
-            });
+        ::test::ModalScript script;
+        script.then(ownerStep("Иванов", "Иван", "Петрович")).then(foldersStep()).then(passportStep("45 01 123456"));
         test::clickButton(window, "Создать ключ");
         test::showActive(window);
     }

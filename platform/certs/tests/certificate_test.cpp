@@ -72,6 +72,32 @@ TEST(Certificates, BelongToTheKeyTheyWereIssuedFor)
     EXPECT_FALSE(client.keys().keyOf(other.certificate()));
 }
 
+TEST(Certificates, RefuseOneWhoseKeyDoesNotDecode)
+{
+    test::Pki pki;
+    const std::string der = pki.enrol("client", "Client").certificate().der();
+    // The key's algorithm, GOST R 34.10-2001, and the key itself: an octet string of 64 bytes.
+    const std::string algorithm("\x06\x06\x2a\x85\x03\x02\x02\x13", 8);
+    const std::string key("\x03\x43\x00\x04\x40", 5);
+    ASSERT_NE(der.find(algorithm), std::string::npos);
+    ASSERT_NE(der.find(key), std::string::npos);
+    const struct {
+        const char* fault;
+        std::string pattern;
+        std::size_t offset;
+        char replacement;
+    } cases[] = {
+        {"an algorithm nobody knows", algorithm, 7, '\x7f'},
+        {"key bits that are no octet string", key, 3, '\x05'},
+    };
+    for (const auto& [fault, pattern, offset, replacement] : cases) {
+        std::string broken = der;
+        broken[broken.find(pattern) + offset] = replacement;
+        EXPECT_EQ(Certificate::parse(broken).code(), Code::BadFormat) << fault;
+    }
+    EXPECT_TRUE(Certificate::parse(der));
+}
+
 TEST(Stores, TakeTheFirstFreeNameAndNoDuplicateOfTheWholeCertificate)
 {
     test::Pki pki;

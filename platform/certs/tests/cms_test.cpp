@@ -138,8 +138,12 @@ TEST_P(Messages, TellWhetherTheBankItselfSigned)
     for (const auto& [message, expected] : cases)
         EXPECT_EQ(signedBy(verify(message, trust()), bank.certificate()), expected);
 
+    // The bank's own certificate that no longer holds is a failure, not a document from someone else.
+    EXPECT_EQ(signedBy(verify(cases[0].message, trust(), bank.certificate().notAfter() + 60), bank.certificate()),
+              Code::Expired);
     pki.revoke(client, {bank.certificate()});
-    EXPECT_EQ(signedBy(verify(cases[0].message, trust()), bank.certificate()), Code::NotSigned);
+    EXPECT_EQ(signedBy(verify(cases[0].message, trust()), bank.certificate()), Code::Revoked);
+    EXPECT_EQ(signedBy(verify(cases[1].message, trust()), bank.certificate()), Code::Revoked);
 }
 
 TEST_P(Messages, ReportRevokedAndEndedSigners)

@@ -26,16 +26,11 @@ SignerRole roleOf(const core::SimpleRecord& record)
     return SignerRole{static_cast<int>(record.asInt(contracts::kSignatureRole))};
 }
 
-QIcon roleIcon(SignerRole role)
-{
-    return ui::icon(kRolePictures[pictureOf(role)]);
-}
-
 }  // namespace
 
 SignatureSettings::SignatureSettings(QWidget* parent, const WinText& caption, bool canSave,
                                      const SignatureSettingsForm& form)
-    : QDialog(parent), form_(form), canSave_(canSave), lv_(new QTreeWidget), roles_(new QGroupBox("Тип"))
+    : QDialog(parent), form_(form), canSave_(canSave), lv_(new QTreeWidget)
 {
     setObjectName(form_.objectName);
     setWindowTitle(ui::toQString(caption));
@@ -46,12 +41,21 @@ SignatureSettings::SignatureSettings(QWidget* parent, const WinText& caption, bo
     lv_->setRootIsDecorated(false);
     lv_->setMinimumWidth(lv_->fontMetrics().averageCharWidth() * kListColumns);
     lv_->setMinimumHeight(lv_->fontMetrics().height() * kListRows);
-    // Entries stand for the named records only: a section kept with one empty record lists nothing.
-    for (const core::SimpleRecord& record : signatures_) {
-        if (!record.empty())
-            addEntry(record);
-    }
+    if (form_.choosesRole)
+        makeRoleChoice();
 
+    const ui::ConfirmButtons buttons = ui::confirmButtons(*this, form_.saveCaption, [this] { remember(); });
+    confirmation_ = buttons.box;
+    save_ = buttons.confirm;
+    save_->setObjectName("bSave");
+    save_->setEnabled(canSave_ && !form_.savesOnlyChanges);
+    buttons.cancel->setObjectName("bClose");
+    buttons.cancel->setAutoDefault(false);
+}
+
+void SignatureSettings::makeRoleChoice()
+{
+    roles_ = new QGroupBox("Тип");
     auto* choices =
         new QBoxLayout(form_.roleDirection == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, roles_);
     for (int index = 0; const char* text : {"1-я подпись", "2-я подпись", "Подпись оператора"}) {
@@ -62,18 +66,15 @@ SignatureSettings::SignatureSettings(QWidget* parent, const WinText& caption, bo
     choices->addStretch();
     rgType_.button(0)->setChecked(true);
     connect(&rgType_, &QButtonGroup::idClicked, this, [this](int choice) { chooseRole(choice); });
-
-    const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Запомнить", [this] { remember(); });
-    confirmation_ = buttons.box;
-    save_ = buttons.confirm;
-    save_->setObjectName("bSave");
-    save_->setEnabled(canSave_ && !form_.savesOnlyChanges);
-    buttons.cancel->setObjectName("bClose");
-    buttons.cancel->setAutoDefault(false);
 }
 
 void SignatureSettings::start()
 {
+    // Entries stand for the named records only: a section kept with one empty record lists nothing.
+    for (const core::SimpleRecord& record : signatures_) {
+        if (!record.empty())
+            addEntry(record);
+    }
     connect(lv_, &QTreeWidget::currentItemChanged, this, [this] { focus(); });
     if (form_.focusesFirst && lv_->topLevelItemCount() > 0)
         lv_->setCurrentItem(lv_->topLevelItem(0));
@@ -84,7 +85,12 @@ void SignatureSettings::start()
 void SignatureSettings::addEntry(const core::SimpleRecord& record)
 {
     auto* item = new QTreeWidgetItem(lv_, {ui::toQString(record.asString(contracts::kSignatureName))});
-    item->setIcon(0, roleIcon(roleOf(record)));
+    item->setIcon(0, pictureOf(record));
+}
+
+QIcon SignatureSettings::pictureOf(const core::SimpleRecord& record) const
+{
+    return ui::icon(kRolePictures[providers::pictureOf(roleOf(record))]);
 }
 
 int SignatureSettings::focusedIndex() const
@@ -124,7 +130,7 @@ void SignatureSettings::focus()
 {
     core::SimpleRecord* const record = focused();
     // A role the choice does not know is shown as the first, which the runs take it for.
-    if (record && roleOf(*record) != SignerRole::None)
+    if (roles_ && record && roleOf(*record) != SignerRole::None)
         rgType_.button(std::max(choiceOf(roleOf(*record)), 0))->setChecked(true);
     showSignature(record);
 }
@@ -172,7 +178,7 @@ void SignatureSettings::removeFocused()
 void SignatureSettings::refreshFocused()
 {
     if (const core::SimpleRecord* record = focused())
-        lv_->currentItem()->setIcon(0, roleIcon(roleOf(*record)));
+        lv_->currentItem()->setIcon(0, pictureOf(*record));
 }
 
 void SignatureSettings::changed()

@@ -28,6 +28,8 @@ struct SignatureSettingsForm {
     bool focusesFirst = false;      ///< opens with the first signature shown; else with none
     bool savesOnlyChanges = false;  ///< "Запомнить" waits for a change; else it is there from the start
     bool keepsOneRecord = false;    ///< an emptied section is written with one empty record
+    bool choosesRole = true;        ///< offers "Тип"; else the module shows the role its own way
+    const char* saveCaption = "Запомнить";
 };
 
 class SignatureSettings : public QDialog {
@@ -41,10 +43,14 @@ protected:
     /// The focused signature, or none: the module shows what it keeps of it. Its role is shown already.
     virtual void showSignature(core::SimpleRecord* /*record*/) {}
 
+    /// The signature's entry in the list: its role's picture.
+    [[nodiscard]] virtual QIcon pictureOf(const core::SimpleRecord& record) const;
+
     /// Whether anything may be saved: also the controls that save at once ask this.
     [[nodiscard]] bool canSave() const { return canSave_; }
 
     [[nodiscard]] QTreeWidget* signatureList() const { return lv_; }
+    /// Null when the form chooses no role.
     [[nodiscard]] QGroupBox* roleChoice() const { return roles_; }
     [[nodiscard]] QDialogButtonBox* confirmation() const { return confirmation_; }
 
@@ -69,6 +75,7 @@ protected:
     void changed();
 
 private:
+    void makeRoleChoice();
     void addEntry(const core::SimpleRecord& record);
     [[nodiscard]] int focusedIndex() const;
     void focus();
@@ -79,7 +86,7 @@ private:
     const bool canSave_;
     core::SimpleSection signatures_;
     QTreeWidget* lv_;
-    QGroupBox* roles_;
+    QGroupBox* roles_ = nullptr;
     QButtonGroup rgType_;
     QDialogButtonBox* confirmation_ = nullptr;
     QPushButton* save_ = nullptr;

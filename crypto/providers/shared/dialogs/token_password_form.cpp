@@ -23,6 +23,8 @@ std::optional<WinText> runTokenPasswordForm()
     auto* edit = new QLineEdit;
     edit->setObjectName("Edit1");
     edit->setEchoMode(QLineEdit::Password);
+    // The token's form has always echoed "#", whatever the desktop's own password character.
+    edit->setStyleSheet("QLineEdit { lineedit-password-character: 35; }");
     edit->setMaxLength(kLongestTokenPassword);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kLongestTokenPassword);
     form->addRow("Пароль", edit);

@@ -7,6 +7,7 @@
 #include "kernel/script/script_engine.h"
 #include "platform/os/file_system.h"
 #include "view/messages.h"
+#include "view/page.h"
 #include "view/session.h"
 
 namespace providers {
@@ -74,6 +75,8 @@ int printRequestScript(std::string_view scriptName, core::SimpleTask& task, std:
     arguments.add(outFile);
     core::DField result(core::FT_SHORT);
 
+    // A list may print while a view is open: the script gets a clean engine, and the view has its own back.
+    const wxf::EngineScope scope;
     const CurrentTask current(task, *task.get("SERT_REQ_MP"));
     if (!core::_runProgram(script.get(), "main", &result, &arguments)) {
         wxf::wxfErrorMessage(core::_getRunError(script.get()));

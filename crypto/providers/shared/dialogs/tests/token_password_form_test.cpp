@@ -25,6 +25,7 @@ TEST(TokenPasswordForm, AskedFromAWorkerShowsOnTheInterfaceThreadAndAnswersIt)
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         test::typeText("пин-код 1234");
+        EXPECT_EQ(edit->displayText(), QString(12, '#'));
         test::saveScreenshot(form, "token-pin");
         test::typeText("\n");
     });
