@@ -27,9 +27,11 @@ std::string escaped(const WinText& text)
     return providers::xmlEscaped(text.bytes());
 }
 
+/// The request's name as the message and the letter carry it, in the Windows code page like the message's other
+/// values, so that a reader finds the letter's entry under the name that the message gives.
 std::string requestName(const SertRow& request)
 {
-    return core::getFileName(request.pathReq);
+    return DOS2WIN(core::getFileName(request.pathReq)).bytes();
 }
 
 class XmlLines {

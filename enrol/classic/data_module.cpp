@@ -72,12 +72,17 @@ void Tdm::offerSecondToFirst(const OrgRow& row, int countBefore)
     const auto isSecond = [&row](const LinkRow& link) { return link.orgId == row.id && link.sign == kSecondSign; };
     if (std::ranges::none_of(mdOU.allRows(), isSecond))
         return;
-    if (!wxf::wxfAnswerMessage("Организация имеет вторые подписи, а ей устанавливается признак наличия одной "
-                               "подписи !/n Преобразовать все вторые подписи в первые ? "_dos))
+    if (!dialogs_.ask("Внимание !"_win, "Организация имеет вторые подписи, а ей устанавливается признак наличия одной "
+                                        "подписи !/n Преобразовать все вторые подписи в первые ? "_win))
         return;
     for (int index = 0; index < mdOU.size(); ++index)
         if (isSecond(mdOU.at(index)))
             mdOU.at(index).sign = kFirstSign;
+}
+
+bool Tdm::confirmDeletion()
+{
+    return dialogs_.ask("Удаление"_win, "Удалить запись ?"_win);
 }
 
 DialogResult Tdm::newSignature()

@@ -100,6 +100,8 @@ public:
     virtual std::optional<AddChoice> addSignature(const std::vector<OfferedSignature>& offered) = 0;
     /// TfReqSert, on the fields of the request.
     virtual DialogResult requestCertificate(contracts::NameFields& fields) = 0;
+    /// A question with Yes and No under its own title; true for Yes.
+    virtual bool ask(const WinText& title, const WinText& question) = 0;
 };
 
 class Tdm {
@@ -128,6 +130,9 @@ public:
 
     /// After the user's word: the current organisation loses the signature.
     void removeSignature(int userId);
+
+    /// "Удалить запись ?" under the title "Удаление"; true for Yes.
+    [[nodiscard]] bool confirmDeletion();
 
     // The state of the run.
     [[nodiscard]] const std::string& currentKeyFolder() const { return keyFolder_; }

@@ -1,17 +1,7 @@
 #include "enrol/classic/request_maker.h"
 
 #include "enrol/classic/classic_request.h"
-#include "view/messages.h"
-
 namespace enrolclassic {
-namespace {
-
-bool confirmDelete()
-{
-    return wxf::wxfAnswerMessage("Удалить запись ?"_dos) != 0;
-}
-
-}  // namespace
 
 RequestMaker::RequestMaker(Tdm& dataModule) : dm(dataModule)
 {
@@ -56,7 +46,7 @@ void RequestMaker::deleteOrganisation()
 {
     detached([this] {
         // Its links stay: they name the organisation only by its number, which is never given again.
-        if (dm.mdOrg.current() && confirmDelete())
+        if (dm.mdOrg.current() && dm.confirmDeletion())
             dm.mdOrg.removeCurrent();
     });
 }
@@ -75,7 +65,7 @@ void RequestMaker::insertSignature()
 void RequestMaker::deleteSignature()
 {
     const SignRow* selected = mdSign.current();
-    if (!selected || !confirmDelete())
+    if (!selected || !dm.confirmDeletion())
         return;
     dm.removeSignature(selected->userId);
     refreshSignatures();

@@ -176,11 +176,11 @@ bool editCertificateRequest(int signId, const contracts::NameFields& subject, bo
     request.orgUnit = subject.organizationalUnit;
     request.title = subject.title;
     request.email = subject.email;
-    request.mNumber = DOS2WIN(passport.number);
-    request.mVidan = DOS2WIN(passport.issuedBy);
-    request.mDataVid = parseDate(passport.issueDate);
-    request.mSerya = DOS2WIN(passport.departmentCode);
-    request.mPrim = DOS2WIN(passport.note);
+    setFieldFromDosText(request.mNumber, passport.number);
+    setFieldFromDosText(request.mVidan, passport.issuedBy);
+    setFieldFromDosText(request.mDataVid, passport.issueDate);
+    setFieldFromDosText(request.mSerya, passport.departmentCode);
+    setFieldFromDosText(request.mPrim, passport.note);
 
     TfReqCert dialog(request, titleGreyed);
     if (dialog.exec() != QDialog::Accepted) {
@@ -191,9 +191,9 @@ bool editCertificateRequest(int signId, const contracts::NameFields& subject, bo
     dialog.store(confirmed);
     confirmed.signId = signId;
     data.mdSert.post();
-    passport = {WIN2DOS(confirmed.mNumber), WIN2DOS(confirmed.mVidan),
-                confirmed.mDataVid ? dateText(confirmed.mDataVid) : std::string(), WIN2DOS(confirmed.mSerya),
-                WIN2DOS(confirmed.mPrim)};
+    passport = {getFieldAsDosText(confirmed.mNumber), getFieldAsDosText(confirmed.mVidan),
+                getFieldAsDosText(confirmed.mDataVid), getFieldAsDosText(confirmed.mSerya),
+                getFieldAsDosText(confirmed.mPrim)};
     return true;
 }
 

@@ -81,8 +81,31 @@ std::optional<Date> parseDate(std::string_view text)
 
 std::string dateText(const std::optional<Date>& date)
 {
-    const Date shown = date.value_or(Date{30, 12, 1899});
+    const Date shown = date.value_or(kNoDate);
     return formatText("%02d.%02d.%04d", shown.day, shown.month, shown.year);
+}
+
+void setFieldFromDosText(WinText& field, std::string_view text)
+{
+    field = DOS2WIN(text);
+}
+
+void setFieldFromDosText(std::optional<Date>& field, std::string_view text)
+{
+    if (text.find_first_not_of(" .") == std::string_view::npos)
+        field.reset();
+    else if (const auto date = parseDate(text))
+        field = date;
+}
+
+std::string getFieldAsDosText(const WinText& field)
+{
+    return WIN2DOS(field);
+}
+
+std::string getFieldAsDosText(const std::optional<Date>& field)
+{
+    return field ? dateText(field) : std::string();
 }
 
 bool Account::rur() const

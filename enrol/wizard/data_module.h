@@ -31,6 +31,18 @@ struct Date {
 /// "dd.mm.yyyy". No date is the date value 0, "30.12.1899", as the bank has always received it.
 [[nodiscard]] std::string dateText(const std::optional<Date>& date);
 
+/// The date value 0, which a message or a form gives a passport without a date.
+inline constexpr Date kNoDate{30, 12, 1899};
+
+/// Assigns a cp866 text to a field, in the Windows code page. A date field takes "dd.mm.yyyy", and an empty or
+/// blank-filled text clears it; a text that is no date is refused and leaves the field as it was.
+void setFieldFromDosText(WinText& field, std::string_view text);
+void setFieldFromDosText(std::optional<Date>& field, std::string_view text);
+
+/// A field in cp866: a date as "dd.mm.yyyy", and empty when there is none.
+[[nodiscard]] std::string getFieldAsDosText(const WinText& field);
+[[nodiscard]] std::string getFieldAsDosText(const std::optional<Date>& field);
+
 struct Organisation {  // mdOrg
     WinText name, address, fio1, fio2, inn, kpp, okpo, okato, telef, fakc;
     bool existsVal = false;

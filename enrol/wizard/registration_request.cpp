@@ -3,6 +3,7 @@
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "crypto/providers/shared/registration_request.h"
+#include "kernel/data/io/paths.h"
 #include "kernel/data/io/unique_name.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
@@ -16,16 +17,18 @@ using providers::LetterAttachment;
 using providers::MessageOrganisation;
 using providers::MessageSignature;
 
+constexpr std::string_view kMessageEntry = "letter.msg";
+
 std::string storedPath(const WinText& path)
 {
     return WIN2DOS(path);
 }
 
+/// The request's name as the message and the letter carry it: in the Windows code page, like the path it comes from,
+/// so that a reader finds the letter's entry under the name that the message gives.
 std::string fileNameOf(const WinText& path)
 {
-    const std::string stored = storedPath(path);
-    const std::size_t slash = stored.find_last_of("\\/");
-    return slash == std::string::npos ? stored : stored.substr(slash + 1);
+    return core::getFileName(path.bytes());
 }
 
 const CertificateRequest* requestOf(const Tdm& module, int signId)
@@ -164,20 +167,26 @@ bool sendRegistrationRequest(Tdm& module, WizardMode mode)
     if (!requests)
         return false;
     const auto letter = providers::registrationLetter(*message, *requests, "Запрос вход в систему"_dos);
-    const auto letterFile =
-        letter ? core::makeCountedFile(account::getSendPath(),
-                                       [&letter](const std::string& path) {
-                                           return platform::writeFile(path, *letter, platform::Durability::Lasting);
-                                       })
-               : std::nullopt;
+    if (!letter) {
+        // The request files were read whole, so only the encoder can have refused; the message is its first entry.
+        wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, kMessageEntry));
+        return false;
+    }
+    bool named = false;
+    const auto letterFile = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
+        named = true;
+        return platform::writeFile(path, *letter, platform::Durability::Lasting);
+    });
     if (!letterFile) {
-        wxf::errMsg(wxf::ErrorText::SaveRequest);
+        // Without a free name nothing was made, and the page stays as it was; a letter that was not written is told.
+        if (named)
+            wxf::errMsg(wxf::ErrorText::SaveRequest);
         return false;
     }
     if (!account::appendTask(*letterFile, kRegistrationLetterType, registrationComment(mode, names),
                              account::QueueBase::Outgoing)) {
+        // The letter stays in the send folder, complete, for whoever looks into the refusal.
         wxf::errMsg(wxf::ErrorText::QueueRequest);
-        platform::removeFile(*letterFile);
         return false;
     }
     // The request is on its way; its answers can be installed only where the settings know its keys.

@@ -21,8 +21,9 @@ inline constexpr int kRegistrationLetterType = 264;
 [[nodiscard]] std::string registrationComment(WizardMode mode, const WinText& names);
 
 /// Writes the letter into the send folder and queues it; then the working copy of the keys replaces the key section
-/// of the settings. A letter that lacks a request file is not written, and nothing is queued. False after a message
-/// when nothing was queued.
+/// of the settings. A letter that lacks a request file is not written, and nothing is queued. False when nothing was
+/// queued: after a message, or silently when the send folder has no free name. A letter that the queue refused stays
+/// in the send folder.
 bool sendRegistrationRequest(Tdm& module, WizardMode mode);
 
 }  // namespace enrolwizard

@@ -29,7 +29,7 @@ Signature* certificateFunction(core::Export<Signature> contract)
 /// Empty for no date, and for the date value 0 that stands for none.
 std::string printedDate(const std::optional<Date>& date)
 {
-    return date && *date != Date{30, 12, 1899} ? dateText(date) : std::string();
+    return date && *date != kNoDate ? dateText(date) : std::string();
 }
 
 std::string textOf(const contracts::TextResult& result)

@@ -22,7 +22,7 @@ std::string_view entryName(std::string_view name)
 std::optional<Date> issueDate(const WinText& text)
 {
     const auto date = parseDate(text.bytes());
-    return date == Date{30, 12, 1899} ? std::nullopt : date;
+    return date == kNoDate ? std::nullopt : date;
 }
 
 int number(const WinText& text)

@@ -1,8 +1,11 @@
 #include "enrol/classic/dialogs/dialogs.h"
 
+#include "platform/ui/dialog.h"
+#include "platform/ui/text.h"
 #include "view/messages.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -64,6 +67,17 @@ DialogResult dialogResult(int execResult)
     if (execResult == QDialog::Accepted)
         return DialogResult::Ok;
     return execResult == static_cast<int>(DialogResult::Exit) ? DialogResult::Exit : DialogResult::Cancel;
+}
+
+bool ScreenDialogs::ask(const WinText& title, const WinText& question)
+{
+    QMessageBox box(QMessageBox::Question, ui::toQString(title), {}, QMessageBox::Yes | QMessageBox::No,
+                    ui::dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    // The questions put a blank before their "!" and "?", which must stay on the line of the word before.
+    box.setText(
+        ui::toQString(question).replace(" !", QString(QChar::Nbsp) + "!").replace(" ?", QString(QChar::Nbsp) + "?"));
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace enrolclassic

@@ -36,6 +36,7 @@ public:
     std::optional<int> chooseRole(const WinText& keyName, int lastRole) override;
     std::optional<AddChoice> addSignature(const std::vector<OfferedSignature>& offered) override;
     DialogResult requestCertificate(contracts::NameFields& fields) override;
+    bool ask(const WinText& title, const WinText& question) override;
 };
 
 }  // namespace enrolclassic

@@ -13,6 +13,7 @@ namespace enrolclassic {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class ClassicRequest : public testing::Test, protected ClassicUser {
@@ -97,6 +98,26 @@ TEST_F(ClassicRequest, QueuesOneLetterWithTheMessageAndEveryRequest)
     EXPECT_EQ(core::uu_decodeBytes(entries, "c00001.req"), "Первый запрос");
     EXPECT_EQ(core::uu_decodeBytes(entries, "c00002.req"), "Второй запрос");
     EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+// A reader finds a request in the letter under the name that the message gives it.
+TEST_F(ClassicRequest, NamesTheRequestsInTheWindowsCodePage)
+{
+    folder.write(kSend + "запрос.req", "Второй запрос");
+    dm.mdSert.moveTo(1);
+    dm.mdSert.edit().pathReq = account::getSendPath() + std::string("запрос.req"_dos);
+    dm.mdSert.post();
+    ASSERT_TRUE(sendClassicRequest(dm));
+
+    const std::string name = "запрос.req"_win.bytes();
+    const std::string letter = folder.read(kSend + "c00003.req");
+    EXPECT_THAT(letter, HasSubstr("\r\n# " + name + " 0\r\n"));
+    core::MemoryDevice entries(letter);
+    const auto xml = core::uu_decodeBytes(entries, "letter.msg");
+    ASSERT_TRUE(xml);
+    EXPECT_THAT(*xml, HasSubstr(R"(<file name=")" + name + R"("/>)"));
+    EXPECT_THAT(*xml, HasSubstr(R"(<sign num="2" filename=")" + name + R"("/>)"));
+    EXPECT_EQ(core::uu_decodeBytes(entries, name), "Второй запрос");
 }
 
 TEST_F(ClassicRequest, AMissingRequestFileStopsTheLetter)

@@ -1,3 +1,4 @@
+#include "enrol/classic/request_maker.h"
 #include "enrol/classic/tests/classic_user.h"
 
 #include "account/user.h"
@@ -138,14 +139,20 @@ TEST_F(DataModule, GivesEachOrganisationASignatureOnceInTheRoleChosen)
     EXPECT_EQ(dialogs.presetFolder, pki.folder().path("keys/"));
 }
 
-TEST_F(DataModule, RemovesExactlyTheChosenLink)
+TEST_F(DataModule, RemovesExactlyTheChosenLinkOnTheUsersWord)
 {
     const int orgId = addOrganisation("ООО Ромашка", kFirstSign).id;
     for (const char* name : {"Первый", "Второй", "Третий"}) {
         dialogs.addChoice = AddChoice{addKey(name)};
         dm.addSignature();
     }
-    dm.removeSignature(dm.mdUser.allRows()[1].id);
+    RequestMaker maker(dm);
+    for (const bool yes : {false, true}) {
+        dialogs.answers = {yes};
+        maker.mdSign.moveTo(1);
+        maker.deleteSignature();
+    }
+    EXPECT_THAT(dialogs.asked, ElementsAre("Удаление: Удалить запись ?", "Удаление: Удалить запись ?"));
     EXPECT_THAT(linksOf(dm, orgId), ElementsAre("Первый 1", "Третий 1"));
 }
 
@@ -163,17 +170,17 @@ TEST_F(DataModule, TurnsSecondSignaturesIntoFirstOnesOnTheUsersWord)
         };
         EXPECT_TRUE(dm.editOrganisation(false));
     };
-    boxes.answers = {0};
     editTo(kFirstSign);
-    EXPECT_THAT(boxes.questions, SizeIs(1));
+    EXPECT_THAT(dialogs.asked, ElementsAre(testing::StartsWith("Внимание !: Организация имеет вторые подписи, а ей "
+                                                               "устанавливается признак наличия одной подписи !/n")));
     EXPECT_THAT(linksOf(dm, orgId), ElementsAre("Второй 2"));
 
     editTo(kFirstSign);
-    EXPECT_THAT(boxes.questions, SizeIs(1)) << "asked only when the count goes down";
+    EXPECT_THAT(dialogs.asked, SizeIs(1)) << "asked only when the count goes down";
     editTo(kSecondSign);
-    boxes.answers = {1};
+    dialogs.answers = {true};
     editTo(kFirstSign);
-    EXPECT_THAT(boxes.questions, SizeIs(2));
+    EXPECT_THAT(dialogs.asked, SizeIs(2));
     EXPECT_THAT(linksOf(dm, orgId), ElementsAre("Второй 1"));
 
     // A cancelled edit changes nothing.

@@ -11,6 +11,7 @@
 #include "tests/support/folders.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
@@ -159,7 +160,12 @@ TEST_F(RequestWindow, MakesAKeyWithItsRequestAndQueuesTheLetterOfTheOrganisation
         // It has no signature, so no letter goes until it is deleted again.
         clickButton(window, "Создать запрос");
         EXPECT_EQ(boxes.errors.back(), "Организация 'ЗАО Лютик' не имеет подписей !");
-        boxes.answers = {1};
+        script.then([](QWidget& box) {
+            EXPECT_EQ(box.windowTitle(), "Удаление");
+            EXPECT_EQ(test::labelsOf(box), "Удалить запись ?");
+            saveScreenshot(box, "classic-delete");
+            qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Yes)->click();
+        });
         clickTool(window, "Удалить организацию");
         const QAbstractItemModel& signatures = signaturesOf(window);
         ASSERT_EQ(signatures.rowCount(), 1);
@@ -173,7 +179,6 @@ TEST_F(RequestWindow, MakesAKeyWithItsRequestAndQueuesTheLetterOfTheOrganisation
     EXPECT_THAT(boxes.errors,
                 ElementsAre("Длина счета меньше 20-ти знаков", "Повторный ввод пароля не совпадает с основным.",
                             "Организация 'ЗАО Лютик' не имеет подписей !"));
-    EXPECT_THAT(boxes.questions, ElementsAre("Удалить запись ?"));
     EXPECT_TRUE(certs::Keys::loadFile(platform::storedPath(keyFolder) + "/DB\\CRYPT\\ckd.key", "пароль ключа"_dos));
 
     EXPECT_THAT(columnOf("TYPE"), ElementsAre("102"));

@@ -31,6 +31,14 @@ struct ScriptedDialogs final : ClassicDialogs {
         return addChoice;
     }
     DialogResult requestCertificate(contracts::NameFields& fields) override { return request(fields); }
+    bool ask(const WinText& title, const WinText& question) override
+    {
+        asked.push_back(platform::toUtf8(title) + ": " + platform::toUtf8(question));
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return yes;
+    }
 
     std::function<bool(OrgRow&)> organisation = [](OrgRow&) { return true; };
     KeySource keySource;
@@ -41,6 +49,9 @@ struct ScriptedDialogs final : ClassicDialogs {
     std::vector<WinText> roleAskedFor;
     std::optional<AddChoice> addChoice;
     std::vector<OfferedSignature> offered;
+    /// "title: question" of each question, and the answers to come; No when they run out.
+    std::vector<std::string> asked;
+    std::deque<bool> answers;
     std::function<DialogResult(contracts::NameFields&)> request = [](contracts::NameFields&) {
         return DialogResult::Ok;
     };

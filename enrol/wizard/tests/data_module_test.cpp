@@ -195,5 +195,32 @@ TEST(DataModuleValues, TellsRoublesRolesAndDates)
     EXPECT_EQ(dateText(std::nullopt), "30.12.1899");
 }
 
+TEST(DataModuleValues, AssignsDosTextsAndRefusesWhatIsNoDate)
+{
+    WinText name = "прежнее"_win;
+    setFieldFromDosText(name, "Иванов"_dos);
+    EXPECT_EQ(name, "Иванов"_win);
+    EXPECT_EQ(getFieldAsDosText(name), std::string("Иванов"_dos));
+
+    const Date held{5, 6, 2007};
+    const struct {
+        std::string_view text;
+        std::optional<Date> after;
+    } dates[] = {
+        {"01.02.2003", Date{1, 2, 2003}},
+        {"31.02.2003", held},  // refused: the field keeps its date
+        {"когда-то", held},
+        {"", std::nullopt},
+        {"  .  .    ", std::nullopt},
+    };
+    for (const auto& [text, after] : dates) {
+        std::optional<Date> field = held;
+        setFieldFromDosText(field, text);
+        EXPECT_EQ(field, after) << text;
+    }
+    EXPECT_EQ(getFieldAsDosText(std::optional<Date>(Date{1, 2, 2003})), "01.02.2003");
+    EXPECT_EQ(getFieldAsDosText(std::optional<Date>()), "");
+}
+
 }  // namespace
 }  // namespace enrolwizard

@@ -7,9 +7,12 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "tests/support/folders.h"
+#include "tests/support/full_disk.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -141,6 +144,67 @@ TEST_F(RegistrationRequest, QueuesNothingWhenARequestFileIsMissing)
                 ElementsAre("Ошибка вставки файла " + platform::toUtf8(account::getSendPath()) + "c00002.req"));
     EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
     EXPECT_THAT(sendFolder(), ElementsAre("c00001.req"));
+}
+
+TEST_F(RegistrationRequest, SaysNothingWhenTheSendFolderHasNoFreeName)
+{
+    std::filesystem::create_directory(folder.path(kSend + "counter.dat"));  // no counter, so no name
+    EXPECT_FALSE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_THAT(sendFolder(), testing::UnorderedElementsAre("c00001.req", "c00002.req", "counter.dat"));
+}
+
+TEST_F(RegistrationRequest, ReportsALetterThatCannotBeWrittenAndGivesItsNameBack)
+{
+    {
+        const ::test::FullDisk full;
+        EXPECT_FALSE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
+    }
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка сохранения запроса"));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_THAT(sendFolder(), testing::Not(testing::Contains("c00003.req")));
+
+    ASSERT_TRUE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00003.req"));
+}
+
+TEST_F(RegistrationRequest, KeepsTheLetterAndTheSettingsWhenTheQueueRefusesIt)
+{
+    setSetting("KeyMP", "IdentRSA", "Старый ключ"_dos);
+    module.workingKeys("KeyMP").add(core::SimpleRecord{{"IdentRSA", "Иванов Иван Иванович"_dos}, {"StatRSA", "0"}});
+    account::closeBase(account::QueueBase::Outgoing);
+    folder.write(kUser + "quar1out.dbf", "not a table");
+    EXPECT_FALSE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка постановки запроса в очередь"));
+    EXPECT_EQ(folder.read(kUser + "quar1out.dbf"), "not a table");
+    const auto letter = platform::readFile(account::getSendPath() + "c00003.req");
+    ASSERT_TRUE(letter);
+    EXPECT_TRUE(letter->starts_with("@-ZBR_ADM\r\n"));
+    EXPECT_TRUE(letter->ends_with("\nend\n"));
+
+    logIn();
+    EXPECT_EQ(account::getZBR_INIT()->section("KeyMP").getCount(), 1);
+}
+
+// The viewer finds a request in the letter under the name that the message gives it.
+TEST_F(RegistrationRequest, NamesTheRequestsInTheWindowsCodePage)
+{
+    folder.write(kSend + "запрос.req", "-----BEGIN CERTIFICATE REQUEST-----\nthird\n");
+    module.mdSert.moveTo(1);
+    module.mdSert.edit().pathReq = requestPath("запрос.req"_dos);
+    module.mdSert.post();
+    ASSERT_TRUE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
+
+    const std::string name = "запрос.req"_win.bytes();
+    const std::string letter = queuedLetter();
+    EXPECT_THAT(letter, HasSubstr("\r\n# " + name + " 0\r\n"));
+    core::MemoryDevice device(letter);
+    const auto xml = core::uu_decodeBytes(device, "letter.msg");
+    ASSERT_TRUE(xml);
+    EXPECT_THAT(*xml, HasSubstr("<file name=\"" + name + "\"/>"));
+    EXPECT_THAT(*xml, HasSubstr("<sign num=\"2\" filename=\"" + name + "\"/>"));
+    EXPECT_EQ(core::uu_decodeBytes(device, name), "-----BEGIN CERTIFICATE REQUEST-----\nthird\n");
 }
 
 // The keys page adds the record of a new key to the working copy; Back and Forward over it must not lose it.
