@@ -2,9 +2,14 @@
 #include "crypto/beta/tests/support/carrier_user.h"
 #include "crypto/delta/tests/support/certificate_user.h"
 #include "platform/certs/certs.h"
+#include "tests/support/qt/windows.h"
+
+#include <QPushButton>
+#include <type_traits>
 
 namespace {
 
+using account::QueueBase;
 using account::QueueStatus;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -59,6 +64,126 @@ TEST(CertificateModules, SignTwiceAndEncryptForTheBankAtTheLastSignature)
             SCOPED_TRACE("sealdelta");
             signTwiceThenEncrypt<sealdelta::CertificateUser>(type, "", false);
         }
+    }
+}
+
+/// How a module takes a received file in an interactive run whose question is answered No.
+enum class Outcome {
+    Decoded,  ///< without a word
+    Asked,    ///< left undecoded on the user's No
+    Failed,   ///< an error, and nothing decoded
+};
+
+constexpr std::string_view kStatement = "Выписка по счёту\r\n";
+
+/// The bank's statement with its content altered after the bank signed it.
+std::string alteredAnswer(const test::CertificateModuleUser& user, const test::Party& recipient)
+{
+    namespace certs = platform::certs;
+    std::string signedBytes = certs::sign(std::string(kStatement), user.bank.keys(), user.bank.certificate()).value();
+    signedBytes.at(signedBytes.find("Выписка")) ^= 1;
+    certs::Recipients recipients;
+    EXPECT_EQ(recipients.add(recipient.certificate(), certs::Trust::ofCarrier(recipient.carrier).value()),
+              certs::Code::Ok);
+    return recipients.encrypt(signedBytes).value();
+}
+
+/// Runs the interactive decoding entry as the director, answering No. True when the module reported a failure.
+template <class User>
+bool decodeAnsweringNo(User& user, Outcome expected)
+{
+    user.boxes.clear();
+    user.boxes.answers = {0};
+    bool failed = false;
+    if constexpr (std::is_same_v<User, sealbeta::CarrierUser>) {
+        // sealbeta tells its library's failures in a window of its own.
+        test::ModalScript script;
+        if (expected == Outcome::Failed)
+            script.then([&](QWidget& window) {
+                EXPECT_EQ(window.windowTitle(), "Ошибка библиотеки MessagePro");
+                failed = true;
+                test::clickButton(window, "ОК");
+            });
+        user.decode();
+    } else if constexpr (std::is_same_v<User, sealalpha::SignatureUser>) {
+        user.decodeAs(User::kDirector, false);
+    } else {
+        user.decode();
+    }
+    return failed || !user.boxes.errors.empty();
+}
+
+/// Every module takes without asking only what the bank's own certificate signed, whoever else signed beside it.
+/// Anything else is asked about or fails, and leaves no decoded file behind.
+template <class User>
+void readAnswers(std::size_t column)
+{
+    User user;
+    const test::Party other = user.pki.enrol("other", "Посторонний");
+    // Under the bank's authority, with the bank's name and serial number: only the certificate itself differs.
+    const test::Party impostor = user.pki.enrol(
+        "impostor", "Учебный банк", {.serialNumber = user.bank.certificate().record().serialNumber.bytes()});
+    const auto sealed = [&](const std::vector<const test::Party*>& signers) {
+        return test::signedAndSealed(kStatement, signers, user.director);
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::array<Outcome, 3> outcome;  // sealalpha, sealbeta, sealdelta
+        bool revoked = false;
+    } cases[] = {
+        {"bank.txt", sealed({&user.bank}), {Outcome::Decoded, Outcome::Decoded, Outcome::Decoded}},
+        {"first.txt", sealed({&user.bank, &other}), {Outcome::Decoded, Outcome::Decoded, Outcome::Decoded}},
+        {"last.txt", sealed({&other, &user.bank}), {Outcome::Decoded, Outcome::Decoded, Outcome::Decoded}},
+        {"fake.txt", sealed({&impostor}), {Outcome::Failed, Outcome::Failed, Outcome::Failed}},
+        {"altered.txt", alteredAnswer(user, user.director), {Outcome::Failed, Outcome::Failed, Outcome::Failed}},
+        {"unsigned.txt", sealed({}), {Outcome::Asked, Outcome::Asked, Outcome::Asked}},
+        {"revoked.txt", sealed({&user.bank}), {Outcome::Failed, Outcome::Asked, Outcome::Asked}, true},
+    };
+    for (const auto& [name, file, outcomes, revoked] : cases) {
+        SCOPED_TRACE(name);
+        const Outcome expected = outcomes[column];
+        if (revoked)
+            user.pki.revoke(user.director, {user.bank.certificate()});
+        user.receive(name, file);
+        if constexpr (std::is_same_v<User, sealalpha::SignatureUser>) {
+            // Only sealalpha has a silent run; it takes what needs no question and leaves the rest for later.
+            user.boxes.clear();
+            user.decodeAs(User::kDirector, true);
+            EXPECT_THAT(user.boxes.errors, IsEmpty());
+            EXPECT_THAT(user.boxes.questions, IsEmpty());
+            EXPECT_EQ(user.folder.exists(User::kReceive + "_" + name), expected == Outcome::Decoded);
+            if (expected == Outcome::Decoded)
+                continue;
+        }
+        const bool failed = decodeAnsweringNo(user, expected);
+        EXPECT_EQ(user.boxes.questions.size(), expected == Outcome::Asked ? 1U : 0U);
+        EXPECT_EQ(failed, expected == Outcome::Failed);
+        ASSERT_TRUE(user.queue(QueueBase::Incoming).getLast());
+        if (expected == Outcome::Decoded) {
+            EXPECT_EQ(user.folder.read(User::kReceive + "_" + name), kStatement);
+        } else {
+            EXPECT_FALSE(user.folder.exists(User::kReceive + "_" + name)) << "no plain text stays";
+            EXPECT_EQ(account::QueueRow(user.queue(QueueBase::Incoming)).dest(), "");
+            // Off the queue, so that the next run does not meet it again.
+            ASSERT_TRUE(user.queue(QueueBase::Incoming).deleteRecord());
+        }
+    }
+}
+
+TEST(CertificateModules, DecodeSilentlyOnlyWhatTheBankItselfSigned)
+{
+    {
+        SCOPED_TRACE("sealalpha");
+        readAnswers<sealalpha::SignatureUser>(0);
+    }
+    {
+        SCOPED_TRACE("sealbeta");
+        readAnswers<sealbeta::CarrierUser>(1);
+    }
+    {
+        SCOPED_TRACE("sealdelta");
+        readAnswers<sealdelta::CertificateUser>(2);
     }
 }
 
