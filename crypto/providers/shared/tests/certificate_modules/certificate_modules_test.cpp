@@ -1,3 +1,4 @@
+#include "contracts/queue_services.h"
 #include "crypto/alpha/tests/support/module_user.h"
 #include "crypto/beta/tests/support/carrier_user.h"
 #include "crypto/delta/tests/support/certificate_user.h"
@@ -5,6 +6,7 @@
 #include "tests/support/qt/windows.h"
 
 #include <QPushButton>
+#include <filesystem>
 #include <type_traits>
 
 namespace {
@@ -67,6 +69,143 @@ TEST(CertificateModules, SignTwiceAndEncryptForTheBankAtTheLastSignature)
     }
 }
 
+/// A signer touches only rows that await one of its roles: STAT 4 waits for the accountant alone, and STAT 14 and 16
+/// are never signed.
+template <class User>
+void signOnlyWhatAwaitsTheSigner()
+{
+    User user;
+    for (const int status : {4, 14, 16}) {
+        user.queueOrder();
+        user.setStatus(QueueStatus{status});
+    }
+    user.signAs(User::kDirector);
+    EXPECT_THAT(User::columnOf("STAT"), testing::ElementsAre("4", "14", "16"));
+    EXPECT_THAT(User::columnOf("DEST"), testing::ElementsAre("", "", ""));
+
+    user.signAs(User::kAccountant);
+    EXPECT_THAT(User::columnOf("STAT"), testing::ElementsAre("0", "14", "16"));
+    EXPECT_THAT(User::columnOf("DEST"), testing::ElementsAre(testing::StartsWith("_"), "", ""));
+    EXPECT_THAT(user.boxes.errors, IsEmpty());
+}
+
+TEST(CertificateModules, SignOnlyWhatAwaitsTheSigner)
+{
+    {
+        SCOPED_TRACE("sealalpha");
+        signOnlyWhatAwaitsTheSigner<sealalpha::SignatureUser>();
+    }
+    {
+        SCOPED_TRACE("sealbeta");
+        signOnlyWhatAwaitsTheSigner<sealbeta::CarrierUser>();
+    }
+    {
+        SCOPED_TRACE("sealdelta");
+        signOnlyWhatAwaitsTheSigner<sealdelta::CertificateUser>();
+    }
+}
+
+template <class User>
+constexpr bool kHasErrorWindow = std::is_same_v<User, sealbeta::CarrierUser>;
+
+/// sealbeta tells its library's failures in a window of its own, which this closes.
+void closeErrorWindow(QWidget& window)
+{
+    EXPECT_EQ(window.windowTitle(), "Ошибка библиотеки MessagePro");
+    test::clickButton(window, "ОК");
+}
+
+/// Where each module finds the bank's certificate for the second signer, taken away or put back.
+void setBankCertificate(sealalpha::SignatureUser& user, bool present)
+{
+    user.setSetting("SetMP", "BankCert", present ? "bank.pem" : "missing.pem");
+}
+
+void setBankCertificate(sealbeta::CarrierUser& user, bool present)
+{
+    const std::string file = user.accountant.carrier + "cert/bank.pem";
+    if (present)
+        std::filesystem::rename(file + ".away", file);
+    else
+        std::filesystem::rename(file, file + ".away");
+}
+
+void setBankCertificate(sealdelta::CertificateUser& user, bool present)
+{
+    user.setSetting("SetCPR", "CertBank",
+                    present ? sealdelta::CertificateUser::kBankSubject : "/C=RU/CN=Учебный банк2"_dos);
+}
+
+/// The bank's certificate gone when the second signer completes a document: the row and its file stay as the first
+/// signature left them, the host's coding of a single file tells that nothing was done, and once the certificate is
+/// back the document carries exactly the two signatures.
+template <class User>
+void keepTheFirstSignatureWithoutTheBank(std::string_view signedPrefix)
+{
+    User user;
+    const std::string name = user.queueOrder();
+    const std::string source = user.folder.read(User::kSend + name);
+    user.signAs(User::kDirector);
+    const std::string signedOnce = user.state();
+
+    setBankCertificate(user, false);
+    if constexpr (kHasErrorWindow<User>) {
+        test::ModalScript script;
+        script.then(closeErrorWindow);
+        user.signAs(User::kAccountant);
+    } else {
+        user.signAs(User::kAccountant);
+    }
+    EXPECT_EQ(user.state(), signedOnce);
+
+    auto* codeFile = core::getFunction(contracts::kQueueLibrary, contracts::kMakeSingleCode);
+    ASSERT_TRUE(codeFile && core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
+    user.folder.write(User::kSend + "session.key", "ключ сеанса"_dos);
+    std::string coded = "untouched";
+    EXPECT_EQ(codeFile(User::kAccountant, user.accountant.password, "session.key", coded),
+              contracts::CodingResult::NotDone);
+    EXPECT_EQ(coded, "untouched");
+    EXPECT_FALSE(user.folder.exists(User::kSend + "_session.key")) << "nothing to send in clear";
+
+    setBankCertificate(user, true);
+    user.boxes.clear();
+    user.signAs(User::kAccountant);
+    EXPECT_EQ(User::row().status(), QueueStatus::Ready);
+    const test::CertificateModuleUser& base = user;
+    const auto read = base.atBank(user.sentFile(), {&user.director, &user.accountant});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->content, std::string(signedPrefix) + source);
+    EXPECT_EQ(read->signers.size(), 2U);
+    EXPECT_THAT(read->validSigners(),
+                UnorderedElementsAre(platform::toUtf8(user.director.certificate().subjectLine()),
+                                     platform::toUtf8(user.accountant.certificate().subjectLine())));
+
+    ASSERT_EQ(codeFile(User::kAccountant, user.accountant.password, "session.key", coded),
+              contracts::CodingResult::Done);
+    const auto key = base.atBank(user.folder.read(User::kSend + coded), {&user.accountant});
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->content, std::string(signedPrefix) + "ключ сеанса"_dos);
+    EXPECT_THAT(key->validSigners(),
+                testing::ElementsAre(platform::toUtf8(user.accountant.certificate().subjectLine())));
+    EXPECT_THAT(user.boxes.errors, IsEmpty());
+}
+
+TEST(CertificateModules, KeepTheFirstSignatureWhenTheBanksCertificateIsMissingAtTheSecond)
+{
+    {
+        SCOPED_TRACE("sealalpha");
+        keepTheFirstSignatureWithoutTheBank<sealalpha::SignatureUser>("SendNumber=1\r\n");
+    }
+    {
+        SCOPED_TRACE("sealbeta");
+        keepTheFirstSignatureWithoutTheBank<sealbeta::CarrierUser>("SendNumber=1\r\n");
+    }
+    {
+        SCOPED_TRACE("sealdelta");
+        keepTheFirstSignatureWithoutTheBank<sealdelta::CertificateUser>("");
+    }
+}
+
 /// How a module takes a received file in an interactive run whose question is answered No.
 enum class Outcome {
     Decoded,  ///< without a word
@@ -95,14 +234,12 @@ bool decodeAnsweringNo(User& user, Outcome expected)
     user.boxes.clear();
     user.boxes.answers = {0};
     bool failed = false;
-    if constexpr (std::is_same_v<User, sealbeta::CarrierUser>) {
-        // sealbeta tells its library's failures in a window of its own.
+    if constexpr (kHasErrorWindow<User>) {
         test::ModalScript script;
         if (expected == Outcome::Failed)
             script.then([&](QWidget& window) {
-                EXPECT_EQ(window.windowTitle(), "Ошибка библиотеки MessagePro");
                 failed = true;
-                test::clickButton(window, "ОК");
+                closeErrorWindow(window);
             });
         user.decode();
     } else if constexpr (std::is_same_v<User, sealalpha::SignatureUser>) {
