@@ -114,6 +114,53 @@ TEST_F(Coding, SignsNothingWithAnEndedCertificate)
     EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
 }
 
+/// "dd.mm.yyyy hh:mm:ss" in GMT, as a certificate's end is told.
+std::string gmtDate(std::time_t moment)
+{
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &parts);
+    return text;
+}
+
+TEST_F(Coding, WarnsOfTheCertificatesEndFromTheConfiguredDaysBeforeAndSignsUpToItsLastDay)
+{
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* confirmDays;
+        std::time_t end;
+        bool warns;
+    } cases[] = {
+        {"", now + 60, true},  // ends today
+        {"", now + 13 * kDay, true},   {"", now + 14 * kDay, false},
+        {"0", now + 13 * kDay, true},  // 0 stands for the 14 days of an absent setting
+        {"0", now + 14 * kDay, false}, {"3", now + 2 * kDay, true},
+        {"3", now + 3 * kDay, false},
+    };
+    for (const auto& [confirmDays, end, warns] : cases) {
+        SCOPED_TRACE(testing::Message() << "CONFIRM_DAY " << confirmDays << ", " << (end - now) / kDay << " days");
+        setSetting("SetMP", "CONFIRM_DAY", confirmDays);
+        pki.reissue(director, "Иванов Иван Петрович", "cert.pem", {.notBefore = now - 30 * kDay, .notAfter = end});
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        row().setStatus(QueueStatus::NeedsAnySignature);
+        ASSERT_TRUE(queue().updateRecord());
+        boxes.clear();
+
+        signAs(kDirector);
+        ASSERT_TRUE(queue().getLast());
+        EXPECT_EQ(row().status(), QueueStatus::Ready);
+        if (warns)
+            EXPECT_THAT(boxes.messages,
+                        ElementsAre("Внимание! Период действия сертификата Вашего ключа истекает '" + gmtDate(end) +
+                                    "'\nДля обновления ключей Вам необходимо выполнить процедуру плановой смены "
+                                    "ключей"));
+        else
+            EXPECT_THAT(boxes.messages, IsEmpty());
+        EXPECT_THAT(boxes.errors, IsEmpty());
+    }
+}
+
 TEST(CertificateValidity, EndsAfterItsLastDayAndWarnsFromTheGivenNumberOfDaysBefore)
 {
     const std::time_t noon = 1767268800;  // 1 January 2026, 12:00 GMT
@@ -157,6 +204,39 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
     std::string damaged = packed;
     damaged[8] ^= 0x55;
     EXPECT_EQ(unpackFromBank(damaged), std::nullopt);
+}
+
+TEST_F(Coding, CompressesASignedDocumentFrom5120BytesOn)
+{
+    const auto signedFor = [&](std::size_t length) {
+        const std::string document(length, 'a');
+        queueDocument(kPaymentType, document);
+        row().setStatus(QueueStatus::NeedsAnySignature);
+        EXPECT_TRUE(queue().updateRecord());
+        signAs(kDirector);
+        EXPECT_TRUE(queue().getLast());
+        const std::string sent = sendFile(row().dest());
+        EXPECT_EQ(bankReads(sent).content, "SendNumber=1\r\n" + document);
+        return platform::certs::decrypt(*platform::readFile(sent), bank.keys()).value();
+    };
+    // A signature adds as many bytes to any document of about this size, so one run tells how long a document must
+    // be to be signed into a given size.
+    const std::size_t added = signedFor(4000).size() - 4000;
+    ASSERT_LT(added, 4000U);
+
+    for (const std::size_t signedSize : {5119, 5120, 50000}) {
+        SCOPED_TRACE(signedSize);
+        const std::string plain = signedFor(signedSize - added);
+        if (signedSize < 5120) {
+            EXPECT_EQ(plain.size(), signedSize);
+            EXPECT_FALSE(plain.starts_with("ILZPK"));
+        } else {
+            ASSERT_TRUE(plain.starts_with("ILZPK"));
+            EXPECT_EQ(inflated(std::string_view(plain).substr(5)).size(), signedSize);
+            EXPECT_LT(plain.size(), signedSize / 4) << "a run of one letter packs well";
+        }
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 }  // namespace
