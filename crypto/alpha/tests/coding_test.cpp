@@ -14,6 +14,7 @@
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 
+#include <filesystem>
 #include <zlib.h>
 
 namespace sealalpha {
@@ -204,6 +205,51 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
     std::string damaged = packed;
     damaged[8] ^= 0x55;
     EXPECT_EQ(unpackFromBank(damaged), std::nullopt);
+}
+
+TEST_F(Coding, SignsFromACarrierWithACyrillicPasswordBeforeAndAfterThePasswordIsChanged)
+{
+    // The dialogs hand passwords over in cp1251, the key prompt of a run in cp866.
+    const WinText password = "сезам откройся"_win;
+    const std::string keys = carrier("new keys");
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, keys, password).code, 0);
+    contracts::NameFields subject;
+    subject.country = "RU"_win;
+    subject.commonName = "Иванов Иван Петрович"_win;
+    const std::string request = folder.path("request.pem");
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject, request, keys, password), 0);
+
+    const auto certificate = platform::certs::issueCertificate(*platform::readFile(request), pki.authority().keys(),
+                                                               pki.authority().certificate());
+    ASSERT_TRUE(certificate);
+    const auto installed = entry(contracts::kCopyCert)(keys, folder.write("issued.pem", certificate->pem()));
+    ASSERT_EQ(installed.code, 0);
+    core::SimpleRecord& record = *account::getZBR_INIT()->get("KeyMP")->get(0);
+    record.add("KeyPath", keys);
+    record.add("CertPath", keys);
+    record.add("CertFile", std::filesystem::path(installed.text).filename().string());
+    ASSERT_EQ(entry(contracts::kCopyCaCert)(pki.authority().certificateFile, DOS2WIN(kDirector)), 0);
+    ASSERT_EQ(entry(contracts::kCheckPseKey)(installed.text, keys, password), 0);
+
+    const test::Party signer{keys, WIN2DOS(password), installed.text};
+    const auto signsWith = [&](const WinText& typed) {
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        signAs(kDirector, WIN2DOS(typed));
+        EXPECT_TRUE(queue().getLast());
+        if (row().status() != QueueStatus::NeedsSecondSignature)
+            return false;
+        const test::BankReading read = test::checkAtBank(*platform::readFile(sendFile(row().dest())), bank, {&signer});
+        EXPECT_THAT(read.validSigners(), ElementsAre(platform::toUtf8(certificate->subjectLine())));
+        return true;
+    };
+    EXPECT_TRUE(signsWith(password));
+
+    const WinText changed = "новый пароль"_win;
+    ASSERT_EQ(entry(contracts::kChangeKeyPassword)(keys, changed, password), 0);
+    EXPECT_FALSE(signsWith(password));
+    EXPECT_THAT(boxes.messages, ElementsAre("Пароль не верен !"));
+    EXPECT_TRUE(signsWith(changed));
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(Coding, CompressesASignedDocumentFrom5120BytesOn)
