@@ -7,10 +7,15 @@
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
+#include "platform/os/process.h"
+#include "platform/printing/pdf_capture.h"
+#include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
 #include "tools/stencilc/compiler.h"
 
+#include <QDir>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -355,6 +360,43 @@ TEST_F(Printing, PrintsTheCertificateAndTheCardWithTheirFingerprint)
     EXPECT_THAT(cardText, HasSubstr("Паспорт:           45 01 123456"));
     EXPECT_THAT(cardText, HasSubstr("Примечание:        без замечаний"));
     EXPECT_THAT(cardText, HasSubstr("Отпечаток:\r\n   " + fingerprint));
+}
+
+TEST_F(Printing, PrintsTheCardOnASheet)
+{
+    installForm("cardcert");
+    const std::string file = certificate();
+    contracts::CardTexts card;
+    card[0] = "ООО \"Ромашка\" & сыновья"_dos;
+    card[1] = "141400, Московская обл., г. Химки,"_dos;
+    card[2] = "ул. Ленинградская, д. 1"_dos;
+    card[4] = "+7 495 123-45-67";
+    card[6] = "ivanov@example.ru";
+    card[8] = "Иванов Иван Петрович"_dos;
+    card[9] = "Директор"_dos;
+    card[11] = "45 01 123456";
+    card[12] = "ОВД района Химки"_dos;
+    card[13] = "01.02.2003";
+    const std::string pdf = folder.path("card.pdf");
+    {
+        const printing::PdfCapture capture(pdf);
+        ASSERT_EQ(entry(contracts::kPrintCertificateCard)(file, card), 0);
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const auto pages = test::pdfTexts(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_THAT(pages[0], HasSubstr("Иванов Иван Петрович"));
+    EXPECT_THAT(pages[0], HasSubstr(platform::certs::Certificate::readFile(file)->fingerprint()));
+
+    // The sheet as it leaves the printer, for the eye.
+    const std::string picture = folder.path("card");
+    ASSERT_TRUE(platform::runProcess({"pdftoppm", {"-r", "90", "-png", "-singlefile", pdf, picture}}));
+    const QImage sheet(QString::fromStdString(picture + ".png"));
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_GT(sheet.height(), sheet.width()) << "an upright sheet";
+    if (const QString shots = qEnvironmentVariable("DESK_SCREENSHOTS"); !shots.isEmpty()) {
+        EXPECT_TRUE(sheet.save(QDir(shots).filePath("sealalpha-printed-card.png")));
+    }
 }
 
 TEST_F(Printing, NeedsItsForm)

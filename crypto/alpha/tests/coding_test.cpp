@@ -14,6 +14,7 @@
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 
+#include <filesystem>
 #include <zlib.h>
 
 namespace sealalpha {
@@ -114,6 +115,53 @@ TEST_F(Coding, SignsNothingWithAnEndedCertificate)
     EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
 }
 
+/// "dd.mm.yyyy hh:mm:ss" in GMT, as a certificate's end is told.
+std::string gmtDate(std::time_t moment)
+{
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &parts);
+    return text;
+}
+
+TEST_F(Coding, WarnsOfTheCertificatesEndFromTheConfiguredDaysBeforeAndSignsUpToItsLastDay)
+{
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* confirmDays;
+        std::time_t end;
+        bool warns;
+    } cases[] = {
+        {"", now + 60, true},  // ends today
+        {"", now + 13 * kDay, true},   {"", now + 14 * kDay, false},
+        {"0", now + 13 * kDay, true},  // 0 stands for the 14 days of an absent setting
+        {"0", now + 14 * kDay, false}, {"3", now + 2 * kDay, true},
+        {"3", now + 3 * kDay, false},
+    };
+    for (const auto& [confirmDays, end, warns] : cases) {
+        SCOPED_TRACE(testing::Message() << "CONFIRM_DAY " << confirmDays << ", " << (end - now) / kDay << " days");
+        setSetting("SetMP", "CONFIRM_DAY", confirmDays);
+        pki.reissue(director, "Иванов Иван Петрович", "cert.pem", {.notBefore = now - 30 * kDay, .notAfter = end});
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        row().setStatus(QueueStatus::NeedsAnySignature);
+        ASSERT_TRUE(queue().updateRecord());
+        boxes.clear();
+
+        signAs(kDirector);
+        ASSERT_TRUE(queue().getLast());
+        EXPECT_EQ(row().status(), QueueStatus::Ready);
+        if (warns)
+            EXPECT_THAT(boxes.messages,
+                        ElementsAre("Внимание! Период действия сертификата Вашего ключа истекает '" + gmtDate(end) +
+                                    "'\nДля обновления ключей Вам необходимо выполнить процедуру плановой смены "
+                                    "ключей"));
+        else
+            EXPECT_THAT(boxes.messages, IsEmpty());
+        EXPECT_THAT(boxes.errors, IsEmpty());
+    }
+}
+
 TEST(CertificateValidity, EndsAfterItsLastDayAndWarnsFromTheGivenNumberOfDaysBefore)
 {
     const std::time_t noon = 1767268800;  // 1 January 2026, 12:00 GMT
@@ -157,6 +205,84 @@ TEST(Packing, CompressesFrom5120BytesOnAndRefusesDamagedStreams)
     std::string damaged = packed;
     damaged[8] ^= 0x55;
     EXPECT_EQ(unpackFromBank(damaged), std::nullopt);
+}
+
+TEST_F(Coding, SignsFromACarrierWithACyrillicPasswordBeforeAndAfterThePasswordIsChanged)
+{
+    // The dialogs hand passwords over in cp1251, the key prompt of a run in cp866.
+    const WinText password = "сезам откройся"_win;
+    const std::string keys = carrier("new keys");
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, keys, password).code, 0);
+    contracts::NameFields subject;
+    subject.country = "RU"_win;
+    subject.commonName = "Иванов Иван Петрович"_win;
+    const std::string request = folder.path("request.pem");
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject, request, keys, password), 0);
+
+    const auto certificate = platform::certs::issueCertificate(*platform::readFile(request), pki.authority().keys(),
+                                                               pki.authority().certificate());
+    ASSERT_TRUE(certificate);
+    const auto installed = entry(contracts::kCopyCert)(keys, folder.write("issued.pem", certificate->pem()));
+    ASSERT_EQ(installed.code, 0);
+    core::SimpleRecord& record = *account::getZBR_INIT()->get("KeyMP")->get(0);
+    record.add("KeyPath", keys);
+    record.add("CertPath", keys);
+    record.add("CertFile", std::filesystem::path(installed.text).filename().string());
+    ASSERT_EQ(entry(contracts::kCopyCaCert)(pki.authority().certificateFile, DOS2WIN(kDirector)), 0);
+    ASSERT_EQ(entry(contracts::kCheckPseKey)(installed.text, keys, password), 0);
+
+    const test::Party signer{keys, WIN2DOS(password), installed.text};
+    const auto signsWith = [&](const WinText& typed) {
+        queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+        signAs(kDirector, WIN2DOS(typed));
+        EXPECT_TRUE(queue().getLast());
+        if (row().status() != QueueStatus::NeedsSecondSignature)
+            return false;
+        const test::BankReading read = test::checkAtBank(*platform::readFile(sendFile(row().dest())), bank, {&signer});
+        EXPECT_THAT(read.validSigners(), ElementsAre(platform::toUtf8(certificate->subjectLine())));
+        return true;
+    };
+    EXPECT_TRUE(signsWith(password));
+
+    const WinText changed = "новый пароль"_win;
+    ASSERT_EQ(entry(contracts::kChangeKeyPassword)(keys, changed, password), 0);
+    EXPECT_FALSE(signsWith(password));
+    EXPECT_THAT(boxes.messages, ElementsAre("Пароль не верен !"));
+    EXPECT_TRUE(signsWith(changed));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(Coding, CompressesASignedDocumentFrom5120BytesOn)
+{
+    const auto signedFor = [&](std::size_t length) {
+        const std::string document(length, 'a');
+        queueDocument(kPaymentType, document);
+        row().setStatus(QueueStatus::NeedsAnySignature);
+        EXPECT_TRUE(queue().updateRecord());
+        signAs(kDirector);
+        EXPECT_TRUE(queue().getLast());
+        const std::string sent = sendFile(row().dest());
+        EXPECT_EQ(bankReads(sent).content, "SendNumber=1\r\n" + document);
+        return platform::certs::decrypt(*platform::readFile(sent), bank.keys()).value();
+    };
+    // A signature adds as many bytes to any document of about this size, so one run tells how long a document must
+    // be to be signed into a given size.
+    const std::size_t added = signedFor(4000).size() - 4000;
+    ASSERT_LT(added, 4000U);
+
+    for (const std::size_t signedSize : {5119, 5120, 50000}) {
+        SCOPED_TRACE(signedSize);
+        const std::string plain = signedFor(signedSize - added);
+        if (signedSize < 5120) {
+            EXPECT_EQ(plain.size(), signedSize);
+            EXPECT_FALSE(plain.starts_with("ILZPK"));
+        } else {
+            ASSERT_TRUE(plain.starts_with("ILZPK"));
+            EXPECT_EQ(inflated(std::string_view(plain).substr(5)).size(), signedSize);
+            EXPECT_LT(plain.size(), signedSize / 4) << "a run of one letter packs well";
+        }
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 }  // namespace

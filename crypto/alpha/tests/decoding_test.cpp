@@ -99,6 +99,14 @@ TEST_F(Decoding, AsksAboutADocumentThatTheBankDidNotSignAndMarksIt)
     const std::string marked = decoded(0);
     EXPECT_TRUE(marked.starts_with(kStatement));
     EXPECT_THAT(marked, HasSubstr("На данном документе отсутствовала подпись банка"_dos));
+    constexpr std::string_view banner =
+        "\r\n\r\n"
+        "  ******************** Информация системы Финдеск *******************\r\n"
+        "  ***                                                                 ***\r\n"
+        "  ***         На данном документе отсутствовала подпись банка         ***\r\n"
+        "  ***                                                                 ***\r\n"
+        "  ***********************************************************************\r\n"_dos;
+    EXPECT_EQ(std::string_view(marked).substr(kStatement.size()), banner);
     EXPECT_EQ(decoded(1), "");
 }
 

@@ -614,6 +614,18 @@ TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
         queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
         signAs(kDirector);
         EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature) << installed;
+
+        // The bank, which knows both certificates, sees which of them signed.
+        const test::Party renewed{director.carrier, director.password, director.carrier + "renewed.pem"};
+        std::vector<const test::Party*> known = {&director};
+        if (installed)
+            known.push_back(&renewed);
+        const test::BankReading read =
+            test::checkAtBank(folder.read(kSend + account::QueueRow(queue()).dest()), bank, known);
+        ASSERT_EQ(read.signers.size(), 1U) << installed;
+        EXPECT_EQ(read.signers[0].state, platform::certs::SignerState::Valid) << installed;
+        ASSERT_TRUE(read.signers[0].certificate) << installed;
+        EXPECT_TRUE(*read.signers[0].certificate == (installed ? *issued : director.certificate())) << installed;
     }
 }
 

@@ -55,12 +55,18 @@ test::BankReading SignatureUser::bankReads(const std::string& file) const
         throw std::runtime_error("no file for the bank");
     std::string plain = decrypt(*sealed, bank.keys()).value();
     if (plain.starts_with("ILZPK")) {
-        std::string inflated(plain.size() * 50, '\0');
-        uLongf size = inflated.size();
-        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
-                       reinterpret_cast<const Bytef*>(plain.data() + 5), plain.size() - 5) != Z_OK)
-            throw std::runtime_error("a damaged stream");
-        plain = inflated.substr(0, size);
+        // zlib packs a repetitive document far beyond any fixed ratio: grow the room until it fits.
+        for (std::string inflated(plain.size() * 16, '\0');; inflated.resize(inflated.size() * 4)) {
+            uLongf size = inflated.size();
+            const int result = uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                                          reinterpret_cast<const Bytef*>(plain.data() + 5), plain.size() - 5);
+            if (result == Z_OK) {
+                plain = inflated.substr(0, size);
+                break;
+            }
+            if (result != Z_BUF_ERROR || inflated.size() > (std::size_t{1} << 30))
+                throw std::runtime_error("a damaged stream");
+        }
     }
     return test::checkAtBank(plain, bank, {&director, &accountant});
 }

@@ -48,8 +48,8 @@ void CertificateModuleUser::setStatus(account::QueueStatus status)
 
 std::string CertificateModuleUser::state() const
 {
-    return formatText("%d|%s|%d|%d|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
-                      row().destLength()) +
+    return formatText("%d|%s|%d|%d|%s|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
+                      row().destLength(), row().guid()) +
            sentFile();
 }
 
