@@ -275,7 +275,7 @@ void readAnswers(std::size_t column)
         {"fake.txt", sealed({&impostor}), {Outcome::Failed, Outcome::Failed, Outcome::Failed}},
         {"altered.txt", alteredAnswer(user, user.director), {Outcome::Failed, Outcome::Failed, Outcome::Failed}},
         {"unsigned.txt", sealed({}), {Outcome::Asked, Outcome::Asked, Outcome::Asked}},
-        {"revoked.txt", sealed({&user.bank}), {Outcome::Failed, Outcome::Asked, Outcome::Asked}, true},
+        {"revoked.txt", sealed({&user.bank}), {Outcome::Failed, Outcome::Failed, Outcome::Asked}, true},
     };
     for (const auto& [name, file, outcomes, revoked] : cases) {
         SCOPED_TRACE(name);
