@@ -8,6 +8,7 @@
 // hands passwords on in cp866. Results are 0 for success, else a code of the module's or of its certificate layer.
 
 #include "kernel/data/binding/export.h"
+#include "platform/certs/name_record.h"
 #include "platform/os/encoding.h"
 
 #include <array>
@@ -37,17 +38,8 @@ enum class CertCode : int {
     ForeignCertificate = 10001,
 };
 
-/// The eight fields of a name, in the order of requests, certificates and printed forms; cp1251, empty when absent.
-struct NameFields {
-    WinText country;
-    WinText stateOrProvince;
-    WinText locality;
-    WinText organization;
-    WinText organizationalUnit;
-    WinText title;
-    WinText commonName;
-    WinText email;
-};
+/// The eight fields of a name, as the certificate layer keeps them.
+using NameFields = platform::certs::NameRecord;
 
 /// A code, and what was made when it is 0.
 struct TextResult {

@@ -44,9 +44,7 @@ EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName
         libraryError(request.code(), "Чтение запроса на сертификат."_win);
         return contracts::ShowResult::Failed;
     }
-    const platform::certs::NameRecord& subject = request->subject;
-    providers::showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
-                                  subject.organizationalUnit, subject.title, subject.commonName, subject.email});
+    providers::showRequestFields(request->subject);
     return contracts::ShowResult::AsText;
 }
 CHECK_EXPORT(contracts::kShowTask, _showTask);

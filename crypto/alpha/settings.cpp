@@ -9,15 +9,12 @@ namespace sealalpha {
 std::optional<Signature> findSignature(const core::SimpleTask& settings, std::string_view name,
                                        providers::Attendance attendance)
 {
-    auto signer = providers::findSigner(settings, kKeySection, name, attendance);
-    if (!signer)
+    auto found = providers::findSignerRecord(settings, kKeySection, name, attendance);
+    if (!found)
         return std::nullopt;
-    for (const core::SimpleRecord& record : settings.section(kKeySection)) {
-        if (record.asString(contracts::kSignatureName) == name)
-            return Signature{std::move(*signer), withSeparator(record.asString("KeyPath")),
-                             record.asString("CertPath") + record.asString("CertFile")};
-    }
-    return std::nullopt;
+    const core::SimpleRecord& record = found->record;
+    return Signature{std::move(found->signer), withSeparator(record.asString("KeyPath")),
+                     record.asString("CertPath") + record.asString("CertFile")};
 }
 
 std::optional<BankSettings> bankSettings(const core::SimpleTask& settings)

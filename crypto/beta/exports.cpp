@@ -51,11 +51,7 @@ CHECK_EXPORT(contracts::carrier::kChangeKeyPsw, _CHANGE_KEY_PSW);
 EXPORTED int _MAKESERT(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
                        std::string_view password)
 {
-    return enterModule([&] {
-        return makeRequest({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
-                            subject.organizationalUnit, subject.title, subject.commonName, subject.email},
-                           requestFile, carrierPath, password);
-    });
+    return enterModule([&] { return makeRequest(subject, requestFile, carrierPath, password); });
 }
 CHECK_EXPORT(contracts::carrier::kMakeSert, _MAKESERT);
 

@@ -35,20 +35,16 @@ std::string recordPath(std::string_view path)
 std::optional<Signature> findSignature(const core::SimpleTask& settings, const contracts::KeyAnswer& key,
                                        providers::Attendance attendance)
 {
-    auto signer = providers::findSigner(settings, kKeySection, key.ident, attendance);
-    if (!signer)
+    auto found = providers::findSignerRecord(settings, kKeySection, key.ident, attendance);
+    if (!found)
         return std::nullopt;
-    for (const core::SimpleRecord& record : settings.section(kKeySection)) {
-        if (record.asString(contracts::kSignatureName) != key.ident)
-            continue;
-        return Signature{*signer,
-                         key.password,
-                         storedPath(record, kKeyPath),
-                         storedPath(record, kCertPath) + WIN2DOS(WinText::fromBytes(record.asString(kCertFile))),
-                         storedPath(record, kCaFile),
-                         storedPath(record, kBankCert)};
-    }
-    return std::nullopt;
+    const core::SimpleRecord& record = found->record;
+    return Signature{std::move(found->signer),
+                     key.password,
+                     storedPath(record, kKeyPath),
+                     storedPath(record, kCertPath) + WIN2DOS(WinText::fromBytes(record.asString(kCertFile))),
+                     storedPath(record, kCaFile),
+                     storedPath(record, kBankCert)};
 }
 
 }  // namespace sealbeta

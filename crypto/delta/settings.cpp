@@ -8,17 +8,12 @@ std::optional<Signature> findSignature(const core::SimpleTask& settings, const W
                                        providers::Attendance attendance)
 {
     const std::string dosName = WIN2DOS(name);
-    auto signer = providers::findSigner(settings, kKeySection, dosName, attendance);
-    if (!signer)
+    auto found = providers::findSignerRecord(settings, kKeySection, dosName, attendance);
+    if (!found)
         return std::nullopt;
-    for (const core::SimpleRecord& record : settings.section(kKeySection)) {
-        if (record.asString(contracts::kSignatureName) != dosName)
-            continue;
-        // A default signature keeps the profile it once had, but the utility is to choose.
-        const bool isDefault = record.asString(kDefault) == "1";
-        return Signature{*signer, isDefault ? WinText() : DOS2WIN(record.asString(kProfile))};
-    }
-    return std::nullopt;
+    // A default signature keeps the profile it once had, but the utility is to choose.
+    const bool isDefault = found->record.asString(kDefault) == "1";
+    return Signature{std::move(found->signer), isDefault ? WinText() : DOS2WIN(found->record.asString(kProfile))};
 }
 
 std::optional<std::string> bankSubject(const core::SimpleTask& settings)

@@ -9,16 +9,12 @@ namespace sealgamma {
 std::optional<Signature> findSignature(const core::SimpleTask& settings, const contracts::KeyAnswer& key,
                                        providers::Attendance attendance)
 {
-    auto signer = providers::findSigner(settings, kKeySection, key.ident, attendance);
-    if (!signer)
+    auto found = providers::findSignerRecord(settings, kKeySection, key.ident, attendance);
+    if (!found)
         return std::nullopt;
-    for (const core::SimpleRecord& record : settings.section(kKeySection)) {
-        if (record.asString(contracts::kSignatureName) == key.ident) {
-            return Signature{*signer, DOS2WIN(key.ident), DOS2WIN(key.password),
-                             keyFolder(record.asString(kPublicFolder)), keyFolder(record.asString(kSecretFolder))};
-        }
-    }
-    return std::nullopt;
+    const core::SimpleRecord& record = found->record;
+    return Signature{std::move(found->signer), DOS2WIN(key.ident), DOS2WIN(key.password),
+                     keyFolder(record.asString(kPublicFolder)), keyFolder(record.asString(kSecretFolder))};
 }
 
 std::optional<WinText> bankKeyName(const core::SimpleTask& settings)

@@ -2,7 +2,6 @@
 
 #include "enrol/shared/rows_model.h"
 #include "enrol/wizard/data_module.h"
-#include "enrol/wizard/help_pages.h"
 #include "platform/ui/text.h"
 
 #include <QGridLayout>
@@ -109,11 +108,6 @@ int TfrStep3::onShow()
 void TfrStep3::onHide()
 {
     dm()->filterAccountsOfOrganisation(false);
-}
-
-QString TfrStep3::helpPage() const
-{
-    return helpPageName(PageKind::Accounts, mode());
 }
 
 void TfrStep3::focusFirst()

@@ -2,7 +2,7 @@
 
 // Step 3, TfrStep3: the accounts of the organisation, twenty digits each.
 
-#include "enrol/wizard/page.h"
+#include "enrol/wizard/help_pages.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ class Tdm;
 /// listed already.
 [[nodiscard]] std::optional<QString> addAccount(Tdm& module, const QString& typed);
 
-class TfrStep3 final : public TfrParent {
+class TfrStep3 final : public KindPage<PageKind::Accounts> {
 public:
     TfrStep3();
     ~TfrStep3() override;
@@ -33,7 +33,6 @@ public:
     int backStep() override;
     int onShow() override;
     void onHide() override;
-    [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "enrol/shared/rows_model.h"
 #include "enrol/wizard/data_module.h"
-#include "enrol/wizard/help_pages.h"
 #include "enrol/wizard/introduction_page.h"
 #include "platform/ui/text.h"
 
@@ -53,11 +52,6 @@ int TfrFrame10::onShow()
 void TfrFrame10::onHide()
 {
     dm()->filterAccountsOfConfigured(false);
-}
-
-QString TfrFrame10::helpPage() const
-{
-    return helpPageName(PageKind::Choice, mode());
 }
 
 void TfrFrame10::focusFirst()

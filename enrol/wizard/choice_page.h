@@ -3,7 +3,7 @@
 // Step 10, TfrFrame10: the choice among the organisations configured in the user's settings, with the accounts of
 // the one that the cursor stands on.
 
-#include "enrol/wizard/page.h"
+#include "enrol/wizard/help_pages.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class RowsModel;
 
 namespace enrolwizard {
 
-class TfrFrame10 final : public TfrParent {
+class TfrFrame10 final : public KindPage<PageKind::Choice> {
 public:
     TfrFrame10();
     ~TfrFrame10() override;
@@ -24,7 +24,6 @@ public:
     int backStep() override;
     int onShow() override;
     void onHide() override;
-    [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;
 
 private:

@@ -13,6 +13,13 @@ enum class PageKind { Introduction, Details, Accounts, Summary, Keys, Sending, P
 /// "step51.html" and the like; empty for a page that the mode never shows.
 [[nodiscard]] QString helpPageName(PageKind page, WizardMode mode);
 
+/// A page whose help is that of its kind in the current mode.
+template <PageKind kind>
+class KindPage : public TfrParent {
+public:
+    [[nodiscard]] QString helpPage() const override { return helpPageName(kind, mode()); }
+};
+
 /// The page of the help window that the keys page opens.
 [[nodiscard]] QString keysHelpPageName();
 

@@ -2,7 +2,6 @@
 
 #include "enrol/shared/rows_model.h"
 #include "enrol/wizard/data_module.h"
-#include "enrol/wizard/help_pages.h"
 #include "platform/ui/text.h"
 
 #include <QHeaderView>
@@ -52,11 +51,6 @@ int TfrStep6::onShow()
 void TfrStep6::onHide()
 {
     dm()->filterAccountsOfOrganisation(false);
-}
-
-QString TfrStep6::helpPage() const
-{
-    return helpPageName(PageKind::Summary, mode());
 }
 
 void TfrStep6::focusFirst()

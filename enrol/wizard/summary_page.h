@@ -2,7 +2,7 @@
 
 // Step 6, TfrStep6: all details of the organisation and its accounts, for a last look before the keys.
 
-#include "enrol/wizard/page.h"
+#include "enrol/wizard/help_pages.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class RowsModel;
 
 namespace enrolwizard {
 
-class TfrStep6 final : public TfrParent {
+class TfrStep6 final : public KindPage<PageKind::Summary> {
 public:
     TfrStep6();
     ~TfrStep6() override;
@@ -22,7 +22,6 @@ public:
     int backStep() override;
     int onShow() override;
     void onHide() override;
-    [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;
 
 private:

@@ -4,6 +4,7 @@
 // as the whole certificate, never its serial number alone.
 
 #include "platform/certs/code.h"
+#include "platform/certs/name_record.h"
 #include "platform/os/encoding.h"
 
 #include <ctime>
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace platform::certs {
-
-/// The eight fields of a name, in the order of requests and printed forms. Absent fields are empty.
-struct NameRecord {
-    WinText country;
-    WinText stateOrProvince;
-    WinText locality;
-    WinText organization;
-    WinText organizationalUnit;
-    WinText title;
-    WinText commonName;
-    WinText email;
-};
 
 /// What a certificate shows. Multi-line texts end with a line feed.
 struct CertificateRecord {

@@ -117,6 +117,26 @@ Outcome<std::vector<KeyFile>> keyFilesOf(const std::string& folder)
     return keys;
 }
 
+/// The keys of a carrier, after a code of mappedPath().
+Outcome<std::vector<KeyFile>> carrierKeyFiles(std::string_view carrierPath)
+{
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    return keyFilesOf(*folder);
+}
+
+/// A key file named by the settings, with the engine started. ReadFailed when it cannot be read.
+Outcome<KeyFile> namedKeyFile(std::string_view keyFile)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const Outcome<std::string> path = mappedPath(keyFile);
+    if (!path)
+        return path.code();
+    return readKeyFile(*path);
+}
+
 KeyPtr openKey(const std::string& bytes, std::string_view password)
 {
     Password supplied{toUtf8(password)};
@@ -253,10 +273,7 @@ Outcome<std::vector<std::string>> carrierFiles(const std::string& folder)
 
 Outcome<std::vector<KeyInfo>> listKeys(std::string_view carrierPath)
 {
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
-    if (!folder)
-        return folder.code();
-    Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    Outcome<std::vector<KeyFile>> files = carrierKeyFiles(carrierPath);
     if (!files)
         return files.code();
     std::vector<KeyInfo> keys;
@@ -335,10 +352,7 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
-    if (!folder)
-        return folder.code();
-    const Outcome<std::vector<KeyFile>> read = keyFilesOf(*folder);
+    const Outcome<std::vector<KeyFile>> read = carrierKeyFiles(carrierPath);
     if (!read)
         return read.code();
     const std::vector<KeyFile>& files = *read;
@@ -365,18 +379,13 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
 
 Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword, std::string_view newPassword)
 {
-    if (const Code engine = startEngine(); engine != Code::Ok)
-        return engine;
-    const Outcome<std::string> path = mappedPath(keyFile);
-    if (!path)
-        return path.code();
-    const Outcome<KeyFile> file = readKeyFile(*path);
+    const Outcome<KeyFile> file = namedKeyFile(keyFile);
     if (!file)
         return file.code();
     const Outcome<std::string> text = underNewPassword(*file, oldPassword, newPassword);
     if (!text)
         return text.code();
-    return writeStored(*path, *text);
+    return writeStored(file->info.file, *text);
 }
 
 std::optional<std::string> passwordFromFile(std::string_view path)
@@ -400,10 +409,7 @@ Outcome<Keys> Keys::load(std::string_view carrierPath, std::string_view password
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
-    if (!folder)
-        return folder.code() == Code::TokenAbsent ? Code::TokenAbsent : Code::NoCarrier;
-    const Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    const Outcome<std::vector<KeyFile>> files = carrierKeyFiles(carrierPath);
     if (!files)
         return files.code();
     if (files->empty())
@@ -423,12 +429,7 @@ Outcome<Keys> Keys::load(std::string_view carrierPath, std::string_view password
 
 Outcome<Keys> Keys::loadFile(std::string_view keyFile, std::string_view password)
 {
-    if (const Code engine = startEngine(); engine != Code::Ok)
-        return engine;
-    const Outcome<std::string> path = mappedPath(keyFile);
-    if (!path)
-        return path.code();
-    const Outcome<KeyFile> file = readKeyFile(*path);
+    const Outcome<KeyFile> file = namedKeyFile(keyFile);
     if (!file)
         return file.code() == Code::ReadFailed ? Code::NoCarrier : file.code();
     KeyPtr key = openKey(file->bytes, password);

@@ -21,9 +21,23 @@ int tellWrongPassword()
     return number(Code::KeyUnreadable);
 }
 
-/// Keys that the password opens; nothing after a message when it opens none.
-std::optional<platform::certs::Keys> openKeys(std::string_view carrierPath, const WinText& password, int& code)
+/// False after the library's own message when it did not open.
+bool opened(const KeyLibrary& library)
 {
+    if (!library)
+        libraryInitError(library.code());
+    return static_cast<bool>(library);
+}
+
+/// Keys that the password opens, once the library is open; nothing when either fails, after a message when the
+/// password opens none.
+std::optional<platform::certs::Keys> openKeys(const KeyLibrary& library, std::string_view carrierPath,
+                                              const WinText& password, int& code)
+{
+    if (!library) {
+        code = library.code();
+        return std::nullopt;
+    }
     auto keys = platform::certs::Keys::load(resolved(carrierPath), keyPassword(password));
     if (!keys) {
         libraryError(keys.code(), kRequestStep);
@@ -74,10 +88,8 @@ int makeRequest(const contracts::NameFields& subject, std::string_view requestFi
                 const WinText& password)
 {
     const KeyLibrary library(carrierPath);
-    if (!library)
-        return library.code();
     int code = 0;
-    const auto keys = openKeys(carrierPath, password, code);
+    const auto keys = openKeys(library, carrierPath, password, code);
     if (!keys)
         return code;
     return save(platform::certs::makeRequest(*keys, subjectOf(subject)), requestFile);
@@ -87,10 +99,8 @@ int makePlannedRequest(const contracts::NameFields& subject, std::string_view re
                        const WinText& password, std::string_view currentCertFile, std::string_view newKeyName)
 {
     const KeyLibrary library(carrierPath);
-    if (!library)
-        return library.code();
     int code = 0;
-    const auto keys = openKeys(carrierPath, password, code);
+    const auto keys = openKeys(library, carrierPath, password, code);
     if (!keys)
         return code;
     const auto current = platform::certs::Certificate::readFile(resolved(currentCertFile));
@@ -104,10 +114,8 @@ int makePlannedRequest(const contracts::NameFields& subject, std::string_view re
 int readRequestSubject(std::string_view requestFile, std::string_view carrierPath, contracts::NameFields& subject)
 {
     const KeyLibrary library(carrierPath);
-    if (!library) {
-        libraryInitError(library.code());
+    if (!opened(library))
         return library.code();
-    }
     int code = 0;
     const auto record = readRecord(requestFile, code);
     if (record)
@@ -118,10 +126,8 @@ int readRequestSubject(std::string_view requestFile, std::string_view carrierPat
 contracts::TextResult requestPublicKey(std::string_view requestFile)
 {
     const KeyLibrary library({});
-    if (!library) {
-        libraryInitError(library.code());
+    if (!opened(library))
         return {library.code(), {}};
-    }
     int code = 0;
     const auto record = readRecord(requestFile, code);
     return {code, record ? record->publicKey.bytes() : std::string()};
@@ -130,10 +136,8 @@ contracts::TextResult requestPublicKey(std::string_view requestFile)
 contracts::TextResult requestFingerprint(std::string_view requestFile)
 {
     const KeyLibrary library({});
-    if (!library) {
-        libraryInitError(library.code());
+    if (!opened(library))
         return {library.code(), {}};
-    }
     int code = 0;
     const auto record = readRecord(requestFile, code, false);
     if (!record || record->fingerprint.empty()) {

@@ -117,23 +117,14 @@ public:
         connect(add, &QPushButton::clicked, this, [this] { addSignature(); });
         connect(remove, &QPushButton::clicked, this, [this] { removeFocused(); });
         connect(bRequest, &QPushButton::clicked, this, [this] { requestSelected(); });
-        auto* signatureButtons = new QHBoxLayout;
-        for (QPushButton* button : {create, add, remove, bRequest}) {
-            button->setAutoDefault(false);
-            signatureButtons->addWidget(button);
-        }
         // The form has always carried a password change that it never shows and that does nothing.
         auto* changePassword = new QPushButton("Сменить пароль");
         changePassword->setObjectName("bChangePassword");
         changePassword->hide();
-        signatureButtons->addWidget(changePassword);
-        signatureButtons->addStretch();
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(lists);
-        layout->addLayout(signatureButtons);
-        layout->addWidget(confirmation());
-        start();
+        start(*layout, {create, add, remove, bRequest, changePassword});
     }
 
 private:

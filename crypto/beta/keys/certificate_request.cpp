@@ -38,12 +38,6 @@ std::vector<WinText> organizations()
     return names;
 }
 
-certs::NameRecord subjectOf(const contracts::NameFields& fields)
-{
-    return {fields.country, fields.stateOrProvince, fields.locality, fields.organization, fields.organizationalUnit,
-            fields.title,   fields.commonName,      fields.email};
-}
-
 }  // namespace
 
 int makeRequest(const certs::NameRecord& subject, std::string_view storedRequestFile, std::string_view storedKeyFolder,
@@ -81,7 +75,7 @@ int requestCertificate(const WinText& name, std::string_view keyFolder, std::str
 
     int made = kCancelled;
     const auto file = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
-        made = makeRequest(subjectOf(*fields), path, keyFolder, password);
+        made = makeRequest(*fields, path, keyFolder, password);
         return made == 0;
     });
     if (!file) {

@@ -39,9 +39,7 @@ contracts::ShowResult showRequest(std::string_view fileName, std::string_view fo
         showMesproError(request.code(), "Чтение запроса на сертификат."_win);
         return contracts::ShowResult::Failed;
     }
-    const certs::NameRecord& subject = request->subject;
-    providers::showRequestFields({subject.country, subject.stateOrProvince, subject.locality, subject.organization,
-                                  subject.organizationalUnit, subject.title, subject.commonName, subject.email});
+    providers::showRequestFields(request->subject);
     return contracts::ShowResult::AsText;
 }
 

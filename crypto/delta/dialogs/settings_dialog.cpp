@@ -56,19 +56,11 @@ public:
         auto* remove = new QPushButton(ui::icon("delete"), "Удалить подпись");
         connect(add, &QPushButton::clicked, this, [this] { addSignature(); });
         connect(remove, &QPushButton::clicked, this, [this] { removeFocused(); });
-        auto* signatureButtons = new QHBoxLayout;
-        for (QPushButton* button : {add, remove}) {
-            button->setAutoDefault(false);
-            signatureButtons->addWidget(button);
-        }
-        signatureButtons->addStretch();
 
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(bankBox);
         layout->addLayout(lists);
-        layout->addLayout(signatureButtons);
-        layout->addWidget(confirmation());
-        start();
+        start(*layout, {add, remove});
     }
 
 private:

@@ -157,18 +157,10 @@ public:
         connect(bbAddExistsSign, &QPushButton::clicked, this, [this] { addExisting(); });
         connect(bbDelSign, &QPushButton::clicked, this, [this] { removeFocused(); });
         connect(bbAddNewSign, &QPushButton::clicked, this, [this] { addNew(); });
-        auto* signatureButtons = new QHBoxLayout;
-        for (QPushButton* button : {bbAddNewSign, bbAddExistsSign, bbDelSign}) {
-            button->setAutoDefault(false);
-            signatureButtons->addWidget(button);
-        }
-        signatureButtons->addStretch();
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(lists);
-        layout->addLayout(signatureButtons);
-        layout->addWidget(confirmation());
-        start();
+        start(*layout, {bbAddNewSign, bbAddExistsSign, bbDelSign});
     }
 
 private:

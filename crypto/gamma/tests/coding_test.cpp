@@ -5,6 +5,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/os/path_resolver.h"
+#include "tests/support/user/coding_queue.h"
 
 namespace sealgamma {
 namespace {
@@ -15,29 +16,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr int kAcceptanceType = 40;
-constexpr int kPifType = 41;
-
-class Coding : public testing::Test, protected TokenUser {
-protected:
-    Coding()
-    {
-        addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "12"}, {"ACPT", "1"}});
-        addType({{"TYPE", "41"}, {"TNAME", "FUND"}, {"STAT", "2"}, {"PFLG", "1"}});
-    }
-
-    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n\n[PAYMENT]\nSUM = 200\n"); }
-    static account::QueueRow row() { return queue().row(); }
-    [[nodiscard]] std::string sentFile() const { return folder.read(kSend + row().dest()); }
-
-    /// The fields that a run writes, and the file that the row names.
-    [[nodiscard]] std::string state() const
-    {
-        return formatText("%d|%s|%d|%d|%s|", static_cast<int>(row().status()), row().dest(), row().sendNumber(),
-                          row().destLength(), row().guid()) +
-               sentFile();
-    }
-};
+class Coding : public testing::Test, protected test::CodingQueue<TokenUser> {};
 
 TEST_F(Coding, TwoSignaturesMakeAnOrderThatTheBankReads)
 {

@@ -1,7 +1,7 @@
 #include "account/user.h"
 #include "account/user_lock.h"
-#include "contracts/shell_services.h"
 #include "crypto/gamma/tests/support/token_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
@@ -9,27 +9,9 @@
 #include "tests/support/user/settings_lock.h"
 
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
-
-namespace {
-
-QMainWindow* mainWindow()
-{
-    static QMainWindow window;
-    return &window;
-}
-
-}  // namespace
-
-// The shell's export, which the module binds in the main program.
-EXPORTED QWidget* _GET_MAIN_APPLICATION()
-{
-    return mainWindow();
-}
-CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
 
 namespace sealgamma {
 namespace {
@@ -39,28 +21,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class SettingsDialog : public testing::Test, protected TokenUser {
+class SettingsDialog : public test::SettingsDialogTest<TokenUser> {
 protected:
-    void open() { entry(contracts::kSetCode)("Кодирование"_dos, ""); }
-
-    static void select(QWidget& dialog, int row)
-    {
-        auto* list = dialog.findChild<QTreeWidget*>();
-        list->setCurrentItem(list->topLevelItem(row));
-    }
-
-    [[nodiscard]] core::SimpleTask saved() const { return core::SimpleTask::fromText(folder.read(kUser + "zbr.ini")); }
-
+    /// Name and role of each saved signature.
     [[nodiscard]] test::Texts savedSignatures() const
     {
-        test::Texts signatures;
-        const core::SimpleTask settings = saved();
-        for (const core::SimpleRecord& record : settings.section("KeyCPC"))
-            signatures.push_back(platform::toUtf8(record.asString("IdentRSA") + record.asString("StatRSA")));
-        return signatures;
+        return SettingsDialogTest::savedSignatures("KeyCPC", {"IdentRSA", "StatRSA"});
     }
-
-    test::ModalScript script;
 };
 
 TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
@@ -69,7 +36,7 @@ TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
     script.then([&](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Кодирование");
         EXPECT_FALSE(test::findButton(dialog, "Сохранить")->isEnabled());
-        select(dialog, 1);
+        test::selectSignature(dialog, 1);
         EXPECT_THAT(test::labelsOf(dialog).toStdString(), HasSubstr("Бухгалтер\nТип подписи\nВторая"));
         test::saveScreenshot(dialog, "gamma-settings");
         clickButton(dialog, "Создать новую подпись");
@@ -93,7 +60,7 @@ TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
     boxes.answers = {1};
     open();
     EXPECT_THAT(boxes.errors, IsEmpty());
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4", "Кассир Петр Ильич2"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4", "Кассир Петр Ильич|2"));
     const core::SimpleTask settings = saved();
     const core::SimpleRecord made = *settings.section("KeyCPC").at(2);
     EXPECT_EQ(made.asString("keyDirPub"), "Ключи/новые"_dos);
@@ -126,13 +93,13 @@ TEST_F(SettingsDialog, TellsWhyAKeyCouldNotBeMade)
     });
     open();
     ASSERT_THAT(boxes.errors, ElementsAre(testing::StartsWith("Ошибка код [12")));
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4"));
 }
 
 TEST_F(SettingsDialog, CancelKeepsTheSignaturesAndTheBankKeySavesAtOnce)
 {
     script.then([](QWidget& dialog) {
-        select(dialog, 0);
+        test::selectSignature(dialog, 0);
         clickButton(dialog, "Удалить подпись");
         EXPECT_TRUE(test::findButton(dialog, "Сохранить")->isEnabled());
         dialog.findChild<QLineEdit*>()->setText("Другой банк");
@@ -140,7 +107,7 @@ TEST_F(SettingsDialog, CancelKeepsTheSignaturesAndTheBankKeySavesAtOnce)
         clickButton(dialog, "Отменить");
     });
     open();
-    EXPECT_THAT(savedSignatures(), ElementsAre("Директор8", "Бухгалтер4"));
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4"));
     EXPECT_EQ(saved().record("SetCPC").asString("IdentRSA"), "Другой банк"_win.bytes());
 }
 
@@ -148,7 +115,7 @@ TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)
 {
     const auto expectNoSaving = [this] {
         script.then([](QWidget& dialog) {
-            select(dialog, 0);
+            test::selectSignature(dialog, 0);
             clickButton(dialog, "Удалить подпись");
             EXPECT_FALSE(test::findButton(dialog, "Сохранить")->isEnabled());
             EXPECT_FALSE(dialog.findChild<QToolButton*>()->isEnabled());

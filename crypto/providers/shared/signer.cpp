@@ -5,15 +5,25 @@
 
 namespace providers {
 
-std::optional<Signer> findSigner(const core::SimpleTask& settings, std::string_view keySection, std::string_view name,
-                                 Attendance attendance)
+std::optional<SignerRecord> findSignerRecord(const core::SimpleTask& settings, std::string_view keySection,
+                                             std::string_view name, Attendance attendance)
 {
     for (const core::SimpleRecord& record : settings.section(keySection)) {
         if (record.asString(contracts::kSignatureName) == name)
-            return Signer{std::string(name), contracts::SignerRole{record.asInt(contracts::kSignatureRole)}};
+            return SignerRecord{
+                Signer{std::string(name), contracts::SignerRole{record.asInt(contracts::kSignatureRole)}}, record};
     }
     report(attendance, formatText("Имя %s не найдено в списке ключей"_dos, name));
     return std::nullopt;
+}
+
+std::optional<Signer> findSigner(const core::SimpleTask& settings, std::string_view keySection, std::string_view name,
+                                 Attendance attendance)
+{
+    auto found = findSignerRecord(settings, keySection, name, attendance);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->signer);
 }
 
 }  // namespace providers

@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace core {
+class SimpleRecord;
 class SimpleTask;
-}
+}  // namespace core
 
 namespace providers {
 
@@ -19,5 +20,14 @@ struct Signer {
 /// The first signature of exactly that name in a key section. Reports when there is none.
 [[nodiscard]] std::optional<Signer> findSigner(const core::SimpleTask& settings, std::string_view keySection,
                                                std::string_view name, Attendance attendance);
+
+/// The same signature with its record, where the module keeps what else it knows of it.
+struct SignerRecord {
+    Signer signer;
+    const core::SimpleRecord& record;
+};
+[[nodiscard]] std::optional<SignerRecord> findSignerRecord(const core::SimpleTask& settings,
+                                                           std::string_view keySection, std::string_view name,
+                                                           Attendance attendance);
 
 }  // namespace providers

@@ -4,7 +4,6 @@
 
 #include <gcrypt.h>
 
-#include <mutex>
 #include <stdexcept>
 
 namespace rsa {
@@ -36,18 +35,6 @@ gcry_cipher_hd_t openIdea()
 }
 
 }  // namespace
-
-void startGcrypt()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
-            return;
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 bool algorithmsAvailable()
 {

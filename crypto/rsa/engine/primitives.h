@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/rsa/engine/bytes.h"
+#include "platform/gost/gcrypt_start.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@ inline constexpr std::size_t kCipherKeySize = 16;
 inline constexpr std::size_t kCipherBlockSize = 8;
 
 /// Must come before the first call of libgcrypt; any number of times, from any thread.
-void startGcrypt();
+using platform::gost::startGcrypt;
 
 /// False on a system that is set up to refuse ciphers and digests of this age.
 [[nodiscard]] bool algorithmsAvailable();

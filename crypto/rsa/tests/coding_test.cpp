@@ -3,6 +3,7 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
+#include "tests/support/user/coding_queue.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -21,21 +22,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr int kAcceptanceType = 40;
-constexpr int kPifType = 41;
-
-class Coding : public ModuleTest {
-protected:
-    Coding()
-    {
-        addType({{"TYPE", "40"}, {"TNAME", "ACCEPT"}, {"STAT", "12"}, {"ACPT", "1"}});
-        addType({{"TYPE", "41"}, {"TNAME", "FUND"}, {"STAT", "2"}, {"PFLG", "1"}});
-    }
-
-    std::string queueOrder() { return queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n\n[PAYMENT]\nSUM = 200\n"); }
-    static account::QueueRow row() { return queue().row(); }
-    std::string sentFile() { return folder.read(kSend + row().dest()); }
-};
+class Coding : public test::CodingQueue<ModuleTest> {};
 
 TEST_F(Coding, TwoSignersMakeAnOrderReadyForTheBank)
 {

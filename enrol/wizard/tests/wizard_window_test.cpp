@@ -2,7 +2,6 @@
 
 #include "account/user.h"
 #include "contracts/registration_wizard.h"
-#include "contracts/shell_services.h"
 #include "enrol/wizard/accounts_page.h"
 #include "enrol/wizard/data_module.h"
 #include "enrol/wizard/help_pages.h"
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,23 +26,6 @@
 #include <QTextBrowser>
 
 #include <gmock/gmock.h>
-
-namespace {
-
-QMainWindow* mainWindow()
-{
-    static QMainWindow window;
-    return &window;
-}
-
-}  // namespace
-
-// The shell's export, which the wizard binds in the main program.
-EXPORTED QWidget* _GET_MAIN_APPLICATION()
-{
-    return mainWindow();
-}
-CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
 
 namespace enrolwizard {
 namespace {

@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -80,6 +81,19 @@ void SignatureSettings::start()
         lv_->setCurrentItem(lv_->topLevelItem(0));
     else
         focus();
+}
+
+void SignatureSettings::start(QVBoxLayout& layout, std::initializer_list<QPushButton*> signatureButtons)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* button : signatureButtons) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    layout.addLayout(row);
+    layout.addWidget(confirmation_);
+    start();
 }
 
 void SignatureSettings::addEntry(const core::SimpleRecord& record)

@@ -15,7 +15,10 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
+#include <initializer_list>
+
 class QPushButton;
+class QVBoxLayout;
 
 namespace providers {
 
@@ -39,6 +42,10 @@ protected:
 
     /// To be called once the module's controls exist, which showSignature() fills.
     void start();
+
+    /// Below the module's controls: its signature buttons in a row, none of them taking Enter from "Запомнить", and
+    /// the confirmation; then starts.
+    void start(QVBoxLayout& layout, std::initializer_list<QPushButton*> signatureButtons);
 
     /// The focused signature, or none: the module shows what it keeps of it. Its role is shown already.
     virtual void showSignature(core::SimpleRecord* /*record*/) {}

@@ -1,26 +1,11 @@
 #include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 
-#include "contracts/shell_services.h"
 #include "platform/os/encoding.h"
 
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QTreeWidget>
 
-// The shell's export, which the modules bind in the main program.
-EXPORTED QWidget* _GET_MAIN_APPLICATION()
-{
-    return test::mainWindow();
-}
-CHECK_EXPORT(contracts::kGetMainApplication, _GET_MAIN_APPLICATION);
-
 namespace test {
-
-QWidget* mainWindow()
-{
-    static QMainWindow window;
-    return &window;
-}
 
 void selectSignature(QWidget& dialog, int row)
 {

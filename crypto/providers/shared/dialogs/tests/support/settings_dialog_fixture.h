@@ -5,6 +5,7 @@
 
 #include "contracts/crypto_module.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "tests/support/main_window/main_window.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/user/message_boxes.h"
 
@@ -13,9 +14,6 @@
 #include <type_traits>
 
 namespace test {
-
-/// The program's main window, which the modules bind by name as _GET_MAIN_APPLICATION.
-QWidget* mainWindow();
 
 /// Focuses that row of the dialog's list of signatures.
 void selectSignature(QWidget& dialog, int row);
