@@ -240,8 +240,14 @@ bool installBankCertificate(CertificateAnswer& answer)
         return false;
     AnswerCertificates certificates;
     certificates.bank = extractOrTell(file, entryName, "Не удалось извлечь сертификат банка."_win);
-    if (!certificates.bank || !extractAuthorities(file, certificates) ||
-        !holdsTogether(certificates, *signature, answer.origin()))
+    if (!certificates.bank)
+        return false;
+    // The bank's new certificate comes with its one authority; numbered ones are for the user's certificates.
+    Scratch authority = extractOrTell(file, kAuthorityEntry, "Не удалось извлечь сертификат авторитета."_win);
+    if (!authority)
+        return false;
+    certificates.authorities.push_back(std::move(authority));
+    if (!holdsTogether(certificates, *signature, answer.origin()))
         return false;
 
     // The authority goes first: a bank certificate that nothing on the carrier vouches for would stop every session.

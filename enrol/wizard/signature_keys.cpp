@@ -86,8 +86,10 @@ std::optional<providers::KeyFolders> askNewKeyFolders(const WinText& name,
     int number = 0;
     std::string keyFolder = proposed;
     while (checkCarrier(keyFolder) != static_cast<int>(CertCode::NoCarrier)) {
-        if (++number == kKeyFolderAttempts)
+        if (++number == kKeyFolderAttempts) {
+            wxf::wxfWinErrorMessage("Не найден свободный каталог для нового ключа"_win);
             return std::nullopt;
+        }
         keyFolder = proposed + std::to_string(number);
     }
     return providers::chooseKeyDirs(

@@ -274,8 +274,10 @@ TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
     ASSERT_TRUE(account::saveSettings());
     folder.write("keys/ca/root.pem", authorityPem());  // the answer's authority is one the carrier trusts already
 
-    const auto update =
-        opened({{"bank.pem", newBank}, {"cacert.pem", authorityPem()}}, 275, WindowMode::BankCertificate);
+    const test::Pki other;  // a numbered authority is not the bank's and stays out
+    const auto update = opened(
+        {{"bank.pem", newBank}, {"cacert.pem", authorityPem()}, {"cacert0.pem", other.authority().certificate().pem()}},
+        275, WindowMode::BankCertificate);
     pickDirector();
     ASSERT_TRUE(installBankCertificate(*update));
     EXPECT_THAT(boxes.messages,

@@ -13,6 +13,7 @@
 #include "platform/certs/request.h"
 #include "platform/certs/tests/support/pki.h"
 #include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
 #include "platform/ui/text.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/user/user_folder.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -186,6 +190,30 @@ TEST_F(SignatureKeysTest, ProposeTheNextFolderAndRefuseANameTwice)
     keys.createKey();
     EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа"));
     EXPECT_EQ(module.mdSO.size(), 3);
+}
+
+TEST_F(SignatureKeysTest, TellWhenNoFolderIsFreeForTheKey)
+{
+    // Every folder that the wizard would try holds a carrier with a key already.
+    const std::string first = folder.path("mespro/ПетровПП");
+    auto* makeKey = core::getFunction(contracts::kCertificateModule, contracts::kMakeCarrierKey);
+    ASSERT_TRUE(makeKey);
+    ASSERT_EQ(makeKey(true, platform::storedPath(first) + "/", "пароль1"_win).code, 0);
+    for (int number = 1; number < 1000; ++number)
+        std::filesystem::copy(first, first + std::to_string(number));
+    keys.show(WizardMode::NewOrganisation);
+    script.then(ownerStep("Петров", "Пётр", "Петрович", [](QWidget& dialog) {
+        for (const char* name : {"edNewPsw", "edRepPsw"}) {
+            auto* password = dialog.findChild<QLineEdit*>(name);
+            EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), '*')
+                << name;
+        }
+    }));
+    keys.createKey();
+
+    EXPECT_THAT(boxes.errors, ElementsAre("Не найден свободный каталог для нового ключа"));
+    EXPECT_THAT(itemNames(), IsEmpty());
+    EXPECT_TRUE(module.mdSO.empty());
 }
 
 TEST_F(SignatureKeysTest, KeepTheNewKeysRecordWhenTheUserGoesBackAndForth)
