@@ -1,8 +1,8 @@
 #include "enrol/reply/installing.h"
 
 #include "contracts/crypto_module.h"
-#include "crypto/providers/shared/dialogs/folder_chooser.h"
 #include "crypto/providers/shared/dialogs/key_dialog.h"
+#include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "enrol/reply/answer_file.h"
 #include "enrol/reply/answer_trust.h"
@@ -11,6 +11,7 @@
 #include "enrol/reply/module_calls.h"
 #include "kernel/data/io/paths.h"
 #include "platform/os/library.h"
+#include "platform/os/path_resolver.h"
 #include "platform/ui/text.h"
 
 #include <QString>
@@ -142,10 +143,10 @@ void offerReserveCopy(std::string_view keyPath)
     auto* copy = certificateModule(contracts::kMakeReserveCopy);
     if (!copy)
         return;
-    const auto folder = providers::chooseFolder(ui::toQString("Выбор директории резервных ключей"_win),
-                                                QString::fromStdString(platform::programFolder()));
+    const auto folder = providers::chooseKeyDir("Выбор директории резервных ключей"_win,
+                                                platform::storedPath(platform::programFolder()), {});
     if (folder)
-        copy(keyPath, platform::dosFromUtf8(folder->toStdString()));
+        copy(keyPath, *folder);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include "enrol/reply/tests/answer_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
+#include "platform/certs/keys.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/signing/signing_user.h"
+
+#include <QLineEdit>
 
 #include <filesystem>
 
@@ -96,6 +99,30 @@ TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
     queue().getFirst();
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsFirstSignature);
     EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(Installing, CopiesTheCarrierIntoTheReserveFolderThatTheUserChooses)
+{
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+    const std::string reserve = folder.path("reserve");
+    script.then([&](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
+        EXPECT_EQ(dialog.objectName(), "TfSelectDir");
+        test::saveScreenshot(dialog, "enrolreply-reserve-folder");
+        test::clickButton(dialog, "Каталог на жестком диске");
+        dialog.findChild<QLineEdit*>("dirEdit")->setText(QString::fromStdString(reserve));
+        test::clickButton(dialog, "Выбор");
+    });
+    boxes.answers = {1, 1};  // a reserve copy, into a folder made for it
+
+    ASSERT_TRUE(installUserCertificate(*answer));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const auto copied = platform::certs::listKeys(reserve + "/");
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->size(), 1U);
 }
 
 TEST_F(Installing, TakesTheNumberedAuthoritiesOnlyUpToTheFirstGap)

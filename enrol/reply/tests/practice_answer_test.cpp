@@ -81,7 +81,6 @@ TEST(PracticeAnswer, OfANewOrganisationKeepsTheUsersKeysAndConnection)
     CertificateAnswer answer(answerFile, WindowMode::NewOrganisation);
     answer.load(false);
     ASSERT_FALSE(answer.settingsFile().empty());
-    boxes.answers = {1};
     ASSERT_TRUE(applyNewOrganisation(answer.settingsFile()));
     EXPECT_THAT(boxes.errors, IsEmpty());
 
