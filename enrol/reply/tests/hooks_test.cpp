@@ -134,6 +134,7 @@ TEST_F(Hooks, OpenTheCipherSwitchAndQueueTheReadinessMessage)
                 ASSERT_NE(test::findButton(question, "Да"), nullptr);
                 ASSERT_NE(test::findButton(question, "Отмена"), nullptr);
                 EXPECT_EQ(test::findButton(question, "Нет"), nullptr);
+                test::saveScreenshot(question, "enrolreply-readiness-question");
                 test::clickButton(question, button);
             });
             test::clickButton(window, "Сообщить о готовности к подключению");
