@@ -23,7 +23,7 @@ std::optional<std::vector<Certificate>> readAll(const std::vector<std::string>& 
     return certificates;
 }
 
-/// Adds the authorities of every carrier; true when any had some.
+/// Adds the authorities of every carrier; true when any has some.
 bool addCarriers(Trust& trust, const std::vector<std::string>& carriers)
 {
     bool trustsAny = false;
@@ -32,10 +32,13 @@ bool addCarriers(Trust& trust, const std::vector<std::string>& carriers)
         const std::string folder = platform::certs::authorityFolder(carrier);
         if (platform::certs::certificatesIn(folder).empty())
             continue;
-        if (trust.addAuthorities(folder) != Code::Ok ||
-            trust.addRevocationLists(platform::certs::revocationFolder(carrier)) != Code::Ok)
-            continue;
+        // A carrier that trusts someone counts even when it cannot be read now: no answer may then pass unchecked.
         trustsAny = true;
+        const std::string revoked = platform::certs::revocationFolder(carrier);
+        if (Trust().addRevocationLists(revoked) != Code::Ok)
+            continue;  // an authority without its list would vouch for what it revoked
+        if (trust.addAuthorities(folder) == Code::Ok)
+            static_cast<void>(trust.addRevocationLists(revoked));
     }
     return trustsAny;
 }
