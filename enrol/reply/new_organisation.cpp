@@ -62,8 +62,6 @@ core::SimpleTask mergedSettings(core::SimpleTask bankSettings, const core::Simpl
 
 bool applyNewOrganisation(std::string_view bankSettingsFile)
 {
-    if (wxf::wxfAnswerMessage(WIN2DOS("Пожалуйста подтвердите установку параметров новой организации."_win)) != 1)
-        return false;
     core::TaskINI rules(account::remakePath(kRulesFile));
     if (!rules.open()) {
         wxf::wxfWinErrorMessage("Ошибка отрытия файла настроек установки enrolreply.ini"_win);

@@ -14,7 +14,7 @@ namespace enrolreply {
 [[nodiscard]] core::SimpleTask mergedSettings(core::SimpleTask bankSettings, const core::SimpleTask& userSettings,
                                               const core::SimpleTask& rules);
 
-/// After the user confirms it, replaces the user's settings, on the disk and in memory, at once. True when done.
+/// Replaces the user's settings, on the disk and in memory, at once. True when done.
 bool applyNewOrganisation(std::string_view bankSettingsFile);
 
 }  // namespace enrolreply

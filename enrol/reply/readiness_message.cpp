@@ -24,9 +24,6 @@ std::string readinessText(std::time_t now)
 
 bool sendReadinessMessage()
 {
-    if (wxf::wxfAnswerMessage(WIN2DOS("Пожалуйста подтвердите, создание сообщения о готовности к подключению."_win)) !=
-        1)
-        return false;
     const auto path = core::makeAName(account::getSendPath());
     if (!path) {
         core::unlockAName(false);

@@ -11,7 +11,7 @@ namespace enrolreply {
 /// The file's text at that moment, cp1251 with CR LF.
 [[nodiscard]] std::string readinessText(std::time_t now);
 
-/// After the user confirms it, writes the message into the send folder and queues it. True when it was queued.
+/// Writes the message into the send folder and queues it. True when it was queued.
 bool sendReadinessMessage();
 
 }  // namespace enrolreply

@@ -34,8 +34,10 @@ public:
         Edit3 = addRow(*layout, "Edit3", "Блокировочное слово", true, 15);
         edNewPsw = addRow(*layout, "edNewPsw", form == KeyOwnerForm::Password ? "Пароль" : "Новый пароль", true, 15);
         edRepPsw = addRow(*layout, "edRepPsw", "Пароль повторно", true, 15);
-        edNewPsw->setEchoMode(QLineEdit::Password);
-        edRepPsw->setEchoMode(QLineEdit::Password);
+        for (QLineEdit* password : {edNewPsw, edRepPsw}) {
+            password->setEchoMode(QLineEdit::Password);
+            password->setStyleSheet("QLineEdit { lineedit-password-character: 42 }");  // "*", whatever the style
+        }
 
         if (form == KeyOwnerForm::Password) {
             const QStringList words = ui::toQString(name).split(' ');

@@ -43,6 +43,9 @@ QPushButton* button(const char* name, const QString& caption)
     return made;
 }
 
+/// The first, the second and the operator's.
+constexpr int kRolesShown = 3;
+
 }  // namespace
 
 TfrStep7::TfrStep7()
@@ -93,9 +96,15 @@ TfrStep7::TfrStep7()
     roles_->horizontalHeader()->setStretchLastSection(false);
     roles_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     roles_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    // The roles take the page's whole width, so that a name of 64 characters is read whole.
-    body().addWidget(group, 3);
-    body().addWidget(roles_, 2);
+    // The roles take the page's whole width, so that a name of 64 characters is read whole, and room for one row of
+    // each kind of signature; the list of keys above gives way first.
+    roles_->verticalHeader()->setDefaultSectionSize(roles_->fontMetrics().height() + 6);  // as the other grids
+    const int frame = 2 * roles_->frameWidth();
+    roles_->setMinimumHeight(roles_->horizontalHeader()->sizeHint().height() +
+                             kRolesShown * roles_->verticalHeader()->defaultSectionSize() + frame);
+    body().addWidget(group, 1);
+    body().addWidget(roles_, 0);
+    hideStatusLineWhileEmpty();
 
     keys_.enableForward = [this](bool enable) { enableForward(enable); };
     keys_.setStatus = [this](const WinText& text) { setStatus(ui::toQString(text)); };

@@ -130,9 +130,7 @@ void printRequestForms(int copies)
     auto* addFile = core::getFunction("docdesk.dll", contracts::kAddGenFile);
     if (!written)
         wxf::errMsg(wxf::ErrorText::WriteDisk);
-    else if (addFile)
-        addFile(output);
-    else
+    else if (!addFile || !addFile(output))
         wxf::wxfWinErrorMessage("Ошибка DLL печати"_win);
     platform::removeFile(output);
 }

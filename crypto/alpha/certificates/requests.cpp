@@ -85,14 +85,14 @@ std::optional<platform::certs::RequestRecord> readRecord(std::string_view reques
 }  // namespace
 
 int makeRequest(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
-                const WinText& password)
+                const WinText& password, std::string_view keyName)
 {
     const KeyLibrary library(carrierPath);
     int code = 0;
     const auto keys = openKeys(library, carrierPath, password, code);
     if (!keys)
         return code;
-    return save(platform::certs::makeRequest(*keys, subjectOf(subject)), requestFile);
+    return save(platform::certs::makeRequest(*keys, subjectOf(subject), keyName), requestFile);
 }
 
 int makePlannedRequest(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,

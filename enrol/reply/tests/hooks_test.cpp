@@ -117,7 +117,7 @@ TEST_F(Hooks, ApplyASwitchSignalFromTheBankAtOnce)
 TEST_F(Hooks, OpenTheCipherSwitchAndQueueTheReadinessMessage)
 {
     const std::string name = receive(answerOf(threeCertificates()), 269);
-    script.then([](QWidget& window) {
+    script.then([this](QWidget& window) {
         EXPECT_EQ(window.windowTitle(), "Данные для перехода на новую систему шифрования");
         auto* certificates = window.findChild<QTableView*>("certificates");
         ASSERT_EQ(certificates->model()->rowCount(), 3);
@@ -127,10 +127,20 @@ TEST_F(Hooks, OpenTheCipherSwitchAndQueueTheReadinessMessage)
         certificates->setCurrentIndex(certificates->model()->index(0, 0));
         EXPECT_GT(window.findChild<QTableView*>("fields")->model()->rowCount(), 5);
         test::saveScreenshot(window, "enrolreply-cipher-switch");
-        test::clickButton(window, "Сообщить о готовности к подключению");
+        // The question offers Yes and Cancel; Cancel queues nothing.
+        for (const char* button : {"Отмена", "Да"}) {
+            script.then([button](QWidget& question) {
+                EXPECT_THAT(test::labelsOf(question).toStdString(), testing::HasSubstr("о готовности к подключению"));
+                ASSERT_NE(test::findButton(question, "Да"), nullptr);
+                ASSERT_NE(test::findButton(question, "Отмена"), nullptr);
+                EXPECT_EQ(test::findButton(question, "Нет"), nullptr);
+                test::saveScreenshot(question, "enrolreply-readiness-question");
+                test::clickButton(question, button);
+            });
+            test::clickButton(window, "Сообщить о готовности к подключению");
+        }
         test::clickButton(window, "Выход");
     });
-    boxes.answers = {1};
     open(269, name);
     EXPECT_THAT(columnOf("TYPE"), ElementsAre("272"));
     EXPECT_THAT(boxes.errors, ElementsAre("Не удалось извлечь сертификат."));  // of the third, which it lacks

@@ -6,9 +6,14 @@
 #include "enrol/reply/tests/answer_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
+#include "platform/certs/keys.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/signing/signing_user.h"
+
+#include <QLineEdit>
+
+#include <filesystem>
 
 namespace enrolreply {
 namespace {
@@ -96,11 +101,41 @@ TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
+TEST_F(Installing, CopiesTheCarrierIntoTheReserveFolderThatTheUserChooses)
+{
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+    const std::string reserve = folder.path("reserve");
+    script.then([&](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
+        EXPECT_EQ(dialog.objectName(), "TfSelectDir");
+        test::saveScreenshot(dialog, "enrolreply-reserve-folder");
+        test::clickButton(dialog, "Каталог на жестком диске");
+        dialog.findChild<QLineEdit*>("dirEdit")->setText(QString::fromStdString(reserve));
+        test::clickButton(dialog, "Выбор");
+    });
+    boxes.answers = {1, 1};  // a reserve copy, into a folder made for it
+
+    ASSERT_TRUE(installUserCertificate(*answer));
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const auto copied = platform::certs::listKeys(reserve + "/");
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->size(), 1U);
+}
+
 TEST_F(Installing, TakesTheNumberedAuthoritiesOnlyUpToTheFirstGap)
 {
+    // Number 0 is an authority below the bank's, number 2 one of its own.
     const test::Pki zero;
     const test::Pki two;
-    const std::string zeroPem = zero.authority().certificate().pem();
+    const auto zeroKeys = platform::certs::Keys::load(zero.authority().carrier, zero.authority().password);
+    ASSERT_TRUE(zeroKeys);
+    const auto zeroIssued = authority.issue(
+        *platform::certs::makeRequest(*zeroKeys, test::subjectNamed("Отделение банка")), {.authority = true});
+    ASSERT_TRUE(zeroIssued);
+    const std::string zeroPem = zeroIssued->pem();
     const auto answer = opened({letter({{"Директор", "own.pem", 1}}),
                                 {"own.pem", ownCertificate},
                                 {"cacert.pem", authorityPem()},
@@ -113,6 +148,69 @@ TEST_F(Installing, TakesTheNumberedAuthoritiesOnlyUpToTheFirstGap)
     ASSERT_TRUE(installUserCertificate(*answer));
     EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(authorityPem(), zeroPem));
     EXPECT_EQ(keyRecord("StatRSA"), "8");
+}
+
+TEST_F(Installing, TakesOnlyAuthoritiesThatTheInstallationTrustsAlready)
+{
+    // The director's carrier is new and trusts nobody yet; the installation may trust the bank's authority elsewhere.
+    test::Pki stranger;
+    const auto keys = platform::certs::Keys::load(keyPath, WIN2DOS(kPassword));
+    const auto request = platform::certs::makeRequest(*keys, test::subjectNamed("Иванов Иван Петрович"));
+    const auto strangers =
+        platform::certs::issueCertificate(*request, stranger.authority().keys(), stranger.authority().certificate());
+    ASSERT_TRUE(strangers);
+    const std::string strangerPem = stranger.authority().certificate().pem();
+
+    enum class Trusted { BankCertificate, OtherCarrier, Nothing };
+    const struct {
+        Trusted trusted;
+        bool fromStranger;
+        bool decoded;
+        bool installs;
+    } cases[] = {
+        {Trusted::BankCertificate, true, true, false},
+        {Trusted::Nothing, true, true, true},     // the first switch, vouched for by the module
+        {Trusted::Nothing, false, false, false},  // the user's word is not enough to trust an authority
+        {Trusted::OtherCarrier, true, true, false},
+        {Trusted::OtherCarrier, false, true, true},
+    };
+    for (const auto& [trusted, fromStranger, decoded, installs] : cases) {
+        SCOPED_TRACE(testing::Message() << int(trusted) << fromStranger << decoded);
+        core::TaskINI* settings = account::getZBR_INIT();
+        settings->get("KeyMP")->at(0)->add("StatRSA", 0);
+        settings->get("KeyMP")->at(0)->add("CertFile", "");
+        // The accountant's carrier is the one the bank's authority came with.
+        if (trusted == Trusted::OtherCarrier && settings->get("KeyMP")->getCount() == 1) {
+            core::SimpleRecord& accountant = settings->get("KeyMP")->add();
+            accountant.add("IdentRSA", "Бухгалтер"_dos);
+            accountant.add("KeyPath", folder.path("bank") + "/");
+        }
+        settings->get("SetMP")->at(0)->add("BankCert", trusted == Trusted::BankCertificate ? "bank.pem" : "");
+        ASSERT_TRUE(account::saveSettings());
+        std::filesystem::remove_all(folder.path("keys/ca"));
+        std::filesystem::remove_all(folder.path("certs"));
+        const Installation before = installation();
+
+        const std::vector<Entry> entries{letter({{"Директор", "own.pem", 1}}),
+                                         {"own.pem", fromStranger ? strangers->pem() : ownCertificate},
+                                         {"cacert.pem", fromStranger ? strangerPem : authorityPem()}};
+        const std::string name = receive(answerOf(entries), 267, decoded);
+        CertificateAnswer answer(folder.path(kReceive + name), WindowMode::UserCertificate);
+        answer.setOrigin(originOf(account::getRecievePath(), name, "Ответ банка"_dos));
+        answer.load(false);
+        typePassword();
+        boxes.clear();
+        boxes.answers = decoded ? std::deque<int>{0} : std::deque<int>{1, 0};  // go on unsigned; no reserve copy
+
+        EXPECT_EQ(installUserCertificate(answer), installs);
+        if (installs) {
+            EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(fromStranger ? strangerPem : authorityPem()));
+            EXPECT_EQ(keyRecord("StatRSA"), "8");
+        } else {
+            EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при проверке годности сертификата авторитета."));
+            EXPECT_EQ(installation(), before);
+        }
+    }
 }
 
 TEST_F(Installing, ChangesNothingForTheCertificateOfAnotherKey)
@@ -203,8 +301,10 @@ TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
     ASSERT_TRUE(account::saveSettings());
     folder.write("keys/ca/root.pem", authorityPem());  // the answer's authority is one the carrier trusts already
 
-    const auto update =
-        opened({{"bank.pem", newBank}, {"cacert.pem", authorityPem()}}, 275, WindowMode::BankCertificate);
+    const test::Pki other;  // a numbered authority is not the bank's and stays out
+    const auto update = opened(
+        {{"bank.pem", newBank}, {"cacert.pem", authorityPem()}, {"cacert0.pem", other.authority().certificate().pem()}},
+        275, WindowMode::BankCertificate);
     pickDirector();
     ASSERT_TRUE(installBankCertificate(*update));
     EXPECT_THAT(boxes.messages,

@@ -49,9 +49,7 @@ TEST(Readiness, IsTheDateAndTimeInItsXml)
 
 TEST_F(Settings, QueueTheReadinessMessageEachTimeUnderANewName)
 {
-    boxes.answers = {1, 0, 1};
     EXPECT_TRUE(sendReadinessMessage());
-    EXPECT_FALSE(sendReadinessMessage());
     EXPECT_TRUE(sendReadinessMessage());
 
     EXPECT_THAT(columnOf("TYPE"), ElementsAre("272", "272"));
@@ -109,7 +107,6 @@ TEST_F(Settings, OfTheNewOrganisationReplaceTheUsersInMemoryToo)
     writeText(kData + "enrolreply.ini", "[Section]\nNAME = SetMod\nTYPE = ALL\n");
     const std::string bankFile = writeText("bank.ini", "[SetPlat]\nNAME_PLAT = Новая\n\n[Interface]\nCODE_DLL = "
                                                        "sealalpha.dll\n");
-    boxes.answers = {1};
     ASSERT_TRUE(applyNewOrganisation(bankFile));
     EXPECT_THAT(boxes.messages, ElementsAre("Установка параметров произведена успешно.\nДля корретной работы "
                                             "необходимо перезапустить программу."));
@@ -129,8 +126,6 @@ TEST_F(Settings, OfTheNewOrganisationStayWhenSomethingIsMissing)
 {
     const std::string before = folder.read(kUser + "zbr.ini");
     const std::string bankFile = writeText("bank.ini", "[SetPlat]\nNAME_PLAT = Новая\n");
-    boxes.answers = {0, 1, 1};
-    EXPECT_FALSE(applyNewOrganisation(bankFile));
     EXPECT_FALSE(applyNewOrganisation(bankFile));
     writeText(kData + "enrolreply.ini", "[Section]\n");
     EXPECT_FALSE(applyNewOrganisation(folder.path("missing.ini")));

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -42,6 +43,18 @@ QToolButton* toolButton(std::string_view picture, const WinText& hint)
     button->setToolTip(text(hint));
     button->setAutoRaise(true);
     return button;
+}
+
+/// These questions offer Cancel rather than No: declining leaves the window as it was.
+bool confirmed(QWidget* parent, const WinText& question)
+{
+    QMessageBox box(QMessageBox::Question, "Подтверждение", text(question), QMessageBox::Yes | QMessageBox::Cancel,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText("Да");
+    box.button(QMessageBox::Cancel)->setText("Отмена");
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -192,10 +205,12 @@ void TfCert::install()
 void TfCert::finish()
 {
     if (answer_.mode() != WindowMode::NewOrganisation) {
-        sendReadinessMessage();
+        if (confirmed(this, "Пожалуйста подтвердите, создание сообщения о готовности к подключению."_win))
+            sendReadinessMessage();
         return;
     }
-    if (acceptOrigin(answer_.origin()) && applyNewOrganisation(answer_.settingsFile()))
+    if (confirmed(this, "Пожалуйста подтвердите установку параметров новой организации."_win) &&
+        answer_.originAccepted() && applyNewOrganisation(answer_.settingsFile()))
         accept();
 }
 

@@ -140,6 +140,12 @@ TEST_F(RequestForms, TellWhatIsMissingAndPrintTheRest)
     EXPECT_THAT(pages[1], HasSubstr("Владелец ключа: Петрова Анна Сергеевна"));
     EXPECT_THAT(pages[1], Not(HasSubstr("Владелец: Петрова")));
     EXPECT_THAT(boxes.errors, testing::Contains("Ошибка получения информации о текущем сертификате"));
+
+    // Outside a batch the printing library takes nothing, and the user learns it.
+    boxes.clear();
+    printRequestForms(1);
+    EXPECT_THAT(boxes.errors, testing::Contains("Ошибка DLL печати"));
+    EXPECT_FALSE(folder.exists(kUser + "enrolwizard.txt"));
 }
 
 }  // namespace
