@@ -79,9 +79,10 @@ inline constexpr core::Export<int(std::string_view carrierPath, const WinText& p
 inline constexpr core::Export<int(std::string_view certFile, std::string_view carrierPath, const WinText& password)>
     kCheckPseKey{"_CHECK_PSE_KEY"};
 
-/// Writes a request for the newest key of the carrier. Blank fields stay out of it.
+/// Writes a request for the key of the carrier that the key file names (by its name or its file), for the newest
+/// when it is empty. Blank fields stay out of it.
 inline constexpr core::Export<int(const NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
-                                  const WinText& password)>
+                                  const WinText& password, std::string_view keyFile)>
     kMakeCert{"_MAKESERT"};
 
 /// Writes the request of a planned key change: for the new key, vouched for by the current one and its certificate.

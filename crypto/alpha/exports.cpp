@@ -95,9 +95,10 @@ EXPORTED int _CHECK_PSE_KEY(std::string_view certFile, std::string_view carrierP
 CHECK_EXPORT(contracts::kCheckPseKey, _CHECK_PSE_KEY);
 
 EXPORTED int _MAKESERT(const NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
-                       const WinText& password)
+                       const WinText& password, std::string_view keyFile)
 {
-    return enterModule([&] { return makeRequest(subject, requestFile, carrierPath, password); });
+    return enterModule(
+        [&] { return makeRequest(subject, requestFile, carrierPath, password, keyNameOn(carrierPath, keyFile)); });
 }
 CHECK_EXPORT(contracts::kMakeCert, _MAKESERT);
 

@@ -23,32 +23,76 @@ std::optional<std::vector<Certificate>> readAll(const std::vector<std::string>& 
     return certificates;
 }
 
-bool authoritiesHold(const std::vector<Certificate>& authorities, std::string_view carrierPath)
+/// Adds the authorities of every carrier; true when any had some.
+bool addCarriers(Trust& trust, const std::vector<std::string>& carriers)
 {
-    const std::string carrier = account::remakePath(carrierPath);
-    if (platform::certs::certificatesIn(platform::certs::authorityFolder(carrier)).empty())
-        return true;
-    auto installed = Trust::ofCarrier(carrier);
-    if (!installed)
+    bool trustsAny = false;
+    for (const std::string& carrierPath : carriers) {
+        const std::string carrier = account::remakePath(carrierPath);
+        const std::string folder = platform::certs::authorityFolder(carrier);
+        if (platform::certs::certificatesIn(folder).empty())
+            continue;
+        if (trust.addAuthorities(folder) != Code::Ok ||
+            trust.addRevocationLists(platform::certs::revocationFolder(carrier)) != Code::Ok)
+            continue;
+        trustsAny = true;
+    }
+    return trustsAny;
+}
+
+/// Whether the authority stands in the chain that issued the bank's certificate, helped by the answer's others.
+bool issuedBank(const Certificate& authority, const std::vector<Certificate>& authorities, const Certificate& bank)
+{
+    if (authority == bank)
         return false;
+    Trust trust;
+    trust.addAuthority(authority);
+    for (const Certificate& other : authorities)
+        if (!(other == authority))
+            trust.addKnownCertificate(other);
+    return trust.check(bank) == Code::Ok;
+}
+
+/// The authorities of the answer that issued the bank's installed certificate; true when one is installed.
+bool addBankIssuers(Trust& trust, const std::vector<Certificate>& authorities, std::string_view bankCertificate)
+{
+    if (bankCertificate.empty())
+        return false;
+    const auto bank = Certificate::readFile(account::remakePath(bankCertificate));
+    if (!bank)
+        return false;
+    for (const Certificate& authority : authorities)
+        if (issuedBank(authority, authorities, *bank))
+            trust.addAuthority(authority);
+    return true;
+}
+
+bool authoritiesHold(const std::vector<Certificate>& authorities, const InstalledTrust& installed, bool answerFromBank)
+{
+    Trust trust;
+    const bool carriers = addCarriers(trust, installed.carriers);
+    const bool bank = addBankIssuers(trust, authorities, installed.bankCertificate);
+    if (!carriers && !bank)
+        return answerFromBank;
+
     // A new authority may come with those between it and the installed ones.
     for (const Certificate& authority : authorities)
-        installed->addKnownCertificate(authority);
+        trust.addKnownCertificate(authority);
     for (const Certificate& authority : authorities)
-        if (installed->check(authority) != Code::Ok)
+        if (trust.check(authority) != Code::Ok)
             return false;
     return true;
 }
 
 }  // namespace
 
-Vouching checkAnswerTrust(const std::vector<std::string>& authorityFiles, std::string_view carrierPath,
-                          const std::vector<std::string>& certificateFiles)
+Vouching checkAnswerTrust(const std::vector<std::string>& authorityFiles, const InstalledTrust& installed,
+                          bool answerFromBank, const std::vector<std::string>& certificateFiles)
 {
     if (platform::certs::startEngine() != Code::Ok)
         return Vouching::AuthorityRefused;
     const auto authorities = readAll(authorityFiles);
-    if (!authorities || authorities->empty() || !authoritiesHold(*authorities, carrierPath))
+    if (!authorities || authorities->empty() || !authoritiesHold(*authorities, installed, answerFromBank))
         return Vouching::AuthorityRefused;
 
     Trust answer;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Nothing that an answer carries is installed unless it holds together: its certificates were issued by its
-// authorities, and its authorities by those that the signature's carrier trusts already, when it trusts any. A first
-// registration has none yet, and then takes the answer's authorities as they come.
+// authorities, and its authorities are ones the installation trusts already. Those are the authorities of every
+// carrier of the key section, and the issuers of the bank's installed certificate. Only an installation that trusts
+// nobody yet takes the authorities of an answer as they come, and only of one that its module found signed by the bank.
 
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@ namespace enrolreply {
 
 enum class Vouching { Held, AuthorityRefused, CertificateRefused };
 
-/// Files are real paths; the carrier is a stored path.
-[[nodiscard]] Vouching checkAnswerTrust(const std::vector<std::string>& authorityFiles, std::string_view carrierPath,
-                                        const std::vector<std::string>& certificateFiles);
+/// What the installation trusts before the answer. Stored paths.
+struct InstalledTrust {
+    std::vector<std::string> carriers;  ///< KeyPath of every key record
+    std::string bankCertificate;        ///< the bank's installed certificate; empty when there is none
+};
+
+/// Files are real paths.
+[[nodiscard]] Vouching checkAnswerTrust(const std::vector<std::string>& authorityFiles, const InstalledTrust& installed,
+                                        bool answerFromBank, const std::vector<std::string>& certificateFiles);
 
 }  // namespace enrolreply

@@ -74,6 +74,13 @@ void CertificateAnswer::loadOrganisation(AnswerFile& answer)
     organisation.post();
 }
 
+bool CertificateAnswer::originAccepted()
+{
+    if (!originAccepted_)
+        originAccepted_ = acceptOrigin(origin_);
+    return originAccepted_;
+}
+
 bool CertificateAnswer::describeSelected()
 {
     fields.clear();

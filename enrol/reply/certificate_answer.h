@@ -57,7 +57,14 @@ public:
 
     /// Where the file came from; by default from nobody known.
     [[nodiscard]] const AnswerOrigin& origin() const { return origin_; }
-    void setOrigin(AnswerOrigin origin) { origin_ = std::move(origin); }
+    void setOrigin(AnswerOrigin origin)
+    {
+        origin_ = std::move(origin);
+        originAccepted_ = false;
+    }
+
+    /// Whether to act upon it: asks the user once per answer, when its origin calls for it; a Yes is kept.
+    [[nodiscard]] bool originAccepted();
 
     /// The answer's page for the user, when it carried one (cp1251 HTML); empty otherwise.
     [[nodiscard]] const std::string& helpPage() const { return helpPage_; }
@@ -86,6 +93,7 @@ private:
     std::string path_;
     WindowMode mode_;
     AnswerOrigin origin_;
+    bool originAccepted_ = false;
     std::string helpPage_;
     providers::ScratchFile settings_;
     bool hasSettings_ = false;

@@ -21,6 +21,8 @@ namespace {
 using Scratch = std::unique_ptr<providers::ScratchFile>;
 
 constexpr std::string_view kTokenMark = "etoken:\\";
+/// The certificate module's own settings, where it records the bank's certificate.
+constexpr std::string_view kBankSettings = "SetMP";
 
 /// Where a carrier keeps the authorities that it trusts.
 std::string authorityFolderOf(std::string_view keyPath)
@@ -93,11 +95,33 @@ bool extractAuthorities(AnswerFile& answer, AnswerCertificates& certificates)
     return true;
 }
 
-/// Tells what does not hold.
-bool holdsTogether(const AnswerCertificates& certificates, std::string_view keyPath)
+/// The bank's certificate as the module's settings record it.
+std::string installedBankCertificate()
 {
+    core::SimpleSection* bank = providers::getSection(kBankSettings);
+    const core::SimpleRecord* record = bank ? bank->get(0) : nullptr;
+    if (!record || record->asString("BankCert").empty())
+        return {};
+    return record->asString("DirBankCert") + record->asString("BankCert");
+}
+
+InstalledTrust installedTrust(const Signature& signature)
+{
+    InstalledTrust installed{{}, installedBankCertificate()};
+    for (const core::SimpleRecord& record : signature.records)
+        if (!record.asString("KeyPath").empty())
+            installed.carriers.push_back(record.asString("KeyPath"));
+    return installed;
+}
+
+/// Tells what does not hold.
+bool holdsTogether(const AnswerCertificates& certificates, const Signature& signature, const AnswerOrigin& origin)
+{
+    const InstalledTrust installed = installedTrust(signature);
+    const bool fromBank = origin.decodedByModule && origin.signedByBank;
     const auto check = [&](const Scratch& certificate, const WinText& refusal) {
-        const Vouching vouching = checkAnswerTrust(certificates.authorityFiles(), keyPath, {certificate->path()});
+        const Vouching vouching =
+            checkAnswerTrust(certificates.authorityFiles(), installed, fromBank, {certificate->path()});
         if (vouching == Vouching::Held)
             return true;
         wxf::wxfWinErrorMessage(vouching == Vouching::AuthorityRefused
@@ -129,7 +153,7 @@ void offerReserveCopy(std::string_view keyPath)
 bool installUserCertificate(CertificateAnswer& answer)
 {
     const CertificateRow* selected = answer.certificates.current();
-    if (!selected || !acceptOrigin(answer.origin()))
+    if (!selected || !answer.originAccepted())
         return false;
     const CertificateRow chosen = *selected;
     auto signature = signatureNamed(chosen.name);
@@ -159,7 +183,7 @@ bool installUserCertificate(CertificateAnswer& answer)
         if (!certificates.bank)
             return false;
     }
-    if (!extractAuthorities(file, certificates) || !holdsTogether(certificates, keyPath))
+    if (!extractAuthorities(file, certificates) || !holdsTogether(certificates, *signature, answer.origin()))
         return false;
 
     auto* checkKey = certificateModule(contracts::kCheckPseKey);
@@ -196,7 +220,7 @@ bool installUserCertificate(CertificateAnswer& answer)
 bool installBankCertificate(CertificateAnswer& answer)
 {
     const CertificateRow* selected = answer.certificates.current();
-    if (!selected || !acceptOrigin(answer.origin()))
+    if (!selected || !answer.originAccepted())
         return false;
     const std::string entryName = selected->file;
     auto* pickSignature = certificateModule(contracts::kGetNameUser);
@@ -217,7 +241,7 @@ bool installBankCertificate(CertificateAnswer& answer)
     AnswerCertificates certificates;
     certificates.bank = extractOrTell(file, entryName, "Не удалось извлечь сертификат банка."_win);
     if (!certificates.bank || !extractAuthorities(file, certificates) ||
-        !holdsTogether(certificates, signature->record().asString("KeyPath")))
+        !holdsTogether(certificates, *signature, answer.origin()))
         return false;
 
     // The authority goes first: a bank certificate that nothing on the carrier vouches for would stop every session.

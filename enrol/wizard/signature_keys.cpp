@@ -261,15 +261,19 @@ void SignatureKeys::createKey()
         return;
     }
     const auto folders = askNewKeyFolders(name, *checkCarrier);
-    if (folders && makeKey(true, folders->carrier, owner->password).code == 0)
-        addNewKey(name, *owner, *folders);
+    if (folders) {
+        const auto made = makeKey(true, folders->carrier, owner->password);
+        if (made.code == 0)
+            addNewKey(name, *owner, *folders, made.text);
+    }
     setStatus({});
     updateForward();
     mayChoose_ = false;
     changed();
 }
 
-void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders)
+void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders,
+                              std::string_view keyName)
 {
     Tdm& data = *dm();
     const int signId = data.addSignature(name, DOS2WIN(folders.carrier), owner.blockWord);
@@ -294,7 +298,7 @@ void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const 
     }
     if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId))
         makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
-            return makeRequest(subject, file, folders.carrier, owner.password);
+            return makeRequest(subject, file, folders.carrier, owner.password, keyName);
         });
     storePassport(*keyRecord(name), passport);
 }
@@ -372,7 +376,7 @@ void SignatureKeys::addChosenKey(const WinText& name, const KeyOwner& owner, con
     if (mode_ != WizardMode::ScheduledKeyChange) {
         if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId))
             makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
-                return makeRequest(subject, file, keyFolder, owner.password);
+                return makeRequest(subject, file, keyFolder, owner.password, record.asString("KeyFile"));
             });
         return;
     }

@@ -78,7 +78,8 @@ private:
         std::string newKey;
     };
 
-    void addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders);
+    void addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders,
+                   std::string_view keyName);
     [[nodiscard]] std::optional<OpenedKey> openChosenKey(const core::SimpleRecord& record,
                                                          const WinText& password) const;
     void addChosenKey(const WinText& name, const KeyOwner& owner, const core::SimpleRecord& record, OpenedKey opened);

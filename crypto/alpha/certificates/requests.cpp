@@ -71,7 +71,7 @@ std::optional<platform::certs::RequestRecord> readRecord(std::string_view reques
 }  // namespace
 
 int makeRequest(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,
-                const WinText& password)
+                const WinText& password, std::string_view keyName)
 {
     const KeyLibrary library(carrierPath);
     if (!library)
@@ -80,7 +80,7 @@ int makeRequest(const contracts::NameFields& subject, std::string_view requestFi
     const auto keys = openKeys(carrierPath, password, code);
     if (!keys)
         return code;
-    return save(platform::certs::makeRequest(*keys, subjectOf(subject)), requestFile);
+    return save(platform::certs::makeRequest(*keys, subjectOf(subject), keyName), requestFile);
 }
 
 int makePlannedRequest(const contracts::NameFields& subject, std::string_view requestFile, std::string_view carrierPath,

@@ -7,9 +7,10 @@
 
 namespace sealalpha {
 
-/// For the newest key of the carrier. 172, told as a wrong password, when the password opens no key.
+/// For the key of that name, or the newest key of the carrier when none is named. 172, told as a wrong password,
+/// when the password opens no such key.
 [[nodiscard]] int makeRequest(const contracts::NameFields& subject, std::string_view requestFile,
-                              std::string_view carrierPath, const WinText& password);
+                              std::string_view carrierPath, const WinText& password, std::string_view keyName = {});
 
 /// For the new key, vouched for by the key of the current certificate.
 [[nodiscard]] int makePlannedRequest(const contracts::NameFields& subject, std::string_view requestFile,

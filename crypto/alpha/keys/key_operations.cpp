@@ -2,9 +2,11 @@
 
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
+#include "kernel/data/io/paths.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/keys.h"
+#include "platform/os/file_name.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
@@ -41,6 +43,20 @@ int checkKeyCarrier(std::string_view carrierPath)
     if (const Code code = platform::certs::startEngine(); code != Code::Ok)
         return platform::certs::number(code);
     return platform::certs::number(platform::certs::checkCarrier(resolved(carrierPath)));
+}
+
+std::string keyNameOn(std::string_view carrierPath, std::string_view keyFile)
+{
+    if (keyFile.empty() || platform::certs::startEngine() != Code::Ok)
+        return std::string(keyFile);
+    const auto keys = platform::certs::listKeys(resolved(carrierPath));
+    if (!keys)
+        return std::string(keyFile);
+    const std::string wanted = platform::foldedName(core::getFileName(keyFile));
+    for (const platform::certs::KeyInfo& key : *keys)
+        if (key.name == keyFile || platform::foldedName(core::getFileName(key.file)) == wanted)
+            return key.name;
+    return std::string(keyFile);
 }
 
 contracts::TextResult makeKey(bool createCarrier, std::string_view carrierPath, const WinText& password)

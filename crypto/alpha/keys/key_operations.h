@@ -10,6 +10,10 @@ namespace sealalpha {
 /// 0 when a carrier with keys is at the path, else the layer's code; no message.
 [[nodiscard]] int checkKeyCarrier(std::string_view carrierPath);
 
+/// The name of the carrier's key that a record's key file names, by the key's name or by its file's; the text as it
+/// stands when no key matches, and empty for an empty one.
+[[nodiscard]] std::string keyNameOn(std::string_view carrierPath, std::string_view keyFile);
+
 /// A new key of the installation's algorithm on the carrier, made first when asked. Carrier files already there go
 /// only on the user's word; Cancel gives 180 and leaves them.
 [[nodiscard]] contracts::TextResult makeKey(bool createCarrier, std::string_view carrierPath, const WinText& password);

@@ -79,7 +79,7 @@ protected:
 TEST_F(Certificates, AreRequestedWithTheFieldsThatAreFilledIn)
 {
     const std::string file = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, password, {}), 0);
 
     NameFields read;
     read.title = "прежняя"_win;  // a field that the request lacks stays as it was
@@ -100,13 +100,13 @@ TEST_F(Certificates, AreRequestedWithTheFieldsThatAreFilledIn)
 TEST_F(Certificates, AreNotRequestedWithAWrongPasswordOrAnOverlongName)
 {
     const std::string file = folder.path("request.pem");
-    EXPECT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, "не тот"_win), 172);
+    EXPECT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, "не тот"_win, {}), 172);
     EXPECT_THAT(boxes.errors,
                 ElementsAre("Ошибка чтения секретного ключа пользователя\nВероятно введен неправильный пароль."));
 
     NameFields overlong = subject();
     overlong.organization = WinText::fromBytes(std::string(65, 'x'));
-    EXPECT_NE(entry(contracts::kMakeCert)(overlong, file, keys, password), 0);
+    EXPECT_NE(entry(contracts::kMakeCert)(overlong, file, keys, password, {}), 0);
     EXPECT_FALSE(platform::exists(file));
 
     EXPECT_EQ(entry(contracts::kGetRequestFingerprint)(folder.path("none.pem")).code, 1);
@@ -116,7 +116,7 @@ TEST_F(Certificates, AreNotRequestedWithAWrongPasswordOrAnOverlongName)
 TEST_F(Certificates, OfAPlannedKeyChangeAreVouchedForByTheCurrentKey)
 {
     const std::string first = folder.path("first.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), first, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), first, keys, password, {}), 0);
     const std::string current = issue(first);
 
     const auto newKey = entry(contracts::kMakeCarrierKey)(false, keys, password);
@@ -139,7 +139,7 @@ TEST_F(Certificates, OfAPlannedKeyChangeAreVouchedForByTheCurrentKey)
 TEST_F(Certificates, AreStoredOnceUnderTheFirstFreeName)
 {
     const std::string request = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
     const std::string first = issue(request);
     const std::string second = issue(request);
     const std::string third = issue(request);
@@ -163,7 +163,7 @@ TEST_F(Certificates, OfTheBankAreRecordedInTheSettings)
 {
     writeText(kData + "mespro.ini", "[MESPRO]\nLDIR = YES\n");
     const std::string request = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
     const std::string bank = issue(request);
 
     const auto stored = entry(contracts::kCopyBankCert)(bank);
@@ -178,7 +178,7 @@ TEST_F(Certificates, OfTheBankAreRecordedInTheSettings)
 TEST_F(Certificates, OfTheBankWaitForAFolderThatTheUserMayRefuse)
 {
     const std::string request = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
     const std::string bank = issue(request);
 
     test::ModalScript script;
@@ -206,7 +206,7 @@ TEST_F(Certificates, OfAnAuthorityGoToTheCarrierOfTheNamedSignature)
 TEST_F(Certificates, AreVerifiedUnderTheirAuthority)
 {
     const std::string request = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
     const std::string certificate = issue(request);
     EXPECT_EQ(entry(contracts::kVerifyCertFile)(certificate, pki.authority().certificateFile), 0);
 
@@ -229,7 +229,7 @@ class Viewer : public Certificates {};
 TEST_F(Viewer, ShowsTheSubjectTheIssuerAndTheParametersOfACertificate)
 {
     const std::string request = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
     const std::string certificate = issue(request);
 
     test::ModalScript script;
@@ -280,7 +280,7 @@ class RequestType : public Certificates {};
 TEST_F(RequestType, ShowsAQueuedRequestAndGivesItsQuickViewLines)
 {
     const std::string file = folder.path(kSend + "c00001.req");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), file, keys, password, {}), 0);
 
     test::ModalScript script;
     script.then([](QWidget& dialog) {
@@ -328,7 +328,7 @@ protected:
     std::string certificate()
     {
         const std::string request = folder.path("request.pem");
-        EXPECT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password), 0);
+        EXPECT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
         return issue(request);
     }
 };

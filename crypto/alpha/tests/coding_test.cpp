@@ -217,7 +217,7 @@ TEST_F(Coding, SignsFromACarrierWithACyrillicPasswordBeforeAndAfterThePasswordIs
     subject.country = "RU"_win;
     subject.commonName = "Иванов Иван Петрович"_win;
     const std::string request = folder.path("request.pem");
-    ASSERT_EQ(entry(contracts::kMakeCert)(subject, request, keys, password), 0);
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject, request, keys, password, {}), 0);
 
     const auto certificate = platform::certs::issueCertificate(*platform::readFile(request), pki.authority().keys(),
                                                                pki.authority().certificate());

@@ -10,6 +10,8 @@
 #include "tests/support/qt/windows.h"
 #include "tests/support/signing/signing_user.h"
 
+#include <filesystem>
+
 namespace enrolreply {
 namespace {
 
@@ -131,9 +133,15 @@ TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
 
 TEST_F(Installing, TakesTheNumberedAuthoritiesOnlyUpToTheFirstGap)
 {
+    // Number 0 is an authority below the bank's, number 2 one of its own.
     const test::Pki zero;
     const test::Pki two;
-    const std::string zeroPem = zero.authority().certificate().pem();
+    const auto zeroKeys = platform::certs::Keys::load(zero.authority().carrier, zero.authority().password);
+    ASSERT_TRUE(zeroKeys);
+    const auto zeroIssued = authority.issue(
+        *platform::certs::makeRequest(*zeroKeys, test::subjectNamed("Отделение банка")), {.authority = true});
+    ASSERT_TRUE(zeroIssued);
+    const std::string zeroPem = zeroIssued->pem();
     const auto answer = opened({letter({{"Директор", "own.pem", 1}}),
                                 {"own.pem", ownCertificate},
                                 {"cacert.pem", authorityPem()},
@@ -146,6 +154,69 @@ TEST_F(Installing, TakesTheNumberedAuthoritiesOnlyUpToTheFirstGap)
     ASSERT_TRUE(installUserCertificate(*answer));
     EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(authorityPem(), zeroPem));
     EXPECT_EQ(keyRecord("StatRSA"), "8");
+}
+
+TEST_F(Installing, TakesOnlyAuthoritiesThatTheInstallationTrustsAlready)
+{
+    // The director's carrier is new and trusts nobody yet; the installation may trust the bank's authority elsewhere.
+    test::Pki stranger;
+    const auto keys = platform::certs::Keys::load(keyPath, WIN2DOS(kPassword));
+    const auto request = platform::certs::makeRequest(*keys, test::subjectNamed("Иванов Иван Петрович"));
+    const auto strangers =
+        platform::certs::issueCertificate(*request, stranger.authority().keys(), stranger.authority().certificate());
+    ASSERT_TRUE(strangers);
+    const std::string strangerPem = stranger.authority().certificate().pem();
+
+    enum class Trusted { BankCertificate, OtherCarrier, Nothing };
+    const struct {
+        Trusted trusted;
+        bool fromStranger;
+        bool decoded;
+        bool installs;
+    } cases[] = {
+        {Trusted::BankCertificate, true, true, false},
+        {Trusted::Nothing, true, true, true},     // the first switch, vouched for by the module
+        {Trusted::Nothing, false, false, false},  // the user's word is not enough to trust an authority
+        {Trusted::OtherCarrier, true, true, false},
+        {Trusted::OtherCarrier, false, true, true},
+    };
+    for (const auto& [trusted, fromStranger, decoded, installs] : cases) {
+        SCOPED_TRACE(testing::Message() << int(trusted) << fromStranger << decoded);
+        core::TaskINI* settings = account::getZBR_INIT();
+        settings->get("KeyMP")->at(0)->add("StatRSA", 0);
+        settings->get("KeyMP")->at(0)->add("CertFile", "");
+        // The accountant's carrier is the one the bank's authority came with.
+        if (trusted == Trusted::OtherCarrier && settings->get("KeyMP")->getCount() == 1) {
+            core::SimpleRecord& accountant = settings->get("KeyMP")->add();
+            accountant.add("IdentRSA", "Бухгалтер"_dos);
+            accountant.add("KeyPath", folder.path("bank") + "/");
+        }
+        settings->get("SetMP")->at(0)->add("BankCert", trusted == Trusted::BankCertificate ? "bank.pem" : "");
+        ASSERT_TRUE(account::saveSettings());
+        std::filesystem::remove_all(folder.path("keys/ca"));
+        std::filesystem::remove_all(folder.path("certs"));
+        const Installation before = installation();
+
+        const std::vector<Entry> entries{letter({{"Директор", "own.pem", 1}}),
+                                         {"own.pem", fromStranger ? strangers->pem() : ownCertificate},
+                                         {"cacert.pem", fromStranger ? strangerPem : authorityPem()}};
+        const std::string name = receive(answerOf(entries), 267, decoded);
+        CertificateAnswer answer(folder.path(kReceive + name), WindowMode::UserCertificate);
+        answer.setOrigin(originOf(account::getRecievePath(), name, "Ответ банка"_dos));
+        answer.load(false);
+        typePassword();
+        boxes.clear();
+        boxes.answers = decoded ? std::deque<int>{0} : std::deque<int>{1, 0};  // go on unsigned; no reserve copy
+
+        EXPECT_EQ(installUserCertificate(answer), installs);
+        if (installs) {
+            EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(fromStranger ? strangerPem : authorityPem()));
+            EXPECT_EQ(keyRecord("StatRSA"), "8");
+        } else {
+            EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при проверке годности сертификата авторитета."));
+            EXPECT_EQ(installation(), before);
+        }
+    }
 }
 
 TEST_F(Installing, ChangesNothingForTheCertificateOfAnotherKey)

@@ -195,7 +195,7 @@ void TfCert::finish()
         sendReadinessMessage();
         return;
     }
-    if (acceptOrigin(answer_.origin()) && applyNewOrganisation(answer_.settingsFile()))
+    if (answer_.originAccepted() && applyNewOrganisation(answer_.settingsFile()))
         accept();
 }
 

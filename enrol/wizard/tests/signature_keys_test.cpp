@@ -5,6 +5,7 @@
 #include "enrol/wizard/data_module.h"
 #include "enrol/wizard/tests/key_dialogs.h"
 #include "kernel/data/binding/binding.h"
+#include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
 #include "platform/certs/cms.h"
@@ -280,6 +281,34 @@ TEST_F(SignatureKeysTest, AskForTheRequestOfAKeyOfTheSettings)
     keys.chooseKey();
     EXPECT_THAT(boxes.messages, ElementsAre("Пароль не верен !"));
     EXPECT_TRUE(module.mdSO.empty());
+}
+
+TEST_F(SignatureKeysTest, AskForTheRequestOfTheRecordsOwnKeyOnACarrierWithANewerOne)
+{
+    // The newer key is what a scheduled change leaves on the carrier beside the record's own.
+    test::Pki pki;
+    const test::Party director = pki.enrol("director", "Иванов Иван Петрович");
+    const auto before = platform::certs::listKeys(director.carrier);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->size(), 1U);
+    auto* makeKey = core::getFunction(contracts::kCertificateModule, contracts::kMakeCarrierKey);
+    ASSERT_TRUE(makeKey);
+    ASSERT_EQ(makeKey(false, director.carrier, DOS2WIN(director.password)).code, 0);
+    addConfiguredKey(director, "Иванов Иван Петрович", "8");
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyFile", core::getFileName(before->front().file));
+    keys.show(WizardMode::CertificateRequest);
+    keys.select(0);
+
+    script.then(passwordOf(ui::toQString(std::string_view(director.password)))).then(passportStep("45 01 123456"));
+    keys.chooseKey();
+
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    ASSERT_EQ(module.mdSert.size(), 1);
+    const auto request = platform::readFile(WIN2DOS(module.mdSert.at(0).pathReq));
+    ASSERT_TRUE(request);
+    const auto record = platform::certs::readRequest(*request);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->publicKey, director.certificate().record().publicKey);
 }
 
 TEST_F(SignatureKeysTest, ChangeAKeyOnItsCarrierOnSchedule)
