@@ -146,7 +146,7 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
                   {"cacert.pem", authorityPem()},
                   {"zbr.ini", platform::dosFromUtf8("[SetPlat]\r\nNAME_PLAT = Новая\r\n\r\n"
                                                     "[Interface]\r\nCODE_DLL = sealbeta.dll\r\n")}});
-    const std::string notAsked = "Документ 'Ответ банка' подписан не банком\nПродолжать ?";
+    const std::string notFromBank = "Документ 'Ответ банка' подписан не банком\nПродолжать ?";
     const std::string confirm = "Пожалуйста подтвердите установку параметров новой организации.";
     const struct {
         bool marked;
@@ -165,12 +165,12 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
         });
         open(271, name);
         if (!goOn) {
-            EXPECT_THAT(boxes.questions, ElementsAre(notAsked));
+            EXPECT_THAT(boxes.questions, ElementsAre(notFromBank));
             EXPECT_EQ(folder.read(kUser + "zbr.ini"), before);
             EXPECT_EQ(account::settingText("Interface", "CODE_DLL"), "sealalpha.dll");
             continue;
         }
-        EXPECT_THAT(boxes.questions, ElementsAre(notAsked, confirm));
+        EXPECT_THAT(boxes.questions, ElementsAre(notFromBank, confirm));
         EXPECT_EQ(savedSettings().record("Interface").asString("CODE_DLL"), "sealbeta.dll");
         EXPECT_EQ(savedSettings().record("SetPlat").asString("NAME_PLAT"), "Новая"_dos);
     }

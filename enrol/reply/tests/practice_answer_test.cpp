@@ -36,9 +36,10 @@ std::string letterFor(const std::string& request)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<registration-request>\r\n";
     xml += formatText("<request-type type=\"%s\"/>\r\n  <unix-login>demo</unix-login>\r\n", kNewOrganisationType);
-    xml += formatText("  <signature>\r\n    <uid>{0}</uid>\r\n    <unique-name>%s</unique-name>\r\n"
-                      "    <file name=\"c00001.req\"/>\r\n    <issue-date>30.12.1899</issue-date>\r\n  </signature>\r\n",
-                      win("Первая"));
+    xml +=
+        formatText("  <signature>\r\n    <uid>{0}</uid>\r\n    <unique-name>%s</unique-name>\r\n"
+                   "    <file name=\"c00001.req\"/>\r\n    <issue-date>30.12.1899</issue-date>\r\n  </signature>\r\n",
+                   win("Первая"));
     xml += formatText("  <organization>\r\n    <account>40702810500000099999</account>\r\n"
                       "    <full-name>%s</full-name>\r\n    <sign-count>1</sign-count>\r\n"
                       "    <signature-conformity>\r\n      <sign num=\"1\" filename=\"c00001.req\"/>\r\n"
