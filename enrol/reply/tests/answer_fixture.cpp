@@ -91,6 +91,14 @@ std::string AnswerTest::answerOf(const std::vector<Entry>& entries)
     return output.bytes();
 }
 
+std::string AnswerTest::foreignMark()
+{
+    return "\r\n\r\n" +
+           platform::dosFromUtf8("  ******************** Информация системы Финдеск *******************\r\n"
+                                 "  ***         На данном документе отсутствовала подпись банка         ***\r\n") +
+           "  " + std::string(71, '*') + "\r\n";
+}
+
 std::string AnswerTest::receive(std::string_view bytes, int type, bool decoded) const
 {
     static int received = 0;

@@ -41,6 +41,9 @@ protected:
     /// The entries, uuencoded one after the other.
     [[nodiscard]] static std::string answerOf(const std::vector<Entry>& entries);
 
+    /// What a decoding run puts behind a document on which it found no signature of the bank.
+    [[nodiscard]] static std::string foreignMark();
+
     /// Puts it into the receive folder and the incoming queue, as a crypto module leaves what it decoded. Returns the
     /// name of the decoded file.
     std::string receive(std::string_view bytes, int type, bool decoded = true) const;

@@ -146,6 +146,47 @@ TEST_F(Hooks, OpenTheCipherSwitchAndQueueTheReadinessMessage)
     EXPECT_THAT(boxes.errors, ElementsAre("Не удалось извлечь сертификат."));  // of the third, which it lacks
 }
 
+TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
+{
+    writeText(kData + "enrolreply.ini", "[Section]\nNAME = SetMod\nTYPE = ALL\n");
+    setSetting("Interface", "CODE_DLL", "sealalpha.dll");
+    const std::string text =
+        answerOf({letter({{"Директор", "own.pem", 1}}),
+                  {"own.pem", ownCertificate},
+                  {"cacert.pem", authorityPem()},
+                  {"zbr.ini", platform::dosFromUtf8("[SetPlat]\r\nNAME_PLAT = Новая\r\n\r\n"
+                                                    "[Interface]\r\nCODE_DLL = sealbeta.dll\r\n")}});
+    const std::string notFromBank = "Документ 'Ответ банка' подписан не банком\nПродолжать ?";
+    const std::string confirm = "Пожалуйста подтвердите установку параметров новой организации.";
+    const struct {
+        bool marked;
+        bool goOn;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& [marked, goOn] : cases) {
+        SCOPED_TRACE(testing::Message() << marked << goOn);
+        const std::string before = folder.read(kUser + "zbr.ini");
+        const std::string name = marked ? receive(text + foreignMark(), 271) : receive(text, 271, false);
+        boxes.clear();
+        boxes.answers = {goOn ? 1 : 0, 1};
+        script.then([](QWidget& window) {
+            test::clickButton(window, "Выполнить процедуру подключения");
+            if (window.isVisible())
+                test::clickButton(window, "Выход");
+        });
+        open(271, name);
+        if (!goOn) {
+            EXPECT_THAT(boxes.questions, ElementsAre(notFromBank));
+            EXPECT_EQ(folder.read(kUser + "zbr.ini"), before);
+            EXPECT_EQ(account::settingText("Interface", "CODE_DLL"), "sealalpha.dll");
+            continue;
+        }
+        EXPECT_THAT(boxes.questions, ElementsAre(notFromBank, confirm));
+        EXPECT_EQ(savedSettings().record("Interface").asString("CODE_DLL"), "sealbeta.dll");
+        EXPECT_EQ(savedSettings().record("SetPlat").asString("NAME_PLAT"), "Новая"_dos);
+    }
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
 TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)
 {
     const std::string settings =

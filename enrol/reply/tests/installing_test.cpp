@@ -21,6 +21,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 class Installing : public AnswerTest {
 protected:
@@ -70,7 +71,39 @@ protected:
                 certificatesIn("mespro/bank")};
     }
 
+    /// Another certificate of the bank from the same authority, as PEM.
+    std::string newBankCertificate()
+    {
+        const std::string carrier = folder.path("bank" + std::to_string(++banks_)) + "/";
+        return *platform::readFile(account::remakePath(*authority.enrol(carrier, "Учебный банк", "vault")));
+    }
+
+    /// An answer that gives the director's key role 4, and the bank's certificate where the answer carries one.
+    [[nodiscard]] std::vector<Entry> entriesFor(WindowMode mode, const std::string& bank) const
+    {
+        std::vector<Entry> entries;
+        if (mode != WindowMode::BankCertificate)
+            entries = {letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}};
+        if (mode != WindowMode::UserCertificate)
+            entries.push_back({"bank.pem", bank});
+        entries.push_back({"cacert.pem", authorityPem()});
+        return entries;
+    }
+
+    [[nodiscard]] static int typeOf(WindowMode mode)
+    {
+        return mode == WindowMode::UserCertificate ? 267 : mode == WindowMode::CipherSwitch ? 269 : 275;
+    }
+
+    /// The window's button "Установить сертификат".
+    static bool install(CertificateAnswer& answer)
+    {
+        return answer.mode() == WindowMode::BankCertificate ? installBankCertificate(answer)
+                                                            : installUserCertificate(answer);
+    }
+
     test::ModalScript script;
+    int banks_ = 0;
 };
 
 TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
@@ -295,8 +328,7 @@ TEST_F(Installing, RefusesAuthoritiesThatTheCarrierDoesNotTrust)
 
 TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
 {
-    const std::string newBank =
-        *platform::readFile(account::remakePath(*authority.enrol(folder.path("bank2") + "/", "Учебный банк", "vault")));
+    const std::string newBank = newBankCertificate();
     account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
     ASSERT_TRUE(account::saveSettings());
     folder.write("keys/ca/root.pem", authorityPem());  // the answer's authority is one the carrier trusts already
@@ -314,30 +346,79 @@ TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
     EXPECT_EQ(installation().bankCert, "cert0000.pem");
 }
 
+TEST_F(Installing, PutsNoBankCertificateWhereTheAuthorityCouldNotGo)
+{
+    account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
+    ASSERT_TRUE(account::saveSettings());
+    folder.write("keys/ca", "");  // a file where the carrier's authorities belong
+    for (const WindowMode mode : {WindowMode::CipherSwitch, WindowMode::BankCertificate}) {
+        SCOPED_TRACE(typeOf(mode));
+        boxes.clear();
+        const Installation before = installation();
+        const auto answer = opened(entriesFor(mode, newBankCertificate()), typeOf(mode), mode);
+        mode == WindowMode::BankCertificate ? pickDirector() : typePassword();
+
+        EXPECT_FALSE(install(*answer));
+        EXPECT_THAT(boxes.errors, ElementsAre(StartsWith("Ошибка создания директории для сертификатов\n")));
+        EXPECT_THAT(boxes.messages, IsEmpty());
+        const Installation after = installation();
+        EXPECT_EQ(after.bankCert, before.bankCert);
+        EXPECT_EQ(after.bank, before.bank);
+        EXPECT_EQ(after.statRsa, before.statRsa);
+    }
+}
+
 TEST_F(Installing, AsksFirstWhenTheBankDidNotSignTheAnswer)
 {
-    const std::vector<Entry> entries{
-        letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}};
-    const Installation before = installation();
-    const std::string plain = receive(answerOf(entries), 267, false);
-    const std::string marked =
-        receive(answerOf(entries) + "\r\n\r\n" +
-                    platform::dosFromUtf8("  ******************** Информация системы Финдеск "
-                                          "*******************\r\n"
-                                          "  ***         На данном документе отсутствовала подпись банка "
-                                          "        ***\r\n") +
-                    "  " + std::string(71, '*') + "\r\n",
-                267);
-    for (const std::string& name : {plain, marked}) {
-        CertificateAnswer answer(folder.path(kReceive + name), WindowMode::UserCertificate);
+    enum class Unsigned { Plain, Marked };
+    const struct {
+        WindowMode mode;
+        Unsigned how;
+        bool goOn;
+    } cases[] = {
+        {WindowMode::UserCertificate, Unsigned::Plain, false}, {WindowMode::UserCertificate, Unsigned::Marked, false},
+        {WindowMode::UserCertificate, Unsigned::Plain, true},  {WindowMode::CipherSwitch, Unsigned::Plain, false},
+        {WindowMode::CipherSwitch, Unsigned::Marked, false},   {WindowMode::CipherSwitch, Unsigned::Marked, true},
+        {WindowMode::BankCertificate, Unsigned::Plain, false}, {WindowMode::BankCertificate, Unsigned::Marked, false},
+        {WindowMode::BankCertificate, Unsigned::Plain, true},
+    };
+    for (const auto& [mode, how, goOn] : cases) {
+        const int type = typeOf(mode);
+        SCOPED_TRACE(testing::Message() << type << (how == Unsigned::Plain ? " plain" : " marked") << goOn);
+        core::SimpleRecord& key = *account::getZBR_INIT()->get("KeyMP")->at(0);
+        key.add("StatRSA", mode == WindowMode::BankCertificate ? 8 : 0);  // the bank's comes for a registered one
+        key.add("CertFile", "");
+        ASSERT_TRUE(account::saveSettings());
+        const std::string newBank = newBankCertificate();
+        const std::string text = answerOf(entriesFor(mode, newBank));
+        const std::string name =
+            how == Unsigned::Plain ? receive(text, type, false) : receive(text + foreignMark(), type);
+        CertificateAnswer answer(folder.path(kReceive + name), mode);
         answer.setOrigin(originOf(account::getRecievePath(), name, "Ответ банка"_dos));
         answer.load(false);
-        boxes.answers = {0};
-        EXPECT_FALSE(installUserCertificate(answer));
+        const Installation before = installation();
+        boxes.clear();
+        boxes.answers = {goOn ? 1 : 0, 0};  // then no reserve copy
+        if (goOn)
+            mode == WindowMode::BankCertificate ? pickDirector() : typePassword();
+
+        EXPECT_EQ(install(answer), goOn);
+        ASSERT_THAT(boxes.questions, testing::Not(IsEmpty()));
+        EXPECT_EQ(boxes.questions.front(), "Документ 'Ответ банка' подписан не банком\nПродолжать ?");
+        EXPECT_THAT(boxes.errors, IsEmpty());
+        if (!goOn) {
+            EXPECT_THAT(boxes.questions, testing::SizeIs(1));
+            EXPECT_EQ(installation(), before);
+            continue;
+        }
+        if (mode != WindowMode::BankCertificate) {
+            EXPECT_EQ(keyRecord("StatRSA"), "4");
+        }
+        if (mode != WindowMode::UserCertificate) {
+            EXPECT_THAT(certificatesIn("mespro/bank"), Contains(newBank));
+            EXPECT_THAT(boxes.messages, Contains("Сертификат банка установлен."));
+        }
     }
-    EXPECT_THAT(boxes.questions, ElementsAre("Документ 'Ответ банка' подписан не банком\nПродолжать ?",
-                                             "Документ 'Ответ банка' подписан не банком\nПродолжать ?"));
-    EXPECT_EQ(installation(), before);
 }
 
 }  // namespace

@@ -270,6 +270,35 @@ TEST_F(WizardWindow, EndsWithDoneOnlyAfterTheFormsArePrinted)
     EXPECT_THAT(printed, ElementsAre(3));
 }
 
+TEST_F(WizardWindow, StaysOnTheSendingPageWhileARequestIsMissing)
+{
+    configure(1);
+    const DataModuleScope module;
+    TfMain window(pages);
+    window.setUpForMode(WizardMode::CertificateRequest);
+    ::test::showActive(window);
+    for (int step : {6, 7, kSendingStep}) {
+        ::test::pressKey(Qt::Key_F3);
+        ASSERT_EQ(window.step(), step);
+    }
+    const std::string request = account::getSendPath() + "c09999.req";
+    ASSERT_TRUE(platform::removeFile(request));
+
+    ::test::clickButton(window, "Создать запрос на регистрацию");
+    EXPECT_EQ(window.step(), kSendingStep);
+    ::test::pressKey(Qt::Key_F3);
+    EXPECT_EQ(window.step(), kSendingStep);
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка вставки файла " + platform::toUtf8(request)));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    ::test::saveScreenshot(window, "wizard-request-missing");
+
+    // Once the request is back, the same page sends the letter and moves on.
+    ASSERT_TRUE(platform::writeFile(request, "-----BEGIN CERTIFICATE REQUEST-----\n"));
+    ::test::clickButton(window, "Создать запрос на регистрацию");
+    EXPECT_EQ(window.step(), kPrintingStep);
+    EXPECT_THAT(columnOf("TYPE"), ElementsAre("264"));
+}
+
 TEST_F(WizardWindow, LeavesWithNothingDoneOnEscape)
 {
     auto* run = core::getFunction(contracts::kRegistrationWizard, contracts::kRunWizard);
