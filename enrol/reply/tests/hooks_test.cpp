@@ -157,7 +157,6 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
                   {"zbr.ini", platform::dosFromUtf8("[SetPlat]\r\nNAME_PLAT = Новая\r\n\r\n"
                                                     "[Interface]\r\nCODE_DLL = sealbeta.dll\r\n")}});
     const std::string notFromBank = "Документ 'Ответ банка' подписан не банком\nПродолжать ?";
-    const std::string confirm = "Пожалуйста подтвердите установку параметров новой организации.";
     const struct {
         bool marked;
         bool goOn;
@@ -167,8 +166,14 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
         const std::string before = folder.read(kUser + "zbr.ini");
         const std::string name = marked ? receive(text + foreignMark(), 271) : receive(text, 271, false);
         boxes.clear();
-        boxes.answers = {goOn ? 1 : 0, 1};
-        script.then([](QWidget& window) {
+        boxes.answers = {goOn ? 1 : 0};
+        script.then([this, goOn](QWidget& window) {
+            if (goOn)
+                script.then([](QWidget& question) {
+                    EXPECT_THAT(test::labelsOf(question).toStdString(),
+                                testing::HasSubstr("установку параметров новой организации"));
+                    test::clickButton(question, "Да");
+                });
             test::clickButton(window, "Выполнить процедуру подключения");
             if (window.isVisible())
                 test::clickButton(window, "Выход");
@@ -180,7 +185,7 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
             EXPECT_EQ(account::settingText("Interface", "CODE_DLL"), "sealalpha.dll");
             continue;
         }
-        EXPECT_THAT(boxes.questions, ElementsAre(notFromBank, confirm));
+        EXPECT_THAT(boxes.questions, ElementsAre(notFromBank));
         EXPECT_EQ(savedSettings().record("Interface").asString("CODE_DLL"), "sealbeta.dll");
         EXPECT_EQ(savedSettings().record("SetPlat").asString("NAME_PLAT"), "Новая"_dos);
     }

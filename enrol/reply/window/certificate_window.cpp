@@ -209,8 +209,10 @@ void TfCert::finish()
             sendReadinessMessage();
         return;
     }
-    if (confirmed(this, "Пожалуйста подтвердите установку параметров новой организации."_win) &&
-        answer_.originAccepted() && applyNewOrganisation(answer_.settingsFile()))
+    // Whether the bank sent these settings is asked before anything else, as for every answer that installs.
+    if (answer_.originAccepted() &&
+        confirmed(this, "Пожалуйста подтвердите установку параметров новой организации."_win) &&
+        applyNewOrganisation(answer_.settingsFile()))
         accept();
 }
 
