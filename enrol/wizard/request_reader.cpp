@@ -141,7 +141,8 @@ private:
     {
         const std::string_view entry = entryName(fileName.bytes());
         for (const CertificateRequest& request : dm_.mdSert.allRows()) {
-            if (request.addCertName.bytes() != entry)
+            // A request still open has no signature yet, and a role must name one.
+            if (request.addCertName.bytes() != entry || request.signId == 0)
                 continue;
             WinText signName;
             for (const Signature& signature : dm_.mdSign.allRows())

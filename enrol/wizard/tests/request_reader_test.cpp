@@ -181,5 +181,14 @@ TEST_F(RequestReader, TakesNoValueOutsideItsElement)
     EXPECT_TRUE(entries.empty());
 }
 
+TEST_F(RequestReader, GivesNoRoleToARequestStillBeingRead)
+{
+    // A role inside a signature would name a request that has no signature yet.
+    read(R"(<registration-request><request-type type="X"/><signature><file name="x.req"/>)"
+         R"(<sign num="1" filename="x.req"/></signature></registration-request>)");
+    EXPECT_EQ(module.mdSert.size(), 1);
+    EXPECT_TRUE(module.mdSO.empty());
+}
+
 }  // namespace
 }  // namespace enrolwizard
