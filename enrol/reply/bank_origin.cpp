@@ -1,5 +1,7 @@
 #include "enrol/reply/bank_origin.h"
 
+#include "enrol/reply/answer.h"
+
 #include "account/query_table.h"
 #include "account/queue_bases.h"
 #include "account/queue_row.h"
@@ -18,6 +20,23 @@ namespace {
 constexpr std::size_t kMarkFrameWidth = 71;
 constexpr std::size_t kMarkTail = 600;
 
+/// The rows of answers that this module opens. Other rows may carry in DEST what the sender chose, such as a read
+/// receipt's pairing key, and must not vouch for a file of that name.
+bool isAnswerRow(const account::QueueRow& row)
+{
+    switch (AnswerType{row.type()}) {
+    case AnswerType::UserCertificate:
+    case AnswerType::CipherSwitchData:
+    case AnswerType::NewOrganisationData:
+    case AnswerType::CipherSwitchSignal:
+    case AnswerType::BankCertificateUpdate:
+        return true;
+    case AnswerType::CipherSwitchConfirmation:
+        break;
+    }
+    return false;
+}
+
 /// A module's run gives the decoded file a name of its own; a file received as it stands keeps its SOURCE.
 bool isDecodedRow(std::string_view fileName)
 {
@@ -27,7 +46,7 @@ bool isDecodedRow(std::string_view fileName)
     account::QueryTable& table = *incoming;
     for (bool more = table.getFirst(); more; more = table.getNext()) {
         const account::QueueRow row(table);
-        if (row.dest() == fileName)
+        if (isAnswerRow(row) && row.dest() == fileName)
             return platform::foldedName(row.source()) != platform::foldedName(row.dest());
     }
     return false;

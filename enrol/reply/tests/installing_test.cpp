@@ -422,4 +422,20 @@ TEST_F(Installing, AsksFirstWhenTheBankDidNotSignTheAnswer)
 }
 
 }  // namespace
+TEST_F(Installing, ARowOfAnotherTypeDoesNotVouchForAPlainAnswerOfItsName)
+{
+    // A read receipt carries in DEST the pairing key that the sender chose.
+    const auto queueRow = [this](std::string_view name, int type, std::string_view source) {
+        const std::string path = folder.write(kReceive + std::string(source), "text");
+        ASSERT_TRUE(account::appendTask(path, type, "Ответ банка"_dos, account::QueueBase::Incoming));
+        account::QueueRow row(queue(account::QueueBase::Incoming));
+        row.setSource(std::string(source));
+        row.setDest(std::string(name));
+        ASSERT_TRUE(row.table().updateRecord());
+    };
+    queueRow("plain.dat", 801, "receipt.dat");
+    queueRow("plain.dat", 267, "plain.dat");
+    EXPECT_FALSE(originOf(account::getRecievePath(), "plain.dat", "Ответ банка"_dos).decodedByModule);
+}
+
 }  // namespace enrolreply
