@@ -351,10 +351,24 @@ bool Tdm::storeWorkingKeys()
         return false;
     const core::SimpleSection former = *stored;
     providers::copySection(&*workingKeys_, stored);
-    if (providers::saveTask())
+    if (providers::saveTask()) {
+        formerKeys_ = former;
         return true;
+    }
     *stored = former;
     return false;
+}
+
+bool Tdm::restoreStoredKeys()
+{
+    if (!formerKeys_ || !workingKeys_)
+        return true;
+    core::SimpleSection* stored = providers::getSection(workingKeys_->name());
+    if (!stored)
+        return false;
+    *stored = std::move(*formerKeys_);
+    formerKeys_.reset();
+    return providers::saveTask();
 }
 
 Tdm* dm()

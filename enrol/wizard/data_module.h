@@ -157,16 +157,19 @@ public:
 
     /// The working copy of the crypto module's key section (SignatureRecords), read from the user's settings the first
     /// time a run asks for it, so that going back and forth keeps the records of the keys made in this run. The
-    /// settings change only when the request has been queued.
+    /// settings change only when the request is sent.
     core::SimpleSection& workingKeys(std::string_view sectionName);
     /// Null until workingKeys() was asked for.
     [[nodiscard]] const core::SimpleSection* loadedWorkingKeys() const;
     /// Writes the working copy over the key section of the user's settings, and saves them. True when there was
     /// nothing to write.
     [[nodiscard]] bool storeWorkingKeys();
+    /// Puts back, and saves, the key section that the last storeWorkingKeys() replaced.
+    bool restoreStoredKeys();
 
 private:
     std::optional<core::SimpleSection> workingKeys_;
+    std::optional<core::SimpleSection> formerKeys_;
     int configuredFollower_ = 0;
 };
 

@@ -183,15 +183,20 @@ bool sendRegistrationRequest(Tdm& module, WizardMode mode)
             wxf::errMsg(wxf::ErrorText::SaveRequest);
         return false;
     }
+    // The answers to a request can be installed only where the settings know its keys, so they are stored before the
+    // letter is queued; the keys themselves are on their carriers already.
+    if (!module.storeWorkingKeys()) {
+        wxf::errMsg(wxf::ErrorText::WriteDisk);
+        platform::removeFile(*letterFile);
+        return false;
+    }
     if (!account::appendTask(*letterFile, kRegistrationLetterType, registrationComment(mode, names),
                              account::QueueBase::Outgoing)) {
         // The letter stays in the send folder, complete, for whoever looks into the refusal.
         wxf::errMsg(wxf::ErrorText::QueueRequest);
+        module.restoreStoredKeys();
         return false;
     }
-    // The request is on its way; its answers can be installed only where the settings know its keys.
-    if (!module.storeWorkingKeys())
-        wxf::errMsg(wxf::ErrorText::WriteDisk);
     return true;
 }
 

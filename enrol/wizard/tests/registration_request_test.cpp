@@ -187,6 +187,17 @@ TEST_F(RegistrationRequest, KeepsTheLetterAndTheSettingsWhenTheQueueRefusesIt)
     EXPECT_EQ(account::getZBR_INIT()->section("KeyMP").getCount(), 1);
 }
 
+TEST_F(RegistrationRequest, QueuesNothingWhenTheSettingsCannotKeepTheNewKeys)
+{
+    module.workingKeys("KeyMP").add(core::SimpleRecord{{"IdentRSA", "Иванов Иван Иванович"_dos}, {"StatRSA", "0"}});
+    std::filesystem::remove(folder.path(kUser + "zbr.ini"));
+    std::filesystem::create_directory(folder.path(kUser + "zbr.ini"));  // cannot be replaced
+    EXPECT_FALSE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка записи на диск"));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_THAT(sendFolder(), testing::Not(testing::Contains("c00003.req")));
+}
+
 // The viewer finds a request in the letter under the name that the message gives it.
 TEST_F(RegistrationRequest, NamesTheRequestsInTheWindowsCodePage)
 {
