@@ -1,7 +1,9 @@
+#include "account/user.h"
 #include "contracts/document_type.h"
 #include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/tests/module_test.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "kernel/report/compiled_form.h"
 #include "platform/certs/authority.h"
 #include "platform/certs/request.h"
@@ -173,6 +175,21 @@ TEST_F(Certificates, OfTheBankAreRecordedInTheSettings)
     const core::SimpleRecord& settings = settingsFile.record("SetMP");
     EXPECT_EQ(settings.asString("DirBankCert"), "mespro\\bank\\");
     EXPECT_EQ(settings.asString("BankCert"), "cert0000.pem");
+}
+
+TEST_F(Certificates, OfTheBankStayOutOfTheOpenSettingsWhenTheyCannotBeSaved)
+{
+    writeText(kData + "mespro.ini", "[MESPRO]\nLDIR = YES\n");
+    const std::string request = folder.path("request.pem");
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
+    const std::string bank = issue(request);
+
+    std::filesystem::remove(folder.path(kUser + "zbr.ini"));
+    std::filesystem::create_directory(folder.path(kUser + "zbr.ini"));  // cannot be replaced
+    EXPECT_NE(entry(contracts::kCopyBankCert)(bank).code, 0);
+    // A later save, by whoever makes it, must not record the certificate that this one could not.
+    const core::TaskINI& open = *account::getZBR_INIT();
+    EXPECT_TRUE(!open.has("SetMP") || open.record("SetMP").asString("BankCert").empty());
 }
 
 TEST_F(Certificates, OfTheBankWaitForAFolderThatTheUserMayRefuse)
