@@ -68,8 +68,14 @@ public:
 
     [[nodiscard]] KeyOwnerInput input() const
     {
-        return {ui::toWin(edName->text()), ui::toWin(Edit1->text()),    ui::toWin(Edit2->text()),
-                ui::toWin(Edit3->text()),  ui::toWin(edNewPsw->text()), ui::toWin(edRepPsw->text())};
+        const QString password = edNewPsw->text();
+        return {ui::toWin(edName->text()),
+                ui::toWin(Edit1->text()),
+                ui::toWin(Edit2->text()),
+                ui::toWin(Edit3->text()),
+                ui::toWin(password),
+                ui::toWin(edRepPsw->text()),
+                ui::toQString(ui::toWin(password)) != password};
     }
 
 private:
@@ -152,6 +158,10 @@ std::optional<KeyOwnerComplaint> checkKeyOwner(const KeyOwnerInput& input, KeyOw
         return KeyOwnerComplaint{enterValue, false, KeyOwnerInputField::BlockWord};
     if (form == KeyOwnerForm::NewKey && input.password != input.repeated)
         return KeyOwnerComplaint{"Новый пароль и повторно введеный должны быть одинаковы !"_win, false,
+                                 KeyOwnerInputField::Password};
+    // The key would be locked under another password than the one the user typed.
+    if (input.passwordLostCharacters)
+        return KeyOwnerComplaint{"Пароль содержит символы, которых нет в кодировке Windows"_win, false,
                                  KeyOwnerInputField::Password};
     if (input.password.size() < kShortestKeyPassword)
         return KeyOwnerComplaint{formatText("Длина пароля должна быть минимум %d знаков !"_win, kShortestKeyPassword),

@@ -24,6 +24,8 @@ struct KeyOwnerInput {
     WinText surname, firstName, patronymic;
     WinText blockWord;
     WinText password, repeated;
+    /// The typed password held a character that the Windows code page lacks, which the text above no longer has.
+    bool passwordLostCharacters = false;
 };
 
 enum class KeyOwnerInputField { None, Surname, BlockWord, Password };
