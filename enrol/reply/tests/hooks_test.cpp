@@ -5,9 +5,24 @@
 #include "view/host.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QToolButton>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace enrolreply {
 namespace {
@@ -16,6 +31,121 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr std::string_view kModule = "enrolreply.dll";
+
+/// The files of a folder that something opened while it lived, by name.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string& folder) : watch_(inotify_init1(IN_NONBLOCK))
+    {
+        EXPECT_GE(inotify_add_watch(watch_, folder.c_str(), IN_OPEN | IN_ACCESS), 0);
+    }
+    ~OpenedFiles() { close(watch_); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    [[nodiscard]] std::set<std::string> names() const
+    {
+        std::set<std::string> opened;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = read(watch_, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0)
+                    opened.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return opened;
+    }
+
+private:
+    int watch_;
+};
+
+/// Named pipes that nothing writes to: a reader of one would wait for ever. While it lives, it looks for a reader
+/// and lets it go with an empty pipe, so that a test that opened one fails instead of hanging.
+class SilentPipes {
+public:
+    explicit SilentPipes(std::vector<std::string> paths) : paths_(std::move(paths))
+    {
+        for (const std::string& path : paths_)
+            EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+        watchdog_ = std::thread([this] { watch(); });
+    }
+    ~SilentPipes()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        woken_.notify_all();
+        watchdog_.join();
+    }
+    SilentPipes(const SilentPipes&) = delete;
+    SilentPipes& operator=(const SilentPipes&) = delete;
+
+    /// The pipes that some reader opened.
+    [[nodiscard]] std::set<std::string> opened()
+    {
+        const std::lock_guard lock(mutex_);
+        return opened_;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mutex_);
+        while (!woken_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; }))
+            for (const std::string& path : paths_)
+                // Opening the writing end without waiting succeeds only while a reader holds the pipe open.
+                if (const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+                    opened_.insert(std::filesystem::path(path).filename());
+                    ::close(writer);
+                }
+    }
+
+    std::vector<std::string> paths_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool done_ = false;
+    std::set<std::string> opened_;
+    std::thread watchdog_;
+};
+
+/// A square of one colour, as PNG.
+QByteArray squareOf(QColor colour, int side)
+{
+    QImage square(side, side, QImage::Format_RGB32);
+    square.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+    return png;
+}
+
+/// Whether any pixel of the picture is close to the colour.
+bool shows(const QImage& picture, QColor colour)
+{
+    constexpr int kNear = 40;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < kNear && std::abs(pixel.green() - colour.green()) < kNear &&
+                std::abs(pixel.blue() - colour.blue()) < kNear)
+                return true;
+        }
+    return false;
+}
+
+/// All of a document, drawn at once, whatever part of it the pane scrolls to.
+QImage drawn(QTextDocument& document)
+{
+    QImage canvas(document.size().toSize().expandedTo({1, 1}), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    document.drawContents(&painter);
+    return canvas;
+}
 
 class Hooks : public AnswerTest {
 protected:
@@ -190,6 +320,70 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
         EXPECT_EQ(savedSettings().record("SetPlat").asString("NAME_PLAT"), "Новая"_dos);
     }
     EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(Hooks, ShowTheBanksPageWithItsOwnPicturesOnlyAndOpenNothingThatItNames)
+{
+    const QColor own = Qt::green;  // embedded in the page
+    const QColor local = Qt::magenta;
+    const std::string picture = folder.write("secret.png", squareOf(local, 24).toStdString());
+    SilentPipes pipes({folder.path("pipe.png"), folder.path("pipe.css"), folder.path("import.css")});
+    const QString fileUrl = QUrl::fromLocalFile(QString::fromStdString(picture)).toString();
+    const QString relative =
+        QString::fromStdString(std::filesystem::relative(picture, std::filesystem::current_path()).string());
+    const QString page =
+        "<html><head><link rel=\"stylesheet\" href=\"" +
+        QUrl::fromLocalFile(QString::fromStdString(folder.path("pipe.css"))).toString() + "\"><style>@import url(\"" +
+        QUrl::fromLocalFile(QString::fromStdString(folder.path("import.css"))).toString() +
+        "\");</style></head><body background=\"" + fileUrl +
+        "\"><p>Установите сертификат "
+        "<img src=\"data:image/png;base64," +
+        squareOf(own, 24).toBase64() + "\"> " + "<img src=\"" + fileUrl + "\"> <img src=\"" +
+        QString::fromStdString(picture) + "\" width=\"30\"> <img src=\"" + relative + "\"> <img src=\"" +
+        QUrl::fromLocalFile(QString::fromStdString(folder.path("pipe.png"))).toString() +
+        "\"></p><table background=\"" + fileUrl + "\"><tr><td style=\"background-image: url(" + fileUrl +
+        ")\">затем сообщите о готовности.</td></tr></table>"
+        "<p><img src=\"https://bank.invalid/logo.png\"><img src=\"qrc:/icons/app.png\"></p></body></html>";
+    std::vector<Entry> entries = threeCertificates();
+    entries.back().second = platform::winFromUtf8(page.toStdString()).bytes();
+    const std::string name = receive(answerOf(entries), 269);
+    const OpenedFiles opened(folder.path());
+
+    script.then([&](QWidget& window) {
+        auto* help = window.findChild<QTextBrowser*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_THAT(help->toPlainText().toStdString(), testing::HasSubstr("затем сообщите о готовности."));
+        test::saveScreenshot(window, "enrolreply-hostile-help");
+        const QImage pane = help->viewport()->grab().toImage();
+        const QImage whole = drawn(*help->document());
+        EXPECT_TRUE(shows(pane, own));
+        EXPECT_TRUE(shows(whole, own));
+        EXPECT_FALSE(shows(pane, local));
+        EXPECT_FALSE(shows(whole, local));
+        test::clickButton(window, "Выход");
+    });
+    open(269, name);
+    EXPECT_THAT(pipes.opened(), IsEmpty());
+    EXPECT_THAT(opened.names(), testing::Not(testing::Contains("secret.png")));
+}
+
+TEST_F(Hooks, CutABanksPageBeyondItsLimit)
+{
+    std::vector<Entry> entries = threeCertificates();
+    const std::string paragraph = "<p>" + std::string(1000, 'a') + "</p>";
+    std::string flood;
+    while (flood.size() < 4 * 1024 * 1024)
+        flood += paragraph;
+    entries.back().second = "<p>начало</p>"_win.bytes() + flood + "<p>конец</p>"_win.bytes();
+    script.then([&](QWidget& window) {
+        const QString shown = window.findChild<QTextBrowser*>()->toPlainText();
+        EXPECT_TRUE(shown.startsWith("начало"));
+        EXPECT_FALSE(shown.contains("конец"));
+        EXPECT_LT(shown.size(), 1024 * 1024);
+        test::clickButton(window, "Выход");
+    });
+    open(269, receive(answerOf(entries), 269));
 }
 
 TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)

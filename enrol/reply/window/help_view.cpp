@@ -2,23 +2,91 @@
 
 #include "platform/ui/text.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTextDocument>
+
+#include <optional>
+
 namespace enrolreply {
+namespace {
+
+constexpr int kLargestPictureSide = 2048;
+
+/// Picture formats that are pixels only. A vector picture may name files of its own, so it is never decoded.
+bool isPixelFormat(const QByteArray& format)
+{
+    for (const char* allowed : {"png", "jpeg", "jpg", "gif", "bmp"})
+        if (format == allowed)
+            return true;
+    return false;
+}
+
+/// The picture that a data: URL carries; nothing for any other URL and for anything that is not a sane picture.
+std::optional<QImage> embeddedPicture(const QUrl& name)
+{
+    if (name.scheme().compare("data", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QByteArray text = name.path(QUrl::FullyEncoded).toLatin1();
+    const qsizetype comma = text.indexOf(',');
+    if (comma < 0)
+        return std::nullopt;
+    const QByteArray header = text.left(comma).toLower();
+    if (!header.startsWith("image/"))
+        return std::nullopt;
+    const QByteArray payload = QByteArray::fromPercentEncoding(text.mid(comma + 1));
+    QByteArray bytes = header.endsWith(";base64") ? QByteArray::fromBase64(payload) : payload;
+
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source);
+    const QSize size = reader.size();
+    if (!isPixelFormat(reader.format()) || !size.isValid() || size.width() > kLargestPictureSide ||
+        size.height() > kLargestPictureSide)
+        return std::nullopt;
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return std::nullopt;
+    return picture;
+}
+
+/// What the document gets in place of a refused resource. It must be something: given nothing, the document and its
+/// picture handler would go and read a file of that name themselves.
+QVariant refused(int type)
+{
+    if (type == QTextDocument::ImageResource) {
+        QImage nothing(1, 1, QImage::Format_ARGB32);
+        nothing.fill(Qt::transparent);
+        return nothing;
+    }
+    return QString();
+}
+
+}  // namespace
 
 HelpView::HelpView(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
+    setSearchPaths({});
+    // A provider of the document, or one that the whole program set, would be asked before loadResource().
+    document()->setResourceProvider([](const QUrl&) { return QVariant(); });
 }
 
 void HelpView::showPage(const std::string& cp1251Html)
 {
-    setHtml(ui::toQString(WinText::fromBytes(cp1251Html)));
+    const std::string_view page = std::string_view(cp1251Html).substr(0, kPageLimit);
+    setHtml(ui::toQString(WinText::fromBytes(page)));
 }
 
-QVariant HelpView::loadResource(int /*type*/, const QUrl& /*name*/)
+QVariant HelpView::loadResource(int type, const QUrl& name)
 {
-    return {};
+    if (type == QTextDocument::ImageResource)
+        if (std::optional<QImage> picture = embeddedPicture(name))
+            return *std::move(picture);
+    return refused(type);
 }
 
 }  // namespace enrolreply

@@ -1,19 +1,27 @@
 #pragma once
 
-// The bank's page for the user, shown as it came: it is outside input, so it runs nothing, fetches nothing and opens
-// no link, not even a file of this workstation.
+// The bank's page for the user, shown as it came. It is outside input, and it is shown before anything has checked
+// where the answer came from: so it runs nothing, opens no link and reads nothing but itself. The pictures embedded in
+// the page (data: URLs) are shown; every other resource that it names, a file of this workstation, a page of the bank
+// or one of the program's own, is refused without being opened.
 
 #include <QTextBrowser>
+
+#include <cstddef>
 
 namespace enrolreply {
 
 class HelpView : public QTextBrowser {
 public:
+    /// A page is a few kilobytes of text; beyond this it is cut, so that a flood cannot hold up the window.
+    static constexpr std::size_t kPageLimit = 256 * 1024;
+
     explicit HelpView(QWidget* parent = nullptr);
 
     /// HTML in cp1251.
     void showPage(const std::string& cp1251Html);
 
+    /// The one door through which the page reaches anything beyond its text.
     [[nodiscard]] QVariant loadResource(int type, const QUrl& name) override;
 };
 
