@@ -1,5 +1,6 @@
 #include "enrol/reply/installing.h"
 
+#include "account/user.h"
 #include "contracts/crypto_module.h"
 #include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
@@ -10,8 +11,6 @@
 #include "enrol/reply/certificate_answer.h"
 #include "enrol/reply/module_calls.h"
 #include "kernel/data/io/paths.h"
-#include "platform/os/library.h"
-#include "platform/os/path_resolver.h"
 #include "platform/ui/text.h"
 
 #include <QString>
@@ -143,8 +142,8 @@ void offerReserveCopy(std::string_view keyPath)
     auto* copy = certificateModule(contracts::kMakeReserveCopy);
     if (!copy)
         return;
-    const auto folder = providers::chooseKeyDir("Выбор директории резервных ключей"_win,
-                                                platform::storedPath(platform::programFolder()), {});
+    // Like the key folders, a reserve copy starts in the installation's folder, not in the program's.
+    const auto folder = providers::chooseKeyDir("Выбор директории резервных ключей"_win, account::remakePath(""), {});
     if (folder)
         copy(keyPath, *folder);
 }
@@ -251,15 +250,16 @@ bool installBankCertificate(CertificateAnswer& answer)
     if (!holdsTogether(certificates, *signature, answer.origin()))
         return false;
 
-    // The authority goes first: a bank certificate that nothing on the carrier vouches for would stop every session.
+    // The authority goes onto the carrier first: a bank certificate that nothing on the carrier vouches for would stop
+    // every session. The user hears of the bank's certificate first all the same, as the bank's instructions have it.
     for (const Scratch& authority : certificates.authorities)
         if (copyAuthority(authority->path(), *signer) != 0)
             return false;
+    const bool bankInstalled = copyBank(certificates.bank->path()).code == 0;
+    if (bankInstalled)
+        wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
     wxf::wxfWinShowMessage("Сертификат авторитета установлен на ключевой носитель."_win);
-    if (copyBank(certificates.bank->path()).code != 0)
-        return false;
-    wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
-    return true;
+    return bankInstalled;
 }
 
 }  // namespace enrolreply

@@ -144,6 +144,7 @@ TEST_F(Installing, CopiesTheCarrierIntoTheReserveFolderThatTheUserChooses)
     script.then([&](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Выбор директории резервных ключей");
         EXPECT_EQ(dialog.objectName(), "TfSelectDir");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("dirEdit")->text(), QString::fromStdString(folder.path()));
         test::saveScreenshot(dialog, "enrolreply-reserve-folder");
         test::clickButton(dialog, "Каталог на жестком диске");
         dialog.findChild<QLineEdit*>("dirEdit")->setText(QString::fromStdString(reserve));
@@ -340,7 +341,7 @@ TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
     pickDirector();
     ASSERT_TRUE(installBankCertificate(*update));
     EXPECT_THAT(boxes.messages,
-                ElementsAre("Сертификат авторитета установлен на ключевой носитель.", "Сертификат банка установлен."));
+                ElementsAre("Сертификат банка установлен.", "Сертификат авторитета установлен на ключевой носитель."));
     EXPECT_THAT(certificatesIn("keys/ca"), ElementsAre(authorityPem()));
     EXPECT_THAT(certificatesIn("mespro/bank"), Contains(newBank));
     EXPECT_EQ(installation().bankCert, "cert0000.pem");

@@ -83,7 +83,7 @@ TEST_F(Road, InstallsTheBanksNewCertificateWithoutAQuestion)
 
     EXPECT_THAT(boxes.questions, IsEmpty());
     EXPECT_THAT(boxes.messages,
-                ElementsAre("Сертификат авторитета установлен на ключевой носитель.", "Сертификат банка установлен."));
+                ElementsAre("Сертификат банка установлен.", "Сертификат авторитета установлен на ключевой носитель."));
     EXPECT_THAT(certificatesIn("mespro/bank"), testing::Contains(newBank));
     EXPECT_EQ(savedSettings().record("SetMP").asString("BankCert"), "cert0000.pem");
 }
