@@ -43,7 +43,7 @@ void CertificateAnswer::loadLetter(AnswerFile& answer)
 {
     const auto letter = answer.read(kLetterEntry);
     if (!letter) {
-        wxf::wxfWinErrorMessage("Ошибка чтения приложенных серитфикатов"_win);
+        wxf::wxfWinErrorMessage("Ошибка чтения приложенных серитфикатов"_win);  // the system's spelling
         return;
     }
     core::SimpleTask task;

@@ -190,6 +190,7 @@ bool installUserCertificate(CertificateAnswer& answer)
     if (!checkKey)
         return false;
     if (checkKey(certificates.own->path(), keyPath, entry->password) != 0) {
+        // "соответсвует" is the system's spelling.
         wxf::wxfWinErrorMessage("Сертификат не соответсвует существующему секретному ключу или неверно задан пароль к "
                                 "секретному ключу."_win);
         return false;

@@ -64,6 +64,7 @@ bool applyNewOrganisation(std::string_view bankSettingsFile)
 {
     core::TaskINI rules(account::remakePath(kRulesFile));
     if (!rules.open()) {
+        // "отрытия" is the system's spelling, here and below.
         wxf::wxfWinErrorMessage("Ошибка отрытия файла настроек установки enrolreply.ini"_win);
         return false;
     }

@@ -24,6 +24,7 @@ std::optional<Server> knownServer(const std::string& address, int port, const st
     core::TaskINI list(account::remakePath(kServerList));
     // A workstation that never had a list starts one; one that cannot be read is not overwritten.
     if (!list.open() && platform::exists(list.fileName())) {
+        // "отрытия" is the system's spelling, here and below.
         wxf::wxfWinErrorMessage("Ошибка отрытия файла настроек IP соединений"_win);
         return std::nullopt;
     }

@@ -295,7 +295,7 @@ int Tdm::addSignature(const WinText& name, const WinText& directory, const WinTe
 {
     const auto guid = account::getGUID();
     if (!guid) {
-        wxf::wxfWinErrorMessage("Ощибка получения идентификатора запроса"_win);
+        wxf::wxfWinErrorMessage("Ощибка получения идентификатора запроса"_win);  // the system's spelling
         return 0;
     }
     const int id =

@@ -157,6 +157,7 @@ std::optional<KeyOwnerComplaint> checkKeyOwner(const KeyOwnerInput& input, KeyOw
     if (withoutOuterBlanks(input.blockWord).empty())
         return KeyOwnerComplaint{enterValue, false, KeyOwnerInputField::BlockWord};
     if (form == KeyOwnerForm::NewKey && input.password != input.repeated)
+        // "введеный" is the system's spelling.
         return KeyOwnerComplaint{"Новый пароль и повторно введеный должны быть одинаковы !"_win, false,
                                  KeyOwnerInputField::Password};
     // The key would be locked under another password than the one the user typed.

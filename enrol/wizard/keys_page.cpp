@@ -89,6 +89,7 @@ TfrStep7::TfrStep7()
 
     roles_ = new QTableView;
     roles_->setObjectName("rolesGrid");
+    // "Наменование" is the system's caption, misspelling and all.
     rolesModel_ = enrol::rowsModel<SignatureRole>(
         dm()->mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
                      {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});

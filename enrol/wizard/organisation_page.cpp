@@ -69,7 +69,7 @@ std::optional<MissingDetail> missingDetail(const Organisation& organisation)
         {&organisation.address, "Введите адрес организации"},
         {&organisation.dest, "Введите местонахождение организации"},
         {&organisation.orgReg, "Введите наименование документа о регистрации организации"},
-        {&organisation.telef, "Введите контактный тедефон организации"},
+        {&organisation.telef, "Введите контактный тедефон организации"},  // the system's spelling
     };
     for (int input = kName; const auto& [value, text] : required) {
         if (value->empty())

@@ -36,7 +36,7 @@ const CertificateRequest* requestOf(const Tdm& module, int signId)
     for (const CertificateRequest& request : module.mdSert.allRows())
         if (request.signId == signId)
             return &request;
-    wxf::wxfWinErrorMessage("Не найден запрос на серитфикат !"_win);
+    wxf::wxfWinErrorMessage("Не найден запрос на серитфикат !"_win);  // the system's spelling
     return nullptr;
 }
 

@@ -61,6 +61,7 @@ TfView::TfView(QWidget* parent) : QDialog(parent ? parent : ui::dialogParent())
     auto* signaturesLayout = new QVBoxLayout(signatures);
     auto* roles = new QTableView;
     roles->setObjectName("rolesGrid");
+    // "Наменование" is the system's caption, misspelling and all.
     rolesModel_ = enrol::rowsModel<SignatureRole>(
         dm()->mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
                      {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});
