@@ -34,6 +34,19 @@ std::string requestName(const SertRow& request)
     return DOS2WIN(core::getFileName(request.pathReq)).bytes();
 }
 
+/// The letter is a text file as the bank's side writes them: every line ends in CR LF, the encoded ones too.
+std::string withCrLf(std::string_view text)
+{
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 32);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
+            lines += '\r';
+        lines += text[at];
+    }
+    return lines;
+}
+
 class XmlLines {
 public:
     void add(std::string_view line) { xml_.append(line).append("\r\n"); }
@@ -121,7 +134,7 @@ std::optional<std::string> classicLetter(const Tdm& dm)
             return std::nullopt;
         }
     }
-    return letter.bytes();
+    return withCrLf(letter.bytes());
 }
 
 bool sendClassicRequest(const Tdm& dm)

@@ -98,6 +98,13 @@ TEST_F(ClassicRequest, QueuesOneLetterWithTheMessageAndEveryRequest)
     EXPECT_EQ(core::uu_decodeBytes(entries, "c00001.req"), "Первый запрос");
     EXPECT_EQ(core::uu_decodeBytes(entries, "c00002.req"), "Второй запрос");
     EXPECT_THAT(boxes.errors, IsEmpty());
+
+    // A text file of the bank's world: every line ends in CR LF, the encoded ones and their "end" too.
+    ASSERT_TRUE(letter.ends_with("end\r\n"));
+    std::size_t lines = 0;
+    for (std::size_t end = letter.find('\n'); end != std::string::npos; end = letter.find('\n', end + 1), ++lines)
+        ASSERT_TRUE(end > 0 && letter[end - 1] == '\r') << "line " << lines + 1;
+    EXPECT_GT(lines, 20U);
 }
 
 // A reader finds a request in the letter under the name that the message gives it.
