@@ -2,6 +2,7 @@
 
 #include "account/guid.h"
 #include "account/user.h"
+#include "contracts/crypto_module.h"
 #include "crypto/providers/shared/task_settings.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
@@ -10,6 +11,7 @@
 
 #include <charconv>
 #include <memory>
+#include <set>
 
 namespace enrolwizard {
 namespace {
@@ -325,6 +327,41 @@ void Tdm::removeCurrentSignature()
 bool Tdm::findCertificateRequest(int signId)
 {
     return mdSert.locate([signId](const CertificateRequest& row) { return row.signId == signId; });
+}
+
+std::vector<RoleType> Tdm::signaturesWithoutKey() const
+{
+    const Organisation* organisation = mdOrg.current();
+    if (!organisation)
+        return {};
+    std::set<int> held;
+    std::set<WinText> requested;
+    for (const SignatureRole& role : mdSO.allRows())
+        if (role.orgId == organisation->id) {
+            held.insert(role.type);
+            requested.insert(role.name);
+        }
+    if (workingKeys_)
+        for (int index = 0; index < workingKeys_->getCount(); ++index) {
+            const core::SimpleRecord& key = *workingKeys_->at(index);
+            if (requested.contains(DOS2WIN(key.asString(contracts::kSignatureName))))
+                continue;  // the answer gives it the role of its request
+            switch (static_cast<contracts::SignerRole>(key.asInt(contracts::kSignatureRole))) {
+            case contracts::SignerRole::First:
+                held.insert(static_cast<int>(RoleType::First));
+                break;
+            case contracts::SignerRole::Second:
+                held.insert(static_cast<int>(RoleType::Second));
+                break;
+            default:
+                break;
+            }
+        }
+    std::vector<RoleType> missing;
+    for (const RoleType role : {RoleType::First, RoleType::Second})
+        if (static_cast<int>(role) <= organisation->sign && !held.contains(static_cast<int>(role)))
+            missing.push_back(role);
+    return missing;
 }
 
 core::SimpleSection& Tdm::workingKeys(std::string_view sectionName)

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace enrolwizard {
 
@@ -154,6 +155,10 @@ public:
     void removeCurrentSignature();
     /// mdSert positioned on the first request of the signature, scanning from the first.
     bool findCertificateRequest(int signId);
+    /// The signatures that the current organisation's documents need (the first, and the second when it needs two)
+    /// that no key will give once the request is answered: no role of this run has them, nor does a key of the working
+    /// copy that keeps its role, being in no role of this run.
+    [[nodiscard]] std::vector<RoleType> signaturesWithoutKey() const;
 
     /// The working copy of the crypto module's key section (SignatureRecords), read from the user's settings the first
     /// time a run asks for it, so that going back and forth keeps the records of the keys made in this run. The

@@ -5,7 +5,9 @@
 #include "enrol/wizard/help_pages.h"
 #include "enrol/wizard/registration_request.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/ui/icons.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +19,21 @@ namespace {
 
 constexpr int kFewestCopies = 2;  // one for the bank and one for the organisation
 constexpr int kMostCopies = 100;
+constexpr int kWarningSide = 24;
+
+/// What the user must know before sending a request after which documents cannot be signed in full; empty when
+/// every signature that they need has a key.
+QString withoutKeyNote(const std::vector<RoleType>& missing, int needed)
+{
+    if (missing.empty())
+        return {};
+    const QString which = missing.size() > 1                   ? "ни первую, ни вторую подпись"
+                          : missing.front() == RoleType::First ? "первую подпись"
+                                                               : "вторую подпись";
+    const QString how = needed > 1 ? "двумя подписями" : "одной подписью";
+    return "Ни один ключ не получит " + which + ", а документы организации подписываются " + how +
+           ": после этого запроса подписать их полностью будет нечем. Ключ можно добавить, вернувшись назад (F2).";
+}
 
 }  // namespace
 
@@ -30,6 +47,21 @@ TfrStep8::TfrStep8()
     layout->addStretch(1);
     layout->addWidget(button);
     layout->addStretch(1);
+    auto* withoutKey = new QFrame(this);
+    withoutKey->setObjectName("withoutKey");
+    withoutKey->setFrameShape(QFrame::StyledPanel);
+    withoutKey_ = withoutKey;
+    auto* note = new QHBoxLayout(withoutKey_);
+    auto* warning = new QLabel(withoutKey_);
+    warning->setPixmap(ui::icon("warning").pixmap(kWarningSide, kWarningSide));
+    warning->setAlignment(Qt::AlignTop);
+    withoutKeyText_ = new QLabel(withoutKey_);
+    withoutKeyText_->setWordWrap(true);
+    withoutKeyText_->setTextFormat(Qt::PlainText);
+    note->addWidget(warning);
+    note->addWidget(withoutKeyText_, 1);
+    withoutKey_->hide();
+    body().addWidget(withoutKey_);
     body().addWidget(group);
     body().addStretch(1);
     button_ = button;
@@ -39,6 +71,14 @@ TfrStep8::TfrStep8()
 int TfrStep8::onShow()
 {
     enableForward(false);
+    // A scheduled change keeps every key's role; the other wizards give the roles that their requests name.
+    const Tdm& module = *dm();
+    const Organisation* organisation = module.mdOrg.current();
+    const QString note = mode() == WizardMode::ScheduledKeyChange || !organisation
+                             ? QString()
+                             : withoutKeyNote(module.signaturesWithoutKey(), organisation->sign);
+    withoutKeyText_->setText(note);
+    withoutKey_->setVisible(!note.isEmpty());
     return 0;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // The last two steps: TfrStep8 queues the registration request, TfrStep9 prints the forms that the organisation signs
-// on paper. Neither lets the wizard move on before its action has succeeded.
+// on paper. Neither lets the wizard move on before its action has succeeded. Before the request goes, TfrStep8 says
+// which signature of the organisation's documents its roles leave without a key.
 
 #include "enrol/wizard/page.h"
 
 #include <functional>
 
+class QLabel;
 class QSpinBox;
 
 namespace enrolwizard {
@@ -23,6 +25,8 @@ private:
     void send();
 
     QWidget* button_;
+    QWidget* withoutKey_;
+    QLabel* withoutKeyText_;
 };
 
 /// Prints the forms of every certificate request, each that many times, into the document lists' open batch.

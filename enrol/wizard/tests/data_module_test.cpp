@@ -170,6 +170,42 @@ TEST_F(DataModule, ReadsTheWorkingCopyOfTheKeysOncePerRun)
     EXPECT_EQ(stored.at(1)->asInt("StatRSA", -1), 0);
 }
 
+TEST_F(DataModule, TellsWhichSignaturesOfTheOrganisationNoKeyWillGive)
+{
+    using enum RoleType;
+    using Role = std::pair<std::string_view, RoleType>;
+    const struct {
+        int needed;
+        std::vector<Role> requested;
+        std::vector<std::pair<std::string_view, int>> settings;  ///< IdentRSA and StatRSA of the keys held already
+        std::vector<RoleType> missing;
+    } cases[] = {
+        {1, {{"Иванов", First}}, {}, {}},
+        {2, {{"Иванов", First}}, {}, {Second}},
+        {2, {{"Иванов", First}, {"Петров", Second}}, {}, {}},
+        {2, {{"Оператор", Operator}}, {}, {First, Second}},
+        {2, {{"Иванов", First}}, {{"Петров", 4}}, {}},         // a key of the settings keeps the second
+        {2, {{"Иванов", First}}, {{"Иванов", 4}}, {Second}},   // its request makes it the first instead
+        {2, {{"Иванов", First}}, {{"Сидоров", 2}}, {Second}},  // an operator signs neither
+        {1, {{"Оператор", Operator}}, {{"Петров", 8}}, {}},
+    };
+    for (const auto& [needed, requested, settings, missing] : cases) {
+        account::getZBR_INIT()->add("KeyMP").clear();
+        for (const auto& [name, role] : settings)
+            addRecord("KeyMP", {{"IdentRSA", platform::dosFromUtf8(name)}, {"StatRSA", std::to_string(role)}});
+        Tdm wizard;
+        std::ignore = wizard.workingKeys("KeyMP");
+        wizard.editOrganisation().sign = needed;
+        wizard.mdOrg.post();
+        for (const auto& [name, role] : requested) {
+            const WinText owner = platform::winFromUtf8(name);
+            wizard.addSignatureRole(wizard.addSignature(owner, {}, {}), static_cast<int>(role), owner, true);
+        }
+        EXPECT_EQ(wizard.signaturesWithoutKey(), missing)
+            << needed << " " << requested.size() << " " << settings.size();
+    }
+}
+
 TEST(DataModuleValues, TellsRoublesRolesAndDates)
 {
     EXPECT_TRUE((Account{.account = WinText::fromBytes(kRouble)}.rur()));

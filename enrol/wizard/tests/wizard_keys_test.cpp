@@ -90,6 +90,11 @@ TEST_F(WizardKeys, KeepTheKeyMadeBeforeGoingBackAndStoreItOnceTheRequestIsQueued
 
     test::pressKey(Qt::Key_F3);
     ASSERT_EQ(window.step(), 8);
+    // The organisation signs with two signatures, and the one key is the first.
+    EXPECT_THAT(test::labelsOf(window).toStdString(),
+                HasSubstr("Ни один ключ не получит вторую подпись, а документы организации подписываются двумя "
+                          "подписями"));
+    test::saveScreenshot(window, "enrolwizard-sending-step");
     test::clickButton(window, "Создать запрос на регистрацию");
     ASSERT_EQ(window.step(), 9);
     test::clickButton(window, "Печать бланков регистрации");
