@@ -6,6 +6,7 @@
 #include "platform/tapi/modem.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
 
@@ -51,6 +52,25 @@ void select(QComboBox* box, const QString& value)
 {
     if (const int index = box->findText(value, Qt::MatchFixedString); index >= 0)
         box->setCurrentIndex(index);
+}
+
+/// PortDevice as a person reads it, with the system's separators: "BANK\modem-line" is "BANK/modem-line".
+QString shownPortDevice(std::string_view stored)
+{
+    return stored.empty() ? QString() : ui::realPath(stored);
+}
+
+/// What a person typed as PortDevice, stored as the settings store paths: one relative to the installation with
+/// backslashes, an absolute one as it stands.
+std::string storedPortDevice(const QString& shown)
+{
+    const QString path = shown.trimmed();
+    if (path.isEmpty())
+        return {};
+    std::string stored = ui::storedPath(path);
+    if (!stored.starts_with('/'))
+        std::ranges::replace(stored, '/', '\\');
+    return stored;
 }
 
 class ModemDialog : public QDialog {
@@ -108,6 +128,16 @@ private:
 
         auto* line = new QFormLayout;
         line->addRow("Порт", port_);
+        device_->setObjectName("tdevice");
+        device_->setPlaceholderText("вместо COM-порта");
+        device_->setToolTip("USB-порт или псевдотерминал вместо COM-порта, например /dev/ttyUSB0. "
+                            "Относительный путь отсчитывается от папки установки.");
+        device_->setClearButtonEnabled(true);
+        constexpr int kDeviceColumns = 26;  // room for "/dev/serial/by-id/..." to start readably
+        device_->setMinimumWidth(device_->fontMetrics().averageCharWidth() * kDeviceColumns);
+        connect(device_, &QLineEdit::textChanged, this,
+                [this](const QString& device) { port_->setEnabled(device.trimmed().isEmpty()); });
+        line->addRow("Устройство", device_);
         line->addRow("Скорость", speed_);
         line->addRow("Биты данных", dataBits_);
         line->addRow("Четность", parity_);
@@ -190,6 +220,7 @@ private:
         select(stopBits_, text("StopBit", "1"));
         packetSize_->setValue(record_.asInt("PackSize", kDefaultPacketSize));
         select(port_, QString("COM%1").arg(record_.asInt("Port", 0) + 1));
+        device_->setText(shownPortDevice(record_.getStrField("PortDevice", "")));
         const int flow = record_.asInt("FlowControl", 0);
         for (std::size_t i = 0; i < flow_.size(); ++i)
             flow_[i]->setChecked((flow & (1 << i)) != 0);
@@ -238,6 +269,9 @@ private:
         put("StopBit", stopBits_->currentText());
         record_.add("PackSize", packetSize_->value());
         record_.add("Port", std::max(0, port_->currentText().mid(3).toInt() - 1));
+        // A path that was not changed is kept as it was stored.
+        if (device_->text() != shownPortDevice(record_.getStrField("PortDevice", "")))
+            record_.add("PortDevice", storedPortDevice(device_->text()));
         int flow = 0;
         for (std::size_t i = 0; i < flow_.size(); ++i)
             flow |= flow_[i]->isChecked() ? 1 << i : 0;
@@ -260,6 +294,7 @@ private:
     QComboBox* dataBits_ = nullptr;
     QComboBox* parity_ = nullptr;
     QComboBox* stopBits_ = nullptr;
+    QLineEdit* device_ = new QLineEdit;
     QSpinBox* packetSize_ = new QSpinBox;
     std::array<QCheckBox*, 3> flow_{new QCheckBox("Программный контроль ( XON / XOFF )"),
                                     new QCheckBox("Аппаратный контроль ( CTS / RTS )"),

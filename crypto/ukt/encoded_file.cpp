@@ -6,6 +6,7 @@
 #include "crypto/ukt/signed_file.h"
 #include "crypto/ukt/storage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -149,66 +150,157 @@ int wrapSessionKey(ZbrContext& context, const UserKey& sender, const gost::Point
     return 0;
 }
 
+namespace {
+
+constexpr std::size_t kPiece = 1 << 20;
+
+/// The body, hashed as it is written and enciphered in gamma mode on its way to the file, so that it is never held
+/// whole. The gamma runs on across pieces of whole blocks: each piece's last enciphered block feeds the next one.
+class BodyWriter {
+public:
+    BodyWriter(const gost::CipherKey& key, PieceWriter& output) : key_(key), iv_(kIv), output_(output) {}
+
+    [[nodiscard]] bool write(std::string_view plain)
+    {
+        hasher_.update(plain);
+        pending_ += plain;
+        return pending_.size() < kPiece || encipher(pending_.size() / gost::kBlockSize * gost::kBlockSize);
+    }
+
+    /// Ends the body with the hash of all before it.
+    [[nodiscard]] bool finish()
+    {
+        pending_ += bytesOf(hasher_.finish());
+        return encipher(pending_.size());
+    }
+
+private:
+    bool encipher(std::size_t size)
+    {
+        if (!gost::encryptCfb(key_, iv_, std::span(pending_).first(size)))
+            return false;
+        if (size >= gost::kBlockSize)
+            std::memcpy(iv_.data(), pending_.data() + size - gost::kBlockSize, gost::kBlockSize);
+        output_.write(std::string_view(pending_).substr(0, size));
+        pending_.erase(0, size);
+        return true;
+    }
+
+    const gost::CipherKey& key_;
+    gost::Iv iv_;
+    gost::Hasher hasher_;
+    PieceWriter& output_;
+    std::string pending_;
+};
+
+/// The bytes [at, end) of a file in pieces, an empty one at the end; nothing when a read fails.
+class Pieces {
+public:
+    Pieces(const PieceReader& file, std::uint64_t at, std::uint64_t end) : file_(file), at_(at), end_(end) {}
+
+    std::optional<std::string_view> operator()()
+    {
+        buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, end_ - at_)));
+        if (!file_.read(at_, buffer_))
+            return std::nullopt;
+        at_ += buffer_.size();
+        return std::string_view(buffer_);
+    }
+
+private:
+    const PieceReader& file_;
+    std::uint64_t at_;
+    std::uint64_t end_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+// The signed file is read in pieces and the encrypted one written in pieces, so that only packed data is held whole.
 int encodeFile(ZbrContext& context, const char* inFile, const char* outFile, Packing packing)
 {
-    FileRead input = readWhole(inFile);
-    if (input.code != 0) {
+    PieceReader input(inFile);
+    const auto cannotRead = [] {
         std::fputs("Can not read data!\n", stdout);
         return ZBR_FAILED;
-    }
-    if (!looksSigned(input.bytes)) {
+    };
+    if (input.code() != 0)
+        return cannotRead();
+    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(kSignedHeaderSize, input.size())), '\0');
+    if (!input.read(0, head))
+        return cannotRead();
+    if (!looksSigned(head)) {
         context.fail("File not sign in _I_ZBREncodeFile", ZBR_FAILED);
         return ZBR_FAILED;
     }
-    const auto parts = splitSigned(input.bytes);
-    if (!parts) {
+    const auto layout = signedLayout(head, input.size());
+    if (!layout) {
         context.fail("Sign bad len in _I_ZBREncodeFile", ZBR_FAILED);
         return ZBR_FAILED;
     }
-    std::string_view data = parts->data;
-    std::string packed;
+    const std::uint64_t dataEnd = kSignedHeaderSize + layout->dataSize;
+    std::string signatures(static_cast<std::size_t>(layout->signaturesSize), '\0');
+    std::string tag(static_cast<std::size_t>(std::min<std::uint64_t>(kPackedTag.size(), layout->dataSize)), '\0');
+    if (!input.read(dataEnd, signatures) || !input.read(kSignedHeaderSize, tag))
+        return cannotRead();
+
+    PackedPieces packed;
     // Data that begins like packed data is packed in any case, or decryption would take it for packed and fail.
-    if (packing == Packing::On || isPacked(data)) {
-        const int code = pack(data, packed, [&](std::size_t read, std::size_t written) {
-            const auto percent = data.empty() ? 100u : static_cast<unsigned>(read * 100 / data.size());
-            std::printf("\rcompressed %u -> %u bytes (%u%% done)\n", static_cast<unsigned>(read),
-                        static_cast<unsigned>(written), percent);
-        });
+    if (packing == Packing::On || isPacked(tag)) {
+        const auto reason = packing == Packing::On ? PackReason::Asked : PackReason::Tag;
+        const int code =
+            pack(Pieces(input, kSignedHeaderSize, dataEnd), packed, reason, [&](std::size_t read, std::size_t written) {
+                const auto percent =
+                    layout->dataSize == 0 ? 100u : static_cast<unsigned>(read * 100 / layout->dataSize);
+                std::printf("\rcompressed %u -> %u bytes (%u%% done)\n", static_cast<unsigned>(read),
+                            static_cast<unsigned>(written), percent);
+            });
         if (code != 0) {
             context.fail("Open data compress error in _I_ZBREncodeFile", code == ZBR_OUT_OF_MEMORY ? code : -1);
             return ZBR_FAILED;
         }
-        data = packed;
     }
     if (!context.sessionKey) {
         context.fail("Bad args for ZBRMakeCryptSend in _I_ZBREncodeFile", ZBR_FAILED);
         return ZBR_FAILED;
     }
 
-    const std::size_t count = parts->signatures.size() / kSignatureSize;
-    const std::size_t bodySize = kCountSize + data.size() + parts->signatures.size() + kHashSize;
-    std::string output;
-    output.reserve(kHeaderSize + bodySize + context.wrappedKeys.size() + context.keyIds.size());
-    output += kEncodedTag;
-    output += numberField(context.wrappedKeys.size(), kLengthSize, '\0');
-    output += numberField(context.keyIds.size(), kLengthSize, '\0');
-    output += numberField(count, kCountSize, '0');
-    output += data;
-    output += parts->signatures;
-    packed = {};
-    input.bytes = {};
-    output += bytesOf(gost::hash(std::string_view(output).substr(kHeaderSize)));
-    if (!gost::encryptCfb(*context.sessionKey, kIv, std::span(output).subspan(kHeaderSize))) {
+    PieceWriter output(outFile ? outFile : "");
+    const auto cannotWrite = [&context](int code) {
+        context.fail("Bad call write_file in _I_ZBREncodeFile", code);
+        return ZBR_FAILED;
+    };
+    if (output.code() != 0)
+        return cannotWrite(output.code());
+    output.write(kEncodedTag);
+    output.write(numberField(context.wrappedKeys.size(), kLengthSize, '\0'));
+    output.write(numberField(context.keyIds.size(), kLengthSize, '\0'));
+
+    BodyWriter body(*context.sessionKey, output);
+    bool enciphered = body.write(numberField(signatures.size() / kSignatureSize, kCountSize, '0'));
+    if (!packed.empty()) {
+        for (std::string& piece : packed) {
+            enciphered = enciphered && body.write(piece);
+            piece = {};
+        }
+    } else {
+        Pieces data(input, kSignedHeaderSize, dataEnd);
+        std::optional<std::string_view> piece;
+        while (enciphered && (piece = data()) && !piece->empty())
+            enciphered = body.write(*piece);
+        // A file cut short under us is not sent as if it were whole.
+        if (!piece)
+            return cannotRead();
+    }
+    if (!enciphered || !body.write(signatures) || !body.finish()) {
         context.fail("Bad call ZBRMakeCryptSend in _I_ZBREncodeFile", ZBR_FAILED);
         return ZBR_FAILED;
     }
-    output += context.wrappedKeys;
-    output += context.keyIds;
-
-    if (const int code = writeWhole(outFile ? outFile : "", output)) {
-        context.fail("Bad call write_file in _I_ZBREncodeFile", code);
-        return ZBR_FAILED;
-    }
+    output.write(context.wrappedKeys);
+    output.write(context.keyIds);
+    input.close();
+    if (const int code = output.commit())
+        return cannotWrite(code);
     return 0;
 }
 

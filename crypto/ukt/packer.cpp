@@ -14,6 +14,9 @@ namespace ukt {
 namespace {
 
 constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kTaggedHeaderSize = kHeaderSize + 4;
+/// The last word of the longer header: the data was packed only because it began with the tag.
+constexpr std::uint32_t kPackedForTag = 1;
 constexpr std::size_t kChunk = 1 << 20;
 constexpr int kRawDeflate = -15;  // window bits: a raw stream, neither zlib's header nor gzip's
 constexpr int kOtherFailure = -1;
@@ -58,7 +61,7 @@ bool isPacked(std::string_view data)
     return data.substr(0, kPackedTag.size()) == kPackedTag;
 }
 
-int pack(std::string_view data, std::string& packed, const PackProgress& progress)
+int pack(const PieceSource& data, PackedPieces& packed, PackReason reason, const PackProgress& progress)
 {
     try {
         z_stream stream{};
@@ -66,42 +69,76 @@ int pack(std::string_view data, std::string& packed, const PackProgress& progres
             return ZBR_OUT_OF_MEMORY;
         const std::unique_ptr<z_stream, DeflateEnd> end(&stream);
 
-        std::string body;
-        body.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
-        stream.next_out = reinterpret_cast<Bytef*>(body.data());
-        stream.avail_out = static_cast<uInt>(body.size());
-        std::size_t read = 0;
-        int status = Z_OK;
-        while (status != Z_STREAM_END) {
-            const std::size_t size = std::min(kChunk, data.size() - read);
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + read));
-            stream.avail_in = static_cast<uInt>(size);
-            const bool last = read + size == data.size();
-            status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            if (status == Z_STREAM_ERROR || (status == Z_BUF_ERROR && stream.avail_out == 0))
-                return kOtherFailure;
-            read += size - stream.avail_in;
-            if (progress)
-                progress(read, stream.total_out);
-        }
-        body.resize(stream.total_out);
-
         packed.clear();
-        packed.reserve(kHeaderSize + body.size());
-        packed += kPackedTag;
-        putWord(packed, kHeaderSize);
-        putWord(packed, static_cast<std::uint32_t>(body.size()));
-        putWord(packed, crcOf(body));
-        putWord(packed, static_cast<std::uint32_t>(data.size()));
-        putWord(packed, crcOf(data));
-        packed += body;
+        packed.emplace_back();  // the header, once the sizes are known
+        uLong dataCrc = crc32(0, nullptr, 0);
+        uLong packedCrc = crc32(0, nullptr, 0);
+        std::uint64_t read = 0;
+        for (int status = Z_OK; status != Z_STREAM_END;) {
+            const std::optional<std::string_view> piece = data();
+            if (!piece)
+                return kOtherFailure;
+            const bool last = piece->empty();
+            dataCrc = crc32(dataCrc, reinterpret_cast<const Bytef*>(piece->data()), static_cast<uInt>(piece->size()));
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece->data()));
+            stream.avail_in = static_cast<uInt>(piece->size());
+            do {
+                if (packed.size() == 1 || packed.back().size() == kChunk) {
+                    packed.emplace_back();
+                    packed.back().reserve(kChunk);
+                }
+                std::string& out = packed.back();
+                const std::size_t before = out.size();
+                out.resize(kChunk);
+                stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+                stream.avail_out = static_cast<uInt>(kChunk - before);
+                status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+                if (status == Z_STREAM_ERROR)
+                    return kOtherFailure;
+                out.resize(kChunk - stream.avail_out);
+                packedCrc = crc32(packedCrc, reinterpret_cast<const Bytef*>(out.data() + before),
+                                  static_cast<uInt>(out.size() - before));
+            } while (stream.avail_in > 0 || stream.avail_out == 0 || (last && status != Z_STREAM_END));
+            read += piece->size();
+            if (progress)
+                progress(static_cast<std::size_t>(read), stream.total_out);
+        }
+        if (read > kLongestData)
+            return kOtherFailure;
+
+        std::string& header = packed.front();
+        header += kPackedTag;
+        putWord(header, reason == PackReason::Asked ? kHeaderSize : kTaggedHeaderSize);
+        putWord(header, static_cast<std::uint32_t>(stream.total_out));
+        putWord(header, static_cast<std::uint32_t>(packedCrc));
+        putWord(header, static_cast<std::uint32_t>(read));
+        putWord(header, static_cast<std::uint32_t>(dataCrc));
+        if (reason == PackReason::Tag)
+            putWord(header, kPackedForTag);
         return 0;
     } catch (const std::bad_alloc&) {
         return ZBR_OUT_OF_MEMORY;
     }
 }
 
-int unpack(std::string_view packed, std::string& data)
+int pack(std::string_view data, std::string& packed, PackReason reason, const PackProgress& progress)
+{
+    std::size_t at = 0;
+    PackedPieces pieces;
+    const int code = pack(
+        [&]() -> std::optional<std::string_view> {
+            const std::string_view piece = data.substr(at, kChunk);
+            at += piece.size();
+            return piece;
+        },
+        pieces, reason, progress);
+    packed.clear();
+    for (const std::string& piece : pieces)
+        packed += piece;
+    return code;
+}
+
+int unpack(std::string_view packed, std::string& data, PackReason* reason)
 {
     if (!isPacked(packed) || packed.size() < kHeaderSize)
         return kOtherFailure;
@@ -112,6 +149,9 @@ int unpack(std::string_view packed, std::string& data)
     const std::uint32_t crc = wordAt(packed, 20);
     if (headerSize < kHeaderSize || headerSize > packed.size() || packedSize != packed.size() - headerSize)
         return kOtherFailure;
+    if (reason)
+        *reason = headerSize >= kTaggedHeaderSize && wordAt(packed, kHeaderSize) == kPackedForTag ? PackReason::Tag
+                                                                                                  : PackReason::Asked;
     const std::string_view body = packed.substr(headerSize);
     if (size > kLongestData || size > kMostInflation * body.size() + kHeaderSize)
         return ZBR_BAD_PACKED_SIZE;

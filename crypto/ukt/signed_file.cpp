@@ -32,17 +32,26 @@ bool looksSigned(std::string_view file)
     return file.substr(0, kSignedTag.size()) == kSignedTag;
 }
 
+std::optional<SignedLayout> signedLayout(std::string_view header, std::uint64_t fileSize)
+{
+    if (!looksSigned(header) || header.size() < kSignedHeaderSize || fileSize < kSignedHeaderSize)
+        return std::nullopt;
+    const auto length = readNumberField(header.substr(kLengthAt, kLengthSize));
+    if (!length || *length > fileSize - kSignedHeaderSize)
+        return std::nullopt;
+    const std::uint64_t rest = fileSize - kSignedHeaderSize - *length;
+    if (rest % kSignatureSize != 0)
+        return std::nullopt;
+    return SignedLayout{*length, rest};
+}
+
 std::optional<SignedParts> splitSigned(std::string_view file)
 {
-    if (!looksSigned(file) || file.size() < kSignedHeaderSize)
+    const auto layout = signedLayout(file.substr(0, kSignedHeaderSize), file.size());
+    if (!layout)
         return std::nullopt;
-    const auto length = readNumberField(file.substr(kLengthAt, kLengthSize));
-    if (!length || *length > file.size() - kSignedHeaderSize)
-        return std::nullopt;
-    const std::string_view rest = file.substr(kSignedHeaderSize + *length);
-    if (rest.size() % kSignatureSize != 0)
-        return std::nullopt;
-    return SignedParts{file.substr(kSignedHeaderSize, *length), rest};
+    return SignedParts{file.substr(kSignedHeaderSize, layout->dataSize),
+                       file.substr(kSignedHeaderSize + layout->dataSize)};
 }
 
 std::string signedHeader(std::size_t dataSize)
@@ -68,12 +77,15 @@ void markSigners(ZbrContext& context, std::string_view data, std::string_view si
 bool checkSigners(ZbrContext& context, std::string_view& data, std::string& unpacked, std::string_view signatures)
 {
     if (isPacked(data)) {
-        if (unpack(data, unpacked) != 0) {
+        PackReason reason = PackReason::Asked;
+        if (unpack(data, unpacked, &reason) != 0) {
             // Plain data may begin with the same four letters too, and is signed as it stands.
             markSigners(context, data, signatures);
             return std::ranges::any_of(context.slots, &KeySlot::signer);
         }
-        context.packFlag |= 1;
+        // The flag says what the sender asked for, not what the tag forced.
+        if (reason == PackReason::Asked)
+            context.packFlag |= 1;
         data = unpacked;
     }
     markSigners(context, data, signatures);

@@ -4,6 +4,7 @@
 
 #include "platform/gost/gost.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ struct SignedParts {
 
 /// Empty unless the file begins with "01", its length field is sound and the rest is whole signatures.
 [[nodiscard]] std::optional<SignedParts> splitSigned(std::string_view file);
+
+struct SignedLayout {
+    std::uint64_t dataSize = 0;
+    std::uint64_t signaturesSize = 0;
+};
+
+/// The same from a file's first bytes and its size, for a file that is not read whole.
+[[nodiscard]] std::optional<SignedLayout> signedLayout(std::string_view header, std::uint64_t fileSize);
 
 [[nodiscard]] std::string signedHeader(std::size_t dataSize);
 

@@ -1,7 +1,7 @@
 #include "crypto/ukt/storage.h"
 
 #include "crypto/ukt/token_storage.h"
-#include "platform/os/atomic_file.h"
+#include "crypto/ukt/ukt.h"
 #include "platform/os/file_system.h"
 
 #include <cstring>
@@ -43,6 +43,64 @@ FileRead readWhole(const char* path)
     }
     read.bytes = std::move(*bytes);
     return read;
+}
+
+PieceReader::PieceReader(const char* path)
+{
+    if (!path || !*path) {
+        code_ = ZBR_NO_FILE_NAME;
+        return;
+    }
+    if (isTokenPath(path)) {
+        code_ = readTokenFile(path, tokenBytes_);
+        size_ = tokenBytes_.size();
+        return;
+    }
+    file_ = platform::File::open(path);
+    const auto size = file_ ? file_->size() : std::nullopt;
+    if (!size) {
+        code_ = ZBR_CANNOT_OPEN;
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(*size);
+}
+
+bool PieceReader::read(std::uint64_t offset, std::span<char> buffer) const
+{
+    if (code_ != 0 || offset > size_ || buffer.size() > size_ - offset)
+        return false;
+    if (!file_) {
+        std::memcpy(buffer.data(), tokenBytes_.data() + offset, buffer.size());
+        return true;
+    }
+    const auto read = file_->readAt(static_cast<std::int64_t>(offset), buffer);
+    return read && *read == buffer.size();
+}
+
+PieceWriter::PieceWriter(std::string_view path)
+    : path_(path), file_(path.empty() || isTokenPath(path) ? std::nullopt : platform::AtomicFile::create(path))
+{
+    if (path.empty())
+        code_ = ZBR_NO_FILE_NAME;
+    else if (!isTokenPath(path) && !file_)
+        code_ = ZBR_CANNOT_OPEN;
+}
+
+void PieceWriter::write(std::string_view bytes)
+{
+    if (file_)
+        file_->write(bytes);
+    else
+        tokenBytes_ += bytes;
+}
+
+int PieceWriter::commit()
+{
+    if (code_ != 0)
+        return code_;
+    if (!file_)
+        return writeTokenFile(path_, tokenBytes_);
+    return file_->commit() ? 0 : ZBR_WRITE_FAILED;
 }
 
 int writeWhole(std::string_view path, std::string_view bytes, Secrecy secrecy)

@@ -4,6 +4,7 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/os/path_resolver.h"
 
 namespace enlist {
 namespace {
@@ -39,31 +40,43 @@ bool isUserName(std::string_view name)
 Outcome addUser(std::string_view newUser, std::string_view templateUser,
                 const std::function<void(std::string_view)>& say, std::string_view folder)
 {
-    const std::string templatePath = formatText("data\\users\\%s", templateUser);
-    const std::string newPath = formatText("data\\users\\%s", newUser);
+    // Messages show the names as typed; the disk is reached through their stored form.
+    const auto tell = [&say](std::string_view pattern, const auto&... values) {
+        say(formatText(platform::toUtf8(pattern), values...));
+    };
+    const auto usersPath = [](std::string_view user) { return formatText("data\\users\\%s", user); };
+    const auto stored = [](std::string_view user) { return platform::storedPath(std::string(user)); };
+    const std::string templatePath = usersPath(stored(templateUser));
+    const std::string newPath = usersPath(stored(newUser));
     const std::string root(folder);
     if (!platform::isFolder(root + templatePath)) {
-        say(formatText("\nПользователь '%s' не существует\n\n"_dos, templateUser));
+        tell("\nПользователь '%s' не существует\n\n"_dos, templateUser);
         return Outcome::Failed;
     }
     if (platform::exists(root + newPath)) {
-        say(formatText("\nПользователь '%s' уже существует\n\n"_dos, newUser));
+        tell("\nПользователь '%s' уже существует\n\n"_dos, newUser);
         return Outcome::Failed;
     }
-    // A folder that cannot be made shows as the first file that cannot be written into it.
-    static_cast<void>(platform::createFolder(root + newPath));
+    constexpr std::string_view kCannotOpen = "\nНевозможно открыть файл %s\n\n"_dos;
+    const auto shownFile = [&](std::string_view user, std::string_view file) {
+        return formatText("%s\\%s", usersPath(user), file);
+    };
+    // Without its folder no file of the user can be written: the first one says so, and none is tried.
+    if (!platform::createFolder(root + newPath)) {
+        tell(kCannotOpen, shownFile(newUser, kRequiredFiles[0]));
+        return Outcome::Failed;
+    }
 
     const auto copy = [&](std::string_view file) {
-        const std::string source = formatText("%s\\%s", templatePath, file);
-        const std::string target = formatText("%s\\%s", newPath, file);
-        const Copy result = copyFile(root + source, root + target);
-        return std::pair{result, result == Copy::NoSource ? source : target};
+        const Copy result =
+            copyFile(formatText("%s%s\\%s", root, templatePath, file), formatText("%s%s\\%s", root, newPath, file));
+        return std::pair{result, result == Copy::NoSource ? shownFile(templateUser, file) : shownFile(newUser, file)};
     };
 
     bool complete = true;
     for (const std::string_view file : kRequiredFiles) {
         if (const auto [result, path] = copy(file); result != Copy::Done) {
-            say(formatText("\nНевозможно открыть файл %s\n\n"_dos, path));
+            tell(kCannotOpen, path);
             complete = false;
             break;
         }
@@ -71,14 +84,14 @@ Outcome addUser(std::string_view newUser, std::string_view templateUser,
     // A template may lack any of these; one that is there but cannot be copied still leaves the user incomplete.
     for (const std::string_view file : kOptionalFiles) {
         if (const auto [result, path] = copy(file); result == Copy::NoTarget) {
-            say(formatText("\nНевозможно открыть файл %s\n\n"_dos, path));
+            tell(kCannotOpen, path);
             complete = false;
         }
     }
     if (!complete)
         return Outcome::Failed;
 
-    say(formatText("\nСоздан новый пользователь '%s' по шаблону '%s'\n\n"_dos, newUser, templateUser));
+    tell("\nСоздан новый пользователь '%s' по шаблону '%s'\n\n"_dos, newUser, templateUser);
     return Outcome::Created;
 }
 

@@ -18,8 +18,9 @@ enum class Outcome {
 /// hold. Takes the name as typed, in UTF-8.
 [[nodiscard]] bool isUserName(std::string_view name);
 
-/// Makes data\users\<newUser>\ below the folder from the files of data\users\<templateUser>\, names in cp866. Says
-/// what happens through `say`, in cp866. An empty folder is the current one.
+/// Makes data\users\<newUser>\ below the folder from the files of data\users\<templateUser>\. The names are as
+/// typed, in UTF-8, and so is what `say` is told: a name that cp866 lacks is shown as it was typed. An empty folder
+/// is the current one.
 Outcome addUser(std::string_view newUser, std::string_view templateUser,
                 const std::function<void(std::string_view)>& say, std::string_view folder = {});
 

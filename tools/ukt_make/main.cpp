@@ -80,16 +80,13 @@ struct Arguments {
     }
 };
 
-/// Over every pair that the file arguments find; each failure is told.
-ExitCode overFiles(const Arguments& arguments, const std::function<int(const FilePair&)>& step)
+using Step = std::function<int(const FilePair&)>;
+
+/// Over each pair in turn; each failure is told.
+ExitCode overPairs(const std::vector<FilePair>& pairs, const Step& step)
 {
-    const auto pairs = pairFiles(arguments.path(2), arguments.path(3));
-    if (!pairs) {
-        say("Ошибка использования шаблона\n"_dos);
-        return kFailed;
-    }
-    ExitCode exitCode = pairs->empty() ? kFailed : kDone;
-    for (const FilePair& files : *pairs) {
+    ExitCode exitCode = kDone;
+    for (const FilePair& files : pairs) {
         const int code = step(files);
         if (code == 0)
             continue;
@@ -101,12 +98,33 @@ ExitCode overFiles(const Arguments& arguments, const std::function<int(const Fil
     return exitCode;
 }
 
+/// Over every pair that the file arguments find.
+ExitCode overFiles(const Arguments& arguments, const Step& step)
+{
+    const auto pairs = pairFiles(arguments.path(2), arguments.path(3));
+    if (!pairs) {
+        say("Ошибка использования шаблона\n"_dos);
+        return kFailed;
+    }
+    if (pairs->empty()) {
+        sayAbout(kNoInput, arguments.words[2]);
+        return kFailed;
+    }
+    return overPairs(*pairs, step);
+}
+
 int runAction(const Arguments& arguments, const Operations& operations)
 {
     const std::string& action = arguments.words[0];
     if (action.starts_with('-')) {
         const std::string section = platform::dosFromUtf8(action.substr(1));
-        return overFiles(arguments, [&](const FilePair& files) { return operations.runSection(section, files); });
+        if (!operations.findSection(section))
+            return kFailed;
+        const Step run = [&](const FilePair& files) { return operations.runSection(section, files); };
+        // Steps that name their own inputs run once, whatever the command line's input finds.
+        if (!operations.takesCommandLineInput(section))
+            return overPairs({{arguments.path(2), arguments.path(3)}}, run);
+        return overFiles(arguments, run);
     }
     if (action == "x") {
         std::set<int> types;

@@ -5,6 +5,8 @@
 #include "platform/os/format_text.h"
 #include "tools/ukt_make/console.h"
 
+#include <algorithm>
+
 namespace ukt_make {
 namespace {
 
@@ -33,6 +35,17 @@ Parties partiesOf(const core::SimpleRecord& step, char command)
     return parties;
 }
 
+char commandOf(const core::SimpleRecord& step)
+{
+    const std::string command = step.asString("Command");
+    return command.empty() ? '\0' : command.front();
+}
+
+bool isFileOperation(char command)
+{
+    return command == 's' || command == 'e' || command == 'd';
+}
+
 }  // namespace
 
 int Operations::run(char command, const FilePair& files, const Parties& parties) const
@@ -54,22 +67,39 @@ int Operations::run(char command, const FilePair& files, const Parties& parties)
     return 0;
 }
 
+bool Operations::findSection(std::string_view section) const
+{
+    if (config_.has(section))
+        return true;
+    say(formatText("Не найдена секция [%s]\n"_dos, section));
+    return false;
+}
+
+bool Operations::takesCommandLineInput(std::string_view section) const
+{
+    return std::ranges::any_of(config_.section(section), [](const core::SimpleRecord& step) {
+        return isFileOperation(commandOf(step)) && step.asString("InFile").empty();
+    });
+}
+
 int Operations::runSection(std::string_view section, const FilePair& files) const
 {
-    if (!config_.has(section)) {
-        say(formatText("Не найдена секция [%s]\n"_dos, section));
+    if (!findSection(section))
         return kRefused;
-    }
     for (const core::SimpleRecord& step : config_.section(section)) {
         const std::string in = step.asString("InFile");
         const std::string out = step.asString("OutFile");
         const FilePair stepFiles{in.empty() ? files.input : in, out.empty() ? files.output : out};
-        const std::string command = step.asString("Command");
-        const char letter = command.empty() ? '\0' : command.front();
+        const char letter = commandOf(step);
         if (letter == 'u') {
             for (const std::string& file : numbered(step, "Param%d"))
                 platform::removeFile(file);
             continue;
+        }
+        if (isFileOperation(letter) && !platform::isFile(stepFiles.input)) {
+            say(formatText(kNoInput, stepFiles.input));
+            dropOutput(stepFiles);
+            return kRefused;
         }
         if (const int code = run(letter, stepFiles, partiesOf(step, letter)); code != 0) {
             dropOutput(stepFiles);

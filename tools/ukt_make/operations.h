@@ -39,6 +39,12 @@ public:
     /// By the command's letter: "s", "e" or "d". The token library's code.
     [[nodiscard]] int run(char command, const FilePair& files, const Parties& parties) const;
 
+    /// False, and says so, when the configuration lacks the section.
+    [[nodiscard]] bool findSection(std::string_view section) const;
+
+    /// Whether some step of the section signs, encrypts or decrypts the command line's input, naming no InFile.
+    [[nodiscard]] bool takesCommandLineInput(std::string_view section) const;
+
     /// The steps of a section of the configuration, in order, up to the first that fails: its code.
     [[nodiscard]] int runSection(std::string_view section, const FilePair& files) const;
 

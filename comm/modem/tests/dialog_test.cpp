@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <gmock/gmock.h>
 
 namespace {
@@ -42,6 +44,37 @@ TEST_F(ModemDialog, ShowsTheDefaultsAndStoresWhatIsChosen)
     EXPECT_EQ(stored("PackSize"), "1024");
     EXPECT_EQ(stored("useDrv"), "0");
     EXPECT_THAT(readText(kUser + "zbr.ini"), HasSubstr("Port = 2"));
+}
+
+TEST_F(ModemDialog, ShowsTheDeviceInPlaceOfTheComPortAndStoresWhatIsTyped)
+{
+    setSetting("SetMod", "PortDevice", "BANK\\modem-line");
+    const auto editDevice = [this](const QString& shown, const QString& typed) {
+        test::ModalScript script;
+        script.then([&](QWidget& dialog) {
+            auto* device = dialog.findChild<QLineEdit*>("tdevice");
+            ASSERT_TRUE(device);
+            EXPECT_EQ(device->text(), shown);
+            EXPECT_EQ(dialog.findChildren<QComboBox*>()[0]->isEnabled(), shown.isEmpty());
+            if (shown == "BANK/modem-line")
+                test::saveScreenshot(dialog, "modem-settings-device");
+            if (typed != shown) {
+                device->setFocus();
+                QTest::keyClick(device, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(device, Qt::Key_Delete);
+                QTest::keyClicks(device, typed);
+            }
+            test::clickButton(dialog, "Сохранить");
+        });
+        dialink::showModemDialog();
+        return stored("PortDevice");
+    };
+    EXPECT_EQ(editDevice("BANK/modem-line", "BANK/modem-line"), "BANK\\modem-line");
+    EXPECT_EQ(editDevice("BANK/modem-line", " /dev/ttyUSB1 "), "/dev/ttyUSB1");
+    EXPECT_EQ(editDevice("/dev/ttyUSB1", "lines/ttyA"), "lines\\ttyA");
+    EXPECT_EQ(editDevice("lines/ttyA", ""), "");
+    EXPECT_EQ(editDevice("", ""), "");
+    EXPECT_THAT(readText(kUser + "zbr.ini"), HasSubstr("Port = 0"));
 }
 
 TEST_F(ModemDialog, TheModemPageNeedsADriver)

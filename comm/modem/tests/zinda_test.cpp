@@ -106,6 +106,30 @@ TEST_F(Zinda, ReportsErrorsAndDoesNotRunAScriptWithThem)
     }
 }
 
+TEST_F(Zinda, NumbersAreThirtyTwoBitsAndALargerOneIsASyntaxError)
+{
+    const struct {
+        std::string_view literal;
+        std::string_view printed;
+    } cases[] = {
+        {"2147483647", "2147483647"},
+        {"0002147483647", "2147483647"},
+        {"0", "0"},
+        {"-2147483647 - 1", "-2147483648"},
+        {"2147483648", "ZND: Синтаксическая ошибка\r\n"},
+        {"-2147483648", "ZND: Синтаксическая ошибка\r\n"},
+        {"4294967295", "ZND: Синтаксическая ошибка\r\n"},
+        {"4294967296", "ZND: Синтаксическая ошибка\r\n"},
+        {"99999999999999999999", "ZND: Синтаксическая ошибка\r\n"},
+    };
+    for (const auto& [literal, printed] : cases) {
+        const std::string source = "int a; a = " + std::string(literal) + "; printn(a);";
+        const Outcome outcome = run(source);
+        EXPECT_EQ(outcome.printed, printed) << literal;
+        EXPECT_EQ(outcome.result, printed.starts_with("ZND") ? 1 : 0) << literal;
+    }
+}
+
 TEST_F(Zinda, CallStatementsDoNotFillTheStack)
 {
     std::string source;

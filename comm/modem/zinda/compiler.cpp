@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace zinda {
@@ -14,6 +16,9 @@ constexpr std::size_t kTabWidth = 8;
 constexpr char kEndOfFile = 26;
 constexpr std::size_t kLongestName = 15;
 constexpr int kDeepestNesting = 64;
+// Numbers are 32-bit signed when the script runs: a literal beyond that is refused, never wrapped. The most negative
+// number is written as an expression, -2147483647 - 1.
+constexpr std::int64_t kLargestNumber = std::numeric_limits<std::int32_t>::max();
 
 struct OperatorEntry {
     std::string_view text;
@@ -466,8 +471,11 @@ private:
         skipBlanks();
         if (at_ < text_.size() && isDigit(text_[at_])) {
             const std::size_t digits = at_;
+            std::int64_t value = 0;
             while (at_ < text_.size() && isDigit(text_[at_]))
-                ++at_;
+                value = std::min(value * 10 + (text_[at_++] - '0'), kLargestNumber + 1);
+            if (value > kLargestNumber)
+                return nullptr;
             return node(NodeKind::Integer, 0, text_.substr(digits, at_ - digits));
         }
         if (at_ < text_.size() && text_[at_] == '"')

@@ -1,4 +1,7 @@
+#include "crypto/ukt/tests/heap_peak.h"
 #include "crypto/ukt/tests/ukt_fixture.h"
+
+#include <random>
 
 namespace {
 
@@ -117,13 +120,43 @@ TEST_F(EncodedFiles, PackedAndPlainDecodeToTheSameData)
     EXPECT_EQ(packed.packFlag, 1);
 }
 
-TEST_F(EncodedFiles, DataThatLooksPackedSurvivesPlainEncryption)
+TEST_F(EncodedFiles, DataThatLooksPackedSurvivesAndThePackFlagSaysWhatTheSenderAsked)
 {
     const std::string data = "AP32 is how this note begins";
-    ASSERT_EQ(encrypt(signedFile(data), folder.path("encoded")), 0) << error;
-    const Decoded decoded = decode(folder.path("encoded"), folder.path("out"), bank, "Bank", "bank");
-    ASSERT_EQ(decoded.result, 0) << decoded.error;
-    EXPECT_EQ(folder.read("out"), data);
+    const std::string signedPath = signedFile(data);
+    for (const Pack pack : {Pack::No, Pack::Yes}) {
+        ASSERT_EQ(encrypt(signedPath, folder.path("encoded"), pack), 0) << error;
+        const Decoded decoded = decode(folder.path("encoded"), folder.path("out"), bank, "Bank", "bank");
+        ASSERT_EQ(decoded.result, 0) << decoded.error;
+        EXPECT_EQ(folder.read("out"), data);
+        EXPECT_EQ(decoded.packFlag, pack == Pack::Yes ? 1 : 0);
+    }
+}
+
+TEST_F(EncodedFiles, EncryptionHoldsOnlyPackedDataWhole)
+{
+    // Noise does not pack: packed, it is as large as the file.
+    constexpr std::size_t kSize = 16 << 20;
+    std::string noise(kSize, '\0');
+    std::mt19937 random;
+    std::ranges::generate(noise, [&random] { return static_cast<char>(random()); });
+    const std::string signedPath = signedFile(noise);
+    constexpr std::size_t kWorkingRoom = 8 << 20;  // a few pieces of a megabyte
+    {
+        const test::HeapPeak peak;
+        ASSERT_EQ(encrypt(signedPath, folder.path("plain.enc")), 0) << error;
+        EXPECT_LT(peak.bytes(), kWorkingRoom);
+    }
+    {
+        const test::HeapPeak peak;
+        ASSERT_EQ(encrypt(signedPath, folder.path("packed.enc"), Pack::Yes), 0) << error;
+        EXPECT_LT(peak.bytes(), kSize + kWorkingRoom);
+    }
+    for (const char* encrypted : {"plain.enc", "packed.enc"}) {
+        const Decoded decoded = decode(folder.path(encrypted), folder.path("out"), bank, "Bank", "bank");
+        ASSERT_EQ(decoded.result, 0) << decoded.error;
+        EXPECT_TRUE(folder.read("out") == noise) << encrypted;
+    }
 }
 
 TEST_F(EncodedFiles, ReportsTheStepThatFailed)

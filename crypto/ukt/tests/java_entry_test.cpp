@@ -97,6 +97,20 @@ TEST_F(JavaEntry, SignsEncryptsAndHandsBackTheSigners)
     EXPECT_THAT(log, Not(HasSubstr("command=1"))) << "the plain run had its log off";
 }
 
+TEST_F(JavaEntry, TellsThePackFlagOnlyWhenTheSenderAskedToPack)
+{
+    // Such data travels packed in any case, or it could not be told from packed data.
+    const std::string plain = folder.write("plain", "AP32 begins this note");
+    ASSERT_THAT(make(0, plain, folder.path("signed"), kName, "first"), ElementsAre("result 0"));
+    for (const int command : {1, 3}) {
+        ASSERT_THAT(make(command, folder.path("signed"), folder.path("encoded"), kName, "first"),
+                    ElementsAre("result 0"));
+        const auto told = make(2, folder.path("encoded"), folder.path("out"), kName, "first");
+        EXPECT_EQ(std::ranges::count(told, "setFlag PACK"), command == 3 ? 2 : 0) << command;
+        EXPECT_EQ(folder.read("out"), "AP32 begins this note");
+    }
+}
+
 TEST_F(JavaEntry, FailuresAreLoggedAndUnknownCommandsDoNothing)
 {
     const std::string plain = folder.write("plain", "order");

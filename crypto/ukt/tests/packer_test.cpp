@@ -30,6 +30,41 @@ TEST(Packer, UnpacksWhatItPacked)
     }
 }
 
+TEST(Packer, PacksDataOfManyPiecesInPieces)
+{
+    // Noise barely packs, so the packed pieces fill up as the data's do.
+    std::string noise(3'500'000, '\0');
+    std::uint32_t state = 1;
+    for (char& byte : noise)
+        byte = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    std::string bytes;
+    std::size_t calls = 0;
+    ASSERT_EQ(ukt::pack(noise, bytes, ukt::PackReason::Asked, [&](std::size_t, std::size_t) { ++calls; }), 0);
+    EXPECT_GT(calls, 3u);
+    std::string unpacked;
+    ASSERT_EQ(ukt::unpack(bytes, unpacked), 0);
+    EXPECT_TRUE(unpacked == noise);
+}
+
+TEST(Packer, SaysWhetherTheSenderAskedToPack)
+{
+    const std::string note = "AP32 begins this note";
+    for (const auto reason : {ukt::PackReason::Asked, ukt::PackReason::Tag}) {
+        std::string bytes;
+        ASSERT_EQ(ukt::pack(note, bytes, reason), 0);
+        const bool tagged = reason == ukt::PackReason::Tag;
+        EXPECT_EQ(bytes.substr(4, 4), std::string(tagged ? "\x1C" : "\x18") + std::string(3, '\0'));
+        if (tagged) {
+            EXPECT_EQ(bytes.substr(24, 4), std::string("\x01\0\0\0", 4));
+        }
+        std::string unpacked;
+        auto told = tagged ? ukt::PackReason::Asked : ukt::PackReason::Tag;
+        ASSERT_EQ(ukt::unpack(bytes, unpacked, &told), 0);
+        EXPECT_EQ(unpacked, note);
+        EXPECT_EQ(told, reason);
+    }
+}
+
 TEST(Packer, RefusesDamagedData)
 {
     std::string data(1000, 'a');

@@ -104,6 +104,36 @@ TEST_F(Enlist, StopsAtTheFirstMissingRequiredFileButCopiesTheOptionalOnes)
     EXPECT_THAT(namesIn(folder_.path("DATA/USERS/OTHER")), UnorderedElementsAreArray({"post.dat", "xtm.ini"}));
 }
 
+TEST_F(Enlist, ShowsANameThatTheDosCodePageLacksAsTyped)
+{
+    makeUser("DEFAULT", kRequired);
+    makeUser("Ким-新", kRequired);
+    const auto made = run({"用户 №1", "Ким-新"});
+    EXPECT_EQ(made.exitCode, 0);
+    EXPECT_EQ(made.output, kBanner + "\nСоздан новый пользователь '用户 №1' по шаблону 'Ким-新'\n\n"s);
+    expectCopies("Ким-新", "用户 №1", kRequired);
+
+    const auto again = run({"用户 №1"});
+    EXPECT_EQ(again.output, kBanner + "\nПользователь '用户 №1' уже существует\n\n"s);
+    EXPECT_EQ(run({"新", "无"}).output, kBanner + "\nПользователь '无' не существует\n\n"s);
+    makeUser("DEFAULT", {"xtm.ini"});
+    folder_.write("DATA/USERS/DEFAULT/plugin.ini", std::string(200, 'x'));
+    const test::FullDisk full(100);
+    EXPECT_EQ(run({"新"}).output, kBanner + "\nНевозможно открыть файл data\\users\\新\\plugin.ini\n\n"s);
+}
+
+TEST_F(Enlist, SaysOnceThatTheNewFolderCannotBeMade)
+{
+    makeUser("DEFAULT", kRequired);
+    makeUser("DEFAULT", kOptional);
+    // A link to nowhere: the name is free, but no folder can be made under it.
+    std::filesystem::create_symlink(folder_.path("nowhere/NEW"), folder_.path("DATA/USERS/NEW"));
+    const auto made = run({"NEW"});
+    EXPECT_EQ(made.exitCode, 2);
+    EXPECT_EQ(made.output, kBanner + "\nНевозможно открыть файл data\\users\\NEW\\post.dat\n\n"s);
+    EXPECT_FALSE(folder_.exists("nowhere"));
+}
+
 TEST_F(Enlist, NamesTheCopyThatCannotBeWritten)
 {
     makeUser("DEFAULT", kRequired);

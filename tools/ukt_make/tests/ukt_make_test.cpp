@@ -65,7 +65,12 @@ protected:
         }
         writeText("ukt.cfg", "[UKT]\nOpenKey = " + platform::toUtf8(keys) + "\nCloseKey = " + platform::toUtf8(keys) +
                                  "\n\n[ROUND]\nCommand = s\nNAME = Директор\nPASS = сезам\n"
-                                 "DeleteIn = 1\n");
+                                 "DeleteIn = 1\n"
+                                 "\n[OWN]\nCommand = s\nInFile = in\\a.txt\nOutFile = own.sig\nNAME = Директор\n"
+                                 "PASS = сезам\n"
+                                 "\n[GONE]\nCommand = u\nParam1 = own.sig\n"
+                                 "[GONE]\nCommand = s\nInFile = in\\gone.txt\nOutFile = gone.sig\nNAME = Директор\n"
+                                 "PASS = сезам\n");
     }
 
     platform::ProcessResult run(std::vector<std::string> arguments) const
@@ -139,15 +144,33 @@ TEST_F(UktMake, RefusesWhatItCannotDo)
         {{"-S", "ukt.cfg", "in/a.txt"}, 1, "Вызов: UKT_MAKE"},
         {{"s", "absent.cfg", "in/a.txt", "a.sig", kDirector, kPassword}, 1, "Невозможно открыть файл конфигурации"},
         {{"s", "ukt.cfg", "in/*.txt", "fixed.sig", kDirector, kPassword}, 2, "Ошибка использования шаблона"},
-        {{"s", "ukt.cfg", "in/absent.txt", "a.sig", kDirector, kPassword}, 2, "Система Финдеск"},
-        {{"-ABSENT", "ukt.cfg", "in/a.txt", "a.sig"}, 2, "Не найдена секция [ABSENT]"},
+        {{"s", "ukt.cfg", "in/absent.txt", "a.sig", kDirector, kPassword}, 2, "Не найден входной файл in/absent.txt\n"},
+        {{"e", "ukt.cfg", "in/*.非", "*.enc", kDirector, kPassword, kAccountant},
+         2,
+         "Не найден входной файл in/*.非\n"},
+        {{"d", "ukt.cfg", "in/x.enc", "a.sig", kDirector, kPassword, kAccountant},
+         2,
+         "Не найден входной файл in/x.enc"},
+        {{"-ABSENT", "ukt.cfg", "in/a.txt", "a.sig"}, 2, "Не найдена секция [ABSENT]\n"},
+        {{"-ABSENT", "ukt.cfg", "in/absent.txt", "a.sig"}, 2, "Не найдена секция [ABSENT]\n"},
+        {{"-ROUND", "ukt.cfg", "in/absent.txt", "a.sig"}, 2, "Не найден входной файл in/absent.txt\n"},
+        {{"-GONE", "ukt.cfg", "in/a.txt", "a.sig"}, 2, "Не найден входной файл in\\gone.txt\n"},
     };
     for (const auto& [arguments, exitCode, output] : cases) {
         const auto result = run(arguments);
         EXPECT_EQ(result.exitCode, exitCode) << testing::PrintToString(arguments);
         EXPECT_THAT(result.output, HasSubstr(output)) << testing::PrintToString(arguments);
     }
-    EXPECT_FALSE(folder.exists("fixed.sig") || folder.exists("a.sig"));
+    EXPECT_FALSE(folder.exists("fixed.sig") || folder.exists("a.sig") || folder.exists("gone.sig"));
+}
+
+TEST_F(UktMake, RunsASectionWhoseStepsNameTheirInputsOnce)
+{
+    folder.write("in/a.txt", "first");
+    const auto signedOnce = run({"-OWN", "ukt.cfg", "nothing/*.*", "nowhere/*.*"});
+    EXPECT_EQ(signedOnce.exitCode, 0) << signedOnce.output;
+    EXPECT_EQ(folder.read("own.sig").size(), std::string("01").size() + 10 + 5 + 64);
+    EXPECT_EQ(folder.read("in/a.txt"), "first");
 }
 
 TEST_F(UktMake, ExtractsTheListedAnswersInsideTheOutputFolder)
