@@ -127,6 +127,7 @@ TEST_F(SettingsDialog, ViewsTheSignaturesTheBanksAndAnAuthoritysCertificateInThe
     const auto viewer = [](const std::function<void(const QString& subject, const QString& issuer)>& look) {
         return [look](QWidget& window) {
             EXPECT_EQ(window.objectName(), "TfViewCert");
+            test::saveScreenshot(window, "sealalpha-viewer");
             look(window.findChild<QPlainTextEdit*>("mSubject")->toPlainText(),
                  window.findChild<QPlainTextEdit*>("mIssuer")->toPlainText());
             clickButton(window, "Выход");
