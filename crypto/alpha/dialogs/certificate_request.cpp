@@ -18,6 +18,7 @@
 #include "platform/certs/certificate.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/ui/confirmation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -82,10 +83,21 @@ std::optional<std::string> writeRequestLetter(const core::SimpleRecord& signatur
     const auto message = registrationMessage(signature, fields, requestFile, signNumber);
     if (!message)
         return std::nullopt;
+    // The message is a file of the user's folder while the letter is made, and the letter carries what it holds.
+    const auto messageFile = core::makeCountedFile(account::getUserPath(), [&](const std::string& path) {
+        return platform::writeFile(path, *message, platform::Durability::OldOrNew);
+    });
+    if (!messageFile) {
+        // "Ощибка" is the system's own spelling of this message, as of the one about the identifier: keep both.
+        wxf::wxfWinErrorMessage("Ощибка создания файла запроса"_win);
+        return std::nullopt;
+    }
+    const auto written = platform::readFile(*messageFile);
+    platform::removeFile(*messageFile);
     const auto request = platform::readFile(requestFile);
-    const auto letter =
-        request ? providers::requestLetter(*message, bareName(requestFile), *request, "Запрос сертификата"_dos)
-                : std::nullopt;
+    const auto letter = written && request ? providers::requestLetter(*written, bareName(requestFile), *request,
+                                                                      "Запрос сертификата"_dos)
+                                           : std::nullopt;
     if (!letter) {
         wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, requestFile));
         return std::nullopt;
@@ -179,7 +191,7 @@ int makeCertificateRequest(const core::SimpleRecord& signature, const WinText& p
 
 bool planKeyChange(core::SimpleRecord& signature, int signNumber)
 {
-    if (!wxf::wxfAnswerMessage("Вы уверены в необходимости операции ?"_dos))
+    if (!ui::confirmed("Вы уверены в необходимости операции ?"))
         return false;
     const WinText name = DOS2WIN(signature.asString(contracts::kSignatureName));
     const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, name);

@@ -23,6 +23,7 @@
 #include "platform/certs/certificate.h"
 #include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
+#include "platform/ui/confirmation.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
 #include "platform/ui/icons.h"
@@ -180,8 +181,10 @@ private:
         printCard_ =
             toolButton(*fileRow, "sbPrintCert", "Печать карточки регистрации", "print", [this] { printCard(); });
         card_ = toolButton(*fileRow, "sbCard", "Данные карточки регистрации", "edit", [this] { editCard(); });
-        userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view",
-                               [this] { viewFile(certificateFolder_->text() + certificateFile_->text()); });
+        userView_ = toolButton(*fileRow, "sbUserCert", "Просмотр текущего сертификата", "view", [this] {
+            if (const core::SimpleRecord* signature = focused())
+                std::ignore = showCertificate(certificateOf(*signature));
+        });
         form->addRow("Файл сертификата:", fileRow);
 
         auto* parameters = new QGroupBox("Параметры");
@@ -226,11 +229,9 @@ private:
         setBank->setVisible(!settings_.floppySubfolders);
         setBank->setEnabled(canSave());
         bankView_ = toolButton(*fileRow, "sbBankCert", "Просмотр текущего сертификата банка", "view",
-                               [this] { viewFile(bankCertificate()); });
-        bankPrint_ = toolButton(*fileRow, "sbPrintBank", "Печать", "print", [this] {
-            std::ignore =
-                printCertificate(platform::dosFromUtf8(bankCertificate().toStdString()), kBankCertificateForm);
-        });
+                               [this] { std::ignore = showCertificate(bankCertificate()); });
+        bankPrint_ = toolButton(*fileRow, "sbPrintBank", "Печать", "print",
+                                [this] { std::ignore = printCertificate(bankCertificate(), kBankCertificateForm); });
         form->addRow("Текущий сертификат", fileRow);
         return group;
     }
@@ -239,8 +240,8 @@ private:
     {
         const core::TaskINI* const settings = account::getZBR_INIT();
         const auto bank = settings ? bankSettings(*settings) : std::nullopt;
-        bankFolder_->setText(ui::toQString(bank ? std::string_view(bank->folder) : "mespro\\cert\\bank"));
-        bankFile_->setText(bank ? ui::toQString(bank->certificate.substr(bank->folder.size())) : QString());
+        showBank(bank ? BankFile{bank->folder, bank->certificate.substr(bank->folder.size())}
+                      : BankFile{"mespro\\cert\\bank", {}});
         showBankButtons(bank && platform::isFile(resolved(bank->certificate)));
         warningDays_ = settings ? settings->record(kBankSettings).asInt("CONFIRM_DAY") : 0;
         if (warningDays_ == 0)
@@ -248,7 +249,19 @@ private:
         start();
     }
 
-    [[nodiscard]] QString bankCertificate() const { return bankFolder_->text() + bankFile_->text(); }
+    [[nodiscard]] std::string bankCertificate() const { return bank_.folder + bank_.name; }
+
+    [[nodiscard]] static std::string certificateOf(const core::SimpleRecord& signature)
+    {
+        return signature.asString("CertPath") + signature.asString("CertFile");
+    }
+
+    void showBank(BankFile bank)
+    {
+        bank_ = std::move(bank);
+        bankFolder_->setText(shownPath(bank_.folder));
+        bankFile_->setText(ui::toQString(std::string_view(bank_.name)));
+    }
 
     void showBankButtons(bool enabled)
     {
@@ -270,13 +283,14 @@ private:
         if (!record)
             return;
         certificateFile_->setText(ui::toQString(record->asString("CertFile")));
-        certificateFolder_->setText(ui::toQString(record->asString("CertPath")));
-        carrier_->setText(ui::toQString(record->asString("KeyPath")));
+        certificateFolder_->setText(shownPath(record->asString("CertPath")));
+        carrier_->setText(shownPath(record->asString("KeyPath")));
         if (record->asInt(contracts::kSignatureRole) != 0 && hasCertificate)
-            showCertificate(record->asString("CertPath") + record->asString("CertFile"));
+            showParameters(certificateOf(*record));
     }
 
-    void showCertificate(const std::string& file)
+    /// The certificate's owner and dates in "Параметры".
+    void showParameters(const std::string& file)
     {
         const KeyLibrary library({});
         if (!library)
@@ -312,7 +326,7 @@ private:
             return;
         askCard(created->record);
         append(std::move(created->record));
-        if (wxf::wxfAnswerMessage("Создать запрос на сертификат ?"_dos))
+        if (ui::confirmed("Создать запрос на сертификат ?"))
             std::ignore = makeCertificateRequest(*focused(), created->password, chosenNumber());
     }
 
@@ -356,7 +370,7 @@ private:
         const core::SimpleRecord* const signature = focused();
         if (!signature)
             return;
-        const std::string file = signature->asString("CertPath") + signature->asString("CertFile");
+        const std::string file = certificateOf(*signature);
         if (!settings_.floppySubfolders) {
             std::ignore = printCertificate(file, kCertificateForm);
             return;
@@ -425,19 +439,17 @@ private:
         std::ignore = makeReserveCopy(signature->asString("KeyPath"), *target);
     }
 
-    void viewFile(const QString& file) { showCertificate(platform::dosFromUtf8(file.toStdString())); }
-
     void viewAuthority()
     {
-        const QString folder = ui::toQString(std::string_view(
-            resolved(carrier_->text().isEmpty()
-                         ? std::string()
-                         : platform::certs::authorityFolder(platform::dosFromUtf8(carrier_->text().toStdString())))));
+        const core::SimpleRecord* const signature = focused();
+        if (!signature)
+            return;
+        const std::string folder = platform::certs::authorityFolder(withSeparator(signature->asString("KeyPath")));
         const QString file =
-            QFileDialog::getOpenFileName(this, "Выбор сертификата авторитета", folder, kCertificateFilter, nullptr,
-                                         QFileDialog::DontUseNativeDialog);
+            QFileDialog::getOpenFileName(this, "Выбор сертификата авторитета", ui::realPath(resolved(folder)),
+                                         kCertificateFilter, nullptr, QFileDialog::DontUseNativeDialog);
         if (!file.isEmpty())
-            viewFile(file);
+            std::ignore = showCertificate(ui::storedPath(file));
     }
 
     // Saved at once, as the coding runs need it whatever becomes of the rest; so only by whoever may save.
@@ -446,20 +458,20 @@ private:
         if (!canSave())
             return;
         const QString file =
-            QFileDialog::getOpenFileName(this, {}, ui::realPath(resolved(ui::toDos(bankFolder_->text()))),
-                                         kCertificateFilter, nullptr, QFileDialog::DontUseNativeDialog);
+            QFileDialog::getOpenFileName(this, {}, ui::realPath(resolved(bank_.folder)), kCertificateFilter, nullptr,
+                                         QFileDialog::DontUseNativeDialog);
         if (file.isEmpty())
             return;
-        const auto bank = recordBankCertificate(storedInInstallation(file));
+        auto bank = recordBankCertificate(storedInInstallation(file));
         if (!bank)
             return;
-        bankFolder_->setText(ui::toQString(std::string_view(bank->folder)));
-        bankFile_->setText(ui::toQString(std::string_view(bank->name)));
+        showBank(std::move(*bank));
         showBankButtons(true);
     }
 
     const InstallationSettings settings_;
     int warningDays_ = kDialogWarningDays;
+    BankFile bank_;  ///< as stored
     QPushButton* del_ = nullptr;
     QPushButton* changePassword_ = nullptr;
     QPushButton* import_ = nullptr;

@@ -28,8 +28,10 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace sealalpha {
@@ -61,15 +63,35 @@ protected:
     {
         return SettingsDialogTest::savedSignatures("KeyMP", {"IdentRSA", "StatRSA"});
     }
+
+    /// The module's own question, which offers "Да" and "Отмена" and no "Нет"; the step presses one of them.
+    static test::ModalScript::Step confirmation(const QString& question, const QString& answer)
+    {
+        return [question, answer](QWidget& box) {
+            EXPECT_EQ(box.objectName(), "confirmation");
+            EXPECT_THAT(test::labelsOf(box).toStdString(), HasSubstr(question.toStdString()));
+            QStringList buttons;
+            for (const QAbstractButton* button : box.findChildren<QAbstractButton*>()) {
+                if (button->isVisible())
+                    buttons << button->text();
+            }
+            buttons.sort();
+            EXPECT_EQ(buttons.join('|'), "Да|Отмена");
+            test::saveScreenshot(box, "sealalpha-confirmation");
+            clickButton(box, answer);
+        };
+    }
 };
 
 TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
 {
-    script.then([](QWidget& dialog) {
+    script.then([this](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Кодирование");
         EXPECT_EQ(fieldOf(dialog, "edCN"), "Иванов Иван Петрович");
         EXPECT_EQ(fieldOf(dialog, "Edit1"), "cert.pem");
-        EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank\\");
+        // Folders are shown as the system spells them; the settings keep "mespro\bank\".
+        EXPECT_EQ(fieldOf(dialog, "edDirBankCert").toStdString(), folder.path("mespro/bank/"));
+        EXPECT_EQ(fieldOf(dialog, "Edit3").toStdString(), platform::toUtf8(director.carrier));
         EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank.pem");
         EXPECT_FALSE(test::findButton(dialog, "Запомнить")->isEnabled());
         for (const auto& [edit, group] : {std::pair{"Edit1", "Текущий сертификат"},
@@ -92,6 +114,95 @@ TEST_F(SettingsDialog, ShowsEachSignaturesCertificateAndSavesItsRole)
     open();
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|2"));
+}
+
+TEST_F(SettingsDialog, ViewsTheSignaturesTheBanksAndAnAuthoritysCertificateInTheViewer)
+{
+    const auto parameters = [](QWidget& dialog) {
+        QStringList texts;
+        for (const char* edit : {"edCN", "edTitle", "edDateBegin", "edDateEnd"})
+            texts << fieldOf(dialog, edit);
+        return texts.join('|');
+    };
+    const auto viewer = [](const std::function<void(const QString& subject, const QString& issuer)>& look) {
+        return [look](QWidget& window) {
+            EXPECT_EQ(window.objectName(), "TfViewCert");
+            test::saveScreenshot(window, "sealalpha-viewer");
+            look(window.findChild<QPlainTextEdit*>("mSubject")->toPlainText(),
+                 window.findChild<QPlainTextEdit*>("mIssuer")->toPlainText());
+            clickButton(window, "Выход");
+        };
+    };
+    script
+        .then([&](QWidget& dialog) {
+            const QString shown = parameters(dialog);
+            EXPECT_THAT(shown.toStdString(), HasSubstr("Иванов Иван Петрович"));
+            for (const char* button : {"sbUserCert", "sbBankCert", "bCACert"}) {
+                dialog.findChild<QPushButton*>(button)->click();
+                EXPECT_EQ(parameters(dialog), shown) << button;
+            }
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then(viewer([](const QString& subject, const QString&) {
+            EXPECT_THAT(subject.toStdString(), HasSubstr("CN=Иванов Иван Петрович"));
+        }))
+        .then(viewer([](const QString& subject, const QString&) {
+            EXPECT_THAT(subject.toStdString(), HasSubstr("CN=Учебный банк"));
+        }))
+        .then([&](QWidget& choice) {
+            EXPECT_EQ(choice.windowTitle(), "Выбор сертификата авторитета");
+            test::typeText(QString::fromStdString(pki.authority().certificateFile) + "\n");
+        })
+        .then(viewer([](const QString& subject, const QString& issuer) {
+            EXPECT_FALSE(subject.isEmpty());
+            EXPECT_EQ(subject, issuer);  // the authority vouches for itself
+        }));
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+TEST_F(SettingsDialog, RegistersATypedCarrierOfTheInstallationRelativeToIt)
+{
+    // Given without a final separator, as on the command line, the installation folder ends in a backslash.
+    std::string installation = folder.path();
+    installation.pop_back();
+    account::setDefaultPath(platform::dosFromUtf8(installation));
+    const test::Party cashier = pki.enrol("cashier", "Кассир");
+    const std::string carrier = folder.path("mespro/Кассир");
+    for (const platform::FileInfo& file : platform::listFolder(cashier.carrier)) {
+        if (!file.isFolder)
+            folder.write("mespro/Кассир/" + platform::toUtf8(file.name),
+                         *platform::readFile(cashier.carrier + file.name));
+    }
+    script
+        .then([&](QWidget& dialog) {
+            clickButton(dialog, "Регистрация подписи");
+            EXPECT_EQ(fieldOf(dialog, "Edit3").toStdString(), carrier + "/");
+            EXPECT_EQ(fieldOf(dialog, "edDirCert").toStdString(), carrier + "/");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& key) {
+            key.findChild<QLineEdit*>("edName")->setText("Кассир");
+            key.findChild<QLineEdit*>("edNewPsw")->setText(QString::fromStdString(platform::toUtf8(cashier.password)));
+            key.findChild<QLineEdit*>("edRepPsw")->setText(QString::fromStdString(platform::toUtf8(cashier.password)));
+            clickButton(key, "Ввод");
+        })
+        .then([&](QWidget& folders) {
+            EXPECT_EQ(folders.findChild<QLineEdit*>("dirEdit")->text().toStdString(), carrier);
+            EXPECT_EQ(folders.findChild<QLineEdit*>("dirCert")->text().toStdString(), carrier + "/cert/");
+            clickButton(folders, "Каталог на жестком диске");
+            for (const char* edit : {"dirEdit", "dirCert"})
+                folders.findChild<QLineEdit*>(edit)->setText(QString::fromStdString(carrier));
+            clickButton(folders, "Выбор");
+        })
+        .then([](QWidget& card) { clickButton(card, "Отменить"); });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const core::SimpleTask settings = saved();
+    const core::SimpleRecord& registered = *settings.section("KeyMP").at(2);
+    EXPECT_EQ(registered.asString("IdentRSA"), "Кассир"_dos);
+    EXPECT_EQ(registered.asString("KeyPath"), "mespro\\Кассир\\"_dos);
+    EXPECT_EQ(registered.asString("CertPath"), "mespro\\Кассир\\"_dos);
 }
 
 TEST_F(SettingsDialog, PrintsTheBanksCertificateOnTheBanksForm)
@@ -176,7 +287,7 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
         .then(typeKey("Сидоров Петр Ильич"))
         .then([this](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
-            EXPECT_TRUE(dialog.findChild<QLineEdit*>("dirEdit")->text().endsWith("mespro\\СидоровПИ"));
+            EXPECT_EQ(dialog.findChild<QLineEdit*>("dirEdit")->text().toStdString(), folder.path("mespro/СидоровПИ"));
             test::saveScreenshot(dialog, "sealalpha-key-folders");
             clickButton(dialog, "Каталог на жестком диске");
             // As browsing gives them; the settings keep them relative, with backslashes.
@@ -193,12 +304,12 @@ TEST_F(SettingsDialog, CreatesASignatureInTheOwnersFolderAndRefusesItsNameTwice)
             test::saveScreenshot(dialog, "sealalpha-card");
             clickButton(dialog, "Сохранить");
         })
+        .then(confirmation("Создать запрос на сертификат ?", "Отмена"))
         .then(typeKey("Директор"))
         .then(typeKey("Сидоров Петр Ильич"));
     open();
 
     EXPECT_THAT(boxes.errors, ElementsAre("Дублирование имени ключа", "Дублирование имени ключа"));
-    EXPECT_THAT(boxes.questions, testing::Contains("Создать запрос на сертификат ?"));
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4", "Сидоров Петр Ильич|0"));
     const core::SimpleTask settings = saved();
     const core::SimpleRecord& created = *settings.section("KeyMP").at(2);
@@ -296,17 +407,17 @@ TEST_F(SettingsDialog, InstallsTheBanksCertificateAtOnceRelativeToTheInstallatio
         return [file](QWidget&) { test::typeText(QString::fromStdString(file) + "\n"); };
     };
     script
-        .then([](QWidget& dialog) {
+        .then([this](QWidget& dialog) {
             auto* install = dialog.findChild<QPushButton*>("sbSetBankCert");
             install->click();
-            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert").toStdString(), folder.path("mespro/bank2/"));
             EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
             {
                 // What could not be saved is not shown as the bank's.
                 const test::FullDisk full(20);
                 install->click();
             }
-            EXPECT_EQ(fieldOf(dialog, "edDirBankCert"), "mespro\\bank2\\");
+            EXPECT_EQ(fieldOf(dialog, "edDirBankCert").toStdString(), folder.path("mespro/bank2/"));
             EXPECT_EQ(fieldOf(dialog, "edBankCert"), "bank2.pem");
             test::pressKey(Qt::Key_Escape);
         })
@@ -511,12 +622,25 @@ TEST_F(Request, SaysThatTheLetterCouldNotBeSaved)
 {
     writeText(kData + "mespro.ini", "[MESPRO]\nNAME = ECR3410\nMODE = ADMIN\nCERT_REQ = YES\nCERT_FILE = YES\n"
                                     "CERT_DIR = requests\n");
-    // Room for the request, not for the letter that carries it and its message.
-    const test::FullDisk full(1500);
-    request([](QWidget&) {});
-    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка сохранения запроса", "Ошибка создания запроса на сертификат"));
-    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
-    EXPECT_THAT(platform::listFolder(folder.path("requests"), "*.req"), IsEmpty());
+    // The request takes some 700 bytes, its message some 950, and the letter that carries both 2400.
+    const struct {
+        std::uint64_t room;
+        std::string error;
+    } cases[] = {
+        {800, "Ощибка создания файла запроса"},
+        {1500, "Ошибка сохранения запроса"},
+    };
+    for (const auto& [room, error] : cases) {
+        boxes.clear();
+        {
+            const test::FullDisk full(room);
+            request([](QWidget&) {});
+        }
+        EXPECT_THAT(boxes.errors, ElementsAre(error, "Ошибка создания запроса на сертификат")) << room;
+        EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+        EXPECT_THAT(platform::listFolder(folder.path("requests"), "*.req"), IsEmpty());
+        EXPECT_THAT(platform::listFolder(folder.path(kUser), "*.req"), IsEmpty());  // nor its message
+    }
 }
 
 TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
@@ -542,6 +666,11 @@ TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
     const auto names = columnOf("SOURCE");
     const std::string letter = folder.read(kSend + names.at(0));
     EXPECT_TRUE(letter.starts_with("@-ZBR_ADM\r\n*letter.msg 0\r\n"));
+    // A text file: every line ends in CR LF, those of the encoded files too.
+    QString lines = QString::fromLatin1(letter);
+    EXPECT_TRUE(lines.endsWith("\r\nend\r\n"));
+    EXPECT_GT(lines.count("\r\n"), 6);
+    EXPECT_FALSE(lines.remove("\r\n").contains(QRegularExpression("[\r\n]")));
     core::MemoryDevice device(letter);
     const auto message = core::uu_decodeBytes(device, "letter.msg");
     ASSERT_TRUE(message);
@@ -576,12 +705,12 @@ protected:
 
 TEST_F(PlannedChange, LetsTheOldKeySignUntilTheNewCertificateIsInstalled)
 {
-    boxes.answers = {1};
     script
         .then([](QWidget& dialog) {
             clickButton(dialog, "Плановая смена ключа");
             clickButton(dialog, "Запомнить");
         })
+        .then(confirmation("Вы уверены в необходимости операции ?", "Да"))
         .then([&](QWidget& dialog) {
             dialog.findChild<QLineEdit*>("edOldPsw")->setText(QString::fromStdString(director.password));
             clickButton(dialog, "Ввод");

@@ -7,9 +7,12 @@
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/settings_lock.h"
+#include "view/host.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -109,6 +112,46 @@ TEST_F(SettingsDialog, CancelKeepsTheSignaturesAndTheBankKeySavesAtOnce)
     open();
     EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8", "Бухгалтер|4"));
     EXPECT_EQ(saved().record("SetCPC").asString("IdentRSA"), "Другой банк"_win.bytes());
+}
+
+TEST_F(SettingsDialog, ShowsASignaturesDetailsOnlyOnceOneIsChosen)
+{
+    script.then([](QWidget& dialog) {
+        const auto details = [&dialog] {
+            QStringList shown;
+            for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+                if (group->isVisible())
+                    shown << group->title();
+            }
+            for (const char* button : {"Карточка регистрации", "Сменить пароль подписи"}) {
+                if (test::findButton(dialog, button))
+                    shown << button;
+            }
+            return shown.join('|').toStdString();
+        };
+        // The list has the focus, as the user finds it, and none of its signatures is chosen.
+        auto* list = dialog.findChild<QTreeWidget*>("lv");
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_EQ(details(), " Ключ банка ");
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(), testing::Not(HasSubstr("Директор")));
+
+        const QRect second = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_EQ(details(), " Ключ банка | Параметры | Каталог открытых ключей | Каталог закрытых ключей |"
+                             "Карточка регистрации|Сменить пароль подписи");
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(), HasSubstr("Бухгалтер\nТип подписи\nВторая"));
+        test::pressKey(Qt::Key_Escape);
+    });
+    open();
+}
+
+TEST_F(SettingsDialog, OpensOnlyOverTheMainWindow)
+{
+    const std::string mainModule = wxf::getMainModule();
+    wxf::setMainModule("absent.dll");
+    open();  // no window may open: the script has no step for one
+    wxf::setMainModule(mainModule);
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка получения ссылки на главное приложение"));
 }
 
 TEST_F(SettingsDialog, SavingNeedsTheRightAndTheLock)

@@ -9,6 +9,19 @@ namespace {
 
 constexpr std::string_view kMessageName = "letter.msg";
 
+/// A letter is a text file of the bank's system: every line of it ends in CR LF, the encoded files' too.
+std::string inTextMode(std::string_view lines)
+{
+    std::string text;
+    text.reserve(lines.size() + lines.size() / 32);
+    for (const char c : lines) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
 std::string value(const WinText& text)
 {
     return xmlEscaped(text.bytes());
@@ -131,10 +144,10 @@ std::string registrationRequestXml(const RegistrationRequest& request)
 std::optional<std::string> registrationLetter(std::string_view message, std::span<const LetterAttachment> requests,
                                               std::string_view dosComment)
 {
-    std::string header = formatText("@-ZBR_ADM\r\n*%s 0\r\n", kMessageName);
+    std::string header = formatText("@-ZBR_ADM\n*%s 0\n", kMessageName);
     for (const LetterAttachment& request : requests)
-        header += formatText("# %s 0\r\n", request.name);
-    header += formatText(";%s\r\n", dosComment);
+        header += formatText("# %s 0\n", request.name);
+    header += formatText(";%s\n", dosComment);
     core::MemoryDevice letter(std::move(header));
     letter.seek(0, core::Whence::End);
     if (!core::uu_encodeBytes(letter, message, kMessageName))
@@ -142,7 +155,7 @@ std::optional<std::string> registrationLetter(std::string_view message, std::spa
     for (const LetterAttachment& request : requests)
         if (!core::uu_encodeBytes(letter, request.bytes, request.name))
             return std::nullopt;
-    return letter.bytes();
+    return inTextMode(letter.bytes());
 }
 
 std::optional<std::string> requestLetter(std::string_view message, std::string_view requestName,

@@ -123,7 +123,7 @@ TEST_F(RegistrationRequest, QueuesALetterWithTheMessageAndEveryRequest)
 
     const std::string letter = queuedLetter();
     std::string header = "@-ZBR_ADM\r\n*letter.msg 0\r\n# c00001.req 0\r\n# c00002.req 0\r\n;";
-    header.append("Запрос вход в систему"_dos).append("\r\nbegin 644 letter.msg\n");
+    header.append("Запрос вход в систему"_dos).append("\r\nbegin 644 letter.msg\r\n");
     EXPECT_EQ(letter.substr(0, header.size()), header);
 
     core::MemoryDevice device(letter);
@@ -181,7 +181,7 @@ TEST_F(RegistrationRequest, KeepsTheLetterAndTheSettingsWhenTheQueueRefusesIt)
     const auto letter = platform::readFile(account::getSendPath() + "c00003.req");
     ASSERT_TRUE(letter);
     EXPECT_TRUE(letter->starts_with("@-ZBR_ADM\r\n"));
-    EXPECT_TRUE(letter->ends_with("\nend\n"));
+    EXPECT_TRUE(letter->ends_with("\r\nend\r\n"));
 
     logIn();
     EXPECT_EQ(account::getZBR_INIT()->section("KeyMP").getCount(), 1);

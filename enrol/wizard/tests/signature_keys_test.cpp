@@ -180,10 +180,9 @@ TEST_F(SignatureKeysTest, ProposeTheNextFolderAndRefuseANameTwice)
     create("Иванов", "Иван", "Петрович");
     create("Иванов", "Игорь", "Павлович");
     create("Ивановa", "", "");
-    EXPECT_THAT(proposed,
-                ElementsAre(folder.path("") + "mespro\\ИвановИП", folder.path("") + "mespro\\ИвановИП0\\cert\\",
-                            folder.path("") + "mespro\\ИвановИП1", folder.path("") + "mespro\\ИвановИП1\\cert\\",
-                            folder.path("") + "mespro\\Ивановa", folder.path("") + "mespro\\Ивановa0\\cert\\"));
+    EXPECT_THAT(proposed, ElementsAre(folder.path("mespro/ИвановИП"), folder.path("mespro/ИвановИП0/cert/"),
+                                      folder.path("mespro/ИвановИП1"), folder.path("mespro/ИвановИП1/cert/"),
+                                      folder.path("mespro/Ивановa"), folder.path("mespro/Ивановa0/cert/")));
     EXPECT_THAT(itemNames(), ElementsAre("Иванов Иван Петрович", "Иванов Игорь Павлович", "Ивановa"));
 
     script.then(ownerStep("Иванов", "Иван", "Петрович"));

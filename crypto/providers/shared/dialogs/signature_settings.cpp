@@ -77,10 +77,13 @@ void SignatureSettings::start()
             addEntry(record);
     }
     connect(lv_, &QTreeWidget::currentItemChanged, this, [this] { focus(); });
-    if (form_.focusesFirst && lv_->topLevelItemCount() > 0)
+    if (form_.focusesFirst && lv_->topLevelItemCount() > 0) {
         lv_->setCurrentItem(lv_->topLevelItem(0));
-    else
-        focus();
+        return;
+    }
+    // Set to none, or the list would make its first entry current when it takes the focus.
+    lv_->setCurrentItem(nullptr);
+    focus();
 }
 
 void SignatureSettings::start(QVBoxLayout& layout, std::initializer_list<QPushButton*> signatureButtons)
