@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using account::QueueBase;
 using practicebank::kPaymentType;
 using test::Exchange;
@@ -151,7 +153,8 @@ TEST(Exchange, TwoPracticeInstallationsMadeOneAfterTheOtherMeetTheirOwnBanks)
 
     // Each bank knows only its own installation's keys, so the other's would refuse the login.
     for (const test::Practice* practice : {&first, &second}) {
-        const std::vector<std::string> words{"-" + practice->path(), "@Администратор", "~4,0,DEFAULT,Директор,demo"};
+        const std::vector<std::string> words{"-" + practice->path(), "@Администратор",
+                                             "~4,0,DEFAULT,Директор,"s + test::Practice::kPassPhrase};
         const platform::ProcessResult result = platform::runProcess({"frontdesk", words}).value();
         EXPECT_EQ(result.exitCode, 0) << result.output;
     }
