@@ -5,8 +5,8 @@
 #include "platform/os/file_system.h"
 #include "tests/road/office.h"
 
-#include <QTest>
 #include "shell/window/entry_tree.h"
+#include <QTest>
 
 namespace road {
 namespace {
