@@ -37,6 +37,20 @@ build() {
     ninja -C "$build_folder" ${JOBS:+-j "$JOBS"} "$@"
 }
 
+# claim_practice_folder FOLDER: holds the practice installation in FOLDER for as long as this script runs, or ends the
+# script when another run holds it. A second run would find the port of the first one's bank taken, and its program
+# would wait on the first one's locks.
+claim_practice_folder() {
+    local folder=$1
+    exec {claim}>>"$folder/BANK/scripts-run.lock"
+    if ! flock -n "$claim"; then
+        cat >&2 <<END
+The program is already running on the practice installation in $folder. Use its window, or end it and start again.
+END
+        exit 1
+    fi
+}
+
 # start_practice_bank BIN FOLDER: runs the practice bank of the installation in FOLDER for as long as this script runs.
 # Its first line says that it listens, or why it cannot; then the script ends, for the program would talk to whatever
 # bank holds the port, or to none, and only say that the exchange failed.

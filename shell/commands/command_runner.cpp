@@ -58,7 +58,8 @@ void runScript(const MenuCommand& command)
 {
     const core::ProgramHandle script = core::_loadProgram(account::remakePath(command.file));
     if (!script)
-        return wxf::wxfErrorMessage(formatText("Невозможно загрузить %s"_dos, command.file));
+        return wxf::wxfErrorMessage(
+            formatText("Невозможно загрузить %s"_dos, ui::toDos(ui::realPath(account::remakePath(command.file)))));
 
     const HiddenTools hidden;
     core::VarList arguments;

@@ -8,6 +8,7 @@
 #include "platform/ui/help.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 #include "shell/dialogs/buttons.h"
 #include "shell/dialogs/grid_dialog.h"
@@ -140,7 +141,8 @@ void viewDbf(std::string_view title, std::string_view path)
     if (table.isOpened())
         showTable(title, table, false);
     else
-        wxf::wxfErrorMessage(formatText("Ошибка открытия таблицы '%s'"_dos, path));
+        wxf::wxfErrorMessage(
+            formatText("Ошибка открытия таблицы '%s'"_dos, ui::toDos(ui::realPath(account::remakePath(path)))));
 }
 
 }  // namespace shell

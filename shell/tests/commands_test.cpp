@@ -40,9 +40,10 @@ TEST_F(Commands, TheMenuFileBuildsTheMenuBar)
 TEST_F(Commands, ReportWhatCannotBeFound)
 {
     const test::LoggedIn session(practice);
-    script.answer("_NOTHING").answer("Невозможно загрузить none.qlx");
+    // The script is named as the system stores it, and shown as this system writes paths.
+    script.answer("_NOTHING").answer(QString::fromStdString("Невозможно загрузить " + practice.path("DATA/none.qlx")));
     EXPECT_EQ(service(contracts::kCallXTM)({}, "@MAIN", "_NOTHING", {}, {}), 0);
-    EXPECT_FALSE(runCommand({.file = "none.qlx", .function = "QOL"}));
+    EXPECT_FALSE(runCommand({.file = "DATA\\none.qlx", .function = "QOL"}));
     EXPECT_FALSE(runCommand({.function = "CMD", .parameter = "164"}));
     EXPECT_TRUE(runCommand({.file = "none.dll"}));
 }

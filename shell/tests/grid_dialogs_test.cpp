@@ -102,7 +102,8 @@ TEST_F(GridDialogs, AFileIsViewedWithTheColumnsOfItsDefinition)
         .then([](QWidget&) { typeText("чебный\n"); });
     service(contracts::kViewDbf)("Адреса"_dos, "data\\users\\default\\post.dat");
 
-    script.answer("Ошибка открытия таблицы 'data\\none.dbf'");
+    // Named as this system writes paths, with the folders as they are on the disk.
+    script.answer(QString::fromStdString("Ошибка открытия таблицы '" + practice.path("DATA/none.dbf") + "'"));
     service(contracts::kViewDbf)({}, "data\\none.dbf");
 }
 

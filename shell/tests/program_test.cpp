@@ -14,6 +14,10 @@ namespace {
 using account::Right;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using namespace std::string_literals;
+
+/// An exchange by Директор, with the practice pass phrase.
+const std::string kSession = "~4,0,DEFAULT,Директор,"s + test::Practice::kPassPhrase;
 
 class Program : public ShellTest {
 protected:
@@ -51,27 +55,27 @@ protected:
 TEST_F(Program, AnUnattendedSessionWaitsOnNoMessageBox)
 {
     practice.configure("Interface", "AutoSeans", "1");
-    expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}), ExitCode::ExchangeFailed, "Section NULL !");
+    expectEnd(start({"@Администратор", kSession}), ExitCode::ExchangeFailed, "Section NULL !");
 }
 
 TEST_F(Program, AnUnattendedSessionWithAWrongPasswordEndsWithoutALoginWindow)
 {
     practice.configure("Interface", "AutoSeans", "1");
     practice.addPerson({"anna", "secret"}, Right::Session);
-    expectEnd(start({"@anna", "&wrong", "~4,0,DEFAULT,Директор,demo"}), ExitCode::LoginFailed,
-              "Вход в систему не выполнен");
+    expectEnd(start({"@anna", "&wrong", kSession}), ExitCode::LoginFailed, "Вход в систему не выполнен");
 }
 
 TEST_F(Program, AnUnattendedSessionThatCannotBeginSaysWhyOnTheStandardError)
 {
     const std::string user = "DATA/USERS/DEFAULT/";
-    const std::vector<std::string> session{"@Администратор", "~4,0,DEFAULT,Директор,demo"};
-    expectEnd(start({"@Администратор", "~4,0,NOSUCH,Директор,demo"}), ExitCode::LoginFailed,
+    const std::vector<std::string> session{"@Администратор", kSession};
+    expectEnd(start({"@Администратор", "~4,0,NOSUCH,Директор,"s + test::Practice::kPassPhrase}), ExitCode::LoginFailed,
               "Ошибка инициализации пользователя 'NOSUCH'");
 
     // The session's own field names the profile, so the user choice never opens.
     practice.write("DATA/common.ini", "[Start]\nSelectUser = 1\n");
-    expectEnd(start({"@Администратор", "~4,1,NOSUCH,Директор,demo"}), ExitCode::LoginFailed, "'NOSUCH'");
+    expectEnd(start({"@Администратор", "~4,1,NOSUCH,Директор,"s + test::Practice::kPassPhrase}), ExitCode::LoginFailed,
+              "'NOSUCH'");
 
     ASSERT_TRUE(platform::removeFile(practice.storedPath(user + "rights.dat")));
     expectEnd(start(session), ExitCode::LoginFailed, "Невозможно открыть каталог прав");
@@ -95,8 +99,7 @@ TEST_F(Program, AnUnattendedSessionWithoutTheDocumentListsSaysSoOnTheStandardErr
             std::filesystem::create_symlink(entry.path(), folder.path(name));
     }
 
-    expectEnd(start({"@Администратор", "~4,0,DEFAULT,Директор,demo"}, folder.path("frontdesk")), ExitCode::Failed,
-              "docdesk");
+    expectEnd(start({"@Администратор", kSession}, folder.path("frontdesk")), ExitCode::Failed, "docdesk");
 }
 
 TEST_F(Program, OnlyASessionRunsBesideAnotherCopyAndOnlyWithItsRight)

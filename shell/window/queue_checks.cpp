@@ -1,5 +1,6 @@
 #include "shell/window/queue_checks.h"
 
+#include "account/decoding_failures.h"
 #include "account/query_table.h"
 #include "account/queue_bases.h"
 #include "account/queue_row.h"
@@ -60,16 +61,18 @@ bool passReminder(const Reminder& reminder)
                formatText("%s\nВы уверены что хотите завершить текущий рабочий сеанс ?"_dos, reminder.finding));
 }
 
-bool isEncrypted(core::DTable& answer)
+/// Still encrypted, and not one that the user has tried to decode and been told why it cannot be.
+bool awaitsDecoding(core::DTable& answer)
 {
-    return account::QueueRow(answer).dest().empty();
+    const account::QueueRow row(answer);
+    return row.dest().empty() && !account::hasFailedDecoding(row.source());
 }
 
 }  // namespace
 
 bool mayLeaveEntry(std::string_view name)
 {
-    if (name != contracts::kAnswersEntry || !hasRow(QueueBase::Incoming, isEncrypted))
+    if (name != contracts::kAnswersEntry || !hasRow(QueueBase::Incoming, awaitsDecoding))
         return true;
     wxf::wxfErrorMessage("Расшифруйте принятые ответы"_dos);
     return false;

@@ -46,31 +46,8 @@ std::string installBank(const std::string& bank, std::string_view bankName, Prac
 
 }  // namespace
 
-namespace {
-
-/// The wizard of the switch joins the menu beside the settings of the keys.
-void offerSwitchWizard(const std::string& menuFile)
-{
-    core::SimpleTask menu = readInstalledTask(menuFile);
-    const core::SimpleSection items = menu.section("XTM");
-    if (menu.get("XTM"))
-        menu.del();
-    core::SimpleSection& rebuilt = menu.add("XTM");
-    for (const core::SimpleRecord& item : items) {
-        rebuilt.add(item);
-        if (item.asString("Func") == "_SET_CODE")
-            rebuilt.add({{"Name", "Мастер перехода на новые ключи криптографии"_dos},
-                         {"File", "enrolwizard.dll"},
-                         {"Func", "_START"}});
-    }
-    writeInstalledTask(menuFile, menu);
-}
-
-}  // namespace
-
 void prepareCipherSwitch(const std::string& root)
 {
-    offerSwitchWizard(root + kUserFolder + "xtm.ini");
     const std::string settingsFile = root + kUserFolder + "zbr.ini";
     const std::string modulesFile = root + kUserFolder + "codeplug.ini";
     const std::string bankFile = root + kBankFolder + "bank.ini";

@@ -11,10 +11,12 @@
 #include "starter/keys/key_maker.h"
 #include "starter/mkinstall/certificate_carriers.h"
 #include "starter/mkinstall/certificate_keys.h"
+#include "starter/mkinstall/registration_commands.h"
 #include "starter/mkinstall/sources.h"
 #include "starter/mkinstall/token_keys.h"
 
 #include <algorithm>
+#include <fmt/core.h>
 
 namespace starter {
 namespace {
@@ -62,22 +64,34 @@ void chooseModemChannel(const std::string& path)
     require(settings.writeFile(path), "write", path);
 }
 
+/// The key dialogs of these modules refuse a shorter new password, and so does the registration wizard for a key of
+/// its own, even when it only asks for one that is there already.
+constexpr std::size_t kShortestKeyPassword = 6;
+constexpr std::size_t kAnyPassPhrase = 1;
+
 struct CryptoModule {
     std::string_view name;
     void (*install)(const std::string& root, std::string_view passPhrase);
+    std::size_t shortestPassPhrase;
+    /// The registration wizard and the classic request maker are in the menus.
+    bool registers;
 };
 
 // The sources are written for the first; the others change the settings for themselves.
 constexpr CryptoModule kCryptoModules[] = {
-    {"omega", makeRsaKeys},
-    {"gamma", installTokenKeys},
-    {"alpha", installCertificateKeys},
-    {"beta", [](const std::string& root,
-                std::string_view passPhrase) { installCertificateCarriers(root, passPhrase, CarrierLayout::Older); }},
+    {"omega", makeRsaKeys, kAnyPassPhrase, false},
+    {"gamma", installTokenKeys, kShortestKeyPassword, false},
+    {"alpha", installCertificateKeys, kShortestKeyPassword, true},
+    {"beta",
+     [](const std::string& root, std::string_view passPhrase) {
+         installCertificateCarriers(root, passPhrase, CarrierLayout::Older);
+     },
+     kShortestKeyPassword, true},
     {"delta",
      [](const std::string& root, std::string_view passPhrase) {
          installCertificateCarriers(root, passPhrase, CarrierLayout::UtilityProfiles);
-     }},
+     },
+     kAnyPassPhrase, true},
 };
 
 const CryptoModule* cryptoModule(std::string_view name)
@@ -98,9 +112,12 @@ void fill(const std::string& root, const InstallOptions& options)
         const std::string folder = root + settings.record(section).asString(key);
         require(platform::createFolders(folder), "create", folder);
     }
-    cryptoModule(options.crypto)->install(root, options.passPhrase);
+    const CryptoModule& crypto = *cryptoModule(options.crypto);
+    crypto.install(root, options.passPhrase);
     if (options.unregistered)
         prepareCipherSwitch(root);
+    if (crypto.registers || options.unregistered)
+        offerRegistration(root);
     require(shell::ZBR_Rights(root + kUserFolder).create() == shell::RightsResult::Ok, "create the rights base in",
             root + kUserFolder);
 
@@ -138,6 +155,12 @@ void removeTree(const std::string& folder)
 
 }  // namespace
 
+std::size_t shortestPassPhrase(std::string_view crypto)
+{
+    const CryptoModule* module = cryptoModule(crypto);
+    return module ? module->shortestPassPhrase : kAnyPassPhrase;
+}
+
 std::vector<std::string_view> cryptoModules()
 {
     std::vector<std::string_view> names;
@@ -152,6 +175,9 @@ void makeInstallation(const InstallOptions& options)
         throw InstallError("no crypto module is called " + options.crypto);
     if (options.unregistered && options.crypto != "omega")
         throw InstallError("only a customer of the RSA module switches to sealalpha");
+    if (const std::size_t shortest = shortestPassPhrase(options.crypto); options.passPhrase.size() < shortest)
+        throw InstallError(fmt::format("the crypto module {} refuses a pass phrase of fewer than {} characters",
+                                       options.crypto, shortest));
     const std::string root = core::checkPath(platform::absolutePath(options.folder));
     for (const char* top : kTopFolders)
         require(!platform::exists(root + top), "replace the installation in", root);

@@ -34,12 +34,19 @@ struct InstallError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The pass phrase of the practice keys unless another is chosen. Every crypto module takes it.
+inline constexpr char kPracticePassPhrase[] = "practice";
+
+/// The fewest characters (cp866 bytes) that the module's own dialogs take for a key's password.
+[[nodiscard]] std::size_t shortestPassPhrase(std::string_view crypto);
+
 /// The names that InstallOptions::crypto takes: "omega", the RSA module, "gamma", the token library's, and "alpha",
 /// "beta" and "delta", the certificate modules.
 [[nodiscard]] std::vector<std::string_view> cryptoModules();
 
 /// Makes DATA and BANK in the folder, with fresh keys. Throws InstallError, and leaves the folder as it was, when
-/// either is there already or a step fails.
+/// either is there already, the pass phrase is too short for the module, or a step fails. An installation of a
+/// certificate module, or one that is to switch to sealalpha, offers every registration command in its menus.
 void makeInstallation(const InstallOptions& options);
 
 }  // namespace starter

@@ -151,7 +151,8 @@ TEST(Exchange, TwoPracticeInstallationsMadeOneAfterTheOtherMeetTheirOwnBanks)
 
     // Each bank knows only its own installation's keys, so the other's would refuse the login.
     for (const test::Practice* practice : {&first, &second}) {
-        const std::vector<std::string> words{"-" + practice->path(), "@Администратор", "~4,0,DEFAULT,Директор,demo"};
+        std::vector<std::string> words{"-" + practice->path(), "@Администратор", "~4,0,DEFAULT,Директор,"};
+        words.back() += test::Practice::kPassPhrase;
         const platform::ProcessResult result = platform::runProcess({"frontdesk", words}).value();
         EXPECT_EQ(result.exitCode, 0) << result.output;
     }

@@ -9,6 +9,8 @@
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
+#include <map>
+
 namespace providers {
 namespace {
 
@@ -159,15 +161,94 @@ private:
     bool encrypted_ = false;
 };
 
+/// The row awaits signatures of particular roles, rather than any one signature or none.
+bool awaitsRoles(QueueStatus status)
+{
+    return status > QueueStatus::NeedsAnySignature && status <= QueueStatus::NeedsBothSignatures;
+}
+
+/// What a run tells the user of the rows that it leaves in preparation for want of a key: those that already carry
+/// this signature, and the signatures that no key at hand gives.
+class Leftovers {
+public:
+    explicit Leftovers(const Signer& signer) : signer_(signer) {}
+
+    void notice(const account::QueueRow& row, QueueStatus leftAwaiting, bool carriesThisSignature)
+    {
+        if (carriesThisSignature)
+            alreadySigned_.note(row);
+        const int awaited = static_cast<int>(leftAwaiting);
+        for (const auto& [role, name] : kRoleNames) {
+            if (awaitsRoles(leftAwaiting) && (awaited & role) != 0 && (signer_.rolesAtHand & role) == 0)
+                keyless_[name].note(row);
+        }
+    }
+
+    void tell(Attendance attendance) const
+    {
+        std::string text;
+        if (alreadySigned_.count == 1)
+            text = formatText("Документ '%s' уже подписан подписью %s"_dos, alreadySigned_.first, signer_.name);
+        else if (alreadySigned_.count > 1)
+            text = formatText("Документы, уже подписанные подписью %s: %d"_dos, signer_.name, alreadySigned_.count);
+        for (const auto& [role, rows] : keyless_) {
+            if (!text.empty())
+                text += '\n';
+            text += rows.count == 1
+                        ? formatText("Ни один ключ в списке ключей не ставит %s: документ '%s' останется в "
+                                     "подготовке"_dos,
+                                     role, rows.first)
+                        : formatText("Ни один ключ в списке ключей не ставит %s: документы (%d) останутся в "
+                                     "подготовке"_dos,
+                                     role, rows.count);
+        }
+        if (!text.empty() && attendance == Attendance::Interactive)
+            wxf::wxfShowMessage(text);
+    }
+
+private:
+    struct Rows {
+        int count = 0;
+        std::string first;  ///< its comment
+
+        void note(const account::QueueRow& row)
+        {
+            if (count++ == 0)
+                first = row.comment();
+        }
+    };
+
+    /// The signatures that a document awaits one by one; STAT 2 is any one of them, which every key gives.
+    static constexpr std::pair<int, std::string_view> kRoleNames[] = {
+        {static_cast<int>(SignerRole::First), "1-ю подпись"_dos},
+        {static_cast<int>(SignerRole::Second), "2-ю подпись"_dos},
+    };
+
+    const Signer& signer_;
+    Rows alreadySigned_;
+    std::map<std::string_view, Rows> keyless_;
+};
+
+/// A row that this signer skips, though it has signed it with this signer's role already.
+bool carriesSignature(const account::QueueRow& row, SignerRole role)
+{
+    const bool oneOfTwo = role == SignerRole::First || role == SignerRole::Second;
+    return oneOfTwo && (static_cast<int>(row.status()) & static_cast<int>(role)) == 0 && !row.dest().empty();
+}
+
 }  // namespace
 
 void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const CodingRules& rules)
 {
     const account::QueueRow row(*task.docs);
+    Leftovers leftovers(rules.signer);
     for (bool found = task.firstDoc(); found; found = task.nextDoc()) {
         auto newStatus = statusAfter(row.status(), rules.signer.role);
-        if (!newStatus)
+        if (!newStatus) {
+            if (awaitsRoles(row.status()))
+                leftovers.notice(row, row.status(), carriesSignature(row, rules.signer.role));
             continue;
+        }
         if (rules.acceptanceSignedOnce && account::getACPTFlag(row.type()) > 0)
             newStatus = QueueStatus::Ready;
         auto files = filesOf(row, task.workDir);
@@ -175,7 +256,9 @@ void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const Codi
             return report(rules.attendance, kCannotCreateFile);
         if (!RowCoder(task, engine, rules, std::move(*files)).code(*newStatus))
             return;
+        leftovers.notice(row, *newStatus, false);
     }
+    leftovers.tell(rules.attendance);
 }
 
 }  // namespace providers

@@ -8,10 +8,15 @@ namespace providers {
 std::optional<SignerRecord> findSignerRecord(const core::SimpleTask& settings, std::string_view keySection,
                                              std::string_view name, Attendance attendance)
 {
-    for (const core::SimpleRecord& record : settings.section(keySection)) {
+    const core::SimpleSection& signatures = settings.section(keySection);
+    int rolesAtHand = 0;
+    for (const core::SimpleRecord& record : signatures)
+        rolesAtHand |= record.asInt(contracts::kSignatureRole);
+    for (const core::SimpleRecord& record : signatures) {
         if (record.asString(contracts::kSignatureName) == name)
             return SignerRecord{
-                Signer{std::string(name), contracts::SignerRole{record.asInt(contracts::kSignatureRole)}}, record};
+                Signer{std::string(name), contracts::SignerRole{record.asInt(contracts::kSignatureRole)}, rolesAtHand},
+                record};
     }
     report(attendance, formatText("Имя %s не найдено в списке ключей"_dos, name));
     return std::nullopt;

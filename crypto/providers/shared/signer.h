@@ -15,6 +15,8 @@ namespace providers {
 struct Signer {
     std::string name;
     contracts::SignerRole role = contracts::SignerRole::None;
+    /// The roles of all signatures of its key section, or-ed together: what the keys at hand can give a document.
+    int rolesAtHand = 0;
 };
 
 /// The first signature of exactly that name in a key section. Reports when there is none.

@@ -50,13 +50,16 @@ protected:
 
     static void signAs(std::string_view signer)
     {
-        core::getFunction(contracts::kQueueLibrary, contracts::kMakeOneCode)(QueueBase::Outgoing, signer, "demo");
+        core::getFunction(contracts::kQueueLibrary, contracts::kMakeOneCode)(QueueBase::Outgoing, signer,
+                                                                             test::Practice::kPassPhrase);
     }
 
     static void exchangeWith(const practicebank::Server& server)
     {
         account::getZBR_INIT()->setRec("VOR").add("port", std::to_string(server.port()));
-        EXPECT_EQ(core::getFunction(contracts::kSessionLibrary, contracts::kCallMakeSeance)("Директор"_dos, "demo"), 0);
+        EXPECT_EQ(core::getFunction(contracts::kSessionLibrary,
+                                    contracts::kCallMakeSeance)("Директор"_dos, test::Practice::kPassPhrase),
+                  0);
     }
 
     void refuse(test::ModalScript& script)
@@ -179,7 +182,8 @@ TEST_F(Demands, BankGetsTheReasonForRefusingItsDemand)
 
     ASSERT_TRUE(account::openBase(QueueBase::Incoming)->getLast());
     ASSERT_EQ(row(QueueBase::Incoming).type(), practicebank::kDemandType);
-    core::getFunction(contracts::kQueueLibrary, contracts::kMakeOneDecode)(QueueBase::Incoming, "Директор"_dos, "demo");
+    core::getFunction(contracts::kQueueLibrary, contracts::kMakeOneDecode)(QueueBase::Incoming, "Директор"_dos,
+                                                                           test::Practice::kPassPhrase);
     ASSERT_EQ(process(), ProcessResult::Consumed);
     shell.select("WORK");
     {

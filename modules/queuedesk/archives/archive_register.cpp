@@ -4,6 +4,8 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/ui/paths.h"
+#include "platform/ui/text.h"
 #include "view/messages.h"
 
 namespace queuedesk {
@@ -16,7 +18,7 @@ bool provideFolder(const std::string& folder)
     const std::string path = account::remakePath(folder);
     if (platform::isFolder(path) || platform::createFolder(path))
         return true;
-    wxf::wxfErrorMessage(formatText("Ошибка создания каталога %s"_dos, folder));
+    wxf::wxfErrorMessage(formatText("Ошибка создания каталога %s"_dos, ui::toDos(ui::realPath(path))));
     return false;
 }
 

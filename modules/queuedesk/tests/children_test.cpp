@@ -162,8 +162,9 @@ TEST_F(Archives, UnusableArchiveIsNotRegistered)
     addArchive("a", "");
     addArchive("a", "NO\\SUCH");
     addArchive("a", QString(81, 'x'));
-    EXPECT_THAT(boxes.errors,
-                ElementsAre("Ошибка создания каталога NO\\SUCH", "Имя каталога не может быть длиннее 80 символов"));
+    // The folder is named as this system writes paths.
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка создания каталога " + folder.path("NO/SUCH"),
+                                          "Имя каталога не может быть длиннее 80 символов"));
     EXPECT_EQ(lastPath(), account::kNoPath);
 }
 

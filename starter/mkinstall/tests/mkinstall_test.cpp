@@ -28,7 +28,8 @@ TEST(Mkinstall, MakesAnInstallationOnceAndWithFreshKeys)
 {
     const test::TempFolder folder;
     const std::string user = "Мой банк/DATA/USERS/DEFAULT/";
-    const auto made = mkinstall({folder.path("Мой банк"), "--passphrase", "фраза", "--bank", "bank.example:4000"});
+    const auto made =
+        mkinstall({folder.path("Мой банк"), "--passphrase", "фраза-пароль", "--bank", "bank.example:4000"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 
     EXPECT_EQ(folder.read("Мой банк/DATA/version.dat"), "\xF4\x01");
@@ -67,7 +68,7 @@ TEST(Mkinstall, ChoosesTheModemChannel)
 TEST(Mkinstall, GivesThePracticeDataTheNamesOfABanksInstallation)
 {
     const test::TempFolder folder;
-    const auto made = mkinstall({folder.path("учеба"), "--passphrase", "фраза"});
+    const auto made = mkinstall({folder.path("учеба"), "--passphrase", "фраза-пароль"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const std::string data = platform::dosFromUtf8(folder.path("учеба/DATA/"));
 
@@ -97,7 +98,7 @@ TEST(Mkinstall, GivesTheTokenModuleItsKeysAndTheBanksKeyInOneFolder)
 {
     const test::TempFolder folder;
     const std::string user = "DATA/USERS/DEFAULT/";
-    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--crypto", "gamma"});
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза-пароль", "--crypto", "gamma"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 
     const std::string settings = folder.read(user + "zbr.ini");
@@ -131,7 +132,7 @@ TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAut
     using namespace platform::certs;
     const test::TempFolder folder;
     const std::string user = "DATA/USERS/DEFAULT/";
-    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--crypto", "alpha"});
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза-пароль", "--crypto", "alpha"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 
     const auto settings = core::SimpleTask::fromText(folder.read(user + "zbr.ini"));
@@ -147,7 +148,7 @@ TEST(Mkinstall, GivesTheCertificateModuleCarriersAndCertificatesOfOnePracticeAut
     for (const core::SimpleRecord& signature : settings.section("KeyMP")) {
         const std::string carrier = folder.path(signature.asString("KeyPath"));
         const std::string certificate = folder.path(signature.asString("CertPath") + signature.asString("CertFile"));
-        EXPECT_EQ(checkKeyCertificate(carrier, "фраза"_dos, certificate), Code::Ok) << carrier;
+        EXPECT_EQ(checkKeyCertificate(carrier, "фраза-пароль"_dos, certificate), Code::Ok) << carrier;
         EXPECT_EQ(Trust::ofCarrier(carrier)->check(*bank), Code::Ok) << carrier;
         EXPECT_EQ(Certificate::readFile(certificate)->record().subject.commonName,
                   DOS2WIN(signature.asString("IdentRSA")));
@@ -161,7 +162,7 @@ TEST(Mkinstall, ReadiesACustomerOfTheRsaModuleToSwitchToCertificates)
 {
     using namespace platform::certs;
     const test::TempFolder folder;
-    const auto made = mkinstall({folder.path(), "--passphrase", "фраза", "--unregistered"});
+    const auto made = mkinstall({folder.path(), "--passphrase", "фраза-пароль", "--unregistered"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 
     // It works today with the RSA module and its keys, and knows sealalpha without a key or certificate of it.
@@ -222,7 +223,7 @@ TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuth
     const test::TempFolder folder;
     for (const char* crypto : {"beta", "delta"}) {
         const std::string root = folder.path(crypto) + "/";
-        const auto made = mkinstall({root, "--passphrase", "фраза", "--crypto", crypto});
+        const auto made = mkinstall({root, "--passphrase", "фраза-пароль", "--crypto", crypto});
         ASSERT_EQ(made.exitCode, 0) << made.output;
         const auto settings =
             core::SimpleTask::fromText(folder.read(std::string(crypto) + "/DATA/USERS/DEFAULT/zbr.ini"));
@@ -241,7 +242,7 @@ TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuth
                 const auto path = [&](std::string_view key) {
                     return root + WIN2DOS(WinText::fromBytes(signature.asString(key)));
                 };
-                EXPECT_TRUE(Keys::loadFile(path("KeyPath") + "DB\\CRYPT\\ckd.key", "фраза"_dos));
+                EXPECT_TRUE(Keys::loadFile(path("KeyPath") + "DB\\CRYPT\\ckd.key", "фраза-пароль"_dos));
                 EXPECT_EQ(Certificate::readFile(path("BankCert")).value(), *bank);
                 EXPECT_EQ(Certificate::readFile(path("CertPath") + "cert0000.pem")->record().subject.commonName,
                           DOS2WIN(signature.asString("IdentRSA")));
@@ -254,7 +255,7 @@ TEST(Mkinstall, GivesTheOlderCarriersAndTheUtilitysProfilesKeysOfOnePracticeAuth
             EXPECT_THAT(folder.read("delta/DATA/certutil.ini"), HasSubstr("[Директор]\nDefault = yes\n"));
             EXPECT_EQ(std::filesystem::status(root + "DATA/USERS/DEFAULT/KEYS/CPR/1/password").permissions(),
                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-            EXPECT_EQ(folder.read("delta/DATA/USERS/DEFAULT/KEYS/CPR/1/password"), "фраза\n");
+            EXPECT_EQ(folder.read("delta/DATA/USERS/DEFAULT/KEYS/CPR/1/password"), "фраза-пароль\n");
         }
     }
 }
@@ -277,6 +278,61 @@ TEST(Mkinstall, RefusesBadArguments)
     for (const auto& arguments : cases)
         EXPECT_EQ(mkinstall(arguments).exitCode, 2) << testing::PrintToString(arguments);
     EXPECT_FALSE(folder.exists("DATA"));
+}
+
+TEST(Mkinstall, RefusesAPassPhraseThatTheModuleWouldRefuse)
+{
+    const test::TempFolder folder;
+    // Characters are counted, not bytes: "ключ5" has five, in ten bytes of UTF-8.
+    for (const char* crypto : {"alpha", "beta", "gamma"}) {
+        const auto made = mkinstall({folder.path(crypto), "--passphrase", "ключ5", "--crypto", crypto});
+        EXPECT_EQ(made.exitCode, 1) << crypto;
+        EXPECT_THAT(made.output, HasSubstr("fewer than 6 characters")) << crypto;
+        EXPECT_FALSE(folder.exists(std::string(crypto) + "/DATA")) << crypto;
+    }
+    for (const char* crypto : {"omega", "delta"}) {
+        const auto made = mkinstall({folder.path(crypto), "--passphrase", "demo", "--crypto", crypto});
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+    }
+    EXPECT_GE(std::string_view(kPracticePassPhrase).size(), 6U) << "every module takes the practice pass phrase";
+}
+
+TEST(Mkinstall, PutsEveryRegistrationCommandInTheMenusOfTheCertificateInstallations)
+{
+    const test::TempFolder folder;
+    const std::vector<std::string> installations[] = {
+        {"--crypto", "alpha"}, {"--crypto", "beta"}, {"--crypto", "delta"}, {"--unregistered"}, {"--crypto", "omega"}};
+    for (const auto& options : installations) {
+        const std::string name = options.back();
+        std::vector<std::string> arguments{folder.path(name), "--passphrase", kPracticePassPhrase};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const auto made = mkinstall(arguments);
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+
+        std::vector<std::string> commands;
+        const auto menu = core::SimpleTask::fromText(folder.read(name + "/DATA/USERS/DEFAULT/xtm.ini"));
+        for (const core::SimpleRecord& item : menu.section("XTM")) {
+            if (item.asString("File") == "enrolwizard.dll")
+                commands.push_back(item.asString("Func"));
+        }
+        std::map<int, int> groups;
+        int registrationGroup = -1;
+        const auto types = core::SimpleTask::fromText(folder.read(name + "/DATA/USERS/DEFAULT/qtype.dat"));
+        for (const core::SimpleRecord& type : types.section("QTYPE")) {
+            groups[type.asInt("TYPE")] = type.asInt("MENU");
+            if (type.asInt("TYPE") == 0 && type.asString("NAME") == "Регистрация"_dos)
+                registrationGroup = type.asInt("MENU");
+        }
+
+        if (name == "omega") {
+            EXPECT_THAT(commands, testing::IsEmpty());
+            EXPECT_EQ(registrationGroup, -1);
+            continue;
+        }
+        EXPECT_THAT(commands, testing::ElementsAre("_START", "_START_1", "_START_2", "_START_3")) << name;
+        EXPECT_EQ(groups[264], registrationGroup) << name;
+        EXPECT_EQ(groups[102], registrationGroup) << name;
+    }
 }
 
 TEST(Mkinstall, TreatsEachSourceByItsExtension)
@@ -328,6 +384,34 @@ TEST(Mkinstall, GivesThePracticeBankAPortOfItsOwnThatScriptsRunStopsWithout)
     EXPECT_THAT(stopped.output, testing::Not(HasSubstr("and on")));
 }
 
+TEST(Mkinstall, LetsScriptsRunSayThatTheProgramRunsOnThePracticeFolderAlready)
+{
+    const test::TempFolder folder;
+    ASSERT_EQ(mkinstall({folder.path("practice"), "--passphrase", kPracticePassPhrase}).exitCode, 0);
+
+    // The first run holds the folder until it ends; the second is told so before it starts a bank of its own.
+    const platform::ProcessResult second =
+        platform::runProcess({"bash",
+                              {"-c", R"(source "$0"
+                       exec {first}< <(claim_practice_folder "$1"; echo held; exec sleep 60)
+                       trap 'kill $!' EXIT
+                       read -r _ <&"$first"
+                       claim_practice_folder "$1"
+                       echo "started")",
+                               test::sourcePath("scripts/common.sh"), folder.path("practice")}})
+            .value();
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_THAT(second.output, HasSubstr("The program is already running on the practice installation in"));
+    EXPECT_THAT(second.output, testing::Not(HasSubstr("started")));
+
+    const platform::ProcessResult afterwards =
+        platform::runProcess({"bash",
+                              {"-c", R"(source "$0" && claim_practice_folder "$1" && echo "started")",
+                               test::sourcePath("scripts/common.sh"), folder.path("practice")}})
+            .value();
+    EXPECT_EQ(afterwards.exitCode, 0) << afterwards.output;
+}
+
 TEST(Mkinstall, LeavesNothingBehindAFailure)
 {
     const test::TempFolder from, to;
@@ -335,8 +419,9 @@ TEST(Mkinstall, LeavesNothingBehindAFailure)
     from.write("DATA/b.ini", "no — dash in cp866");
     to.write("mine.txt", "stays");
 
-    EXPECT_THAT([&] { makeInstallation({.folder = to.path(), .sources = from.path()}); },
-                testing::ThrowsMessage<InstallError>(HasSubstr("b.ini")));
+    EXPECT_THAT(
+        [&] { makeInstallation({.folder = to.path(), .passPhrase = kPracticePassPhrase, .sources = from.path()}); },
+        testing::ThrowsMessage<InstallError>(HasSubstr("b.ini")));
     EXPECT_FALSE(to.exists("DATA"));
     EXPECT_TRUE(to.exists("mine.txt"));
 }

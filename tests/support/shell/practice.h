@@ -22,7 +22,7 @@ namespace test {
 /// A fresh practice installation in a temporary folder. Its administrator has no password yet.
 class Practice {
 public:
-    static constexpr char kPassPhrase[] = "demo";
+    static constexpr const char* kPassPhrase = starter::kPracticePassPhrase;
 
     /// The crypto module by its short name, as mkinstall --crypto takes it.
     explicit Practice(int bankPort = starter::InstallOptions().bankPort,

@@ -1,7 +1,9 @@
+#include "account/user.h"
 #include "contracts/queue_services.h"
 #include "crypto/alpha/tests/support/module_user.h"
 #include "crypto/beta/tests/support/carrier_user.h"
 #include "crypto/delta/tests/support/certificate_user.h"
+#include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/certs.h"
 #include "tests/support/qt/windows.h"
 
@@ -102,6 +104,54 @@ TEST(CertificateModules, SignOnlyWhatAwaitsTheSigner)
     {
         SCOPED_TRACE("sealdelta");
         signOnlyWhatAwaitsTheSigner<sealdelta::CertificateUser>();
+    }
+}
+
+/// A switch with one key leaves the second signature without one: the director's run says so, and says, when it is
+/// asked again, that the order carries the director's signature already.
+template <class User>
+void tellWhatNoKeyAtHandSigns(std::string_view keySection)
+{
+    User user;
+    for (core::SimpleRecord& signature : *account::getZBR_INIT()->get(keySection)) {
+        if (signature.asString("IdentRSA") == User::kAccountant)
+            signature.add("StatRSA", "0");
+    }
+    user.queueOrder();
+    user.row().setComment("Аренда за май"_dos);
+    ASSERT_TRUE(user.row().table().updateRecord());
+
+    user.signAs(User::kDirector);
+    EXPECT_EQ(user.row().status(), QueueStatus::NeedsSecondSignature);
+    EXPECT_THAT(
+        user.boxes.messages,
+        testing::ElementsAre(
+            "Ни один ключ в списке ключей не ставит 2-ю подпись: документ 'Аренда за май' останется в подготовке"));
+
+    user.boxes.clear();
+    const std::string state = user.state();
+    user.signAs(User::kDirector);
+    EXPECT_EQ(user.state(), state);
+    EXPECT_THAT(user.boxes.messages,
+                testing::ElementsAre("Документ 'Аренда за май' уже подписан подписью Директор\n"
+                                     "Ни один ключ в списке ключей не ставит 2-ю подпись: документ 'Аренда за май' "
+                                     "останется в подготовке"));
+    EXPECT_THAT(user.boxes.errors, IsEmpty());
+}
+
+TEST(CertificateModules, TellWhatNoKeyAtHandSigns)
+{
+    {
+        SCOPED_TRACE("sealalpha");
+        tellWhatNoKeyAtHandSigns<sealalpha::SignatureUser>("KeyMP");
+    }
+    {
+        SCOPED_TRACE("sealbeta");
+        tellWhatNoKeyAtHandSigns<sealbeta::CarrierUser>("KeyMP");
+    }
+    {
+        SCOPED_TRACE("sealdelta");
+        tellWhatNoKeyAtHandSigns<sealdelta::CertificateUser>("KeyCPR");
     }
 }
 
