@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/simple_record.h"
 #include "platform/os/file_system.h"
 #include "platform/ui/desktop.h"
+#include "tests/support/program_on_path.h"
 #include "tests/support/qt/windows.h"
 #include "view/host.h"
 
@@ -162,7 +163,7 @@ TEST_F(Preview, AFailedExportSaysSo)
     EXPECT_TRUE(saveTextFile(text, folder.path("dos.txt"), platform::CodePage::Dos866));
     EXPECT_EQ(folder.read("dos.txt"), "a\r\nb\r\nc\r\nd\x80");
 
-    const ui::DesktopOverride noProgram([](const QString&, ui::DesktopVerb) { return false; });
+    const test::ProgramOnPath noProgramForRtf("xdg-open", "exit 3");
     EXPECT_FALSE(saveTextFile(folder.path("missing"), folder.path("out.txt"), platform::CodePage::Dos866));
     EXPECT_FALSE(saveTextFile(text, folder.path("missing/out.txt"), platform::CodePage::Dos866));
     EXPECT_FALSE(exportToWordProcessor(text, printing::Orientation::Portrait));
