@@ -78,7 +78,10 @@ TEST_F(Preview, ShowsAtEveryZoomWhatItPrints)
         EXPECT_NEAR(sheetOf(window).width(), fullWidth * 0.52, 1);
 
         window.findChild<QComboBox*>()->setCurrentText("150 %");
-        withHint<QAbstractButton>(window, "Страница 3").click();
+        EXPECT_EQ(withHint<QAbstractButton>(window, "Страница 1").accessibleName(), "Первая страница");
+        auto& last = withHint<QAbstractButton>(window, "Страница 3");
+        EXPECT_EQ(last.accessibleName(), "Последняя страница");
+        last.click();
         withHint<QAbstractButton>(window, "Предыдущая страница").click();
         shown = inkOf(sheetOf(window));
         test::clickButton(window, "Печатать");
@@ -95,7 +98,8 @@ TEST_F(Preview, KeepsTheTypedPageWithinTheDocument)
 {
     inPreview([&](QWidget& window) {
         auto& field = withHint<QLineEdit>(window, "Текущая страница");
-        for (const auto& [typed, page] : {std::pair{"99\n", "3"}, {"0\n", "1"}, {"x2\n", "2"}, {"\b\t", "1"}}) {
+        for (const auto& [typed, page] :
+             {std::pair{"99\n", "3"}, {"0\n", "1"}, {"x2\n", "2"}, {"\b\t", "1"}, {"99999999999\n", "1"}}) {
             field.setFocus();
             field.selectAll();
             test::typeText(typed);
@@ -105,6 +109,7 @@ TEST_F(Preview, KeepsTheTypedPageWithinTheDocument)
     });
     _GENERATE_FORM(writeForm("np np"), nullptr, {});
     EXPECT_EQ(withPreview.jobs(), 0);
+    EXPECT_THAT(boxes.errors, ElementsAre(testing::StartsWith("Ошибка в странице.\n'99999999999'")));
 }
 
 TEST_F(Preview, OpensWhereItWasLeft)
