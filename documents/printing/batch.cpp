@@ -21,9 +21,9 @@ void startPreviewJob(TPrintObject2& engine, const QString& title)
     engine.Start();
 }
 
-PrintBatch::PrintBatch(std::function<void()> onCancel)
+PrintBatch::PrintBatch(std::function<void()> onCancel, const QString& title)
 {
-    startPreviewJob(engine_, "Печать списка документов");
+    startPreviewJob(engine_, title.isEmpty() ? "Печать списка документов" : title);
     engine_.options().onCancel = std::move(onCancel);
     engine_.options().showCancelBtn = true;
     createTextFile();

@@ -12,8 +12,8 @@ void startPreviewJob(TPrintObject2& engine, const QString& title = {});
 /// for the preview's export; it goes with the batch.
 class PrintBatch {
 public:
-    /// A long batch shows its progress and, given a handler, a Cancel button.
-    explicit PrintBatch(std::function<void()> onCancel = {});
+    /// A long batch shows its progress and, given a handler, a Cancel button. Without a title it is the list's.
+    explicit PrintBatch(std::function<void()> onCancel = {}, const QString& title = {});
     ~PrintBatch();
     PrintBatch(const PrintBatch&) = delete;
     PrintBatch& operator=(const PrintBatch&) = delete;

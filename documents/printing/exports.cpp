@@ -99,9 +99,9 @@ bool _APPEND_GEN_TEXT(std::string_view path)
 }
 CHECK_EXPORT(contracts::kAppendGenText, _APPEND_GEN_TEXT);
 
-bool _PRINT_FILE_FORM(std::string_view path)
+bool _PRINT_FILE_FORM(std::string_view path, std::string_view title)
 {
-    docdesk::PrintBatch batch;
+    docdesk::PrintBatch batch({}, ui::toQString(title));
     if (!batch.addFile(path))
         return false;
     batch.show();

@@ -1,5 +1,7 @@
 #include "documents/quickview/quick_view.h"
 
+#include "account/document_types.h"
+
 #include "documents/grid/host.h"
 #include "documents/lists/document_files.h"
 #include "documents/quickview/colors.h"
@@ -54,6 +56,9 @@ void TQuickView::addDocument(core::DTable& table, std::string_view folder, accou
     if (!path)
         return AddLine("~4Документ не найден"_dos);
 
+    // Only a registered type without a library of its own is the engine's to show.
+    if (account::getIDByType(row.type(), received) == account::kNoType)
+        return AddLine("Отсутствует информация о типе документа"_dos);
     auto* quickView = core::getFunction(wxf::servingLibrary(row.type(), received), wxf::kQuickView);
     if (!quickView)
         return AddLine("~4" + core::getDLLError());

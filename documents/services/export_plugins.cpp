@@ -7,12 +7,15 @@
 #include "kernel/data/taskfile/simple_record.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/encoding.h"
 #include "platform/os/file_error.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
+
+#include <system_error>
 
 namespace docdesk {
 namespace {
@@ -51,8 +54,12 @@ bool removeEarlierOutput(std::string_view path)
 {
     if (platform::removeFile(path) || platform::lastError() == platform::FileError::NotFound)
         return true;
-    wxf::errMsg(platform::lastError() == platform::FileError::Busy ? wxf::ErrorText::FileBusy
-                                                                   : wxf::ErrorText::WriteDisk);
+    if (platform::lastError() == platform::FileError::Busy) {
+        wxf::errMsg(wxf::ErrorText::FileBusy);
+    } else {
+        const std::string reason = std::system_category().message(platform::lastErrorNumber());
+        wxf::wxfErrorMessage(formatText("Ошибка записи на диск\n%s: %s"_dos, path, platform::dosFromUtf8(reason)));
+    }
     wxf::wxfErrorMessage("Экспорт не выполнен"_dos);
     return false;
 }

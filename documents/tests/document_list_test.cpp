@@ -250,6 +250,7 @@ TEST_F(DocumentList, FindsTheAnswersToAnOrderInTheQueueAndTheArchives)
 
 TEST_F(DocumentList, ThePaneFollowsTheFocusedDocument)
 {
+    addType({{"TYPE", std::to_string(kPaymentAnswerType)}});
     addAnswer("decoded", "Принят");
     queueDocument(kPaymentAnswerType, "coded", "coded", QueueBase::Incoming);
     show(QueueBase::Incoming);
@@ -257,6 +258,16 @@ TEST_F(DocumentList, ThePaneFollowsTheFocusedDocument)
     EXPECT_EQ(lines.at(0).back().text, "Документ не раскодирован");
     test::pressKey(Qt::Key_Up);
     EXPECT_EQ(lines.at(0).back().text, "Принят");
+}
+
+TEST_F(DocumentList, ThePaneShowsNoDocumentOfATypeThatIsNotRegistered)
+{
+    constexpr int kUnregisteredType = 77;
+    queueDocument(kUnregisteredType, "[PAYMENT]\nSUM = 100\n", "unknown");
+    show();
+    const auto& lines = childOf<TQuickView>(shell.window).text().lines();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines.at(0).back().text, "Отсутствует информация о типе документа");
 }
 
 TEST_F(DocumentList, RunsTheCommandsOfTheUserMenu)

@@ -6,6 +6,8 @@
 #include "view/session.h"
 
 #include <QFileDialog>
+#include <cstring>
+#include <filesystem>
 
 namespace docdesk {
 namespace {
@@ -83,6 +85,18 @@ TEST_F(Exporting, AnEarlierOutputThatCannotGoStopsTheRun)
     EXPECT_THAT(boxes.messages, IsEmpty());
     EXPECT_EQ(folder.read("out.txt"), "earlier");
     EXPECT_THAT(shownRows(list()), ElementsAre("order", "letter"));
+}
+
+TEST_F(Exporting, SaysWhyAnEarlierOutputCannotGo)
+{
+    std::filesystem::remove(folder.path("out.txt"));
+    folder.write("out.txt/kept", "");
+    run("Module = export.qlx\n", 1);
+    ASSERT_EQ(boxes.errors.size(), 2U);
+    EXPECT_THAT(boxes.errors[0], testing::StartsWith("Ошибка записи на диск\n"));
+    EXPECT_THAT(boxes.errors[0], testing::HasSubstr("out.txt: " + std::string(std::strerror(EISDIR))));
+    EXPECT_EQ(boxes.errors[1], "Экспорт не выполнен");
+    EXPECT_TRUE(folder.exists("out.txt/kept"));
 }
 
 TEST(FormServices, AScriptFillsAList)

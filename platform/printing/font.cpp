@@ -1,5 +1,7 @@
 #include "platform/printing/font.h"
 
+#include "platform/ui/fixed_font.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <algorithm>
@@ -10,27 +12,37 @@ namespace {
 constexpr int kUnitsPerPoint = static_cast<int>(kReferenceUnitsPerInch) / 72;
 constexpr int kLargestSize = 720;
 
+struct StandIn {
+    QString family;
+    bool fixedPitch = false;
+};
+
 /// The Liberation fonts have the widths that the banks' forms were laid out for, and all frame characters.
-QString installedFamily(const QString& name)
+StandIn installedFamily(const QString& name)
 {
-    static constexpr std::pair<QLatin1StringView, const char*> kStandIns[] = {
-        {QLatin1StringView("Courier"), "Liberation Mono"},
-        {QLatin1StringView("MS LineDraw"), "Liberation Mono"},
-        {QLatin1StringView("Times"), "Liberation Serif"},
-        {QLatin1StringView("Arial"), "Liberation Sans"},
+    static constexpr struct {
+        QLatin1StringView prefix;
+        const char* family;
+        bool fixedPitch;
+    } kStandIns[] = {
+        {QLatin1StringView("Courier"), "Liberation Mono", true},
+        {QLatin1StringView("MS LineDraw"), "Liberation Mono", true},
+        {QLatin1StringView("Times"), "Liberation Serif", false},
+        {QLatin1StringView("Arial"), "Liberation Sans", false},
     };
-    for (const auto& [prefix, family] : kStandIns) {
+    for (const auto& [prefix, family, fixedPitch] : kStandIns) {
         if (name.startsWith(prefix, Qt::CaseInsensitive))
-            return family;
+            return {family, fixedPitch};
     }
-    return name;
+    return {name};
 }
 
 }  // namespace
 
 QFont referenceFont(const Font& font)
 {
-    QFont result(installedFamily(font.name));
+    const StandIn standIn = installedFamily(font.name);
+    QFont result(standIn.family);
     result.setPixelSize(std::clamp(font.size, 1, kLargestSize) * kUnitsPerPoint);
     result.setBold(font.bold);
     result.setItalic(font.italic);
@@ -38,7 +50,8 @@ QFont referenceFont(const Font& font)
     result.setHintingPreference(QFont::PreferNoHinting);
     result.setStyleStrategy(QFont::PreferNoShaping);
     result.setKerning(false);
-    return result;
+    // Columns of figures and frames are drawn in these, so a machine without the stand-in must not break them.
+    return standIn.fixedPitch ? ui::withFixedPitch(result) : result;
 }
 
 double textWidth(const Font& font, const QString& text)

@@ -26,7 +26,8 @@ Printer::Printer(const QString& title, PaperSetup paper)
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(QString::fromStdString(capture->file()));
     }
-    printer_->setDocName(title);
+    // The print dialog proposes a file of this name for a printout to a file, so it must not name a folder.
+    printer_->setDocName(QString(title).replace('/', '-'));
     printer_->setPageSize(pageSizeOf(paper.size));
     printer_->setPageOrientation(paper.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);

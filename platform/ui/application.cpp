@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/fixed_font.h"
+
 #include "platform/ui/icons.h"
 
 #include <QApplication>
@@ -136,10 +138,7 @@ QString configFolder()
 
 QFont monospacedFont(int pointSize)
 {
-    QFont font("DejaVu Sans Mono", pointSize > 0 ? pointSize : QApplication::font().pointSize());
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    return font;
+    return fixedPitchFont("DejaVu Sans Mono", pointSize);
 }
 
 }  // namespace ui

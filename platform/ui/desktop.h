@@ -7,8 +7,8 @@ namespace ui {
 
 enum class DesktopVerb { Open, Print };
 
-/// Hands a file (by its real path) or a URL to the desktop's own program for it, and does not wait.
-/// False when that program could not be started.
+/// Hands a file (by its real path) or a URL to the desktop's own program for it, and waits a few seconds at most, for
+/// the opener's verdict, not for the program to end. False when no program took it.
 bool openWithDesktop(const QString& target, DesktopVerb verb = DesktopVerb::Open);
 
 /// While it lives, openWithDesktop calls its function and starts nothing.

@@ -9,13 +9,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace shell {
 namespace {
-
-constexpr std::string_view kOptionalComponents = "Optional";
-constexpr std::string_view kSystemVersion = "BaseVersion";
 
 class TVersionInfo : public QDialog {
 public:
@@ -30,6 +28,7 @@ public:
         list_->horizontalHeader()->setMinimumSectionSize(115);
         list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        list_->setWordWrap(false);
 
         auto* buttons = new QHBoxLayout;
         QPushButton* modules = addView(*buttons, "Модули", &TVersionInfo::showModules);
@@ -56,18 +55,16 @@ private:
     {
         reset("Версия");
         for (const core::SimpleSection& group : readInstallationFile(kVersionFile)) {
-            // That section lists the components that may be installed, each with its group, and holds no versions.
-            if (group.empty() || group.name() == kOptionalComponents)
+            if (group.empty())
                 continue;
             if (list_->rowCount() > 0)
                 addRow({}, {});
-            // The system's own version, which the main window's caption shows too, stands beside its name.
             const core::SimpleRecord& components = *group.at(0);
             QFont bold = font();
             bold.setBold(true);
-            addRow(components.asString("Name"), components.asString(kSystemVersion))->setFont(bold);
+            addRow(components.asString("Name"), {})->setFont(bold);
             for (const auto& [component, version] : components) {
-                if (component != "Name" && component != kSystemVersion)
+                if (component != "Name")
                     addRow(component, version);
             }
         }
@@ -88,6 +85,20 @@ private:
     {
         list_->setRowCount(qMax(list_->rowCount(), 1));
         list_->setCurrentCell(-1, -1);
+        // A bank's file may hold long titles and versions: the window grows so that each shows whole.
+        list_->setMinimumWidth(widestText(0) + widestText(1) + 2 * list_->frameWidth() +
+                               list_->verticalScrollBar()->sizeHint().width());
+    }
+
+    int widestText(int column) const
+    {
+        constexpr int kCellPadding = 16;
+        int widest = 0;
+        for (int row = 0; row < list_->rowCount(); ++row) {
+            if (const QTableWidgetItem* item = list_->item(row, column))
+                widest = std::max(widest, QFontMetrics(item->font()).horizontalAdvance(item->text()));
+        }
+        return widest + kCellPadding;
     }
 
     void reset(const QString& secondTitle)

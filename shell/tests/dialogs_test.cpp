@@ -127,7 +127,8 @@ TEST_F(Dialogs, VersionInformationListsComponentsAndPatches)
     practice.write("DATA/cv_pch.dat", "[Patches]\nP17 = Новый формат\n");
     const test::LoggedIn session(practice);
     script.then([](QWidget& window) {
-        EXPECT_THAT(rowsOf(window), ElementsAre("Система|5.01", "Ядро|5.00", "|", "Документы|", "Письмо|1.2"));
+        EXPECT_THAT(rowsOf(window), ElementsAre("Система|", "Ядро|5.00", "BaseVersion|5.01", "|", "Документы|",
+                                                "Письмо|1.2", "|", "Дополнительные|", "Письмо|[B]Письма"));
         test::saveScreenshot(window, "shell-versions");
         test::clickButton(window, "Патчи");
         EXPECT_THAT(rowsOf(window), ElementsAre("Новый формат|P17"));
@@ -140,12 +141,17 @@ TEST_F(Dialogs, ThePracticeInstallationNamesItsComponents)
 {
     const test::LoggedIn session(practice);
     script.then([](QWidget& window) {
-        const auto rows = rowsOf(window);
+        const QStringList rows = rowsOf(window);
         test::saveScreenshot(window, "shell-versions-practice");
         ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows.front(), "Финдеск|5.00");
-        for (const QString& row : rows)
-            EXPECT_FALSE(row.contains("BaseVersion") || row.contains('[')) << row.toStdString();
+        EXPECT_EQ(rows.front(), "Финдеск|");
+        EXPECT_TRUE(rows.contains("BaseVersion|5.00"));
+        // An optional component names its group by the group's section, which is spelt as the group's title.
+        for (const QString& row : rows) {
+            if (const qsizetype bracket = row.indexOf("|["); bracket >= 0) {
+                EXPECT_TRUE(rows.contains(row.mid(bracket + 2).section(']', 0, 0) + '|')) << row.toStdString();
+            }
+        }
         test::clickButton(window, "Отменить");
     });
     service(contracts::kZbrInfo)({}, {});

@@ -4,6 +4,7 @@
 #include "comm/linkdesk/terminal/terminal_screen.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dos_colors.h"
+#include "platform/ui/fixed_font.h"
 #include "platform/ui/text.h"
 
 #include <QPaintEvent>
@@ -20,7 +21,7 @@ QFont terminalFont(int screenWidth)
     QFont font = ui::monospacedFont(chosenSize > 0 ? chosenSize : usualSize);
     if (const std::string name = account::settingText("Interface", "SeansFontName"); !name.empty())
         font.setFamilies({ui::toQString(name)});
-    return font;
+    return ui::withFixedPitch(font);
 }
 
 QColor colorOf(std::size_t number)

@@ -94,7 +94,9 @@ int write(std::string_view certFile, std::string_view formFile, const std::strin
     });
 }
 
-int print(std::string_view certFile, std::string_view formFile, std::string_view dataName, const FieldsOf& fieldsOf)
+/// The title names the preview, and the file that a printout to a file is proposed in.
+int print(std::string_view certFile, std::string_view formFile, std::string_view dataName, std::string_view title,
+          const FieldsOf& fieldsOf)
 {
     const std::string dataFile = account::getUserPath() + std::string(dataName);
     if (const int code = write(certFile, formFile, dataFile, fieldsOf); code != 0)
@@ -105,7 +107,7 @@ int print(std::string_view certFile, std::string_view formFile, std::string_view
         platform::removeFile(dataFile);
         return kNoPrinting;
     }
-    printFile(dataFile);
+    printFile(dataFile, title);
     platform::removeFile(dataFile);
     return 0;
 }
@@ -134,12 +136,12 @@ FieldsOf cardFields(const contracts::CardTexts& card)
 
 int printCertificate(std::string_view certFile, std::string_view formFile)
 {
-    return print(certFile, formFile, "mespcert.txt", certificateFields);
+    return print(certFile, formFile, "mespcert.txt", "Сертификат"_dos, certificateFields);
 }
 
 int printCertificateCard(std::string_view certFile, const contracts::CardTexts& card)
 {
-    return print(certFile, kCardForm, "cardcert.txt", cardFields(card));
+    return print(certFile, kCardForm, "cardcert.txt", "Карточка регистрации открытого ключа"_dos, cardFields(card));
 }
 
 int writeCertificatePrintout(std::string_view certFile, std::string_view formFile, const std::string& dataFile)

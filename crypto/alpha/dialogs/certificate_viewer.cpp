@@ -7,12 +7,12 @@
 #include "crypto/alpha/keys/key_library.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/fixed_font.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,14 +31,10 @@ constexpr int kMemoPointSize = 15;
 constexpr int kNameColumnWidth = 351;
 const QString kMemoFamily = "Courier New";
 
-/// Certificates have always been read in Courier New; where it is missing, the desktop's own fixed font stands in.
+/// Certificates have always been read in Courier New, or in the desktop's fixed font where that is missing.
 QFont memoFont()
 {
-    if (!QFontDatabase::hasFamily(kMemoFamily))
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    QFont font(kMemoFamily, kMemoPointSize);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
+    return ui::fixedPitchFont(kMemoFamily, kMemoPointSize);
 }
 
 QPlainTextEdit* memo(const char* name, const std::vector<WinText>& lines)

@@ -131,7 +131,7 @@ contracts::CardResult printCard(const contracts::KeyCard& card)
     if (!printFile)
         wxf::wxfWinErrorMessage("Ошибка DLL печати"_win);
     else
-        printFile(dataFile);
+        printFile(dataFile, "Карточка регистрации открытого ключа"_dos);
     platform::removeFile(dataFile);
     return printFile ? contracts::CardResult::Printed : contracts::CardResult::NoPrinting;
 }

@@ -60,8 +60,8 @@ void TPrintObject2::SetProgressMax(int maximum)
     if (progress_) {
         progress_->SetMaximum(maximum);
     } else if (isActive() && options_.showProgress) {
-        progress_ = std::make_unique<TPrintBarForm>("Формирование документа............", maximum,
-                                                    options_.showCancelBtn ? options_.onCancel : nullptr);
+        progress_ = std::make_unique<TPrintBarForm>(maximum, options_.showCancelBtn ? options_.onCancel : nullptr);
+        progress_->SetDisplayText("Формирование документа............");
     }
 }
 

@@ -17,9 +17,9 @@ constexpr int kBarWidth = 320;
 
 }  // namespace
 
-TPrintBarForm::TPrintBarForm(const QString& text, int maximum, std::function<void()> onCancel)
+TPrintBarForm::TPrintBarForm(int maximum, std::function<void()> onCancel)
     : QFrame(ui::dialogParent(), Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      bar_(new QProgressBar), onCancel_(std::move(onCancel))
+      caption_(new QLabel("Печать документа...Подождите")), bar_(new QProgressBar), onCancel_(std::move(onCancel))
 {
     setWindowModality(Qt::ApplicationModal);
     setFrameShape(QFrame::StyledPanel);
@@ -28,7 +28,8 @@ TPrintBarForm::TPrintBarForm(const QString& text, int maximum, std::function<voi
     bar_->setValue(0);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(text));
+    caption_->setObjectName("PrintCaption");
+    layout->addWidget(caption_);
     layout->addWidget(bar_);
     if (onCancel_) {
         auto* cancel = new QPushButton("Отмена");
@@ -36,6 +37,12 @@ TPrintBarForm::TPrintBarForm(const QString& text, int maximum, std::function<voi
         layout->addWidget(cancel, 0, Qt::AlignHCenter);
     }
     show();
+}
+
+void TPrintBarForm::SetDisplayText(const QString& text)
+{
+    caption_->setText(text);
+    QCoreApplication::processEvents();
 }
 
 void TPrintBarForm::SetMaximum(int maximum)

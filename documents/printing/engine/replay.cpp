@@ -74,8 +74,10 @@ Outcome printRange(printing::Printer& printer, const TMWPages& pages, printing::
     const int sheets = range.last - range.first + 1;
     bool cancelled = false;
     std::optional<TPrintBarForm> progress;
-    if (showProgress)
-        progress.emplace("Печать документа ............", sheets, [&] { cancelled = true; });
+    if (showProgress) {
+        progress.emplace(sheets, [&] { cancelled = true; });
+        progress->SetDisplayText("Печать документа ............");
+    }
     if (!printer.begin())
         return Outcome::Failed;
 

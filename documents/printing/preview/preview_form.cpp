@@ -5,10 +5,12 @@
 #include "documents/printing/preview/text_export.h"
 #include "documents/services/window_state.h"
 #include "kernel/data/taskfile/simple_record.h"
+#include "platform/os/format_text.h"
 #include "platform/printing/surface.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/paths.h"
+#include "platform/ui/text.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -56,6 +58,7 @@ private:
     void showPage(int number);
     void takeTypedPage();
     void drawPage();
+    static int GetWidth(double pixels);
     void print();
     void saveText();
 
@@ -116,9 +119,10 @@ QLayout* TPreviewForm::makeTools()
 
 void TPreviewForm::addNavigation(QBoxLayout& tools)
 {
-    const auto addArrow = [&](std::string_view icon, const QString& hint, auto target) {
+    const auto addArrow = [&](std::string_view icon, const QString& name, const QString& hint, auto target) {
         auto* button = new QToolButton;
         button->setIcon(ui::icon(icon));
+        button->setAccessibleName(name);
         button->setToolTip(hint);
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [this, target] { showPage(target()); });
@@ -134,16 +138,19 @@ void TPreviewForm::addNavigation(QBoxLayout& tools)
     auto* pageCount = new QLineEdit(total);
     pageCount->setReadOnly(true);
     pageCount->setFocusPolicy(Qt::NoFocus);
-    pageNumber_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), pageNumber_));
+    pageNumber_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), pageNumber_));
     connect(pageNumber_, &QLineEdit::editingFinished, this, &TPreviewForm::takeTypedPage);
 
-    addArrow("first", "Страница 1", [] { return 1; });
-    addArrow("previous", "Предыдущая страница", [this] { return current_ - 1; });
+    // The hints of the two outer arrows say where they lead.
+    addArrow("first", "Первая страница", "Страница 1", [] { return 1; });
+    const QString previous = "Предыдущая страница";
+    addArrow("previous", previous, previous, [this] { return current_ - 1; });
     addField(pageNumber_, "Текущая страница");
     tools.addWidget(new QLabel("из"));
     addField(pageCount, "Всего страниц");
-    addArrow("next", "Следующая страница", [this] { return current_ + 1; });
-    addArrow("last", "Страница " + total, [this] { return pages_.GetCount(); });
+    const QString next = "Следующая страница";
+    addArrow("next", next, next, [this] { return current_ + 1; });
+    addArrow("last", "Последняя страница", "Страница " + total, [this] { return pages_.GetCount(); });
 }
 
 QWidget* TPreviewForm::makeDesk()
@@ -172,7 +179,14 @@ void TPreviewForm::keyPressEvent(QKeyEvent* event)
 
 void TPreviewForm::takeTypedPage()
 {
-    showPage(pageNumber_->text().toInt());
+    const QString typed = pageNumber_->text();
+    bool isNumber = false;
+    const int number = typed.toInt(&isNumber);
+    if (typed.isEmpty() || isNumber)
+        return showPage(isNumber ? number : 1);
+    wxf::wxfErrorMessage(
+        formatText("Ошибка в странице.\n'%s' не является допустимым целым числом"_dos, ui::toDos(typed)));
+    showPage(current_);
 }
 
 void TPreviewForm::showPage(int number)
@@ -187,6 +201,10 @@ void TPreviewForm::drawPage()
     const TMWPageList& page = pages_.Get(current_);
     const QSizeF size = pages_.turned(page.size);
     const double pixelsPerInch = kZooms[zoom_->currentIndex()].factor * logicalDpiX() * devicePixelRatio();
+    if (!GetWidth(size.width() * pixelsPerInch)) {
+        sheet_->clear();
+        return;
+    }
 
     QPixmap picture((size * pixelsPerInch).toSize());
     if (picture.isNull())
@@ -199,6 +217,16 @@ void TPreviewForm::drawPage()
     }
     picture.setDevicePixelRatio(devicePixelRatio());
     sheet_->setPixmap(picture);
+}
+
+/// The sheet's width in device pixels; 0, after saying so, for one that no picture can hold.
+int TPreviewForm::GetWidth(double pixels)
+{
+    constexpr double kWidest = 32767;
+    if (pixels >= 1 && pixels <= kWidest)
+        return static_cast<int>(pixels);
+    wxf::wxfErrorMessage("Ошибка в функции TPreviewForm.GetWidth."_dos);
+    return 0;
 }
 
 void TPreviewForm::print()

@@ -67,12 +67,14 @@ TEST_F(Batch, TheLibraryLoadedByNamePrintsOneFile)
 {
     auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintFileForm);
     ASSERT_TRUE(printFile) << core::getDLLError();
-    EXPECT_FALSE(printFile(folder.path("missing.txt")));
+    EXPECT_FALSE(printFile(folder.path("missing.txt"), {}));
     EXPECT_EQ(capture.jobs(), 0);
 
     writeText(kUser + "card.txt", "Карточка ключа");
-    EXPECT_TRUE(printFile(account::getUserPath() + "CARD.TXT"));
+    EXPECT_TRUE(printFile(account::getUserPath() + "CARD.TXT", "Карточка/1"_dos));
     EXPECT_THAT(test::pdfTexts(pdf), ElementsAre("Карточка ключа"));
+    // The print dialog proposes to print to a file of the job's name.
+    EXPECT_EQ(test::pdfTitle(pdf), "Карточка-1");
     EXPECT_EQ(batchFiles(), 0U);
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/simple_record.h"
 #include "platform/os/file_system.h"
 #include "platform/ui/desktop.h"
+#include "tests/support/program_on_path.h"
 #include "tests/support/qt/windows.h"
 #include "view/host.h"
 
@@ -77,7 +78,10 @@ TEST_F(Preview, ShowsAtEveryZoomWhatItPrints)
         EXPECT_NEAR(sheetOf(window).width(), fullWidth * 0.52, 1);
 
         window.findChild<QComboBox*>()->setCurrentText("150 %");
-        withHint<QAbstractButton>(window, "Страница 3").click();
+        EXPECT_EQ(withHint<QAbstractButton>(window, "Страница 1").accessibleName(), "Первая страница");
+        auto& last = withHint<QAbstractButton>(window, "Страница 3");
+        EXPECT_EQ(last.accessibleName(), "Последняя страница");
+        last.click();
         withHint<QAbstractButton>(window, "Предыдущая страница").click();
         shown = inkOf(sheetOf(window));
         test::clickButton(window, "Печатать");
@@ -94,7 +98,8 @@ TEST_F(Preview, KeepsTheTypedPageWithinTheDocument)
 {
     inPreview([&](QWidget& window) {
         auto& field = withHint<QLineEdit>(window, "Текущая страница");
-        for (const auto& [typed, page] : {std::pair{"99\n", "3"}, {"0\n", "1"}, {"x2\n", "2"}, {"\b\t", "1"}}) {
+        for (const auto& [typed, page] :
+             {std::pair{"99\n", "3"}, {"0\n", "1"}, {"x2\n", "2"}, {"\b\t", "1"}, {"99999999999\n", "1"}}) {
             field.setFocus();
             field.selectAll();
             test::typeText(typed);
@@ -104,6 +109,7 @@ TEST_F(Preview, KeepsTheTypedPageWithinTheDocument)
     });
     _GENERATE_FORM(writeForm("np np"), nullptr, {});
     EXPECT_EQ(withPreview.jobs(), 0);
+    EXPECT_THAT(boxes.errors, ElementsAre(testing::StartsWith("Ошибка в странице.\n'99999999999'")));
 }
 
 TEST_F(Preview, OpensWhereItWasLeft)
@@ -162,7 +168,7 @@ TEST_F(Preview, AFailedExportSaysSo)
     EXPECT_TRUE(saveTextFile(text, folder.path("dos.txt"), platform::CodePage::Dos866));
     EXPECT_EQ(folder.read("dos.txt"), "a\r\nb\r\nc\r\nd\x80");
 
-    const ui::DesktopOverride noProgram([](const QString&, ui::DesktopVerb) { return false; });
+    const test::ProgramOnPath noProgramForRtf("xdg-open", "exit 3");
     EXPECT_FALSE(saveTextFile(folder.path("missing"), folder.path("out.txt"), platform::CodePage::Dos866));
     EXPECT_FALSE(saveTextFile(text, folder.path("missing/out.txt"), platform::CodePage::Dos866));
     EXPECT_FALSE(exportToWordProcessor(text, printing::Orientation::Portrait));

@@ -12,6 +12,7 @@
 #include "modules/tunedesk/general/single_signature.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/arrow_choice.h"
+#include "platform/ui/fixed_font.h"
 #include "platform/ui/help.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -89,7 +90,7 @@ void chooseFont(QLineEdit& name, QLineEdit& size)
 {
     const int points = size.text().toInt();
     // For a font that is not installed, the dialog should start at its stand-in, which is as wide.
-    const QString family = QFontInfo(QFont(name.text())).family();
+    const QString family = QFontInfo(ui::fixedPitchFont(name.text())).family();
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, QFont(family, points > 0 ? points : -1), name.window());
     if (!chosen)

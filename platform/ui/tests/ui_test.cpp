@@ -1,21 +1,27 @@
 #include "platform/ui/application.h"
 #include "platform/ui/arrow_choice.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/fixed_font.h"
 #include "platform/ui/hot_keys.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_thread.h"
+#include "tests/support/folders.h"
+#include "tests/support/program_on_path.h"
 #include "tests/support/qt/windows.h"
 
 #include <QBitmap>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QShortcut>
 #include <QTest>
 #include <thread>
@@ -30,6 +36,74 @@ TEST(Text, InputComesBackFromADataFileUnchanged)
     EXPECT_EQ(toDos(u"Счёт № 5"), "Счёт N 5"_dos);
     EXPECT_EQ(toWin(u"a€ü😀", '\x7F').bytes(), "a\x88\x7F\x7F");
     EXPECT_EQ(fromCp866("\xC9\xCD\x80"), "╔═А");
+}
+
+/// What font_probe says under a font setup that answers "Courier New" with a proportional face, as that of a machine
+/// with the Noto or Droid fonts may.
+std::vector<std::string> fontsUnderProportionalCourier(const QString& proportional)
+{
+    const test::TempFolder folder;
+    const QString system = qEnvironmentVariable("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
+    const std::string setup = folder.write("fonts.conf", R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern">
+    <test name="family"><string>Courier New</string></test>
+    <edit name="family" mode="assign_replace" binding="strong"><string>)" +
+                                                             proportional.toStdString() + R"(</string></edit>
+  </match>
+  <include ignore_missing="yes">)" + system.toStdString() + R"(</include>
+</fontconfig>
+)");
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FONTCONFIG_FILE", QString::fromStdString(setup));
+    probe.setProcessEnvironment(environment);
+    probe.start(QString::fromStdString(test::binPath("tests/font_probe")), {"Courier New", "15"});
+    if (!probe.waitForFinished() || probe.exitCode() != 0)
+        return {};
+    std::vector<std::string> lines;
+    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+TEST(FixedPitchFont, TakesTheDesktopsFixedFontWhereTheFamilyWouldBeProportional)
+{
+    const QString proportional = QFontInfo(QApplication::font()).family();
+    if (QFontInfo(QApplication::font()).fixedPitch() || !QFontInfo(fixedPitchFont(proportional)).fixedPitch())
+        GTEST_SKIP() << "this machine has no proportional font, or no fixed one";
+
+    EXPECT_THAT(fontsUnderProportionalCourier(proportional),
+                testing::ElementsAre("asked 0 " + proportional.toStdString(), testing::MatchesRegex("fixed 1 .* 15")));
+
+    QFont bold(proportional, 7);
+    bold.setBold(true);
+    const QFont fixed = withFixedPitch(bold);
+    EXPECT_TRUE(QFontInfo(fixed).fixedPitch());
+    EXPECT_TRUE(fixed.bold() && fixed.pointSize() == 7);
+
+    const QString fixedFamily = QFontInfo(fixed).family();
+    EXPECT_EQ(fixedPitchFont(fixedFamily).families(), QStringList(fixedFamily));
+}
+
+TEST(Desktop, AFileIsOpenOnlyWhenTheOpenerSaysSo)
+{
+    const test::TempFolder folder;
+    const QString file = QString::fromStdString(folder.write("Выписка.rtf", "{\\rtf1}"));
+    const struct {
+        std::string_view opener;
+        bool opened;
+    } cases[] = {
+        {"exit 3", false},          // no program for the type
+        {R"(test -f "$1")", true},  // a desktop's opener hands the file over and ends
+        {"exec sleep 20", true},    // a bare opener runs until its program is closed
+        {R"(test -f "$1" && exit 4)", false},
+    };
+    for (const auto& [opener, opened] : cases) {
+        const test::ProgramOnPath standIn("xdg-open", opener);
+        EXPECT_EQ(openWithDesktop(file), opened) << opener;
+    }
 }
 
 TEST(HotKeys, NameTheKeyWhateverItTypes)

@@ -79,4 +79,20 @@ std::vector<std::string> pdfTexts(const std::string& path)
     return texts;
 }
 
+std::string pdfTitle(const std::string& path)
+{
+    const auto run = platform::runProcess({"pdfinfo", {path}});
+    if (!run || run->exitCode != 0) {
+        ADD_FAILURE() << "pdfinfo cannot read " << path;
+        return {};
+    }
+    constexpr std::string_view kTitle = "Title:";
+    std::istringstream lines(run->output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(kTitle))
+            return line.substr(line.find_first_not_of(' ', kTitle.size()));
+    }
+    return {};
+}
+
 }  // namespace test

@@ -32,4 +32,7 @@ struct PdfPage {
 /// The text of each page.
 [[nodiscard]] std::vector<std::string> pdfTexts(const std::string& path);
 
+/// The document's title, as poppler's pdfinfo reads it.
+[[nodiscard]] std::string pdfTitle(const std::string& path);
+
 }  // namespace test
