@@ -47,8 +47,6 @@ struct OpenFile {
     std::unique_ptr<Connection> connection;
     std::unique_ptr<Store> store;
     Owner owner;
-    Store* transactionStore = nullptr;  ///< Its schema on the transaction's connection, while it is attached.
-    bool joined = false;                ///< Its own connection is in the transaction.
 };
 
 /// Where a position block stands.
@@ -94,11 +92,10 @@ struct Handle {
     std::optional<ReadAhead> readAhead;
 };
 
+/// Each file that a transaction writes is in a SQLite transaction of its own connection from its first write on; the
+/// end commits them all together (multi_file_commit.h).
 struct Transaction {
-    std::unique_ptr<Connection> connection;  ///< The first writable file as main, the others attached.
-    std::vector<std::unique_ptr<Store>> stores;
-    std::vector<std::shared_ptr<OpenFile>> attached;
-    std::vector<std::shared_ptr<OpenFile>> joined;
+    std::vector<std::shared_ptr<OpenFile>> written;
     /// Closing a descriptor of a file would drop SQLite's own locks on it, so closes wait for the end.
     std::vector<platform::File> closedMeanwhile;
 };

@@ -131,11 +131,13 @@ int Engine::extendedRead(Call& call, bool forward)
     if (const int placed = placeIn(cursor, key, call.keyNumber))
         return placed;
 
-    // The caller goes on with the walk it began: the answers read ahead hold while nobody changed the file.
+    // The caller goes on with the walk it began: the answers read ahead hold while nobody changed the file, and the
+    // transaction has not written it.
     std::optional<ReadAhead>& ahead = handle->readAhead;
-    const bool goingOn = ahead && !transaction_ && ahead->descriptor == handle->descriptorBytes &&
-                         ahead->key == call.keyNumber && ahead->forward == forward &&
-                         ahead->position == cursor.position && ahead->ordered == cursor.ordered;
+    const bool goingOn = ahead && !handle->file->connection->inTransaction() &&
+                         ahead->descriptor == handle->descriptorBytes && ahead->key == call.keyNumber &&
+                         ahead->forward == forward && ahead->position == cursor.position &&
+                         ahead->ordered == cursor.ordered;
     if (goingOn && !ahead->answers.empty() && ahead->answers.front().reply.size() <= *call.dataLength &&
         changesOf(*handle) == ahead->changes) {
         WalkAnswer next = std::move(ahead->answers.front());

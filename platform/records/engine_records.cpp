@@ -35,20 +35,17 @@ bool isMultipleBias(int bias)
 Store& Engine::storeOf(OpenFile& file, bool writing, int& result)
 {
     result = SQLITE_OK;
-    if (!transaction_)
+    if (!writing || !transaction_ || file.connection->inTransaction())
         return *file.store;
-    if (file.transactionStore)
-        return *file.transactionStore;
-    if (writing && !file.joined) {
-        // A file opened after the transaction began cannot be attached to it: it gets a transaction of its own.
-        if ((result = file.connection->execute("BEGIN")) == SQLITE_OK) {
-            file.joined = true;
-            for (const auto& [id, handle] : handles_) {
-                if (handle.file.get() == &file) {
-                    transaction_->joined.push_back(handle.file);
-                    break;
-                }
-            }
+    // A transaction holds other writers out of a file from its first write to it, and not before: until then its
+    // reads of the file lock nothing.
+    if ((result = file.connection->execute("BEGIN IMMEDIATE")) != SQLITE_OK)
+        return *file.store;
+    file.store->nextPosition.reset();
+    for (const auto& [id, handle] : handles_) {
+        if (handle.file.get() == &file) {
+            transaction_->written.push_back(handle.file);
+            break;
         }
     }
     return *file.store;

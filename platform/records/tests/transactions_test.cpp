@@ -1,3 +1,4 @@
+#include "platform/records/tests/fault_points.h"
 #include "platform/records/tests/record_files.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace records::test {
 namespace {
@@ -20,6 +22,14 @@ class Transactions : public testing::Test {
 protected:
     void SetUp() override
     {
+        makeFiles();
+        before = contents();
+    }
+
+    void makeFiles()
+    {
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(item.path());
         for (const std::string& path : {first, second}) {
             RecordFile maker(path);
             ASSERT_EQ(maker.create(creationBlock(16, {{.position = 1, .length = 12}, {.position = 13, .length = 4}})),
@@ -28,7 +38,6 @@ protected:
             for (int number = 1; number <= 3; ++number)
                 ASSERT_EQ(maker.insert(entry("row" + std::to_string(number), number)), status::kOk);
         }
-        before = contents();
     }
 
     std::vector<std::string> contents()
@@ -137,6 +146,67 @@ TEST_F(Transactions, DeathInTheMiddleOfTheCommitLeavesBothFilesAsTheyWere)
     EXPECT_TRUE(leftovers("-mj"));  // the interrupted commit over both files
     EXPECT_EQ(contents(), before);
     EXPECT_FALSE(leftovers("-journal"));
+}
+
+TEST_F(Transactions, AKillAtAnyWriteOrSyncOfTheEndLeavesEveryFileOldOrEveryFileNew)
+{
+    // The second file is opened after the transaction has begun and written the first.
+    const auto transact = [&](int killAt) {
+        RecordFile one(first);
+        RecordFile two(second);
+        EXPECT_EQ(one.open(), status::kOk);
+        EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+        EXPECT_EQ(one.insert(entry("early", 8)), status::kOk);
+        EXPECT_EQ(two.open(), status::kOk);
+        change(one, two);
+        dieAtFileEvent(killAt);
+        const int ended = transaction(op::kEndTransaction);
+        dieAtFileEvent(0);
+        return ended == status::kOk;
+    };
+    makeFiles();
+    {
+        ::test::SecondProcess whole([&](::test::Peer&) { return transact(0); });
+        ASSERT_TRUE(whole.finish());
+    }
+    const std::vector<std::string> after = contents();
+    ASSERT_NE(after, before);
+
+    // Another workstation has both files open all the while, and reads them after the kill as they are then.
+    std::optional<RecordFile> readers[2];
+    const auto seenBy = [&](auto& files) {
+        std::vector<std::string> all;
+        for (std::size_t index = 0; index < 2; ++index) {
+            const std::string& path = index == 0 ? first : second;
+            for (const std::string& record : files[index]->walk())
+                all.push_back(path.substr(path.size() - 5) + record);
+        }
+        return all;
+    };
+    const int points = runAtEachKillPoint({
+        .prepare = [&] { makeFiles(); },
+        .meanwhile =
+            [&] {
+                readers[0].emplace(first);
+                readers[1].emplace(second);
+                EXPECT_EQ(readers[0]->open(), status::kOk);
+                EXPECT_EQ(readers[1]->open(), status::kOk);
+                EXPECT_EQ(seenBy(readers), before);
+            },
+        .run = transact,
+        .check =
+            [&](bool ended) {
+                const std::vector<std::string> seen = seenBy(readers);
+                readers[0].reset();
+                readers[1].reset();
+                EXPECT_EQ(contents(), seen);
+                if (ended)
+                    EXPECT_EQ(seen, after);
+                else
+                    EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+            },
+    });
+    EXPECT_GT(points, 10);
 }
 
 }  // namespace
