@@ -200,13 +200,13 @@ int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volati
 {
     File& self = *fileOf(file);
     return self.methods().iVersion >= 2 ? self.methods().xShmMap(self.inner(), region, size, extend, memory)
-                                         : SQLITE_IOERR_SHMMAP;
+                                        : SQLITE_IOERR_SHMMAP;
 }
 int fileShmLock(sqlite3_file* file, int offset, int count, int flags)
 {
     File& self = *fileOf(file);
     return self.methods().iVersion >= 2 ? self.methods().xShmLock(self.inner(), offset, count, flags)
-                                         : SQLITE_IOERR_SHMLOCK;
+                                        : SQLITE_IOERR_SHMLOCK;
 }
 void fileShmBarrier(sqlite3_file* file)
 {

@@ -13,10 +13,10 @@ void dieAtFileEvent(int count);
 /// One transaction run again and again in a second process that dies at its first, second, third ... write or sync,
 /// until a run ends by itself.
 struct KillPoints {
-    std::function<void()> prepare;            ///< Here, before each run: the files as they were.
-    std::function<void()> meanwhile;          ///< Here, while the second process waits to begin.
-    std::function<bool(int killAt)> run;      ///< There: calls dieAtFileEvent(killAt) where the points begin.
-    std::function<void(bool ended)> check;    ///< Here, after each run.
+    std::function<void()> prepare;          ///< Here, before each run: the files as they were.
+    std::function<void()> meanwhile;        ///< Here, while the second process waits to begin.
+    std::function<bool(int killAt)> run;    ///< There: calls dieAtFileEvent(killAt) where the points begin.
+    std::function<void(bool ended)> check;  ///< Here, after each run.
 };
 
 /// The number of points the process was killed at.

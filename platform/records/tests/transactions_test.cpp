@@ -4,6 +4,7 @@
 #include "tests/support/second_process.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <optional>
@@ -207,6 +208,36 @@ TEST_F(Transactions, AKillAtAnyWriteOrSyncOfTheEndLeavesEveryFileOldOrEveryFileN
             },
     });
     EXPECT_GT(points, 10);
+}
+
+TEST_F(Transactions, AnEndThatFailsLeavesEveryFileAsItWas)
+{
+    // Another program reads the second file all the while, so that it cannot be written.
+    ::test::SecondProcess reader([&](::test::Peer& test) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(second.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN; SELECT count(*) FROM records", nullptr, nullptr, nullptr), SQLITE_OK);
+        test.signal();
+        test.await();
+        sqlite3_close(db);
+        return true;
+    });
+    ASSERT_TRUE(reader.await());
+    {
+        RecordFile one(first);
+        RecordFile two(second);
+        ASSERT_EQ(one.open(), status::kOk);
+        ASSERT_EQ(transaction(op::kBeginTransaction), status::kOk);
+        ASSERT_EQ(one.insert(entry("early", 8)), status::kOk);
+        ASSERT_EQ(two.open(), status::kOk);
+        change(one, two);
+        EXPECT_EQ(transaction(op::kEndTransaction), status::kFileLocked);
+        EXPECT_EQ(transaction(op::kAbortTransaction), status::kNoTransaction);
+        EXPECT_EQ(one.walk().size(), 3U);
+    }
+    EXPECT_TRUE(reader.finish());
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(leftovers("-mj"));
 }
 
 }  // namespace
