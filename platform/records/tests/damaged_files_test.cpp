@@ -51,13 +51,15 @@ TEST(DamagedFiles, AWalkThatEndsCleanlyHasMetEveryRecord)
         const std::size_t at = kPastTheHeader + random() % (bytes.size() - kPastTheHeader);
         bytes[at] = static_cast<char>(bytes[at] ^ 1 << random() % 8);
         const std::string path = folder.path("DAMAGED.DAT");
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
         RecordFile file(path);
         if (file.open() != status::kOk)
             continue;
         for (const int key : {0, 1}) {
-            for (const auto& [first, next] : {std::pair(op::kGetFirst, op::kGetNext), std::pair(op::kGetLast, op::kGetPrevious)}) {
+            for (const auto& [first, next] :
+                 {std::pair(op::kGetFirst, op::kGetNext), std::pair(op::kGetLast, op::kGetPrevious)}) {
                 int met = 0;
                 int result = file.get(first, key);
                 for (; result == status::kOk && met <= kRecords; result = file.get(next, key))

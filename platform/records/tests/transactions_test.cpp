@@ -63,6 +63,16 @@ protected:
         EXPECT_EQ(two.update(entry("row3", 33)), status::kOk);
     }
 
+    /// Begins a transaction over both: the second is opened once the first has been written.
+    void beginWithALateFile(RecordFile& one, RecordFile& two)
+    {
+        EXPECT_EQ(one.open(), status::kOk);
+        EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+        EXPECT_EQ(one.insert(entry("early", 8)), status::kOk);
+        EXPECT_EQ(two.open(), status::kOk);
+        change(one, two);
+    }
+
     bool leftovers(std::string_view part) const
     {
         for (const auto& item : std::filesystem::directory_iterator(folder.path()))
@@ -151,15 +161,10 @@ TEST_F(Transactions, DeathInTheMiddleOfTheCommitLeavesBothFilesAsTheyWere)
 
 TEST_F(Transactions, AKillAtAnyWriteOrSyncOfTheEndLeavesEveryFileOldOrEveryFileNew)
 {
-    // The second file is opened after the transaction has begun and written the first.
     const auto transact = [&](int killAt) {
         RecordFile one(first);
         RecordFile two(second);
-        EXPECT_EQ(one.open(), status::kOk);
-        EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
-        EXPECT_EQ(one.insert(entry("early", 8)), status::kOk);
-        EXPECT_EQ(two.open(), status::kOk);
-        change(one, two);
+        beginWithALateFile(one, two);
         dieAtFileEvent(killAt);
         const int ended = transaction(op::kEndTransaction);
         dieAtFileEvent(0);
@@ -226,11 +231,7 @@ TEST_F(Transactions, AnEndThatFailsLeavesEveryFileAsItWas)
     {
         RecordFile one(first);
         RecordFile two(second);
-        ASSERT_EQ(one.open(), status::kOk);
-        ASSERT_EQ(transaction(op::kBeginTransaction), status::kOk);
-        ASSERT_EQ(one.insert(entry("early", 8)), status::kOk);
-        ASSERT_EQ(two.open(), status::kOk);
-        change(one, two);
+        beginWithALateFile(one, two);
         EXPECT_EQ(transaction(op::kEndTransaction), status::kFileLocked);
         EXPECT_EQ(transaction(op::kAbortTransaction), status::kNoTransaction);
         EXPECT_EQ(one.walk().size(), 3U);
