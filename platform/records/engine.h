@@ -47,8 +47,7 @@ struct OpenFile {
     std::unique_ptr<Connection> connection;
     std::unique_ptr<Store> store;
     Owner owner;
-    Store* transactionStore = nullptr;  ///< Its schema on the transaction's connection, while it is attached.
-    bool joined = false;                ///< Its own connection is in the transaction.
+    std::uint64_t changes = 0;  ///< Made by this process, committed or not.
 };
 
 /// Where a position block stands.
@@ -58,6 +57,15 @@ struct Cursor {
     std::string ordered;        ///< The ordered key there.
     bool hasRecord = false;     ///< A current record, which update and delete need.
     std::string record;         ///< As it was read, to see whether someone changed it since.
+
+    /// A walk from the first or the last record, and how the file stood when it began.
+    struct Walk {
+        bool forward = true;
+        std::int64_t records = 0;
+        std::optional<std::uint32_t> committed;
+        std::uint64_t changes = 0;
+    };
+    std::optional<Walk> walk;
 };
 
 /// What one extended read answers.
@@ -94,11 +102,10 @@ struct Handle {
     std::optional<ReadAhead> readAhead;
 };
 
+/// Each file that a transaction writes is in a SQLite transaction of its own connection from its first write on; the
+/// end commits them all together (multi_file_commit.h).
 struct Transaction {
-    std::unique_ptr<Connection> connection;  ///< The first writable file as main, the others attached.
-    std::vector<std::unique_ptr<Store>> stores;
-    std::vector<std::shared_ptr<OpenFile>> attached;
-    std::vector<std::shared_ptr<OpenFile>> joined;
+    std::vector<std::shared_ptr<OpenFile>> written;
     /// Closing a descriptor of a file would drop SQLite's own locks on it, so closes wait for the end.
     std::vector<platform::File> closedMeanwhile;
 };
@@ -120,6 +127,12 @@ private:
 
     // Records
     int read(Call& call, Query query, bool keyOnly);
+    /// Counts the records that a walk from the first or the last one has met.
+    static void countWalk(Handle& handle, Query query);
+    /// What a walk that found no further record answers: the end, or, where the file says there is more, damage.
+    int endOfWalk(Handle& handle, Store& store, int keyNumber, Query query);
+    /// SQLite's count of the commits to the file, from its header.
+    static std::optional<std::uint32_t> committedChanges(Handle& handle);
     int getDirect(Call& call);
     int getPosition(Call& call);
     int extendedRead(Call& call, bool forward);

@@ -16,20 +16,6 @@ constexpr std::size_t kRecordHeader = 6;  // length and position before each rec
 // transaction each. So much is read ahead at most.
 constexpr std::size_t kAnswersAhead = 64;
 constexpr int kRowsAhead = 4096;
-// SQLite's header counts every change that is committed to the file.
-constexpr std::int64_t kChangeCounter = 24;
-
-std::optional<std::uint32_t> changesOf(Handle& handle)
-{
-    std::array<char, 4> counter{};
-    if (!handle.presence || handle.presence->readAt(kChangeCounter, counter) != counter.size())
-        return std::nullopt;
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(counter[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[3]));
-}
-
 }  // namespace
 
 WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& descriptor, const Call& call,
@@ -38,6 +24,7 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
     WalkAnswer answer{.reply = std::string(2, '\0')};
     int returned = 0;
     int rejected = 0;
+    std::int64_t examined = 0;
     while (true) {
         const int result = walk.step();
         if (result != SQLITE_ROW) {
@@ -61,9 +48,13 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                 break;
             }
             answer.place = Row{.position = use->integer(0), .data = std::string(use->blob(1))};
+            // A walk that stopped short of the last record ran into damage that SQLite did not see.
+            if (answer.place->position != examined)
+                answer.status = status::kIoError;
             break;
         }
         ++answer.rows;
+        examined = walk.integer(0);
         const std::string_view data = walk.blob(1);
         if (descriptor.accepts(data)) {
             const std::size_t start = answer.reply.size();
@@ -131,13 +122,15 @@ int Engine::extendedRead(Call& call, bool forward)
     if (const int placed = placeIn(cursor, key, call.keyNumber))
         return placed;
 
-    // The caller goes on with the walk it began: the answers read ahead hold while nobody changed the file.
+    // The caller goes on with the walk it began: the answers read ahead hold while nobody changed the file, and the
+    // transaction has not written it.
     std::optional<ReadAhead>& ahead = handle->readAhead;
-    const bool goingOn = ahead && !transaction_ && ahead->descriptor == handle->descriptorBytes &&
-                         ahead->key == call.keyNumber && ahead->forward == forward &&
-                         ahead->position == cursor.position && ahead->ordered == cursor.ordered;
+    const bool goingOn = ahead && !handle->file->connection->inTransaction() &&
+                         ahead->descriptor == handle->descriptorBytes && ahead->key == call.keyNumber &&
+                         ahead->forward == forward && ahead->position == cursor.position &&
+                         ahead->ordered == cursor.ordered;
     if (goingOn && !ahead->answers.empty() && ahead->answers.front().reply.size() <= *call.dataLength &&
-        changesOf(*handle) == ahead->changes) {
+        committedChanges(*handle) == ahead->changes) {
         WalkAnswer next = std::move(ahead->answers.front());
         ahead->answers.pop_front();
         const int result = answer(call, *handle, key, next);
@@ -163,7 +156,7 @@ int Engine::extendedRead(Call& call, bool forward)
     const bool readOn = goingOn && (first.status == status::kOk || first.status == status::kRejectLimit) && first.place;
     ReadAhead next{.descriptor = handle->descriptorBytes, .key = call.keyNumber, .forward = forward};
     if (readOn) {
-        if (const auto changes = changesOf(*handle)) {
+        if (const auto changes = committedChanges(*handle)) {
             next.changes = *changes;
             for (int rows = 0; next.answers.size() < kAnswersAhead && rows < kRowsAhead;) {
                 WalkAnswer later = walkOnce(*use, store, descriptor, call, forward);

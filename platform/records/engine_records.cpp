@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -19,6 +20,8 @@ constexpr std::int64_t kRecordLocks = std::int64_t{1} << 40;
 constexpr std::chrono::milliseconds kLockPatience{1000};
 constexpr std::chrono::milliseconds kLockRetry{10};
 constexpr std::size_t kPositionSize = 4;
+// SQLite's header counts every change that is committed to the file.
+constexpr std::int64_t kChangeCounter = 24;
 
 bool isWaitBias(int bias)
 {
@@ -35,20 +38,17 @@ bool isMultipleBias(int bias)
 Store& Engine::storeOf(OpenFile& file, bool writing, int& result)
 {
     result = SQLITE_OK;
-    if (!transaction_)
+    if (!writing || !transaction_ || file.connection->inTransaction())
         return *file.store;
-    if (file.transactionStore)
-        return *file.transactionStore;
-    if (writing && !file.joined) {
-        // A file opened after the transaction began cannot be attached to it: it gets a transaction of its own.
-        if ((result = file.connection->execute("BEGIN")) == SQLITE_OK) {
-            file.joined = true;
-            for (const auto& [id, handle] : handles_) {
-                if (handle.file.get() == &file) {
-                    transaction_->joined.push_back(handle.file);
-                    break;
-                }
-            }
+    // A transaction holds other writers out of a file from its first write to it, and not before: until then its
+    // reads of the file lock nothing.
+    if ((result = file.connection->execute("BEGIN IMMEDIATE")) != SQLITE_OK)
+        return *file.store;
+    file.store->nextPosition.reset();
+    for (const auto& [id, handle] : handles_) {
+        if (handle.file.get() == &file) {
+            transaction_->written.push_back(handle.file);
+            break;
         }
     }
     return *file.store;
@@ -185,6 +185,70 @@ int Engine::placeIn(Cursor& cursor, const Key& key, int keyNumber)
     return status::kOk;
 }
 
+std::optional<std::uint32_t> Engine::committedChanges(Handle& handle)
+{
+    std::array<char, 4> counter{};
+    if (!handle.presence || handle.presence->readAt(kChangeCounter, counter) != counter.size())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(counter[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[3]));
+}
+
+void Engine::countWalk(Handle& handle, Query query)
+{
+    std::optional<Cursor::Walk>& walk = handle.cursor.walk;
+    if (query == Query::First || query == Query::Last) {
+        walk = Cursor::Walk{.forward = query == Query::First,
+                            .records = 1,
+                            .committed = committedChanges(handle),
+                            .changes = handle.file->changes};
+    } else if (walk && (query == Query::Next || query == Query::Previous) && walk->forward == (query == Query::Next)) {
+        ++walk->records;
+    } else {
+        walk.reset();
+    }
+}
+
+// SQLite finds a damaged page where its checks look, and answers SQLITE_CORRUPT, which is status 2. A byte changed
+// elsewhere can leave pages that SQLite takes for sound and a walk that ends early: the last record lies beyond, or a
+// walk from the first record met fewer records than the file counts.
+int Engine::endOfWalk(Handle& handle, Store& store, int keyNumber, Query query)
+{
+    const bool forward = query == Query::Next || query == Query::First;
+    const bool stepping = query == Query::Next || query == Query::Previous;
+    const Cursor& cursor = handle.cursor;
+    int result = SQLITE_OK;
+    if (stepping) {
+        Statement* end = store.keyed(forward ? Query::Last : Query::First, keyNumber, result);
+        if (!end)
+            return statusOf(result);
+        const Use use(*end);
+        if ((result = use->step()) == SQLITE_ROW) {
+            const bool unique = !handle.file->spec.keys[static_cast<std::size_t>(keyNumber)].duplicates;
+            const auto there = std::pair(use->blob(2), unique ? 0 : use->integer(0));
+            const auto here = std::pair(std::string_view(cursor.ordered), unique ? 0 : cursor.position);
+            if (forward ? there > here : there < here)
+                return status::kIoError;
+        } else if (result != SQLITE_DONE) {
+            return statusOf(result);
+        }
+    }
+    const bool unchanged = cursor.walk && cursor.walk->forward == forward &&
+                           cursor.walk->changes == handle.file->changes &&
+                           cursor.walk->committed == committedChanges(handle) && cursor.walk->committed.has_value();
+    if (stepping && !unchanged)
+        return status::kEndOfFile;
+    Statement* count = store.count(result);
+    if (!count)
+        return statusOf(result);
+    const Use use(*count);
+    if ((result = use->step()) != SQLITE_ROW)
+        return statusOf(result);
+    return use->integer(0) == (stepping ? cursor.walk->records : 0) ? status::kEndOfFile : status::kIoError;
+}
+
 int Engine::read(Call& call, Query query, bool keyOnly)
 {
     const auto [handle, keyFound, found] = keyedOf(call);
@@ -218,13 +282,20 @@ int Engine::read(Call& call, Query query, bool keyOnly)
         if (stepping)
             use->bind(2, cursor.position);
         result = use->step();
-        if (result == SQLITE_DONE)
-            return query == Query::Equal ? status::kKeyNotFound : status::kEndOfFile;
+        if (result == SQLITE_DONE) {
+            const bool walking = stepping || query == Query::First || query == Query::Last;
+            return walking                 ? endOfWalk(*handle, store, call.keyNumber, query)
+                   : query == Query::Equal ? status::kKeyNotFound
+                                           : status::kEndOfFile;
+        }
         if (result != SQLITE_ROW)
             return statusOf(result);
         row = {.position = use->integer(0), .data = std::string(use->blob(1)), .ordered = std::string(use->blob(2))};
     }
-    return deliver(call, *handle, call.keyNumber, row, keyOnly);
+    const int delivered = deliver(call, *handle, call.keyNumber, row, keyOnly);
+    if (delivered == status::kOk || delivered == status::kBufferTooShort)
+        countWalk(*handle, query);
+    return delivered;
 }
 
 int Engine::recordOf(Store& store, std::int64_t position, Row& row)
@@ -269,6 +340,9 @@ int Engine::getDirect(Call& call)
     Row row;
     if (const int found = recordOf(store, position, row))
         return found;
+    // A record read again at its place, as the tables do with one longer than their buffer, goes on with the walk.
+    if (position != handle->cursor.position)
+        handle->cursor.walk.reset();
     if (keyed) {
         const Key& key = spec.keys[static_cast<std::size_t>(call.keyNumber)];
         row.ordered = orderedKey(key, keyValue(key, row.data));
@@ -400,6 +474,7 @@ int Engine::change(const Call& call, Body&& body)
         return begun;
     if (const int changed = body(*handle, store))
         return changed;
+    ++handle->file->changes;
     return scope.commit();
 }
 

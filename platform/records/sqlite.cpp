@@ -1,5 +1,7 @@
 #include "platform/records/sqlite.h"
 
+#include "platform/records/multi_file_commit.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -17,15 +19,17 @@ std::unique_ptr<Connection> Connection::open(const std::string& realPath, Mode m
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE |
                       (mode == Mode::ReadWriteCreate ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    result = sqlite3_open_v2(realPath.c_str(), &db, flags, nullptr);
+    result = sqlite3_open_v2(realPath.c_str(), &db, flags, multiFileVfs());
     if (result != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
     auto connection = std::unique_ptr<Connection>(new Connection(db));
     connection->setPatience(kUsualPatience);
-    // A damaged file must end in a status, never in a fault.
-    result = connection->execute("PRAGMA cell_size_check=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-16384");
+    // A damaged file must end in a status, never in a fault. A commit over several files needs each journal synced
+    // before its file is written.
+    result = connection->execute(
+        "PRAGMA cell_size_check=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-16384; PRAGMA synchronous=FULL");
     if (result != SQLITE_OK)
         return nullptr;
     return connection;

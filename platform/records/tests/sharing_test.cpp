@@ -139,6 +139,40 @@ TEST_F(Sharing, ExclusiveOpensExcludeEveryOtherOpen)
     EXPECT_EQ(first.open(open_mode::kExclusive), status::kFileLocked);
 }
 
+TEST_F(Sharing, ATransactionHoldsOtherWritersOutOfAFileOnlyFromItsFirstWriteToIt)
+{
+    ::test::SecondProcess other([&](::test::Peer& test) {
+        RecordFile file(path);
+        EXPECT_EQ(file.open(), status::kOk);
+        for (const int number : {4, 5, 6}) {
+            test.await();
+            EXPECT_EQ(file.insert(entry("other" + std::to_string(number), number)),
+                      number == 5 ? status::kFileLocked : status::kOk);
+            test.signal();
+        }
+        return true;
+    });
+    RecordFile file(path);
+    ASSERT_EQ(file.open(), status::kOk);
+    std::string none;
+    ASSERT_EQ(file.call(op::kBeginTransaction, none), status::kOk);
+    ASSERT_EQ(file.get(op::kGetFirst), status::kOk);
+    std::uint32_t count = 0;
+    ASSERT_EQ(file.records(count), status::kOk);
+    other.signal();
+    ASSERT_TRUE(other.await());  // its insert went in while this transaction only read
+
+    ASSERT_EQ(file.insert(entry("mine", 7)), status::kOk);
+    other.signal();
+    ASSERT_TRUE(other.await());  // and failed once it had written
+    ASSERT_EQ(file.call(op::kEndTransaction, none), status::kOk);
+    other.signal();
+    ASSERT_TRUE(other.await());
+    EXPECT_TRUE(other.finish());
+    ASSERT_EQ(file.records(count), status::kOk);
+    EXPECT_EQ(count, 6U);
+}
+
 TEST_F(Sharing, TwoProcessesInsertingTogetherLoseNothing)
 {
     constexpr int kEach = 1000;

@@ -1,10 +1,13 @@
+#include "platform/records/tests/fault_points.h"
 #include "platform/records/tests/record_files.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace records::test {
 namespace {
@@ -20,6 +23,14 @@ class Transactions : public testing::Test {
 protected:
     void SetUp() override
     {
+        makeFiles();
+        before = contents();
+    }
+
+    void makeFiles()
+    {
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(item.path());
         for (const std::string& path : {first, second}) {
             RecordFile maker(path);
             ASSERT_EQ(maker.create(creationBlock(16, {{.position = 1, .length = 12}, {.position = 13, .length = 4}})),
@@ -28,7 +39,6 @@ protected:
             for (int number = 1; number <= 3; ++number)
                 ASSERT_EQ(maker.insert(entry("row" + std::to_string(number), number)), status::kOk);
         }
-        before = contents();
     }
 
     std::vector<std::string> contents()
@@ -51,6 +61,16 @@ protected:
         EXPECT_EQ(one.remove(), status::kOk);
         EXPECT_EQ(two.get(op::kGetLast), status::kOk);
         EXPECT_EQ(two.update(entry("row3", 33)), status::kOk);
+    }
+
+    /// Begins a transaction over both: the second is opened once the first has been written.
+    void beginWithALateFile(RecordFile& one, RecordFile& two)
+    {
+        EXPECT_EQ(one.open(), status::kOk);
+        EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+        EXPECT_EQ(one.insert(entry("early", 8)), status::kOk);
+        EXPECT_EQ(two.open(), status::kOk);
+        change(one, two);
     }
 
     bool leftovers(std::string_view part) const
@@ -137,6 +157,88 @@ TEST_F(Transactions, DeathInTheMiddleOfTheCommitLeavesBothFilesAsTheyWere)
     EXPECT_TRUE(leftovers("-mj"));  // the interrupted commit over both files
     EXPECT_EQ(contents(), before);
     EXPECT_FALSE(leftovers("-journal"));
+}
+
+TEST_F(Transactions, AKillAtAnyWriteOrSyncOfTheEndLeavesEveryFileOldOrEveryFileNew)
+{
+    const auto transact = [&](int killAt) {
+        RecordFile one(first);
+        RecordFile two(second);
+        beginWithALateFile(one, two);
+        dieAtFileEvent(killAt);
+        const int ended = transaction(op::kEndTransaction);
+        dieAtFileEvent(0);
+        return ended == status::kOk;
+    };
+    makeFiles();
+    {
+        ::test::SecondProcess whole([&](::test::Peer&) { return transact(0); });
+        ASSERT_TRUE(whole.finish());
+    }
+    const std::vector<std::string> after = contents();
+    ASSERT_NE(after, before);
+
+    // Another workstation has both files open all the while, and reads them after the kill as they are then.
+    std::optional<RecordFile> readers[2];
+    const auto seenBy = [&](auto& files) {
+        std::vector<std::string> all;
+        for (std::size_t index = 0; index < 2; ++index) {
+            const std::string& path = index == 0 ? first : second;
+            for (const std::string& record : files[index]->walk())
+                all.push_back(path.substr(path.size() - 5) + record);
+        }
+        return all;
+    };
+    const int points = runAtEachKillPoint({
+        .prepare = [&] { makeFiles(); },
+        .meanwhile =
+            [&] {
+                readers[0].emplace(first);
+                readers[1].emplace(second);
+                EXPECT_EQ(readers[0]->open(), status::kOk);
+                EXPECT_EQ(readers[1]->open(), status::kOk);
+                EXPECT_EQ(seenBy(readers), before);
+            },
+        .run = transact,
+        .check =
+            [&](bool ended) {
+                const std::vector<std::string> seen = seenBy(readers);
+                readers[0].reset();
+                readers[1].reset();
+                EXPECT_EQ(contents(), seen);
+                if (ended)
+                    EXPECT_EQ(seen, after);
+                else
+                    EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+            },
+    });
+    EXPECT_GT(points, 10);
+}
+
+TEST_F(Transactions, AnEndThatFailsLeavesEveryFileAsItWas)
+{
+    // Another program reads the second file all the while, so that it cannot be written.
+    ::test::SecondProcess reader([&](::test::Peer& test) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(second.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN; SELECT count(*) FROM records", nullptr, nullptr, nullptr), SQLITE_OK);
+        test.signal();
+        test.await();
+        sqlite3_close(db);
+        return true;
+    });
+    ASSERT_TRUE(reader.await());
+    {
+        RecordFile one(first);
+        RecordFile two(second);
+        beginWithALateFile(one, two);
+        EXPECT_EQ(transaction(op::kEndTransaction), status::kFileLocked);
+        EXPECT_EQ(transaction(op::kAbortTransaction), status::kNoTransaction);
+        EXPECT_EQ(one.walk().size(), 3U);
+    }
+    EXPECT_TRUE(reader.finish());
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(leftovers("-mj"));
 }
 
 }  // namespace

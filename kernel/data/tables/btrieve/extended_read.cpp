@@ -50,38 +50,20 @@ bool canTest(const DAtom& atom)
            sharedOrder(field->getType()).has_value();
 }
 
-/// Comparisons of which at least one holds whenever the condition does.
-std::optional<Comparisons> impliedAlternatives(const DAtom* atom)
+/// The condition as the record manager reads its terms: runs of comparisons joined by "and", the runs joined by "or".
+/// Null stands for a part that always holds.
+void collectRuns(const DAtom* atom, std::vector<Comparisons>& runs)
 {
-    if (!atom)
-        return std::nullopt;
-    if (atom->operation == FilterOperator::Or || atom->operation == FilterOperator::And) {
-        auto left = impliedAlternatives(atom->left.get());
-        auto right = impliedAlternatives(atom->right.get());
-        if (atom->operation == FilterOperator::And) {
-            if (!left || (right && right->size() < left->size()))
-                return right;
-            return left;
-        }
-        if (!left || !right)
-            return std::nullopt;
-        left->insert(left->end(), right->begin(), right->end());
-        return left;
+    if (atom && (atom->operation == FilterOperator::And || atom->operation == FilterOperator::Or)) {
+        collectRuns(atom->left.get(), runs);
+        if (atom->operation == FilterOperator::Or)
+            runs.emplace_back();
+        collectRuns(atom->right.get(), runs);
+        return;
     }
-    if (canTest(*atom))
-        return Comparisons{atom};
-    return std::nullopt;
-}
-
-/// Sets of alternatives that all hold whenever the condition does.
-void collectImplied(const DAtom* atom, std::vector<Comparisons>& sets)
-{
-    if (atom && atom->operation == FilterOperator::And) {
-        collectImplied(atom->left.get(), sets);
-        collectImplied(atom->right.get(), sets);
-    } else if (auto alternatives = impliedAlternatives(atom)) {
-        sets.push_back(std::move(*alternatives));
-    }
+    if (runs.empty())
+        runs.emplace_back();
+    runs.back().push_back(atom && canTest(*atom) ? atom : nullptr);
 }
 
 std::string word(int value)
@@ -93,41 +75,38 @@ std::string word(int value)
 
 std::optional<ExtendedDescriptor> ExtendedDescriptor::describe(const DAtom& condition)
 {
-    std::vector<Comparisons> sets;
-    collectImplied(&condition, sets);
-
-    // Every single comparison holds, so their conjunction does; failing that, one set of alternatives.
-    Comparisons required;
-    for (const Comparisons& set : sets) {
-        if (set.size() == 1)
-            required.push_back(set.front());
+    std::vector<Comparisons> runs;
+    collectRuns(&condition, runs);
+    std::vector<Term> terms;
+    for (Comparisons& run : runs) {
+        std::erase(run, nullptr);
+        if (run.empty())
+            return std::nullopt;
+        for (const DAtom* comparison : run)
+            terms.push_back({comparison, Junction::And});
+        terms.back().connector = Junction::Or;
     }
-    if (!required.empty())
-        return ExtendedDescriptor(std::move(required), Junction::And);
-    if (sets.empty())
-        return std::nullopt;
-    return ExtendedDescriptor(*std::ranges::min_element(sets, {}, &Comparisons::size), Junction::Or);
+    terms.back().connector = Junction::Last;
+    return ExtendedDescriptor(std::move(terms));
 }
 
 int ExtendedDescriptor::size() const
 {
     int length = kFixedLength;
-    for (const DAtom* comparison : comparisons_)
-        length += kTermHead + comparison->field->getSize();
+    for (const Term& term : terms_)
+        length += kTermHead + term.comparison->field->getSize();
     return length;
 }
 
 std::string ExtendedDescriptor::bytes(int recordLength) const
 {
-    std::string descriptor = word(size()) + std::string(kSignature) + word(kMaxRejected) + word(comparisons_.size());
-    for (std::size_t index = 0; index < comparisons_.size(); ++index) {
-        const DAtom* comparison = comparisons_[index];
+    std::string descriptor = word(size()) + std::string(kSignature) + word(kMaxRejected) + word(terms_.size());
+    for (const auto& [comparison, connector] : terms_) {
         const DField& field = *comparison->field;
-        const bool isLast = index + 1 == comparisons_.size();
         descriptor += static_cast<char>(*sharedOrder(field.getType()));
         descriptor += word(field.getSize()) + word(field.getOffset());
         descriptor += static_cast<char>(comparison->operation);
-        descriptor += static_cast<char>(isLast ? Junction::Last : junction_);
+        descriptor += static_cast<char>(connector);
         std::string constant(comparison->constant->getData().value_or(""));
         constant.resize(field.getSize());
         descriptor += constant;

@@ -10,10 +10,12 @@
 
 namespace core {
 
-/// Comparisons of fixed fields with constants, joined all by "and" or all by "or", which the record manager evaluates
-/// alike in whatever order it takes them. A condition that needs more (brackets, a variable field, a type whose order
-/// the record manager does not share) is said only in part: the descriptor then lets through more records than the
-/// condition accepts, never fewer, and the table tests each record it gets.
+/// The comparisons of a condition in the order of its tree (left, node, right), each with the connector of the junction
+/// that follows it: "and" 1, "or" 2, 0 after the last. The record manager binds "and" closer than "or" and knows no
+/// brackets, so it may let through more records than the condition accepts, never fewer, and the table tests each
+/// record it gets. A comparison that the record manager cannot make as the table does (a variable field, a type whose
+/// order it does not share) is left out of its run of "and"s; a run left empty lets every record through, and then
+/// there is no descriptor at all.
 class ExtendedDescriptor {
 public:
     static constexpr int kMaxRejected = 4096;
@@ -30,16 +32,16 @@ public:
     /// With the constants as they are now, asking for one record of at most `recordLength` bytes.
     [[nodiscard]] std::string bytes(int recordLength) const;
 
-    [[nodiscard]] Junction junction() const { return junction_; }
-    [[nodiscard]] const std::vector<const DAtom*>& comparisons() const { return comparisons_; }
+    struct Term {
+        const DAtom* comparison;
+        Junction connector;
+    };
+    [[nodiscard]] const std::vector<Term>& terms() const { return terms_; }
 
 private:
-    ExtendedDescriptor(std::vector<const DAtom*> comparisons, Junction junction)
-        : comparisons_(std::move(comparisons)), junction_(junction)
-    {}
+    explicit ExtendedDescriptor(std::vector<Term> terms) : terms_(std::move(terms)) {}
 
-    std::vector<const DAtom*> comparisons_;
-    Junction junction_;
+    std::vector<Term> terms_;
 };
 
 }  // namespace core

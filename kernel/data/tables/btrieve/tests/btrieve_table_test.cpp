@@ -319,6 +319,36 @@ TEST_F(SameRows, FilterTheSameRowsAsAMemoryTable)
     EXPECT_THAT(idsOf(file), IsEmpty());
 }
 
+TEST_F(SameRows, SendTheComparisonsInTheOrderOfTheFilterWithItsConnectors)
+{
+    // Each term as the record manager reads it: field offset, comparison code, connector (1 and, 2 or, 0 last).
+    using Terms = std::vector<std::array<int, 3>>;
+    const struct {
+        std::string_view filter;
+        Terms terms;
+    } cases[] = {
+        {"ID == 1 && TYPE == 2 || ID == 3", {{0, 1, 1}, {4, 1, 2}, {0, 1, 0}}},
+        {"(ID < 4 || ID > 36) && TYPE != 7", {{0, 3, 2}, {0, 2, 1}, {4, 4, 0}}},
+        {"ID >= 5 && (TYPE == 1 || TYPE <= 3)", {{0, 5, 1}, {4, 1, 2}, {4, 6, 0}}},
+        {"TYPE == 3", {{4, 1, 0}}},
+    };
+    constexpr std::size_t kHeader = 8;
+    constexpr std::size_t kTermHead = 7;
+    for (const auto& [filter, terms] : cases) {
+        ASSERT_TRUE(file.setFilter(filter, FilterSlot::First) && memory.setFilter(filter, FilterSlot::First)) << filter;
+        const auto descriptor = ExtendedDescriptor::describe(*file.getFilter(FilterSlot::First));
+        ASSERT_TRUE(descriptor) << filter;
+        const std::string bytes = descriptor->bytes(file.getLenBuf());
+        const auto word = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | bytes[at + 1] << 8; };
+        ASSERT_EQ(word(6), static_cast<int>(terms.size())) << filter;
+        Terms sent;
+        for (std::size_t at = kHeader; sent.size() < terms.size(); at += kTermHead + word(at + 1))
+            sent.push_back({word(at + 3), bytes[at + 5], bytes[at + 6]});
+        EXPECT_EQ(sent, terms) << filter;
+        EXPECT_EQ(idsOf(file), idsOf(memory)) << filter;
+    }
+}
+
 TEST_F(SameRows, FilterWithTheParametersAsTheyAreNow)
 {
     ASSERT_TRUE(file.setFilter("TYPE == %KIND% && ID > 20", FilterSlot::First));

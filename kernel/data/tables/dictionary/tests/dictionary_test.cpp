@@ -5,6 +5,7 @@
 #include "kernel/data/tables/tests/sample_tables.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
+#include "platform/records/tests/fault_points.h"
 
 namespace core {
 namespace {
@@ -306,6 +307,65 @@ TEST_F(DictionaryFolder, AbortsATransactionOverTwoFiles)
 
     EXPECT_THAT(idsOf(*numbers), ElementsAre(1, 2));
     EXPECT_EQ(people->getRecNum(), 0);
+}
+
+TEST_F(DictionaryFolder, KeepsATransactionWholeThroughAKillAtAnyWriteOrSyncOfItsEnd)
+{
+    // What the two files hold: the IDs of NUMBERS, then the names of PEOPLE.
+    const auto state = [&] {
+        open();
+        std::vector<std::string> seen;
+        for (const int id : idsOf(*openTable("NUMBERS", OpenFlags::Usual)))
+            seen.push_back(std::to_string(id));
+        DTable* people = openTable("PEOPLE", OpenFlags::Usual);
+        for (bool found = people->getFirst(); found; found = people->getNext())
+            seen.push_back(people->field("NAME").asString());
+        closeDataBase();
+        return seen;
+    };
+    const auto prepare = [&] {
+        for (const char* name : {"numbers.btr", "people.btr"})
+            platform::removeFile(folder.path(name));
+        open();
+        addRows(*openTable("NUMBERS", OpenFlags::Usual), 5);
+        DTable* people = openTable("PEOPLE", OpenFlags::Usual);
+        people->field("NAME") = "Ivanov";
+        EXPECT_TRUE(people->insertRecord());
+        closeDataBase();
+    };
+    // PEOPLE is opened by name after the transaction has begun and written NUMBERS.
+    const auto transact = [&](int killAt) {
+        open();
+        DTable* numbers = openTable("NUMBERS", OpenFlags::Usual);
+        EXPECT_TRUE(beginTransaction());
+        EXPECT_TRUE(addRow(*numbers, 6) && numbers->getFirst() && numbers->deleteRecord());
+        DTable* people = openTable("PEOPLE", OpenFlags::Usual);
+        people->field("NAME") = "Petrov";
+        EXPECT_TRUE(people->insertRecord());
+        records::test::dieAtFileEvent(killAt);
+        const bool ended = endTransaction();
+        records::test::dieAtFileEvent(0);
+        closeDataBase();
+        return ended;
+    };
+
+    prepare();
+    const std::vector<std::string> before = state();
+    ASSERT_THAT(before, ElementsAre("1", "2", "3", "4", "5", "Ivanov"));
+    const std::vector<std::string> after{"2", "3", "4", "5", "6", "Ivanov", "Petrov"};
+    const int points = records::test::runAtEachKillPoint({
+        .prepare = prepare,
+        .run = transact,
+        .check =
+            [&](bool ended) {
+                const std::vector<std::string> seen = state();
+                if (ended)
+                    EXPECT_EQ(seen, after);
+                else
+                    EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+            },
+    });
+    EXPECT_GT(points, 10);
 }
 
 }  // namespace

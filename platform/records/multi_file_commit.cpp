@@ -1,0 +1,511 @@
+#include "platform/records/multi_file_commit.h"
+
+#include "platform/os/random.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace records {
+namespace {
+
+// The rollback journal as SQLite's file format describes it: a header that gives the sector and page sizes, and, for
+// a commit over several databases, the super-journal's name at the end, after the page number of the lock page.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr int kJournalHeader = 28;
+constexpr int kSectorSizeAt = 20;
+constexpr int kPageSizeAt = 24;
+constexpr std::int64_t kLockByte = 0x40000000;
+constexpr std::uint32_t kMinSector = 32;
+constexpr std::uint32_t kMaxSector = 65536;
+constexpr int kNameTries = 16;
+
+sqlite3_vfs* base = nullptr;
+
+/// A file of the system's VFS, whose unlocks wait while a commit over several databases needs them to.
+struct File {
+    sqlite3_file file;
+    bool holding = false;
+    bool unlockDeferred = false;
+    int level = SQLITE_LOCK_NONE;  ///< The lock the connection takes itself to have, while holding.
+
+    sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    [[nodiscard]] const sqlite3_io_methods& methods() { return *inner()->pMethods; }
+};
+// The system's file follows, aligned as SQLite aligns its own.
+static_assert(sizeof(File) % alignof(std::max_align_t) == 0);
+
+File* fileOf(sqlite3_file* file)
+{
+    return reinterpret_cast<File*>(file);
+}
+
+void release(File& file)
+{
+    file.holding = false;
+    if (file.unlockDeferred && file.level <= SQLITE_LOCK_SHARED)
+        file.methods().xUnlock(file.inner(), file.level);
+    file.unlockDeferred = false;
+}
+
+/// The journals of a commit over several databases, by name, and the super-journal that each must name.
+struct Keeping {
+    std::mutex mutex;
+    std::map<std::string, std::string, std::less<>> superJournalOf;
+    std::vector<std::string> kept;
+};
+
+Keeping& keeping()
+{
+    static Keeping journals;
+    return journals;
+}
+
+void appendBig(std::string& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+std::uint32_t readBig(const unsigned char* bytes)
+{
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+/// A file of the system's VFS, opened by name, closed when it goes.
+class BaseFile {
+public:
+    BaseFile() : storage_(std::make_unique<char[]>(static_cast<std::size_t>(base->szOsFile))) {}
+    ~BaseFile()
+    {
+        if (file()->pMethods)
+            file()->pMethods->xClose(file());
+    }
+    BaseFile(const BaseFile&) = delete;
+    BaseFile& operator=(const BaseFile&) = delete;
+
+    int open(const std::string& name, int flags)
+    {
+        file()->pMethods = nullptr;
+        return base->xOpen(base, name.c_str(), file(), flags, nullptr);
+    }
+    sqlite3_file* file() { return reinterpret_cast<sqlite3_file*>(storage_.get()); }
+    const sqlite3_io_methods& methods() { return *file()->pMethods; }
+
+private:
+    std::unique_ptr<char[]> storage_;
+};
+
+/// Makes a journal, written to its end, name the super-journal, as SQLite's own journals of a commit over several
+/// databases do. From then on SQLite plays it back only while the super-journal exists.
+int nameSuperJournal(const std::string& journal, const std::string& superJournal)
+{
+    BaseFile file;
+    int result = file.open(journal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL);
+    unsigned char header[kJournalHeader];
+    if (result != SQLITE_OK || (result = file.methods().xRead(file.file(), header, sizeof header, 0)) != SQLITE_OK)
+        return result;
+    if (!std::equal(std::begin(kJournalMagic), std::end(kJournalMagic), header))
+        return SQLITE_CORRUPT;
+    const std::uint32_t sector = readBig(header + kSectorSizeAt);
+    const std::uint32_t page = readBig(header + kPageSizeAt);
+    if (sector < kMinSector || sector > kMaxSector || (sector & (sector - 1)) != 0 || page == 0)
+        return SQLITE_CORRUPT;
+    sqlite3_int64 size = 0;
+    if ((result = file.methods().xFileSize(file.file(), &size)) != SQLITE_OK)
+        return result;
+
+    // At a sector of its own, where playing back finds no header.
+    std::string tail;
+    appendBig(tail, static_cast<std::uint32_t>(kLockByte / page + 1));
+    tail += superJournal;
+    std::uint32_t checksum = 0;
+    for (const char c : superJournal)
+        checksum += static_cast<std::uint32_t>(static_cast<signed char>(c));
+    appendBig(tail, static_cast<std::uint32_t>(superJournal.size()));
+    appendBig(tail, checksum);
+    tail.append(reinterpret_cast<const char*>(kJournalMagic), sizeof kJournalMagic);
+    const sqlite3_int64 at = (size + sector - 1) / sector * sector;
+    if ((result = file.methods().xWrite(file.file(), tail.data(), static_cast<int>(tail.size()), at)) != SQLITE_OK)
+        return result;
+    return file.methods().xSync(file.file(), SQLITE_SYNC_NORMAL);
+}
+
+// The io methods: the system's, but for unlocks while holding.
+int fileClose(sqlite3_file* file)
+{
+    return fileOf(file)->methods().xClose(fileOf(file)->inner());
+}
+int fileRead(sqlite3_file* file, void* bytes, int amount, sqlite3_int64 offset)
+{
+    return fileOf(file)->methods().xRead(fileOf(file)->inner(), bytes, amount, offset);
+}
+int fileWrite(sqlite3_file* file, const void* bytes, int amount, sqlite3_int64 offset)
+{
+    return fileOf(file)->methods().xWrite(fileOf(file)->inner(), bytes, amount, offset);
+}
+int fileTruncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    return fileOf(file)->methods().xTruncate(fileOf(file)->inner(), size);
+}
+int fileSync(sqlite3_file* file, int flags)
+{
+    return fileOf(file)->methods().xSync(fileOf(file)->inner(), flags);
+}
+int fileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    return fileOf(file)->methods().xFileSize(fileOf(file)->inner(), size);
+}
+int fileLock(sqlite3_file* file, int level)
+{
+    File& self = *fileOf(file);
+    if (self.holding)
+        self.level = level;
+    return self.methods().xLock(self.inner(), level);
+}
+int fileUnlock(sqlite3_file* file, int level)
+{
+    File& self = *fileOf(file);
+    if (!self.holding)
+        return self.methods().xUnlock(self.inner(), level);
+    self.level = level;
+    self.unlockDeferred = true;
+    return SQLITE_OK;
+}
+int fileCheckReservedLock(sqlite3_file* file, int* reserved)
+{
+    return fileOf(file)->methods().xCheckReservedLock(fileOf(file)->inner(), reserved);
+}
+int fileControl(sqlite3_file* file, int operation, void* argument)
+{
+    return fileOf(file)->methods().xFileControl(fileOf(file)->inner(), operation, argument);
+}
+int fileSectorSize(sqlite3_file* file)
+{
+    return fileOf(file)->methods().xSectorSize(fileOf(file)->inner());
+}
+int fileDeviceCharacteristics(sqlite3_file* file)
+{
+    return fileOf(file)->methods().xDeviceCharacteristics(fileOf(file)->inner());
+}
+int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory)
+{
+    File& self = *fileOf(file);
+    return self.methods().iVersion >= 2 ? self.methods().xShmMap(self.inner(), region, size, extend, memory)
+                                        : SQLITE_IOERR_SHMMAP;
+}
+int fileShmLock(sqlite3_file* file, int offset, int count, int flags)
+{
+    File& self = *fileOf(file);
+    return self.methods().iVersion >= 2 ? self.methods().xShmLock(self.inner(), offset, count, flags)
+                                        : SQLITE_IOERR_SHMLOCK;
+}
+void fileShmBarrier(sqlite3_file* file)
+{
+    File& self = *fileOf(file);
+    if (self.methods().iVersion >= 2)
+        self.methods().xShmBarrier(self.inner());
+}
+int fileShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    File& self = *fileOf(file);
+    return self.methods().iVersion >= 2 ? self.methods().xShmUnmap(self.inner(), deleteFlag) : SQLITE_OK;
+}
+int fileFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
+{
+    File& self = *fileOf(file);
+    if (self.methods().iVersion >= 3)
+        return self.methods().xFetch(self.inner(), offset, amount, pointer);
+    *pointer = nullptr;
+    return SQLITE_OK;
+}
+int fileUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
+{
+    File& self = *fileOf(file);
+    return self.methods().iVersion >= 3 ? self.methods().xUnfetch(self.inner(), offset, pointer) : SQLITE_OK;
+}
+
+constexpr sqlite3_io_methods kMethods{
+    .iVersion = 3,
+    .xClose = fileClose,
+    .xRead = fileRead,
+    .xWrite = fileWrite,
+    .xTruncate = fileTruncate,
+    .xSync = fileSync,
+    .xFileSize = fileSize,
+    .xLock = fileLock,
+    .xUnlock = fileUnlock,
+    .xCheckReservedLock = fileCheckReservedLock,
+    .xFileControl = fileControl,
+    .xSectorSize = fileSectorSize,
+    .xDeviceCharacteristics = fileDeviceCharacteristics,
+    .xShmMap = fileShmMap,
+    .xShmLock = fileShmLock,
+    .xShmBarrier = fileShmBarrier,
+    .xShmUnmap = fileShmUnmap,
+    .xFetch = fileFetch,
+    .xUnfetch = fileUnfetch,
+};
+
+// The VFS methods: the system's, but that a journal of a commit over several databases is kept, naming the
+// super-journal, where SQLite would delete it.
+int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    File* self = new (file) File{};
+    const int result = base->xOpen(base, name, self->inner(), flags, outFlags);
+    self->file.pMethods = self->inner()->pMethods ? &kMethods : nullptr;
+    return result;
+}
+
+int vfsDelete(sqlite3_vfs*, const char* name, int syncFolder)
+{
+    Keeping& journals = keeping();
+    {
+        const std::lock_guard lock(journals.mutex);
+        if (const auto found = journals.superJournalOf.find(std::string_view(name));
+            found != journals.superJournalOf.end()) {
+            const int result = nameSuperJournal(found->first, found->second);
+            if (result == SQLITE_OK)
+                journals.kept.push_back(found->first);
+            return result;
+        }
+    }
+    return base->xDelete(base, name, syncFolder);
+}
+
+int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* result)
+{
+    return base->xAccess(base, name, flags, result);
+}
+int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* full)
+{
+    return base->xFullPathname(base, name, size, full);
+}
+void* vfsDlOpen(sqlite3_vfs*, const char* name)
+{
+    return base->xDlOpen(base, name);
+}
+void vfsDlError(sqlite3_vfs*, int size, char* message)
+{
+    base->xDlError(base, size, message);
+}
+void (*vfsDlSym(sqlite3_vfs*, void* library, const char* symbol))(void)
+{
+    return base->xDlSym(base, library, symbol);
+}
+void vfsDlClose(sqlite3_vfs*, void* library)
+{
+    base->xDlClose(base, library);
+}
+int vfsRandomness(sqlite3_vfs*, int size, char* bytes)
+{
+    return base->xRandomness(base, size, bytes);
+}
+int vfsSleep(sqlite3_vfs*, int microseconds)
+{
+    return base->xSleep(base, microseconds);
+}
+int vfsCurrentTime(sqlite3_vfs*, double* now)
+{
+    return base->xCurrentTime(base, now);
+}
+int vfsGetLastError(sqlite3_vfs*, int size, char* message)
+{
+    return base->xGetLastError ? base->xGetLastError(base, size, message) : 0;
+}
+int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
+{
+    return base->xCurrentTimeInt64(base, now);
+}
+
+sqlite3_vfs& registered()
+{
+    static sqlite3_vfs vfs = [] {
+        base = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs made{};
+        made.iVersion = 2;
+        made.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
+        made.mxPathname = base->mxPathname;
+        made.zName = "records";
+        made.xOpen = vfsOpen;
+        made.xDelete = vfsDelete;
+        made.xAccess = vfsAccess;
+        made.xFullPathname = vfsFullPathname;
+        made.xDlOpen = vfsDlOpen;
+        made.xDlError = vfsDlError;
+        made.xDlSym = vfsDlSym;
+        made.xDlClose = vfsDlClose;
+        made.xRandomness = vfsRandomness;
+        made.xSleep = vfsSleep;
+        made.xCurrentTime = vfsCurrentTime;
+        made.xGetLastError = vfsGetLastError;
+        made.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+        return made;
+    }();
+    static const bool done = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    static_cast<void>(done);
+    return vfs;
+}
+
+/// The commit over several databases, step by step.
+class Together {
+public:
+    explicit Together(std::span<Connection* const> connections)
+    {
+        for (Connection* connection : connections) {
+            sqlite3_file* file = nullptr;
+            sqlite3_file_control(connection->handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+            const sqlite3_filename name = sqlite3_db_filename(connection->handle(), "main");
+            members_.push_back({.connection = connection,
+                                .file = file && file->pMethods == &kMethods ? fileOf(file) : nullptr,
+                                .database = name ? name : "",
+                                .journal = name ? sqlite3_filename_journal(name) : ""});
+        }
+    }
+
+    int run()
+    {
+        for (const Member& member : members_) {
+            if (!member.file || member.journal.empty())
+                return fail(SQLITE_MISUSE);
+        }
+        if (const int written = writeSuperJournal(); written != SQLITE_OK)
+            return fail(written);
+        {
+            Keeping& journals = keeping();
+            const std::lock_guard lock(journals.mutex);
+            for (const Member& member : members_)
+                journals.superJournalOf[member.journal] = superJournal_;
+        }
+        for (const Member& member : members_) {
+            member.file->holding = true;
+            if (const int result = member.connection->execute("COMMIT"); result != SQLITE_OK)
+                return fail(result);
+        }
+        // The moment of the commit.
+        if (const int result = base->xDelete(base, superJournal_.c_str(), 1); result != SQLITE_OK)
+            return fail(result);
+        // Each journal now names a super-journal that is gone: SQLite would drop one left behind.
+        for (const std::string& journal : stopKeeping())
+            base->xDelete(base, journal.c_str(), 0);
+        for (const Member& member : members_)
+            release(*member.file);
+        return SQLITE_OK;
+    }
+
+private:
+    struct Member {
+        Connection* connection;
+        File* file;
+        std::string database;
+        std::string journal;
+    };
+
+    int writeSuperJournal()
+    {
+        std::string names;
+        for (const Member& member : members_)
+            names += member.journal + '\0';
+        int result = SQLITE_OK;
+        for (int tries = 0; tries < kNameTries; ++tries) {
+            const std::string random = platform::randomBytes(4);
+            // Named beside the first database, as SQLite names its own.
+            superJournal_ = fmt::format("{}-mj{:02X}{:02X}{:02X}{:02X}", members_.front().database,
+                                        static_cast<unsigned char>(random[0]), static_cast<unsigned char>(random[1]),
+                                        static_cast<unsigned char>(random[2]), static_cast<unsigned char>(random[3]));
+            BaseFile file;
+            result = file.open(superJournal_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE |
+                                                  SQLITE_OPEN_SUPER_JOURNAL);
+            if (result == SQLITE_CANTOPEN)
+                continue;
+            madeSuperJournal_ = result == SQLITE_OK;
+            if (result == SQLITE_OK)
+                result = file.methods().xWrite(file.file(), names.data(), static_cast<int>(names.size()), 0);
+            if (result == SQLITE_OK)
+                result = file.methods().xSync(file.file(), SQLITE_SYNC_NORMAL);
+            return result;
+        }
+        return result;
+    }
+
+    std::vector<std::string> stopKeeping()
+    {
+        Keeping& journals = keeping();
+        const std::lock_guard lock(journals.mutex);
+        for (const Member& member : members_)
+            journals.superJournalOf.erase(member.journal);
+        std::vector<std::string> kept;
+        std::erase_if(journals.kept, [&](const std::string& journal) {
+            const bool ours = std::any_of(members_.begin(), members_.end(),
+                                          [&](const Member& member) { return member.journal == journal; });
+            if (ours)
+                kept.push_back(journal);
+            return ours;
+        });
+        return kept;
+    }
+
+    /// Leaves every database as it was before the transaction.
+    int fail(int result)
+    {
+        const std::vector<std::string> kept = stopKeeping();
+        for (const Member& member : members_) {
+            if (member.file)
+                release(*member.file);
+            if (member.connection->inTransaction())
+                member.connection->execute("ROLLBACK");
+        }
+        // A kept journal is a hot one while the super-journal exists: the next read plays it back, and the last
+        // played back deletes the super-journal. Another process may come first; it plays back as well.
+        for (const Member& member : members_) {
+            if (std::find(kept.begin(), kept.end(), member.journal) != kept.end())
+                member.connection->execute("PRAGMA schema_version");
+        }
+        if (madeSuperJournal_) {
+            const bool named = std::any_of(kept.begin(), kept.end(), [](const std::string& journal) {
+                int exists = 0;
+                return base->xAccess(base, journal.c_str(), SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists;
+            });
+            if (!named)
+                base->xDelete(base, superJournal_.c_str(), 0);
+        }
+        return result;
+    }
+
+    std::vector<Member> members_;
+    std::string superJournal_;
+    bool madeSuperJournal_ = false;
+};
+
+}  // namespace
+
+const char* multiFileVfs()
+{
+    return registered().zName;
+}
+
+int commitTogether(std::span<Connection* const> connections)
+{
+    std::vector<Connection*> writing;
+    std::copy_if(connections.begin(), connections.end(), std::back_inserter(writing),
+                 [](const Connection* connection) { return connection->inTransaction(); });
+    if (writing.empty())
+        return SQLITE_OK;
+    if (writing.size() == 1) {
+        const int result = writing.front()->execute("COMMIT");
+        if (result != SQLITE_OK && writing.front()->inTransaction())
+            writing.front()->execute("ROLLBACK");
+        return result;
+    }
+    return Together(writing).run();
+}
+
+}  // namespace records
