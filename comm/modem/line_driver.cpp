@@ -118,7 +118,10 @@ int SerialDriver::open()
 {
     close();
     const auto format = checkLineParams(settings_);
-    port_ = serial::SerialPort::open(serial::portDevice(settings_.port, settings_.portDevice));
+    const std::string device = serial::portDevice(settings_.port, settings_.portDevice);
+    port_ = serial::SerialPort::open(device);
+    openFailure_ =
+        port_ ? std::string() : shownPath(device) + ": " + platform::dosFromUtf8(serial::SerialPort::openError());
     if (!port_ || !format || !port_->configure(*format)) {
         port_.reset();
         return kOpenFailed;
