@@ -120,8 +120,9 @@ int SerialDriver::open()
     const auto format = checkLineParams(settings_);
     const std::string device = serial::portDevice(settings_.port, settings_.portDevice);
     port_ = serial::SerialPort::open(device);
-    openFailure_ =
-        port_ ? std::string() : shownPath(device) + ": " + platform::dosFromUtf8(serial::SerialPort::openError());
+    // The path and the reason on lines of their own, for a long path fills the window's width.
+    openFailure_ = port_ ? std::string()
+                         : shownPath(device) + "\r\n" + platform::dosFromUtf8(serial::SerialPort::openError()) + "\r\n";
     if (!port_ || !format || !port_->configure(*format)) {
         port_.reset();
         return kOpenFailed;

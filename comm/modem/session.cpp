@@ -204,7 +204,7 @@ bool modemSession(Channel& channel, const RunSettings& settings, std::string_vie
             // The window's last lines are what a failed session is reported with once the window has closed.
             channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", failure));
             if (!detail.empty())
-                channel.print(detail + "\r\n");
+                channel.print(detail);
             showError(failure);
             return false;
         }
