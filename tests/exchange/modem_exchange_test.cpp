@@ -22,17 +22,12 @@ using testing::HasSubstr;
 
 const std::string kOrder = "[PAYMENT]\r\nDOC_NUM = 9\r\nSUM = 54321\r\n";
 
-/// An installation whose channel is the modem, with the practice bank at the other end of the line.
-class ModemExchange : public testing::Test {
+/// A practice installation whose channel is the modem, with the practice bank at the other end of the line.
+class BankLine : public testing::Test {
 protected:
-    ModemExchange()
-    {
-        practice.configure("SetMod", "SEANS_ID", "sModem");
-        person.emplace(practice);
-        EXPECT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
-    }
+    BankLine() { practice.configure("SetMod", "SEANS_ID", "sModem"); }
 
-    ~ModemExchange() override { stopLine(); }
+    ~BankLine() override { stopLine(); }
 
     void startLine()
     {
@@ -51,13 +46,24 @@ protected:
     }
 
     const test::Practice practice;
-    std::optional<test::LoggedIn> person;
     practicebank::Bank bank{practice.storedPath("BANK")};
     modembank::BankOffice office{bank};
     modembank::HostOptions options;
     std::string linePath = practice.storedPath("BANK/modem-line");
     modembank::Line lineServer{linePath};
     std::jthread line;
+};
+
+/// The session with the real modules, in this process, as an unattended start runs it.
+class ModemExchange : public BankLine {
+protected:
+    ModemExchange()
+    {
+        person.emplace(practice);
+        EXPECT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
+    }
+
+    std::optional<test::LoggedIn> person;
 };
 
 TEST_F(ModemExchange, APaymentReachesTheBankAndItsAnswerTheUser)
@@ -119,45 +125,21 @@ INSTANTIATE_TEST_SUITE_P(EachStep, CutModemLine, testing::Range(1, 16));
 
 namespace {
 
-/// frontdesk on its own, as a scheduler starts it, against the practice bank's modem line in this process.
-class UnattendedModem : public testing::Test {
+/// frontdesk on its own, as a scheduler starts it.
+class UnattendedModem : public BankLine {
 protected:
-    UnattendedModem()
-    {
-        practice.configure("SetMod", "SEANS_ID", "sModem");
-        // A second of silence is as good as the usual hundred, and the test need not wait that long.
-        practice.configure("SetMod", "LineWait", "1");
-    }
-
-    ~UnattendedModem() override { stopLine(); }
-
-    /// What the bank heard is all there once its line is down.
-    void stopLine()
-    {
-        line.request_stop();
-        if (line.joinable())
-            line.join();
-    }
+    // A second of silence is as good as the usual hundred, and the test need not wait that long.
+    UnattendedModem() { practice.configure("SetMod", "LineWait", "1"); }
 
     platform::ProcessResult runFrontdesk()
     {
-        line = std::jthread([this](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
-        while (!platform::exists(linePath))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        startLine();
         const std::vector<std::string> words{"-" + practice.path(), "@Администратор",
                                              "~4,0,DEFAULT,Директор," + std::string(test::Practice::kPassPhrase)};
         return platform::runProcess({"frontdesk", words}).value();
     }
 
     static constexpr int kExchangeFailed = 6;
-
-    const test::Practice practice;
-    practicebank::Bank bank{practice.storedPath("BANK")};
-    modembank::BankOffice office{bank};
-    modembank::HostOptions options;
-    std::string linePath = practice.storedPath("BANK/modem-line");
-    modembank::Line lineServer{linePath};
-    std::jthread line;
 };
 
 TEST_F(UnattendedModem, ALineThatGoesSilentFailsTheRunAndSaysWhy)
