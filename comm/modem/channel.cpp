@@ -1,5 +1,8 @@
 #include "comm/modem/channel.h"
 
+#include "platform/os/encoding.h"
+#include "platform/os/path_resolver.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -25,6 +28,11 @@ void SystemTimer::pause(Centiseconds duration, const std::function<bool()>& inte
     const Deadline end = start(duration);
     while (!end.expired() && !(interrupted && interrupted()))
         std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(end.left(), kSleepSlice));
+}
+
+std::string shownPath(std::string_view storedPath)
+{
+    return platform::dosFromUtf8(platform::resolvePath(storedPath).string());
 }
 
 void Channel::echo(std::uint8_t byte) const

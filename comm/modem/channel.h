@@ -45,6 +45,9 @@ private:
     Hands hands_;
 };
 
+/// A stored path as the system spells it, for the session window and the boxes.
+[[nodiscard]] std::string shownPath(std::string_view storedPath);
+
 /// The module's side of the session window.
 class Channel {
 public:

@@ -7,6 +7,7 @@
 #include "platform/os/encoding.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ enum QueryCode { kNextOutgoing = 1, kMarkSent = 2, kAppendReceived = 3, kNoQuery
 constexpr Centiseconds kSettle{10};
 constexpr int kFileAttempts = 10;
 constexpr int kEndOfFileTries = 10;
+constexpr int kHandshakeSilences = 5;
 constexpr std::size_t kBuffer = modemwire::kLargestSubpacket + 2;
 
 /// Where the name of a received file stands in the bank's line, which a wide length moves on by one.
@@ -37,15 +39,12 @@ enum class Outcome { Refused = 0, Done = 1, Answered = -5, Failed = -2, FileErro
 class Exchange {
 public:
     Exchange(LineDriver& driver, const LineSettings& settings)
-        : line_(driver, settings.packetSize), settings_(settings), block_(driver.channel().block())
+        : line_(driver, settings.packetSize, settings.lineWait), settings_(settings), block_(driver.channel().block())
     {}
 
     void run()
     {
-        if (!handshake()) {
-            line_.sendCanit();
-            return;
-        }
+        handshake();
         commandLoop();
     }
 
@@ -65,16 +64,17 @@ private:
         line_.sendHex(Frame::ZSINIT);
     }
 
-    bool handshake()
+    /// Throws CanitAbort when the host cancels, or stays silent through several waits.
+    void handshake()
     {
         bool requested = false;
-        for (;;) {
+        for (int silences = 0;;) {
             modemwire::Header header;
             const Read read = line_.readHeader(header);
+            if (read == Read::Cancelled || (read == Read::TimeOut && ++silences == kHandshakeSilences))
+                line_.giveUp(read);
             if (read == Read::TimeOut && requested)
                 offerPacketSize();
-            if (read == Read::Cancelled)
-                return false;
             if (read != Read::Header)
                 continue;
             switch (header.type) {
@@ -85,7 +85,7 @@ private:
             case Frame::ZACK:
                 if (header.flags() & kPacketSizeMark) {
                     line_.setPacketSize(header.number());
-                    return true;
+                    return;
                 }
                 offerPacketSize();
                 break;
@@ -105,13 +105,12 @@ private:
             modemwire::Header header;
             const Read read = line_.readHeader(header);
             if (read == Read::TimeOut || read == Read::Cancelled)
-                throw CanitAbort();
+                line_.giveUp(read);
             if (read != Read::Header)
                 continue;
             switch (header.type) {
             case Frame::ZRQINIT:
-                if (!handshake())
-                    throw CanitAbort();
+                handshake();
                 break;
             case Frame::ZACK:
                 if (header.flags() & kPacketSizeMark)
@@ -153,7 +152,7 @@ private:
             if (read == Read::TimeOut)
                 continue;
             if (read == Read::Cancelled)
-                throw CanitAbort();
+                line_.giveUp(read);
             if (read == Read::Error) {
                 sendNumbered(Frame::ZFERR, kRefused, number);
                 return;
@@ -267,7 +266,10 @@ private:
         for (int tries = 0; tries < kEndOfFileTries; ++tries) {
             line_.sendBinary(Frame::ZABORT);
             modemwire::Header header;
-            if (line_.readHeader(header) == Read::Header && header.type == Frame::ZACK)
+            const Read read = line_.readHeader(header);
+            if (read == Read::TimeOut)
+                line_.giveUp(read);
+            if (read == Read::Header && header.type == Frame::ZACK)
                 break;
         }
         line_.pause(kSettle);
@@ -318,7 +320,7 @@ private:
             answer = 1;
             break;
         default:
-            throw CanitAbort();
+            throw CanitAbort{formatText("Неизвестный запрос банка (%d)"_dos, code)};
         }
         if (answer == 0) {
             sendNumbered(Frame::ZNAK, kQueryAnswer, number);
@@ -345,8 +347,9 @@ private:
             send = false;
             modemwire::Header header;
             const Read read = line_.readHeader(header);
+            // Nothing is sent again on a time-out, so that waiting longer would change nothing.
             if (read == Read::TimeOut)
-                continue;
+                line_.giveUp(read);
             if (read == Read::Cancelled)
                 return Outcome::Failed;
             if (read == Read::Header && (header.type == Frame::ZACK || header.type == Frame::ZCOMPL)) {
@@ -379,7 +382,7 @@ private:
                 }
                 sendNumbered(Frame::ZNAK, 0, header.number());
                 line_.channel().print("\r\nКРИТИЧЕСКАЯ ОШИБКА!!!\r\n"_dos);
-                throw CanitAbort();
+                throw CanitAbort{"Банк повторил выполненную команду"_dos};
             }
             sendNumbered(Frame::ZFERR, kQueryAnswer, counter_);
         }
@@ -405,10 +408,12 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
     }
     const Channel& channel = driver.channel();
     bool lost = false;
+    std::optional<std::string> failure;
     Exchange exchange(driver, settings);
     try {
         exchange.run();
-    } catch (const CanitAbort&) {
+    } catch (const CanitAbort& abort) {
+        failure = abort.reason;
         try {
             exchange.line().sendCanit();
         } catch (const LostCarrier&) {
@@ -420,7 +425,14 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
     driver.close();
     if (channel.stopRequested())
         return ExchangeResult::Stopped;
-    return lost ? ExchangeResult::CarrierLost : ExchangeResult::Ended;
+    if (lost)
+        return ExchangeResult::CarrierLost;
+    if (failure) {
+        // The last lines of the window are what the user is told of a failed session.
+        channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", *failure));
+        return ExchangeResult::Failed;
+    }
+    return ExchangeResult::Ended;
 }
 
 }  // namespace dialink

@@ -6,7 +6,8 @@
 
 namespace dialink {
 
-enum class ExchangeResult { Ended = 0, CarrierLost = 1, NoTimer = -2, BadParameters = -3, Stopped = -4 };
+/// Failed: the exchange broke off after Canit, for the host's cancel or its silence; the window says why.
+enum class ExchangeResult { Ended = 0, CarrierLost = 1, Failed = 2, NoTimer = -2, BadParameters = -3, Stopped = -4 };
 
 /// Closes the line whatever happens.
 [[nodiscard]] ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings);

@@ -1,5 +1,8 @@
 #include "comm/modem/exchange_line.h"
 
+#include "platform/os/encoding.h"
+#include "platform/os/format_text.h"
+
 #include <algorithm>
 
 namespace dialink {
@@ -7,30 +10,33 @@ namespace dialink {
 using modemwire::Frame;
 using modemwire::Read;
 
-ExchangeLine::ExchangeLine(LineDriver& driver, int packetSize)
-    : driver_(driver), packetSize_(packetSize), reader_([this](int seconds) { return read(seconds); })
+ExchangeLine::ExchangeLine(LineDriver& driver, int packetSize, int wait)
+    : driver_(driver), packetSize_(packetSize), wait_(std::max(wait, 1)),
+      reader_([this](int seconds) { return fetch(seconds); })
 {}
 
-std::optional<std::uint8_t> ExchangeLine::read(int seconds)
+std::string_view ExchangeLine::fetch(int seconds)
 {
-    // What has come is taken at once; the stop is still asked at every byte.
-    if (const auto byte = driver_.takeBuffered()) {
-        if (channel().stopRequested())
-            throw CanitAbort();
-        return byte;
-    }
+    // What has come is taken at once, as much as there is.
+    if (channel().stopRequested())
+        throw CanitAbort();
+    if (const std::string_view come = driver_.takeBuffered(); !come.empty())
+        return come;
     const auto deadline = channel().timer().start(Centiseconds(std::max(seconds, 1) * 100));
     for (;;) {
         if (channel().stopRequested())
             throw CanitAbort();
-        if (const auto byte = driver_.readByte(std::max(deadline.left(), std::chrono::milliseconds(1))))
-            return byte;
+        if (const auto byte = driver_.readByte(std::max(deadline.left(), std::chrono::milliseconds(1)))) {
+            fetched_.assign(1, static_cast<char>(*byte));
+            fetched_ += driver_.takeBuffered();
+            return fetched_;
+        }
         if (channel().stopRequested())
             throw CanitAbort();
         if (!driver_.isOnline())
             throw LostCarrier();
         if (deadline.expired())
-            return std::nullopt;
+            return {};
     }
 }
 
@@ -42,10 +48,10 @@ void ExchangeLine::write(std::string_view piece)
         throw LostCarrier();
 }
 
-Read ExchangeLine::readHeader(modemwire::Header& header, bool allowFallback, int seconds)
+Read ExchangeLine::readHeader(modemwire::Header& header, bool allowFallback)
 {
     const std::size_t garbage = static_cast<std::size_t>(packetSize_) * 2 + 10;
-    const Read result = reader_.readHeader(header, garbage, allowFallback, seconds);
+    const Read result = reader_.readHeader(header, garbage, allowFallback, wait_);
     if (result == Read::Header)
         received_ = header;
     if (result == Read::Header && header.type == Frame::ZCAN)
@@ -55,7 +61,14 @@ Read ExchangeLine::readHeader(modemwire::Header& header, bool allowFallback, int
 
 Read ExchangeLine::readSubpacket(std::string& data, std::size_t limit, modemwire::FrameEnd& end)
 {
-    return reader_.readSubpacket(data, limit, end);
+    return reader_.readSubpacket(data, limit, end, wait_);
+}
+
+void ExchangeLine::giveUp(Read read) const
+{
+    if (read == Read::Cancelled)
+        throw CanitAbort{"Банк прервал обмен"_dos};
+    throw CanitAbort{formatText("Банк не отвечает %d с"_dos, wait_)};
 }
 
 void ExchangeLine::sendHex(Frame type)

@@ -7,24 +7,31 @@
 
 namespace dialink {
 
-/// The exchange ends after Canit; thrown by a read once a stop was requested, and by the protocol's own aborts.
-struct CanitAbort {};
+/// The exchange ends after Canit; thrown by a read once a stop was requested, and by the protocol's own aborts,
+/// which say why for the user (cp866). A stop needs no reason.
+struct CanitAbort {
+    std::string reason;
+};
 /// The carrier is gone: the session dials again.
 struct LostCarrier {};
 
 class ExchangeLine {
 public:
-    ExchangeLine(LineDriver& driver, int packetSize);
+    /// `wait` is the limit in seconds for each byte of the protocol.
+    ExchangeLine(LineDriver& driver, int packetSize, int wait = modemwire::FrameReader::kProtocolWait);
 
     /// A byte within `seconds`, or nothing. Throws CanitAbort on a stop request and LostCarrier when offline.
-    [[nodiscard]] std::optional<std::uint8_t> read(int seconds);
+    [[nodiscard]] std::optional<std::uint8_t> read(int seconds) { return reader_.readByte(seconds); }
+    [[nodiscard]] int wait() const { return wait_; }
 
     /// Throws LostCarrier. A stop request is noticed at the next read.
     void write(std::string_view piece);
 
-    [[nodiscard]] modemwire::Read readHeader(modemwire::Header& header, bool allowFallback = false,
-                                             int seconds = modemwire::FrameReader::kProtocolWait);
+    [[nodiscard]] modemwire::Read readHeader(modemwire::Header& header, bool allowFallback = false);
     [[nodiscard]] modemwire::Read readSubpacket(std::string& data, std::size_t limit, modemwire::FrameEnd& end);
+
+    /// Ends the exchange after a wait that passed in silence, or after the other side's cancel, saying which.
+    [[noreturn]] void giveUp(modemwire::Read read) const;
     [[nodiscard]] char fallback() const { return reader_.fallback(); }
 
     /// The header buffer: a byte that a frame does not set keeps the value it had in the frame before.
@@ -49,8 +56,13 @@ public:
     void pause(Centiseconds duration) const { channel().pause(duration); }
 
 private:
+    /// What has come, at least a byte, within `seconds`; the stop is asked at each block.
+    [[nodiscard]] std::string_view fetch(int seconds);
+
     LineDriver& driver_;
     int packetSize_;
+    int wait_;
+    std::string fetched_;
     modemwire::FrameReader reader_;
     modemwire::FrameWriter writer_;
     modemwire::Header header_;

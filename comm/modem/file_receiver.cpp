@@ -4,6 +4,7 @@
 #include "comm/parcel/vocabulary.h"
 #include "comm/tcp/incoming_answer.h"
 #include "kernel/data/values/characters.h"
+#include "platform/os/encoding.h"
 #include "platform/os/format_text.h"
 
 #include <algorithm>
@@ -217,8 +218,8 @@ private:
                 }
                 for (bool more = true; more;) {
                     if (line_.channel().skipRequested()) {
+                        progress.skipped();
                         refuse();
-                        progress.finish();
                         return Transfer::Failed;
                     }
                     FrameEnd end{};
@@ -302,6 +303,11 @@ void TransferProgress::show(std::int64_t position) const
 void TransferProgress::finish() const
 {
     channel_.print("100%   ");
+}
+
+void TransferProgress::skipped() const
+{
+    channel_.print("пропущен\r\n"_dos);
 }
 
 }  // namespace dialink

@@ -1,5 +1,6 @@
 #include "comm/modem/file_transfer.h"
 
+#include "platform/os/encoding.h"
 #include "platform/os/file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -227,8 +228,11 @@ private:
             }
             line_.write(out);
         };
-        if (withCrc)
+        int written = 0;
+        if (withCrc) {
             sendBlock(0, information_, kShortBlock);
+            ++written;
+        }
         std::uint8_t number = 1;
         for (std::int64_t position = 0; position < size_; position += static_cast<std::int64_t>(length), ++number) {
             std::string data(length, '\0');
@@ -237,16 +241,32 @@ private:
                 return readError();
             data.resize(*got);
             sendBlock(number, std::move(data), length);
+            ++written;
             progress_->show(std::min<std::int64_t>(position + length, size_));
         }
+        return endTransmission(written);
+    }
+
+    /// The receiver answers each block in turn, and the EOT after them: only that last ACK says that the file came.
+    Transfer endTransmission(int blocks)
+    {
+        int answered = 0;
         for (int tries = 0; tries < kEndOfTransmissionTries; ++tries) {
             line_.write(std::string(1, modemwire::kEot));
-            const auto deadline = line_.channel().timer().start(Centiseconds(kAcknowledgementWait * 100));
-            while (!deadline.expired())
-                if (const auto byte = line_.read(kAcknowledgementWait); byte == modemwire::kAck)
-                    return Transfer::Done;
-                else if (!byte)
+            for (;;) {
+                const auto byte = line_.read(kAcknowledgementWait);
+                if (!byte)
                     break;
+                if (*byte == modemwire::kAck && answered == blocks)
+                    return Transfer::Done;
+                if (*byte == modemwire::kAck)
+                    ++answered;
+                // A block refused is not sent again; and a receiver that cancels has no file.
+                if ((*byte == modemwire::kNak && answered < blocks) || *byte == modemwire::kCan)
+                    return Transfer::Cancelled;
+                if (*byte == modemwire::kNak)
+                    break;
+            }
         }
         // Without an acknowledgement nobody knows that the file arrived.
         return Transfer::Cancelled;
@@ -267,9 +287,19 @@ void refuseUntilAbort(ExchangeLine& line)
     for (int tries = 0; tries < kReceiverHeaders; ++tries) {
         line.sendHex(Frame::ZFERR);
         modemwire::Header header;
-        if (line.readHeader(header) == Read::Header && header.type == Frame::ZABORT)
+        Read read = line.readHeader(header);
+        // The rest of a file that the sender streams on comes first.
+        while (read == Read::Error)
+            read = line.readHeader(header);
+        if (read == Read::TimeOut)
+            break;
+        if (read == Read::Cancelled)
+            line.giveUp(read);
+        if (read == Read::Header && header.type == Frame::ZABORT)
             return;
     }
+    // Neither side knows where the other stands in the file any more.
+    throw CanitAbort{"Банк не ответил на отказ от файла"_dos};
 }
 
 Transfer sendFile(ExchangeLine& line, const std::string& path)

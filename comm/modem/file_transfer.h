@@ -27,7 +27,8 @@ Transfer receiveFiles(ExchangeLine& line, const std::string& folder, StoredNames
 /// Sends one file, falling back to the older block protocols when the receiver asks for them.
 Transfer sendFile(ExchangeLine& line, const std::string& path);
 
-/// Sends ZFERR until the other side gives up the file with ZABORT, a few times at most.
+/// Sends ZFERR until the other side gives up the file with ZABORT, a few times at most. Throws CanitAbort when
+/// it does not.
 void refuseUntilAbort(ExchangeLine& line);
 
 /// The progress of a file in the session window.
@@ -36,6 +37,8 @@ public:
     TransferProgress(const Channel& channel, std::int64_t length);
     void show(std::int64_t position) const;
     void finish() const;
+    /// In place of the percentage: the file did not come whole.
+    void skipped() const;
 
 private:
     const Channel& channel_;

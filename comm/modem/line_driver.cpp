@@ -118,7 +118,11 @@ int SerialDriver::open()
 {
     close();
     const auto format = checkLineParams(settings_);
-    port_ = serial::SerialPort::open(serial::portDevice(settings_.port, settings_.portDevice));
+    const std::string device = serial::portDevice(settings_.port, settings_.portDevice);
+    port_ = serial::SerialPort::open(device);
+    // The path and the reason on lines of their own, for a long path fills the window's width.
+    openFailure_ = port_ ? std::string()
+                         : shownPath(device) + "\r\n" + platform::dosFromUtf8(serial::SerialPort::openError()) + "\r\n";
     if (!port_ || !format || !port_->configure(*format)) {
         port_.reset();
         return kOpenFailed;

@@ -41,8 +41,11 @@ public:
     [[nodiscard]] virtual std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait) = 0;
     [[nodiscard]] std::optional<std::uint8_t> readByte() { return readByte(readWait_); }
 
-    /// A byte that has come already, if any; it never waits.
-    [[nodiscard]] virtual std::optional<std::uint8_t> takeBuffered() { return std::nullopt; }
+    /// What has come already and was not read; it never waits. Valid until the next read.
+    [[nodiscard]] virtual std::string_view takeBuffered() { return {}; }
+
+    /// Why open() failed, for the user: the device and the system's reason. Empty when there is nothing to add.
+    [[nodiscard]] const std::string& openFailure() const { return openFailure_; }
 
     /// True once the text arrived within the time; every byte is shown.
     [[nodiscard]] bool waitFor(std::string_view text, int seconds);
@@ -66,6 +69,7 @@ protected:
     std::chrono::milliseconds readWait_;
     bool online_ = false;
     std::atomic<bool> cancelled_ = false;
+    std::string openFailure_;
 };
 
 /// Mode 0: AT commands over a serial port.
@@ -79,7 +83,7 @@ public:
     void clearBuffer() override;
     bool writeBlock(std::string_view bytes) override;
     std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait) override;
-    std::optional<std::uint8_t> takeBuffered() override { return port_ ? port_->takeBuffered() : std::nullopt; }
+    std::string_view takeBuffered() override { return port_ ? port_->takeBuffered() : std::string_view(); }
     int dial(std::string_view number) override;
     bool isOnline() override;
     void cancel() override { cancelled_ = true; }
@@ -101,9 +105,9 @@ public:
     void clearBuffer() override;
     bool writeBlock(std::string_view bytes) override;
     std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait) override;
-    std::optional<std::uint8_t> takeBuffered() override
+    std::string_view takeBuffered() override
     {
-        return modem_.port() ? modem_.port()->takeBuffered() : std::nullopt;
+        return modem_.port() ? modem_.port()->takeBuffered() : std::string_view();
     }
     int dial(std::string_view number) override;
     bool isOnline() override;

@@ -156,6 +156,7 @@ std::string exchangeFailure(ExchangeResult result)
     case ExchangeResult::Ended:
     case ExchangeResult::Stopped:
     case ExchangeResult::CarrierLost:
+    case ExchangeResult::Failed:
         return {};
     case ExchangeResult::BadParameters:
         return "Плохие параметры инициализации"_dos;
@@ -181,6 +182,7 @@ bool modemSession(Channel& channel, const RunSettings& settings, std::string_vie
         channel.print(contracts::kAttemptMarker);
         bool nextNumber = false;
         std::string failure;
+        std::string detail;  ///< For the window only: the box keeps to its text.
         std::optional<ExchangeResult> exchanged;
         if (const auto driver = makeDriver(channel, settings.line); driver && !channel.stopRequested()) {
             const ServedDriver served(current, *driver);
@@ -194,12 +196,20 @@ bool modemSession(Channel& channel, const RunSettings& settings, std::string_vie
             } else {
                 nextNumber = call == kNextNumber || call == kScriptError || call == kScriptRefused;
                 failure = callFailure(call);
+                if (call == kOpenFailed)
+                    detail = driver->openFailure();
             }
         }
         if (!failure.empty()) {
+            // The window's last lines are what a failed session is reported with once the window has closed.
+            channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", failure));
+            if (!detail.empty())
+                channel.print(detail);
             showError(failure);
             return false;
         }
+        if (exchanged == ExchangeResult::Failed)
+            return false;
         const ChannelState state = channel.state();
         if (state == ChannelState::Ending)
             return false;

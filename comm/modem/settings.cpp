@@ -47,6 +47,7 @@ std::optional<LineSettings> readLineSettings(const core::SimpleTask& user, std::
     settings.sendFolder = std::move(sendFolder);
     settings.receiveFolder = std::move(receiveFolder);
     settings.deviceName = text(record, "DevName", "");
+    settings.lineWait = std::max(number(record, "LineWait", kDefaultLineWait), 1);
     if (settings.mode != static_cast<int>(LineMode::Serial))
         return settings;
 

@@ -3,6 +3,7 @@
 // A serial line: a COM port, a USB modem or a pseudo-terminal. It belongs to the thread that opened it; only
 // `interrupt` may come from another.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -65,12 +66,12 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> readByte(std::chrono::milliseconds wait,
                                                        const std::function<bool()>& stop = {});
 
-    /// A byte that has come already, without waiting.
-    [[nodiscard]] std::optional<std::uint8_t> takeBuffered()
+    /// All that has come already and was not read, without waiting; valid until the next read.
+    [[nodiscard]] std::string_view takeBuffered()
     {
-        if (consumed_ >= input_.size())
-            return std::nullopt;
-        return static_cast<std::uint8_t>(input_[consumed_++]);
+        const std::string_view buffered = std::string_view(input_).substr(std::min(consumed_, input_.size()));
+        consumed_ = input_.size();
+        return buffered;
     }
 
     /// False unless every byte went out within `limit`.

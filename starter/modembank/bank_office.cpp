@@ -4,6 +4,7 @@
 #include "kernel/data/values/characters.h"
 #include "platform/os/encoding.h"
 #include "platform/os/format_text.h"
+#include "platform/os/path_resolver.h"
 #include "platform/os/stable_hash.h"
 
 #include <cstdio>
@@ -46,7 +47,7 @@ void Line::serve(Office& office, const HostOptions& options, const std::stop_tok
 
         // The client opens the name, which leads to the line of the next call.
         if (!serial::nameDevice(device, linkName_))
-            throw std::runtime_error("cannot name the line " + linkName_);
+            throw std::runtime_error("cannot name the line " + platform::storedPath(platform::resolvePath(linkName_)));
 
         try {
             HostOptions call = options;

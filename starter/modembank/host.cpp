@@ -239,7 +239,7 @@ void Host::takeDocument(std::string_view queryLine)
     (void)query(2, receipt);
 }
 
-void Host::deliver(const Answer& answer)
+bool Host::deliver(const Answer& answer)
 {
     const std::string information = answer.name + '\0' + std::to_string(answer.bytes.size()) + " 0 100644";
     const auto offer = [&] {
@@ -260,7 +260,12 @@ void Host::deliver(const Answer& answer)
         if (answer.bytes.empty())
             write(writer_.subpacket({}, FrameEnd::ZCRCE));
         sendBinary(Frame::ZEOF, static_cast<std::uint32_t>(answer.bytes.size()));
-        const modemwire::Header reply = expect({Frame::ZRINIT, Frame::ZRPOS});
+        const modemwire::Header reply = expect({Frame::ZRINIT, Frame::ZRPOS, Frame::ZFERR});
+        if (reply.type == Frame::ZFERR) {
+            // The client skipped the file, or could not keep it: it waits for the next session.
+            sendHex(Frame::ZABORT, 0, 0);
+            return false;
+        }
         if (reply.type == Frame::ZRINIT)
             break;
         position = reply.position();
@@ -273,8 +278,10 @@ void Host::deliver(const Answer& answer)
 
     const std::string line = formatText("00000000%06d%06d%-12s %-8s%s", answer.type, std::ssize(answer.bytes),
                                         answer.name, answer.receiptId, answer.comment);
-    if (query(3, line))
-        office_.delivered(answer.number);
+    if (!query(3, line))
+        return false;
+    office_.delivered(answer.number);
+    return true;
 }
 
 std::string Host::listen(int seconds)

@@ -70,7 +70,8 @@ public:
     void showText(std::string_view text);
     void takeDocument(std::string_view queryLine);
     std::string receiveFile();
-    void deliver(const Answer& answer);
+    /// False when the client refused the file, which it then leaves for the next session, or its line.
+    bool deliver(const Answer& answer);
     void finish();
     /// What comes until the line has been quiet for that long.
     [[nodiscard]] std::string listen(int seconds);

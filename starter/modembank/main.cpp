@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         const std::string name =
             places.size() == 2 ? platform::storedPath(places[1]) : bank.settings().folder + "modem-line";
         modembank::Line line{name};
-        std::printf("The practice bank answers the modem line %s\n", platform::toUtf8(name).c_str());
+        std::printf("The practice bank answers the modem line %s\n", platform::resolvePath(name).c_str());
         std::fflush(stdout);
         line.serve(office, options);
     } catch (const std::exception& error) {

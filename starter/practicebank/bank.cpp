@@ -79,14 +79,9 @@ Bank::Bank(std::string_view folder)
     for (const std::string& guid : split(platform::readFile(settings_.folder + kLogins).value_or(""), '\n'))
         logins_.insert(guid);
 
-    waiting_ = numbersIn(kOutbox);
     std::set<int> answered = numbersIn(kDelivered);
-    answered.insert(waiting_.begin(), waiting_.end());
+    answered.merge(numbersIn(kOutbox));
     const std::set<int> kept = numbersIn(kInbox);
-    std::set<int> used = answered;
-    used.insert(kept.begin(), kept.end());
-    if (!used.empty())
-        lastNumber_ = *used.rbegin();
 
     for (const int number : kept) {
         const Document document = readDocument(number);
@@ -97,7 +92,7 @@ Bank::Bank(std::string_view folder)
     }
 
     // A bank that knows no signer yet waits for the client to register.
-    if (used.empty() && !settings_.signers.empty())
+    if (answered.empty() && kept.empty() && !settings_.signers.empty())
         queue(welcomeLetter(settings_.name));
 }
 
@@ -113,13 +108,13 @@ std::vector<Document> Bank::documents() const
 std::size_t Bank::waitingAnswers() const
 {
     const std::lock_guard lock(mutex_);
-    return waiting_.size();
+    return numbersIn(kOutbox).size();
 }
 
 void Bank::queue(const Answer& answer)
 {
     const std::lock_guard lock(mutex_);
-    queueAs(++lastNumber_, answer);
+    queueAs(newNumber(), answer);
 }
 
 void Bank::queueAcceptanceRequest(int type, std::string_view typeName, std::string_view comment,
@@ -169,7 +164,7 @@ std::string Bank::keep(const Document& document, std::string_view bytes)
     for (const std::string& signer : opened.signers)
         signers += signer + '|';
 
-    const int number = ++lastNumber_;
+    const int number = newNumber();
     writeMessage(pathOf(kInbox, number),
                  Header()
                      .add(item::kGuid, document.guid)
@@ -262,8 +257,10 @@ void Bank::completeSwitch()
 std::optional<Delivery> Bank::nextDelivery(int afterNumber) const
 {
     const std::lock_guard lock(mutex_);
-    const auto next = waiting_.upper_bound(afterNumber);
-    if (next == waiting_.end())
+    // Someone may have put an answer there since the last session.
+    const std::set<int> waiting = numbersIn(kOutbox);
+    const auto next = waiting.upper_bound(afterNumber);
+    if (next == waiting.end())
         return std::nullopt;
     auto [announcement, bytes] = readMessage(pathOf(kOutbox, *next));
     return Delivery{*next, std::move(announcement), std::move(bytes)};
@@ -274,7 +271,6 @@ void Bank::markDelivered(int number)
     const std::lock_guard lock(mutex_);
     const int type = core::leadingNumber(readMessage(pathOf(kOutbox, number)).first.value(item::kType));
     require(platform::renameFile(pathOf(kOutbox, number), pathOf(kDelivered, number)), pathOf(kDelivered, number));
-    waiting_.erase(number);
 
     // The client has been told to switch: from now on it signs and encrypts under its certificates.
     if (switchSettings_ && !switchSettings_->signers.empty() && type == kSwitchSignalType)
@@ -284,6 +280,15 @@ void Bank::markDelivered(int number)
 std::string Bank::pathOf(std::string_view subfolder, int number) const
 {
     return formatText("%s%s%s.msg", settings_.folder, subfolder, receiptIdOf(number));
+}
+
+int Bank::newNumber()
+{
+    // The folders, not this object, know the numbers taken: another hand may have added a file.
+    for (const std::string_view subfolder : {kInbox, kOutbox, kDelivered})
+        if (const std::set<int> taken = numbersIn(subfolder); !taken.empty())
+            lastNumber_ = std::max(lastNumber_, *taken.rbegin());
+    return ++lastNumber_;
 }
 
 std::set<int> Bank::numbersIn(std::string_view subfolder) const
@@ -321,7 +326,6 @@ void Bank::queueAs(int number, const Answer& answer)
     if (!answer.pairingKey.empty())
         announcement.add(item::kParent, answer.pairingKey).add(item::kSignOnly, answer.isArchive ? "true" : "false");
     writeMessage(pathOf(kOutbox, number), announcement, bytes);
-    waiting_.insert(number);
 }
 
 }  // namespace practicebank

@@ -71,6 +71,8 @@ public:
 private:
     [[nodiscard]] std::string pathOf(std::string_view subfolder, int number) const;
     [[nodiscard]] std::set<int> numbersIn(std::string_view subfolder) const;
+    /// The next number of the series, past every file of the folders.
+    [[nodiscard]] int newNumber();
     [[nodiscard]] Document readDocument(int number) const;
     void queueAs(int number, const Answer& answer);
 
@@ -93,7 +95,6 @@ private:
     std::uint16_t port_ = 0;
     std::set<std::string> logins_;
     std::map<std::string, int> numberByGuid_;
-    std::set<int> waiting_;
     int lastNumber_ = 0;  ///< Documents and the bank's own messages share one series; an answer has its document's.
 };
 

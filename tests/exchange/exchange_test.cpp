@@ -109,6 +109,19 @@ TEST(Exchange, ALineCutAfterAnyFrameLosesAndDoublesNothing)
     EXPECT_GT(frame, 26);
 }
 
+TEST(Exchange, AnAnswerPutIntoTheOutboxWhileTheBankRunsComesWithTheNextSession)
+{
+    Exchange exchange;
+    ASSERT_EQ(Exchange::runSession(), 0);
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3"));
+
+    // Another hand on the bank's folder, as a clerk's would be.
+    practicebank::Bank(exchange.practice.storedPath("BANK")).queue(practicebank::letter("later", "a later letter"));
+    ASSERT_EQ(Exchange::runSession(), 0);
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3", "3"));
+    EXPECT_EQ(exchange.bank().waitingAnswers(), 0U);
+}
+
 TEST(Exchange, ARepeatIsRecognisedThoughItsNameWasTaken)
 {
     Exchange exchange;

@@ -27,7 +27,8 @@ protected:
 
 TEST_F(OlderBlocks, FollowTheHeaderBlockAndEndWithAnAcknowledgedEot)
 {
-    const std::string written = send(std::string(1500, 'x'), "C\x06", dialink::Transfer::Done);
+    // The header block and two more, each acknowledged, and then the EOT.
+    const std::string written = send(std::string(1500, 'x'), "C\x06\x06\x06\x06", dialink::Transfer::Done);
     ASSERT_EQ(written.size(), 133u + 2 * 1029 + 1);
     EXPECT_EQ(written.substr(0, 14), std::string("\x01\x00\xFF"
                                                  "c00001.req\0",
@@ -48,12 +49,30 @@ TEST_F(OlderBlocks, AnEotThatNobodyAcknowledgesIsNoSuccess)
     EXPECT_EQ(written.substr(132), std::string(10, '\x04'));
 }
 
-TEST_F(OlderBlocks, AFileThatCannotBeReadIsRefused)
+TEST_F(OlderBlocks, OnlyTheAcknowledgementThatFollowsThoseOfTheBlocksIsTheEots)
+{
+    const struct {
+        std::string_view answers;
+        dialink::Transfer expected;
+    } cases[] = {
+        {"\x15\x06", dialink::Transfer::Cancelled},  // the block's, and none for the EOT
+        {"\x15\x06\x06", dialink::Transfer::Done},
+        {"\x15\x06\x15\x06", dialink::Transfer::Done},        // the first EOT was not taken, the second was
+        {"C\x06\x06", dialink::Transfer::Cancelled},          // the header block's and the block's
+        {"C\x06\x15\x06\x06", dialink::Transfer::Cancelled},  // the block was refused
+        {"C\x06\x18\x18", dialink::Transfer::Cancelled},
+    };
+    for (const auto& [answers, expected] : cases)
+        (void)send("short", std::string(answers), expected);
+}
+
+TEST_F(OlderBlocks, AFileThatCannotBeReadIsRefusedAndAnUnansweredRefusalEndsTheExchange)
 {
     dialink::Channel channel(block, cancelled);
     test::ScriptedLine driver(channel, settings, {});
     dialink::ExchangeLine line(driver, 1024);
-    EXPECT_EQ(dialink::sendFile(line, folder.path("missing.req")), dialink::Transfer::FileError);
+    // Nobody answers the refusal with ZABORT here, which ends the exchange.
+    EXPECT_THROW((void)dialink::sendFile(line, folder.path("missing.req")), dialink::CanitAbort);
     EXPECT_THAT(driver.written, testing::StartsWith("**\x18"
                                                     "B0c"));
 }

@@ -61,6 +61,24 @@ TEST_F(Lrzsz, RzTakesWhatWeSend)
     EXPECT_EQ(platform::readFile(folder.path("receive/payment.req")), bytes);
 }
 
+// The older blocks go out without waiting, and rz may lose some of them; only the acknowledgement of the EOT, after
+// those of every block, says that the file went.
+TEST_F(Lrzsz, TheOlderBlocksAreDoneOnlyWhenRzHasTheFile)
+{
+    const std::string bytes = everyByteTimes(12);
+    const std::string path = folder.write("send/payment.req", bytes);
+    auto received = std::async(std::launch::async, [&] {
+        return socat.runAtFarEnd("rz --xmodem -b -t 10 payment.req", folder.path("receive"));
+    });
+
+    const dialink::Transfer sent = dialink::sendFile(line, path);
+    const auto result = received.get();
+    ASSERT_TRUE(result);
+    const auto got = platform::readFile(folder.path("receive/payment.req"));
+    EXPECT_EQ(sent == dialink::Transfer::Done, result->exitCode == 0 && got && got->starts_with(bytes))
+        << result->output;
+}
+
 TEST_F(Lrzsz, WeTakeWhatSzSends)
 {
     const std::string bytes = everyByteTimes(50);

@@ -84,6 +84,62 @@ TEST_F(Transport, AnAnswerLandsInTheReceiveFolderWhateverFolderTheBankNames)
         EXPECT_FALSE(folder.exists(kUser + std::string(outside))) << outside;
 }
 
+TEST_F(Transport, AnAnswerSkippedByTheUserWaitsForTheNextSessionWhileTheOthersCome)
+{
+    answerWith("b00001.ans", awkwardBytes(50000));
+    answerWith("b00002.ans", "the second answer");
+    // The button is asked before each piece of a file; the first piece comes with the first answer.
+    skip = true;
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(office.deliveredNumbers, std::set<int>{2});
+    ASSERT_EQ(appended.size(), 1u);
+    EXPECT_EQ(appended[0].substr(20, 12), "b00002.ans  ");
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00002.ans")), "the second answer");
+    EXPECT_THAT(printed, HasSubstr("пропущен"));
+    std::size_t completed = 0;
+    for (std::size_t at = printed.find("100%"); at != printed.npos; at = printed.find("100%", at + 1))
+        ++completed;
+    EXPECT_EQ(completed, 1u);
+}
+
+TEST_F(Transport, ARefusalThatTheBankDoesNotAnswerEndsTheExchangeAndSaysWhy)
+{
+    setSetting("SetMod", "LineWait", "1");
+    options.exchange = [](modembank::Host& host) {
+        host.sendBinary(Frame::ZFILE, 0);
+        host.sendSubpacket(std::string("b00001.ans\0") + "5000", modemwire::FrameEnd::ZCRCW);
+        (void)host.expect({Frame::ZRINIT});
+        host.sendBinary(Frame::ZFILE, 0);
+        host.sendSubpacket(std::string("b00001.ans\0") + "5000", modemwire::FrameEnd::ZCRCW);
+        (void)host.expect({Frame::ZRPOS});
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(std::string(1000, 'x'), modemwire::FrameEnd::ZCRCG);
+        (void)host.expect({Frame::ZFERR});
+        (void)host.listen(3);
+    };
+    skip = true;
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Failed);
+    EXPECT_THAT(printed, HasSubstr("Банк не ответил на отказ от файла"));
+    EXPECT_THAT(printed, testing::Not(HasSubstr("100%")));
+}
+
+TEST_F(Transport, ALineThatGoesSilentEndsTheExchangeAsAFailureThatSaysWhy)
+{
+    setSetting("SetMod", "LineWait", "1");
+    std::string heard;
+    options.exchange = [&](modembank::Host& host) { heard = host.listen(3); };
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Failed);
+    EXPECT_THAT(heard, HasSubstr(std::string(modemwire::kCanit)));
+    EXPECT_THAT(printed, HasSubstr("Банк не отвечает 1 с"));
+    EXPECT_TRUE(boxes.errors.empty());
+}
+
 TEST_F(Transport, BusyNumbersAreLeftForTheNext)
 {
     options.busyNumbers = {"111"};

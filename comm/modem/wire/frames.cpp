@@ -13,6 +13,26 @@ bool isFlowControl(int byte)
     return (byte & 0x7F) == 0x11 || (byte & 0x7F) == 0x13;
 }
 
+/// The bytes inside a subpacket that are not data as they stand: ZDLE, which is also CAN, and XON and XOFF.
+constexpr std::array<bool, 256> kNotPlain = [] {
+    std::array<bool, 256> table{};
+    table[static_cast<std::uint8_t>(kZdle)] = true;
+    for (const int byte : {0x11, 0x13, 0x91, 0x93})
+        table[byte] = true;
+    return table;
+}();
+
+constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        auto crc = static_cast<std::uint16_t>(byte << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 0x8000 ? crc << 1 ^ 0x1021 : crc << 1);
+        table[byte] = crc;
+    }
+    return table;
+}();
+
 bool mustEscape(std::uint8_t byte, std::uint8_t last)
 {
     switch (byte) {
@@ -53,11 +73,9 @@ std::string headerBytes(const Header& header)
 
 std::uint16_t crc16(std::string_view bytes, std::uint16_t crc)
 {
-    for (const char character : bytes) {
-        crc ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(character) << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<std::uint16_t>(crc & 0x8000 ? crc << 1 ^ 0x1021 : crc << 1);
-    }
+    for (const char character : bytes)
+        crc =
+            static_cast<std::uint16_t>(crc << 8 ^ kCrcTable[(crc >> 8 ^ static_cast<std::uint8_t>(character)) & 0xFF]);
     return crc;
 }
 
@@ -131,17 +149,44 @@ std::string FrameWriter::subpacket(std::string_view data, FrameEnd end)
 
 // Reading
 
+FrameReader::FrameReader(ByteSource source)
+    : source_([source = std::move(source), byte = char{}](int seconds) mutable -> std::string_view {
+          const std::optional<std::uint8_t> got = source(seconds);
+          if (!got)
+              return {};
+          byte = static_cast<char>(*got);
+          return {&byte, 1};
+      })
+{}
+
+bool FrameReader::fill(int seconds)
+{
+    if (used_ < taken_.size())
+        return true;
+    const std::string_view block = source_(seconds);
+    taken_.assign(block);
+    used_ = 0;
+    return !block.empty();
+}
+
+std::optional<std::uint8_t> FrameReader::readByte(int seconds)
+{
+    if (!fill(seconds))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(taken_[used_++]);
+}
+
 int FrameReader::next(int seconds)
 {
-    const std::optional<std::uint8_t> byte = source_(seconds);
-    if (!byte)
+    if (!fill(seconds))
         return kTimeOut;
-    cans_ = *byte == kCan ? cans_ + 1 : 0;
+    const auto byte = static_cast<std::uint8_t>(taken_[used_++]);
+    cans_ = byte == kCan ? cans_ + 1 : 0;
     if (cans_ >= kCansToCancel) {
         cans_ = 0;
         return kCancelled;
     }
-    return *byte;
+    return byte;
 }
 
 int FrameReader::sevenBit(int seconds)
@@ -270,6 +315,20 @@ Read FrameReader::readSubpacket(std::string& data, std::size_t limit, FrameEnd& 
 {
     data.clear();
     for (;;) {
+        // Plain bytes are taken as a run; only the others go through the escapes one by one.
+        const std::size_t start = used_;
+        while (used_ < taken_.size() && !kNotPlain[static_cast<std::uint8_t>(taken_[used_])])
+            ++used_;
+        if (used_ != start) {
+            if (data.size() + (used_ - start) > limit)
+                return Read::Error;
+            data.append(taken_, start, used_ - start);
+            cans_ = 0;
+        }
+        if (used_ == taken_.size() && !fill(seconds))
+            return Read::TimeOut;
+        if (!kNotPlain[static_cast<std::uint8_t>(taken_[used_])])
+            continue;
         const int byte = unescaped(seconds);
         if (byte < 0)
             return asRead(byte);

@@ -113,6 +113,10 @@ private:
 /// abandon the read.
 using ByteSource = std::function<std::optional<std::uint8_t>(int seconds)>;
 
+/// The same, a block at a time: at least one byte, valid until the next call, or nothing when `seconds` passed
+/// without one. The reader takes what it is given before it asks again.
+using BlockSource = std::function<std::string_view(int seconds)>;
+
 /// What a read came to.
 enum class Read {
     Header,     ///< Or a subpacket, whose end is in `end`.
@@ -122,9 +126,11 @@ enum class Read {
     Nak,        ///< XMODEM's NAK, 'C' or 'G' where a header was expected; see `fallback`.
 };
 
+/// Reads frames in blocks, as the line delivers them; what it has taken and not used waits for the next read.
 class FrameReader {
 public:
-    explicit FrameReader(ByteSource source) : source_(std::move(source)) {}
+    explicit FrameReader(BlockSource source) : source_(std::move(source)) {}
+    explicit FrameReader(ByteSource source);
 
     /// Reads up to and including a header, skipping at most `garbage` bytes before it. With `allowFallback`, a
     /// NAK, 'C' or 'G' in the garbage ends the read as Read::Nak, and `fallback()` tells which came.
@@ -136,12 +142,17 @@ public:
 
     [[nodiscard]] char fallback() const { return fallback_; }
 
+    /// The next byte as it came, outside any frame.
+    [[nodiscard]] std::optional<std::uint8_t> readByte(int seconds);
+
     static constexpr int kProtocolWait = 100;
     static constexpr int kLineEndWait = 1;
 
 private:
     enum Special : int { kNone = -1, kTimeOut = -2, kCancelled = -3, kBad = -4, kEndBase = 0x100 };
 
+    /// False when nothing came within the time.
+    [[nodiscard]] bool fill(int seconds);
     [[nodiscard]] int next(int seconds);
     /// A byte with escapes undone, kEndBase + an end character, or a special value.
     [[nodiscard]] int unescaped(int seconds);
@@ -151,7 +162,9 @@ private:
     [[nodiscard]] Read readBinaryHeader(Header& header, int seconds);
     [[nodiscard]] static Read asRead(int special);
 
-    ByteSource source_;
+    BlockSource source_;
+    std::string taken_;
+    std::size_t used_ = 0;
     int cans_ = 0;
     char fallback_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "starter/practicebank/teller.h"
 
 #include "comm/parcel/vocabulary.h"
+#include "kernel/data/text/text.h"
 #include "tests/support/keys/test_keys.h"
 
 #include <filesystem>
@@ -115,6 +116,8 @@ TEST_F(Teller, AnAcceptanceRequestHoldsASignedDocumentAfterItsFirstLine)
     EXPECT_THAT(request, HasSubstr("[CLAIM]\r\nSUM = 5"));
     client.decode(request.substr(6));
     EXPECT_THAT(client.engine.signerList(), testing::ElementsAre("bank"));
+    // Nothing of the bank's own folders reaches the client.
+    EXPECT_THAT(core::strLower(request), testing::Not(HasSubstr(core::strLower(keys.folder.path()))));
 }
 
 }  // namespace
