@@ -41,11 +41,13 @@ std::string textOf(const QWidget& window)
     return text.toStdString();
 }
 
-/// Reads the box, and closes it as a person would.
-test::ModalScript::Step read(std::string& text)
+/// Reads the box, and closes it as a person would. With a name, the box is photographed.
+test::ModalScript::Step read(std::string& text, const QString& screenshot = {})
 {
-    return [&text](QWidget& box) {
+    return [&text, screenshot](QWidget& box) {
         text = textOf(box);
+        if (!screenshot.isEmpty())
+            test::saveScreenshot(box, screenshot);
         if (test::findButton(box, "ОК"))
             test::clickButton(box, "ОК");
         else
@@ -107,7 +109,7 @@ TEST_P(UndecodableAnswer, IsNamedWithItsReasonAndThenNoLongerHoldsTheUser)
         }
 
         std::string said;
-        dialogs.then(presentKey(keyHolder)).then(read(said));
+        dialogs.then(presentKey(keyHolder)).then(read(said, QString("undecodable-answer-") + words.module));
         if (std::string_view(words.module) == "omega")
             dialogs.then([](QWidget& protocol) {
                 EXPECT_THAT(protocol.windowTitle().toStdString(), Not(testing::IsEmpty()));
