@@ -40,7 +40,11 @@ void showMesproError(certs::Code code, const WinText& step, providers::Attendanc
     auto* operation = new QPlainTextEdit(ui::toQString(step));
     operation->setReadOnly(true);
     operation->setFont(bold);
-    operation->setMaximumHeight(operation->fontMetrics().lineSpacing() * 4);
+    // Room for a decoding failure, which names the answer above the step.
+    constexpr int kLines = 6;
+    constexpr int kColumns = 44;
+    operation->setMaximumHeight(operation->fontMetrics().lineSpacing() * kLines);
+    operation->setMinimumWidth(operation->fontMetrics().averageCharWidth() * kColumns);
 
     auto* ok = new QPushButton("ОК");
     ok->setToolTip("Продолжить работу");

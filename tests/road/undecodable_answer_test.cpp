@@ -1,26 +1,75 @@
-// An answer that cannot be decoded, met on the answers screen: the user learns which and why, and may go on working.
+// An answer that cannot be decoded, met on the answers screen with each crypto module: the user learns in one message
+// which answer and why, and may go on working, also after a restart. A wrong pass phrase blames no answer.
 
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "platform/os/file_system.h"
+#include "starter/practicebank/seal.h"
 #include "tests/road/office.h"
 
 #include "shell/window/entry_tree.h"
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace road {
 namespace {
 
-constexpr int kAnswerType = 17;
+using testing::HasSubstr;
+using testing::Not;
 
-class UndecodableAnswer : public Office {
+constexpr int kAnswerType = 17;
+constexpr char kDescription[] = "Выписка за май";
+constexpr char kNamed[] = "Ошибка при раскодировании документа Выписка за май";
+
+struct ModuleWords {
+    const char* module;
+    const char* wrongPassPhrase;  ///< what the module says of it; empty for a module that asks for none
+    const char* reason;           ///< why bytes that are no message cannot be decoded
+};
+
+void PrintTo(const ModuleWords& words, std::ostream* out)
+{
+    *out << words.module;
+}
+
+/// The labels and the text boxes, which the certificate modules' error window uses for the step.
+std::string textOf(const QWidget& window)
+{
+    QString text = window.windowTitle() + '\n' + test::labelsOf(window);
+    for (const QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
+        text += '\n' + box->toPlainText();
+    return text.toStdString();
+}
+
+/// Reads the box, and closes it as a person would. With a name, the box is photographed.
+test::ModalScript::Step read(std::string& text, const QString& screenshot = {})
+{
+    return [&text, screenshot](QWidget& box) {
+        text = textOf(box);
+        if (!screenshot.isEmpty())
+            test::saveScreenshot(box, screenshot);
+        if (test::findButton(box, "ОК"))
+            test::clickButton(box, "ОК");
+        else
+            test::pressKey(Qt::Key_Return);
+    };
+}
+
+class UndecodableAnswer : public testing::WithParamInterface<ModuleWords>, public Office {
 protected:
-    /// Bytes that no crypto module takes for a message of the bank.
-    static void receiveDamaged(const std::string& name)
+    UndecodableAnswer() : Office(GetParam().module) {}
+
+    /// The bank's statement, signed and encrypted for the user, cut short on the way: the user's key opens it, and
+    /// the rest is missing.
+    void receiveDamaged(const std::string& name)
     {
+        const auto seal = practicebank::makeSeal(bank().settings(), bank().settings().folder + "WORK\\");
+        std::string message = seal->encrypt(seal->sign(platform::dosFromUtf8("Выписка по счёту за май\r\n")));
+        message.resize(message.size() * 2 / 3);
         const std::string path = account::getRecievePath() + name;
-        ASSERT_TRUE(platform::writeFile(path, "damaged on the way"));
-        ASSERT_TRUE(account::appendTask(path, kAnswerType, name, account::QueueBase::Incoming));
+        ASSERT_TRUE(platform::writeFile(path, message));
+        ASSERT_TRUE(
+            account::appendTask(path, kAnswerType, platform::dosFromUtf8(kDescription), account::QueueBase::Incoming));
     }
 
     /// Clicks the entry in the tree, and gives the entry that is chosen afterwards.
@@ -32,34 +81,65 @@ protected:
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(nodes.front()).center());
         return tree.currentItem()->text(0);
     }
+
+    void expectToBeHeld()
+    {
+        dialogs.answer("Расшифруйте принятые ответы");
+        EXPECT_EQ(tryToGoTo(kPreparation), kAnswers);
+    }
 };
 
-TEST_F(UndecodableAnswer, HoldsTheUserOnTheScreenOnlyUntilItHasBeenTried)
+TEST_P(UndecodableAnswer, IsNamedWithItsReasonAndThenNoLongerHoldsTheUser)
 {
+    const ModuleWords words = GetParam();
     firstDay([&] {
         receiveDamaged("broken.ans");
         goTo(kAnswers);
-        dialogs.answer("Расшифруйте принятые ответы");
-        EXPECT_EQ(tryToGoTo(kPreparation), kAnswers);
+        expectToBeHeld();
 
-        // The RSA module names the answer, then shows its engine's protocol, which says why.
-        dialogs.then(presentKey(keyHolder))
-            .answer("Ошибка при раскодировании документа broken.ans")
-            .then([](QWidget& protocol) {
-                EXPECT_THAT(protocol.windowTitle().toStdString(), testing::Not(testing::IsEmpty()));
+        if (*words.wrongPassPhrase) {
+            passPhrase = "not the pass phrase";
+            std::string said;
+            dialogs.then(presentKey(keyHolder)).then(read(said));
+            click("Раскод.");
+            EXPECT_THAT(said, HasSubstr(words.wrongPassPhrase));
+            EXPECT_THAT(said, Not(HasSubstr(kDescription)));
+            passPhrase = test::Practice::kPassPhrase;
+            expectToBeHeld();
+        }
+
+        std::string said;
+        dialogs.then(presentKey(keyHolder)).then(read(said, QString("undecodable-answer-") + words.module));
+        if (std::string_view(words.module) == "omega")
+            dialogs.then([](QWidget& protocol) {
+                EXPECT_THAT(protocol.windowTitle().toStdString(), Not(testing::IsEmpty()));
                 test::pressKey(Qt::Key_Escape);
             });
         click("Раскод.");
+        EXPECT_THAT(said, HasSubstr(kNamed));
+        EXPECT_THAT(said, HasSubstr(words.reason));
         EXPECT_EQ(tryToGoTo(kPreparation), kPreparation);
+        leave();
+    });
 
-        // Another answer that has not been tried holds the user again.
+    dayOf(kAdministrator, [&] {
+        goTo(kAnswers);
+        EXPECT_EQ(tryToGoTo(kPreparation), kPreparation) << "the answer was tried before the restart";
+
         receiveDamaged("untried.ans");
         goTo(kAnswers);
-        dialogs.answer("Расшифруйте принятые ответы");
-        EXPECT_EQ(tryToGoTo(kPreparation), kAnswers);
+        expectToBeHeld();
         leave();
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Crypto, UndecodableAnswer,
+                         testing::Values(ModuleWords{"omega", "Неверный пароль", "is cut short or cannot be read"},
+                                         ModuleWords{"gamma", "Пароль не верен !", "при операции Расшифровка файла"},
+                                         ModuleWords{"alpha", "Пароль не верен !", "Ошибка библиотеки MessagePro"},
+                                         ModuleWords{"beta", "Считывание секретного ключа", "Расшифровка файла"},
+                                         ModuleWords{"delta", "", "Ощибка расшифровки файла"}),
+                         [](const auto& info) { return std::string(info.param.module); });
 
 }  // namespace
 }  // namespace road

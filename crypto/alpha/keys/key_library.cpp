@@ -23,10 +23,23 @@ LibraryState& state()
 
 }  // namespace
 
+namespace {
+
+std::string errorText(int code, const WinText& step)
+{
+    return formatText("Ошибка библиотеки MessagePro [%d] при операции %s"_dos, code, WIN2DOS(step));
+}
+
+}  // namespace
+
+std::string libraryErrorText(platform::certs::Code code, const WinText& step)
+{
+    return errorText(platform::certs::number(code), step);
+}
+
 void libraryError(int code, const WinText& step)
 {
-    const std::string text = formatText("Ошибка библиотеки MessagePro [%d] при операции %s"_dos, code, WIN2DOS(step));
-    wxf::wxfErrorMessage(text);
+    wxf::wxfErrorMessage(errorText(code, step));
 }
 
 void libraryInitError(int code)

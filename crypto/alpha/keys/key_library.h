@@ -11,7 +11,10 @@
 
 namespace sealalpha {
 
-/// "Ошибка библиотеки MessagePro [%d] при операции %s", shown as an error.
+/// "Ошибка библиотеки MessagePro [%d] при операции %s", in cp866.
+[[nodiscard]] std::string libraryErrorText(platform::certs::Code code, const WinText& step);
+
+/// The same, shown as an error.
 void libraryError(int code, const WinText& step);
 inline void libraryError(platform::certs::Code code, const WinText& step)
 {

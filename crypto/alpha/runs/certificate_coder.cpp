@@ -94,28 +94,31 @@ bool CertificateCoder::encrypt(const std::string& input, const std::string& outp
     return write(output, *sealed) || fail(Code::WriteFailed, "Шифрование файла"_win);
 }
 
-Verdict CertificateCoder::decode(const std::string& input, const std::string& output)
+providers::Decoding CertificateCoder::decode(const std::string& input, const std::string& output)
 {
+    const auto failed = [](Code code, const WinText& step) {
+        return providers::failedBecause(libraryErrorText(code, step));
+    };
     const auto received = platform::readFile(input);
     if (!received)
-        return fail(Code::ReadFailed, "Расшифровка файла"_win), Verdict::Failed;
+        return failed(Code::ReadFailed, "Расшифровка файла"_win);
     auto decrypted = platform::certs::decrypt(*received, keys_.keys);
     if (!decrypted)
-        return fail(decrypted.code(), "Расшифровка файла"_win), Verdict::Failed;
+        return failed(decrypted.code(), "Расшифровка файла"_win);
     const auto signedData = unpackFromBank(std::move(decrypted).value());
     if (!signedData)
-        return fail(Code::BadFormat, "Расшифровка файла"_win), Verdict::Failed;
+        return failed(Code::BadFormat, "Расшифровка файла"_win);
 
     const platform::certs::Verification verification = platform::certs::verify(*signedData, keys_.trust);
     if (verification.code != Code::Ok && verification.code != Code::NotSigned)
-        return fail(verification.code, "Проверка подписи"_win), Verdict::Failed;
+        return failed(verification.code, "Проверка подписи"_win);
     // Only the bank's own certificate, valid under the carrier's authorities and not revoked, is the bank.
     const Code byBank = bank_ ? platform::certs::signedBy(verification, *bank_) : Code::NotSigned;
     if (byBank != Code::Ok && byBank != Code::NotSigned)
-        return fail(byBank, "Проверка подписи"_win), Verdict::Failed;
+        return failed(byBank, "Проверка подписи"_win);
     if (!write(output, verification.content))
-        return fail(Code::WriteFailed, "Расшифровка файла"_win), Verdict::Failed;
-    return byBank == Code::Ok ? Verdict::SignedByBank : Verdict::NotSignedByBank;
+        return failed(Code::WriteFailed, "Расшифровка файла"_win);
+    return {byBank == Code::Ok ? Verdict::SignedByBank : Verdict::NotSignedByBank};
 }
 
 bool CertificateCoder::fail(Code code, const WinText& step) const

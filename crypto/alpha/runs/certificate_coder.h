@@ -35,8 +35,7 @@ public:
     bool sign(const std::string& input, const std::string& output) override;
     bool encrypt(const std::string& input, const std::string& output) override;
 
-    providers::Verdict decode(const std::string& input, const std::string& output) override;
-    std::string failureText(std::string_view /*comment*/) override { return {}; }
+    providers::Decoding decode(const std::string& input, const std::string& output) override;
 
 private:
     /// Tells of a failed step, unless the run is silent.

@@ -115,31 +115,34 @@ bool CertificateCoder::encrypt(const std::string& input, const std::string& outp
     return platform::writeFile(output, *sealed) || fail(Code::WriteFailed, "Шифрование файла"_win);
 }
 
-Verdict CertificateCoder::decode(const std::string& input, const std::string& output)
+providers::Decoding CertificateCoder::decode(const std::string& input, const std::string& output)
 {
     const auto message = platform::readFile(input);
     const auto plain = message ? certs::decrypt(*message, keys_) : certs::Outcome<std::string>(Code::ReadFailed);
-    if (!plain) {
-        fail(plain.code(), "Расшифровка файла"_win);
-        return Verdict::Failed;
-    }
+    if (!plain)
+        return failedDecoding(plain.code(), "Расшифровка файла"_win);
     const certs::Verification verification = certs::verify(*plain, trust_);
-    if (verification.code != Code::Ok && verification.code != Code::NotSigned) {
-        fail(verification.code, "Проверка подписи"_win);
-        return Verdict::Failed;
-    }
+    if (verification.code != Code::Ok && verification.code != Code::NotSigned)
+        return failedDecoding(verification.code, "Проверка подписи"_win);
     // Only the bank's own certificate, valid under the signature's authority and not revoked, is the bank; one that
     // claims it and does not hold is an altered document or a withdrawn key, not a document from someone else.
     const Code byBank = certs::signedBy(verification, *bank_);
-    if (byBank != Code::Ok && byBank != Code::NotSigned) {
-        fail(byBank, "Проверка подписи"_win);
-        return Verdict::Failed;
-    }
-    if (!platform::writeFile(output, verification.content)) {
-        fail(Code::WriteFailed, "Расшифровка файла"_win);
-        return Verdict::Failed;
-    }
-    return byBank == Code::Ok ? Verdict::SignedByBank : Verdict::NotSignedByBank;
+    if (byBank != Code::Ok && byBank != Code::NotSigned)
+        return failedDecoding(byBank, "Проверка подписи"_win);
+    if (!platform::writeFile(output, verification.content))
+        return failedDecoding(Code::WriteFailed, "Расшифровка файла"_win);
+    return {byBank == Code::Ok ? Verdict::SignedByBank : Verdict::NotSignedByBank};
+}
+
+providers::Decoding CertificateCoder::failedDecoding(Code code, const WinText& step)
+{
+    decodingFailure_ = code;
+    return providers::failedBecause(WIN2DOS(step));
+}
+
+void CertificateCoder::tellFailure(std::string_view message)
+{
+    showMesproError(decodingFailure_, DOS2WIN(message), attendance_);
 }
 
 }  // namespace sealbeta

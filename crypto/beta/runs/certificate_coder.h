@@ -21,8 +21,10 @@ public:
     bool sign(const std::string& input, const std::string& output) override;
     bool encrypt(const std::string& input, const std::string& output) override;
 
-    providers::Verdict decode(const std::string& input, const std::string& output) override;
-    std::string failureText(std::string_view /*comment*/) override { return {}; }
+    providers::Decoding decode(const std::string& input, const std::string& output) override;
+
+    /// In the module's error window, with the code of the failed step.
+    void tellFailure(std::string_view message) override;
 
 private:
     CertificateCoder(const Signature& signature, providers::Attendance attendance, platform::certs::Keys keys,
@@ -35,6 +37,9 @@ private:
 
     bool fail(platform::certs::Code code, const WinText& step) const;
 
+    /// The step is the reason; the code goes to the window that tells of it.
+    providers::Decoding failedDecoding(platform::certs::Code code, const WinText& step);
+
     const Signature* signature_;
     providers::Attendance attendance_;
     platform::certs::Keys keys_;
@@ -42,6 +47,7 @@ private:
     platform::certs::Trust trust_;
     std::optional<platform::certs::Certificate> bank_;
     std::optional<platform::certs::Recipients> recipients_;
+    platform::certs::Code decodingFailure_ = platform::certs::Code::Ok;
 };
 
 }  // namespace sealbeta

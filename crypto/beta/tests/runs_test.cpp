@@ -115,7 +115,7 @@ TEST_F(Decoding, TakesOnlyTheBanksOwnCertificateWithoutAsking)
         boxes.answers = {0};
         test::ModalScript script;
         if (outcome == Outcome::Failed)
-            script.then(libraryError(206, "Проверка подписи"));
+            script.then(libraryError(206, "Ошибка при раскодировании документа Выписка\nПроверка подписи"));
         decode();
         EXPECT_EQ(boxes.questions.size(), outcome == Outcome::Asked ? 1U : 0U) << name;
         EXPECT_EQ(hasReceived(std::string("_") + name), outcome == Outcome::Decoded) << name;
@@ -162,7 +162,8 @@ TEST_F(Decoding, FailsWhereTheBanksOwnCertificateDoesNotHold)
     for (const auto& [name, file, code] : cases) {
         receive(name, file);
         test::ModalScript script;
-        script.then(libraryError(code, "Проверка подписи"));
+        // The window names the answer above the step.
+        script.then(libraryError(code, "Ошибка при раскодировании документа Выписка\nПроверка подписи"));
         decode();
         EXPECT_FALSE(hasReceived(std::string("_") + name)) << name;
         EXPECT_THAT(decodedNames(), ElementsAre("")) << name;

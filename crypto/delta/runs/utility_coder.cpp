@@ -50,17 +50,14 @@ bool UtilityCoder::encrypt(const std::string& input, const std::string& output)
     return check(utility_.encrypt(output, bankSubject_, signature_.profile), "Ошибка при шифровании [%d]"_dos);
 }
 
-Verdict UtilityCoder::decode(const std::string& input, const std::string& output)
+providers::Decoding UtilityCoder::decode(const std::string& input, const std::string& output)
 {
-    if (utility_.decrypt(input, output, signature_.profile) != 0) {
-        providers::report(attendance_, "Ощибка расшифровки файла"_dos);
-        return Verdict::Failed;
-    }
-    if (utility_.verify(output, signature_.profile) != 0) {
-        providers::report(attendance_, "Ощибка проверки подписи файла"_dos);
-        return Verdict::Failed;
-    }
-    return utility_.signedBy(bankSubject_) ? Verdict::SignedByBank : Verdict::NotSignedByBank;
+    // Both texts are misspelt as the system has always shown them.
+    if (utility_.decrypt(input, output, signature_.profile) != 0)
+        return providers::failedBecause("Ощибка расшифровки файла"_dos);
+    if (utility_.verify(output, signature_.profile) != 0)
+        return providers::failedBecause("Ощибка проверки подписи файла"_dos);
+    return {utility_.signedBy(bankSubject_) ? Verdict::SignedByBank : Verdict::NotSignedByBank};
 }
 
 }  // namespace sealdelta

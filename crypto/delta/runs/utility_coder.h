@@ -19,8 +19,7 @@ public:
     bool sign(const std::string& input, const std::string& output) override;
     bool encrypt(const std::string& input, const std::string& output) override;
 
-    providers::Verdict decode(const std::string& input, const std::string& output) override;
-    std::string failureText(std::string_view /*comment*/) override { return {}; }
+    providers::Decoding decode(const std::string& input, const std::string& output) override;
 
 private:
     /// Tells of a code that is not 0, unless the run is silent.

@@ -178,13 +178,14 @@ TEST_F(Decoding, AlteredOrUnreadableFilesFailAndLeaveNoPlainText)
     ASSERT_EQ(recipients.add(director.certificate(), trust), platform::certs::Code::Ok);
     receive("altered.txt", recipients.encrypt(signedFile).value());
     decode();
-    EXPECT_THAT(boxes.errors, ElementsAre("Ощибка проверки подписи файла"));
+    EXPECT_THAT(boxes.errors,
+                ElementsAre("Ошибка при раскодировании документа Выписка\nОщибка проверки подписи файла"));
 
     boxes.clear();
     queue(QueueBase::Incoming).deleteRecord();
     receive("damaged.txt", "not a message");
     decode();
-    EXPECT_THAT(boxes.errors, ElementsAre("Ощибка расшифровки файла"));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при раскодировании документа Выписка\nОщибка расшифровки файла"));
     EXPECT_THAT(decodedNames(), ElementsAre(""));
     EXPECT_FALSE(hasReceived("_altered.txt"));
     EXPECT_FALSE(hasReceived("_damaged.txt"));

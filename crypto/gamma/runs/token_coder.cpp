@@ -15,6 +15,7 @@ namespace sealgamma {
 namespace {
 
 using providers::Attendance;
+using providers::Decoding;
 using providers::Verdict;
 
 constexpr std::string_view kPaymentLine = "PAYMENT";
@@ -125,24 +126,32 @@ bool TokenCoder::encrypt(const std::string& input, const std::string& output)
     return true;
 }
 
-Verdict TokenCoder::decode(const std::string& input, const std::string& output)
+providers::Decoding TokenCoder::decode(const std::string& input, const std::string& output)
 {
+    const auto failed = [](int code, const WinText& step) {
+        return providers::failedBecause(libraryError(code, step));
+    };
     Context context;
     if (const int code = createDContext(context); code != ZBR_OK)
-        return fail(code, "Расшифровка файла (Создание контекста)"_win), Verdict::Failed;
+        return failed(code, "Расшифровка файла (Создание контекста)"_win);
 
     preparePasswordPrompt(signature_.secretFolder);
     const char* const folder = signature_.publicFolder.c_str();
     const int code =
         I_ZBRAddToDContext(context.get(), folder, signature_.secretFolder.c_str(), signature_.name.bytes().c_str(),
                            signature_.password.bytes().c_str(), folder, bankKey_.bytes().c_str(), 0);
+    // The key is read anew for each document, so the first one meets a wrong password, and is not to blame.
+    if (code == ZBR_WRONG_PASSWORD) {
+        tellWrongPassword();
+        return {Verdict::KeyRefused};
+    }
     if (code != ZBR_OK)
-        return complain(code, "Расшифровка файла (Установка получателя)"_win), Verdict::Failed;
+        return failed(code, "Расшифровка файла (Установка получателя)"_win);
     if (const int decoded = I_ZBRDecodeFile(input.c_str(), output.c_str(), context.get()); decoded != ZBR_OK)
-        return fail(decoded, "Расшифровка файла"_win), Verdict::Failed;
+        return failed(decoded, "Расшифровка файла"_win);
 
-    return std::ranges::count(signersOf(context.get()), bankKey_) > 0 ? Verdict::SignedByBank
-                                                                      : Verdict::NotSignedByBank;
+    return {std::ranges::count(signersOf(context.get()), bankKey_) > 0 ? Verdict::SignedByBank
+                                                                       : Verdict::NotSignedByBank};
 }
 
 std::string TokenCoder::signerListHeader(std::string_view document)
@@ -170,18 +179,18 @@ std::string TokenCoder::signerListHeader(std::string_view document)
     return header + '\n';
 }
 
-std::string TokenCoder::failureText(std::string_view /*comment*/)
-{
-    return {};
-}
-
 bool TokenCoder::complain(int code, const WinText& step) const
 {
     if (code != ZBR_WRONG_PASSWORD)
         return fail(code, step);
+    tellWrongPassword();
+    return false;
+}
+
+void TokenCoder::tellWrongPassword() const
+{
     if (attendance_ == Attendance::Interactive)
         wxf::wxfWinShowMessage("Пароль не верен !"_win);
-    return false;
 }
 
 bool TokenCoder::fail(int code, const WinText& step) const

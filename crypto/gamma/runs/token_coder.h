@@ -21,9 +21,8 @@ public:
     bool complete(const std::string& signedFile, int type) override;
     bool encrypt(const std::string& input, const std::string& output) override;
 
-    providers::Verdict decode(const std::string& input, const std::string& output) override;
+    providers::Decoding decode(const std::string& input, const std::string& output) override;
     std::string signerListHeader(std::string_view document) override;
-    std::string failureText(std::string_view comment) override;
 
 private:
     /// Tells of the library's failure in a step, unless the run is silent.
@@ -31,6 +30,7 @@ private:
 
     /// The same, but a wrong password is told as such.
     bool complain(int code, const WinText& step) const;
+    void tellWrongPassword() const;
 
     const Signature& signature_;
     const WinText& bankKey_;

@@ -1,5 +1,6 @@
 #include "crypto/providers/shared/decoding_walk.h"
 
+#include "account/decoding_failures.h"
 #include "account/document_types.h"
 #include "crypto/providers/shared/row_files.h"
 #include "platform/os/file_system.h"
@@ -18,6 +19,7 @@ constexpr std::string_view kMissingSignatureNotice =
     "  ***********************************************************************\r\n"_dos;
 
 constexpr std::string_view kCannotCopyFile = "Ошибка копирования файла"_dos;
+constexpr std::string_view kCannotDecode = "Ошибка при раскодировании документа %s"_dos;
 
 enum class Outcome { GoOn, Stop, Undecodable };
 
@@ -36,9 +38,6 @@ public:
             if (row_.dest().empty())
                 outcome = decodeRow();
         }
-        if (const std::string complaint = outcome == Outcome::Undecodable ? engine_.failureText(row_.comment()) : "";
-            !complaint.empty())
-            fail(complaint);
         return outcome != Outcome::Undecodable;
     }
 
@@ -46,13 +45,26 @@ private:
     Outcome decodeRow()
     {
         const auto files = filesOf(row_, task_.workDir);
+        // A name that would lead out of the folder says enough by itself.
+        if (!files)
+            return undecodable({});
         ScratchFile draft(task_.workDir);
-        const Verdict verdict = files ? engine_.decode(files->sourcePath, draft.path()) : Verdict::Failed;
-        if (verdict == Verdict::Failed || !platform::isFile(draft.path()))
-            return Outcome::Undecodable;
+        const Decoding decoding = engine_.decode(files->sourcePath, draft.path());
+        switch (decoding.verdict) {
+        case Verdict::KeyRefused:
+            return Outcome::Stop;
+        case Verdict::Failed:
+            return undecodable(decoding.reason);
+        case Verdict::SignedByBank:
+        case Verdict::NotSignedByBank:
+            break;
+        }
+        // A message that carries no document, such as a keyring.
+        if (!platform::isFile(draft.path()))
+            return undecodable(kCannotCreateFile);
 
         // Automatic processing follows a silent run, and would act on whatever that completes.
-        const bool doubtful = verdict == Verdict::NotSignedByBank;
+        const bool doubtful = decoding.verdict == Verdict::NotSignedByBank;
         if (doubtful && attendance_ == Attendance::Silent) {
             platform::removeFile(files->destPath);
             return Outcome::GoOn;
@@ -70,6 +82,21 @@ private:
             return Outcome::Stop;
         }
         return accepted && completeRow(*files) ? Outcome::GoOn : Outcome::Stop;
+    }
+
+    /// The one message of a document that cannot be decoded: which, as the list shows it, and why.
+    Outcome undecodable(std::string_view reason)
+    {
+        if (attendance_ == Attendance::Silent)
+            return Outcome::Undecodable;
+        wait_.reset();
+        const std::string document = row_.comment().empty() ? row_.source() : row_.comment();
+        std::string message = formatText(kCannotDecode, document);
+        if (!reason.empty())
+            message.append("\n").append(reason);
+        engine_.tellFailure(message);
+        account::noteFailedDecoding(row_.source());
+        return Outcome::Undecodable;
     }
 
     bool userAccepts()
@@ -131,9 +158,9 @@ private:
 
 }  // namespace
 
-std::string DecodingEngine::failureText(std::string_view comment)
+void DecodingEngine::tellFailure(std::string_view message)
 {
-    return formatText("Ошибка при раскодировании документа %s"_dos, comment);
+    wxf::wxfErrorMessage(message);
 }
 
 bool decodeDocuments(contracts::CryptoTask& task, DecodingEngine& engine, const DecodingRules& rules)

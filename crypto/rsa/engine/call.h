@@ -21,6 +21,7 @@ struct Call {
     Protocol protocol;
     std::vector<std::string> signers;
     std::vector<std::string> recipients;
+    bool passPhraseRefused = false;  ///< a secret key that the message is for would not open with the pass phrase
 };
 
 }  // namespace rsa

@@ -185,8 +185,13 @@ std::optional<Secret> sessionKeyOf(Call& call, const std::vector<WrappedKey>& ke
 {
     const Keyring ring(call.paths.secretRing);
     for (const WrappedKey& wrapped : keys) {
-        if (const auto key = getSecretKey(ring, {.keyId = wrapped.keyId}, call.passPhrase, call.protocol))
-            return unwrap(wrapped, *key, call.protocol);
+        const auto found = findKey(ring, {.keyId = wrapped.keyId}, call.protocol);
+        if (!found)
+            continue;
+        const auto key = getSecretKey(ring, *found, call.passPhrase, call.protocol);
+        if (const auto* secret = std::get_if<SecretKey>(&key))
+            return unwrap(wrapped, *secret, call.protocol);
+        call.passPhraseRefused = call.passPhraseRefused || std::get<UnlockError>(key) == UnlockError::BadPassPhrase;
     }
     listRecipients(call, keys);
     return std::nullopt;

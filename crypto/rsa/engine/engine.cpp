@@ -8,11 +8,15 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 
+#include <ranges>
+
 namespace rsa {
 namespace {
 
 constexpr std::size_t kLongestList = 32;
 constexpr std::size_t kLongestListEntry = 65;
+
+constexpr char kBell = '\a';
 
 constexpr std::string_view kExitLine = "------------------- RSA Exit Code = %d, %s\n";
 
@@ -68,6 +72,28 @@ std::vector<std::string> shortened(std::vector<std::string> list)
     for (std::string& entry : list)
         entry.resize(std::min(entry.size(), kLongestListEntry));
     return list;
+}
+
+/// The lines that the protocol marks with a bell, without the bells; a bell alone on its line marks the next one.
+/// Some failures ring no bell: then the last line said.
+std::string failureOf(std::string_view protocol)
+{
+    std::string alerts;
+    std::string last;
+    bool marked = false;
+    for (const auto range : std::views::split(protocol, '\n')) {
+        std::string line(range.begin(), range.end());
+        const bool bell = std::erase(line, kBell) > 0;
+        if (!line.empty())
+            last = line;
+        if ((!bell && !marked) || line.empty()) {
+            marked = marked || bell;
+            continue;
+        }
+        alerts.append(alerts.empty() ? "" : "\n").append(line);
+        marked = false;
+    }
+    return alerts.empty() ? last : alerts;
 }
 
 }  // namespace
@@ -191,17 +217,21 @@ ChangeResult Engine::changePassPhrase(const PassPhraseChange& change)
 
 EngineExitCode Engine::run(std::string_view name, Call call, const Work& work)
 {
+    passPhraseRefused_ = false;
+    failure_.clear();
     if (!initialised_)
         return EngineExitCode::NotInitialised;
 
     writeHeading(call.protocol, name, paths_.publicRing, paths_.secretRing);
     call.protocol.write("  Input file    : %s\n  Output file   : %s\n\n", call.input, call.output);
     const EngineExitCode code = exitCodeOf(work, call);
+    failure_ = code != EngineExitCode::Success ? failureOf(call.protocol.text()) : std::string();
     call.protocol.write(kExitLine, code, nowText());
     record(call.protocol.text());
 
     signers_ = shortened(std::move(call.signers));
     recipients_ = shortened(std::move(call.recipients));
+    passPhraseRefused_ = code != EngineExitCode::Success && call.passPhraseRefused;
     return code;
 }
 

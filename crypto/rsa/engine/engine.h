@@ -83,6 +83,12 @@ public:
     /// Whom the last message was for, when none of the secret keys could read it.
     [[nodiscard]] const std::vector<std::string>& recipientList() const { return recipients_; }
 
+    /// Whether the last operation failed because the pass phrase did not open a secret key that it needed.
+    [[nodiscard]] bool passPhraseRefused() const { return passPhraseRefused_; }
+
+    /// Why the last operation failed, in the words of its protocol. Empty after a success.
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+
 private:
     EngineExitCode run(std::string_view name, Call call, const std::function<EngineExitCode(Call&)>& work);
     void writeHeading(Protocol& protocol, std::string_view name, std::string_view publicRing,
@@ -94,6 +100,8 @@ private:
     bool initialised_ = false;
     std::vector<std::string> signers_;
     std::vector<std::string> recipients_;
+    bool passPhraseRefused_ = false;
+    std::string failure_;
 };
 
 }  // namespace rsa

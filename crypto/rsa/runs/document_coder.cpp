@@ -16,6 +16,7 @@ using rsa::EngineExitCode;
 using wxf::PifResult;
 
 constexpr std::string_view kPifEnd = "\n[*END*]\n";
+constexpr std::string_view kWrongPassword = "Неверный пароль"_dos;
 
 /// Puts a readable copy of the signed document, from the section of its type on, in front of the file.
 PifResult buildPif(const std::string& path, const std::string& typeName)
@@ -62,12 +63,23 @@ bool DocumentCoder::encrypt(const std::string& input, const std::string& output)
                  "Ошибка %d при кодировании файла\nОбратитесь к администратору системы!"_dos);
 }
 
-providers::Verdict DocumentCoder::decode(const std::string& input, const std::string& output)
+providers::Decoding DocumentCoder::decode(const std::string& input, const std::string& output)
 {
-    if (engine_.decode(input, output, signer_.password) != EngineExitCode::Success)
-        return providers::Verdict::Failed;
-    return std::ranges::count(engine_.signerList(), bankKey_) > 0 ? providers::Verdict::SignedByBank
-                                                                  : providers::Verdict::NotSignedByBank;
+    using providers::Verdict;
+    if (engine_.decode(input, output, signer_.password) != EngineExitCode::Success) {
+        if (engine_.passPhraseRefused()) {
+            providers::report(attendance_, kWrongPassword);
+            return {Verdict::KeyRefused};
+        }
+        needsProtocol_ = true;
+        return providers::failedBecause(engine_.failure());
+    }
+    // A keyring decodes to nothing, which only the protocol tells.
+    if (!platform::isFile(output)) {
+        needsProtocol_ = true;
+        return providers::failedBecause({});
+    }
+    return {std::ranges::count(engine_.signerList(), bankKey_) > 0 ? Verdict::SignedByBank : Verdict::NotSignedByBank};
 }
 
 std::string DocumentCoder::signerListHeader(std::string_view document)
@@ -90,7 +102,7 @@ bool DocumentCoder::judge(EngineExitCode code, std::string_view failure)
     if (code == EngineExitCode::Success)
         return true;
     needsProtocol_ = code != EngineExitCode::SigningFailed;
-    wxf::wxfErrorMessage(needsProtocol_ ? formatText(failure, code) : "Неверный пароль"_dos);
+    wxf::wxfErrorMessage(needsProtocol_ ? formatText(failure, code) : std::string(kWrongPassword));
     return false;
 }
 

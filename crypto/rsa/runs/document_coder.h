@@ -9,8 +9,9 @@ namespace sealomega {
 /// The RSA engine as the two walks see it, in the hands of one signer.
 class DocumentCoder final : public providers::CodingEngine, public providers::DecodingEngine {
 public:
-    DocumentCoder(rsa::Engine& engine, const contracts::KeyAnswer& signer, const std::string& bankKey)
-        : engine_(engine), signer_(signer), bankKey_(bankKey)
+    DocumentCoder(rsa::Engine& engine, const contracts::KeyAnswer& signer, const std::string& bankKey,
+                  providers::Attendance attendance)
+        : engine_(engine), signer_(signer), bankKey_(bankKey), attendance_(attendance)
     {}
 
     std::optional<std::string_view> acceptancePart(std::string_view document) override;
@@ -19,10 +20,11 @@ public:
     bool complete(const std::string& signedFile, int type) override;
     bool encrypt(const std::string& input, const std::string& output) override;
 
-    providers::Verdict decode(const std::string& input, const std::string& output) override;
+    /// A pass phrase that the user's key refuses is told as such, and blames no document.
+    providers::Decoding decode(const std::string& input, const std::string& output) override;
     std::string signerListHeader(std::string_view document) override;
 
-    /// Whether coding failed in a way that only the protocol can explain.
+    /// Whether coding or decoding failed in a way that the protocol explains in full.
     [[nodiscard]] bool needsProtocol() const { return needsProtocol_; }
 
 private:
@@ -31,6 +33,7 @@ private:
     rsa::Engine& engine_;
     const contracts::KeyAnswer& signer_;
     const std::string& bankKey_;
+    const providers::Attendance attendance_;
     bool needsProtocol_ = false;
 };
 

@@ -68,13 +68,14 @@ private:
 
     void walk(const providers::Signer& signer, const contracts::KeyAnswer& answer)
     {
-        DocumentCoder coder(engine_, answer, settings_.bankKey);
+        DocumentCoder coder(engine_, answer, settings_.bankKey, walkAttendance());
         if (purpose_ == KeyPurpose::Signing) {
             const bool withSendNumber = task_.task->record("Interface").asInt("format4") != 0;
             providers::codeDocuments(task_, coder, {signer, withSendNumber, walkAttendance()});
             needsProtocol_ = coder.needsProtocol();
         } else {
-            needsProtocol_ = !providers::decodeDocuments(task_, coder, {walkAttendance()});
+            std::ignore = providers::decodeDocuments(task_, coder, {walkAttendance()});
+            needsProtocol_ = coder.needsProtocol();
         }
     }
 

@@ -1,7 +1,6 @@
 #include "modules/queuedesk/coding/crypto_calls.h"
 
 #include "account/auxiliary_bases.h"
-#include "account/decoding_failures.h"
 #include "account/query_table.h"
 #include "account/user_lock.h"
 #include "contracts/document_lists.h"
@@ -186,21 +185,7 @@ void signSelected(contracts::DocumentList& list, std::string_view keyIdent)
 
 void decodeSelected(contracts::DocumentList& list, std::string_view keyIdent)
 {
-    // The walk ends at the first answer that it cannot decode, after telling the user which and why.
-    core::DTable& answers = list.getTable();
-    const QueueRow row(answers);
-    core::Position last = core::kNoPosition;
-    const auto offer = [&](bool found) {
-        last = found ? answers.getPos() : core::kNoPosition;
-        return found;
-    };
-    CryptoTask task = taskFor(answers, kDecoding);
-    task.keyIdent = keyIdent;
-    task.firstDoc = [&] { return offer(list.getFirstSelected()); };
-    task.nextDoc = [&] { return offer(list.getNextSelected()); };
-    if (callExclusively(kDecoding, contracts::kDecodeFunc, Errors::Show, task) && last != core::kNoPosition &&
-        answers.goToPos(last) && row.dest().empty())
-        account::noteFailedDecoding(row.source());
+    runOverSelection(kDecoding, contracts::kDecodeFunc, list, keyIdent);
 }
 
 void decodeAll(core::DTable& answers, const KeyAnswer& key)

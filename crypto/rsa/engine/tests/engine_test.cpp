@@ -110,6 +110,11 @@ TEST_F(RsaEngine, WrongPassPhraseFails)
     EXPECT_EQ(client.decode(answer), "");
     EXPECT_EQ(client.code, DecryptionFailed);
     EXPECT_THAT(client.protocol(), HasSubstr("Bad pass phrase."));
+    EXPECT_TRUE(client.engine.passPhraseRefused()) << "the message is not to blame";
+    EXPECT_THAT(client.engine.failure(), HasSubstr("Error:  Bad pass phrase."));
+
+    EXPECT_EQ(client.decode(bank.encrypt(kOrder, {"Bank"})), "");
+    EXPECT_FALSE(client.engine.passPhraseRefused()) << "a message for another key needs no pass phrase of ours";
 }
 
 TEST_F(RsaEngine, ServesEachUsableRecipientOnce)
@@ -232,6 +237,10 @@ TEST_F(RsaEngine, DamagedMessageGivesItsCodeAndNoOutput)
     for (const auto& [what, message, code] : cases) {
         bank.decode(message);
         EXPECT_EQ(bank.code, code) << what;
+        EXPECT_FALSE(bank.engine.passPhraseRefused()) << what;
+        // The one line that says why, without the bell that marks it in the protocol.
+        EXPECT_EQ(bank.engine.failure().empty(), code == Success) << what;
+        EXPECT_THAT(bank.engine.failure(), Not(HasSubstr("\a"))) << what;
         EXPECT_FALSE(bank.folder.exists("out")) << what;
         EXPECT_TRUE(bank.engine.signerList().empty()) << what;
         EXPECT_EQ(bank.engine.check(bank.folder.path("in"), bank.folder.path("out")),
