@@ -1,5 +1,6 @@
 #include "formplayer/controls/appearance.h"
 
+#include "platform/ui/fixed_font.h"
 #include "platform/ui/text.h"
 
 #include <QAbstractButton>
@@ -12,13 +13,24 @@ const QString kSansFamily = "Liberation Sans";
 constexpr int kDefaultFontPixels = 11;
 constexpr int kMaxFontPixels = 400;
 
+bool mentions(const QString& name, const char* word)
+{
+    return name.contains(word, Qt::CaseInsensitive);
+}
+
+/// Courier and its kin: the form lines its text up in columns.
+bool isFixedPitchFamily(const QString& name)
+{
+    return mentions(name, "Courier") || mentions(name, "Mono") || mentions(name, "Fixed") || mentions(name, "Console");
+}
+
 /// Always a face with the letter widths that the form was drawn for.
 QString familyFor(const QString& name)
 {
-    const auto mentions = [&](const char* word) { return name.contains(word, Qt::CaseInsensitive); };
-    if (mentions("Courier") || mentions("Mono") || mentions("Fixed") || mentions("Console"))
+    if (isFixedPitchFamily(name))
         return "Liberation Mono";
-    return mentions("Times") || (mentions("Serif") && !mentions("Sans")) ? "Liberation Serif" : kSansFamily;
+    return mentions(name, "Times") || (mentions(name, "Serif") && !mentions(name, "Sans")) ? "Liberation Serif"
+                                                                                           : kSansFamily;
 }
 
 int fontPixels(const Component& design)
@@ -32,8 +44,9 @@ int fontPixels(const Component& design)
 void applyFont(QWidget& widget, const Component& design)
 {
     QFont font = widget.font();
-    if (const WinText name = design["Font.Name"].text(); !name.empty())
-        font.setFamilies({familyFor(ui::toQString(name))});
+    const QString name = ui::toQString(design["Font.Name"].text());
+    if (!name.isEmpty())
+        font.setFamilies({familyFor(name)});
     if (const int pixels = fontPixels(design))
         font.setPixelSize(std::min(pixels, kMaxFontPixels));
     if (const auto* style = design["Font.Style"].as<Set>()) {
@@ -43,7 +56,8 @@ void applyFont(QWidget& widget, const Component& design)
         font.setUnderline(has("fsUnderline"));
         font.setStrikeOut(has("fsStrikeOut"));
     }
-    widget.setFont(font);
+    // Where the named face is missing, the one that stands in may be proportional and would break the columns.
+    widget.setFont(isFixedPitchFamily(name) ? ui::withFixedPitch(font) : font);
 }
 
 void applyColours(QWidget& widget, const Component& design)

@@ -1,6 +1,10 @@
 #include "formplayer/tests/played_form_fixture.h"
+#include "tests/support/qt/font_setup.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 namespace formdesk {
 namespace {
@@ -233,6 +237,36 @@ TEST_F(FormControls, KeepTheirDesignedPlacesOrDockToTheEdges)
              EXPECT_EQ(widget("SUM").geometry(), QRect(80, 20, 190, 21));
              window.close();
          });
+}
+
+TEST_F(FormControls, CourierKeepsItsColumnsWhereTheFaceStandingInIsProportional)
+{
+    if (!test::isRerun()) {
+        const QFontInfo proportional(QApplication::font());
+        if (proportional.fixedPitch())
+            GTEST_SKIP() << "this machine has no proportional font";
+        // A machine that has neither Courier nor the face the player puts in its place.
+        const test::ProportionalFontSetup setup({"Courier New", "Courier", "Liberation Mono"}, proportional.family());
+        std::string output;
+        const test::RerunOutcome outcome = test::rerunThisTest(setup.environment(), output);
+        if (outcome == test::RerunOutcome::Skipped)
+            GTEST_SKIP() << output;
+        EXPECT_EQ(outcome, test::RerunOutcome::Passed) << output;
+        return;
+    }
+
+    if (!QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).fixedPitch())
+        GTEST_SKIP() << "this machine has no fixed font besides the missing ones";
+    ASSERT_FALSE(QFontInfo(QFont("Liberation Mono")).fixedPitch()) << "the font setup took no effect";
+    const wxf::WXDialog& page = load(R"(
+        object CEdit WorkName = 'A' Font.Name = 'Courier New' Font.Height = -13 Font.Style = [fsBold] end
+        object CMemo WorkName = 'B' Font.Name = 'Courier' end
+        object label: TLabel Caption = 'Сумма' Font.Name = 'Arial' Font.Height = -13 end)");
+    const QFont fixed = widget("A").font();
+    EXPECT_TRUE(QFontInfo(fixed).fixedPitch());
+    EXPECT_TRUE(fixed.pixelSize() == 13 && fixed.bold());
+    EXPECT_TRUE(QFontInfo(widget("B").font()).fixedPitch());
+    EXPECT_FALSE(QFontInfo(page.formObject.control->widget()->findChild<QWidget*>("label")->font()).fixedPitch());
 }
 
 }  // namespace

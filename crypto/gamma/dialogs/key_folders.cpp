@@ -2,6 +2,7 @@
 
 #include "account/user.h"
 #include "crypto/gamma/settings.h"
+#include "crypto/providers/shared/dialogs/shown_folder.h"
 #include "platform/os/file_system.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/text.h"
@@ -40,7 +41,9 @@ bool ensureFolder(const std::string& folder, std::string_view question)
 class TfSelectDir final : public QDialog {
 public:
     TfSelectDir(QWidget* parent, const KeyFolders& proposal, const KeyRules& rules)
-        : QDialog(parent), dirEditPub(new QLineEdit), dirEditSec(new QLineEdit), dirToken(new QLineEdit)
+        : QDialog(parent), proposal_{rules.publicFolder.empty() ? proposal.publicFolder : rules.publicFolder,
+                                     proposal.secretFolder},
+          dirEditPub(new QLineEdit), dirEditSec(new QLineEdit), dirToken(new QLineEdit)
     {
         setWindowTitle("Выбор директории ключей");
         auto* kinds = new QGroupBox("Вид хранилища ключей");
@@ -52,9 +55,12 @@ public:
         }
 
         const bool onToken = proposal.secretFolder.starts_with(kTokenPrefix);
-        dirEditPub->setText(ui::toQString(rules.publicFolder.empty() ? proposal.publicFolder : rules.publicFolder));
-        dirEditSec->setText(ui::toQString(proposal.secretFolder));
+        dirEditPub->setText(providers::shownFolder(proposal_.publicFolder));
+        dirEditSec->setText(providers::shownFolder(proposal_.secretFolder));
         dirToken->setText(onToken ? ui::toQString(proposal.secretFolder.substr(kTokenPrefix.size())) : "0001");
+        dirEditPub->setObjectName("dirEditPub");
+        dirEditSec->setObjectName("dirEditSec");
+        dirToken->setObjectName("dirToken");
         for (QLineEdit* edit : {dirEditPub, dirEditSec})
             edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kFolderColumns);
 
@@ -77,8 +83,14 @@ public:
     }
 
     [[nodiscard]] Kind kind() const { return static_cast<Kind>(grDir.checkedId()); }
-    [[nodiscard]] std::string publicFolder() const { return ui::toDos(dirEditPub->text()); }
-    [[nodiscard]] std::string secretFolder() const { return ui::toDos(dirEditSec->text()); }
+    [[nodiscard]] std::string publicFolder() const
+    {
+        return providers::typedFolder(dirEditPub->text(), proposal_.publicFolder);
+    }
+    [[nodiscard]] std::string secretFolder() const
+    {
+        return providers::typedFolder(dirEditSec->text(), proposal_.secretFolder);
+    }
     [[nodiscard]] std::string token() const { return ui::toDos(dirToken->text()); }
 
 private:
@@ -98,6 +110,7 @@ private:
         accept();
     }
 
+    const KeyFolders proposal_;
     QButtonGroup grDir;
     QLineEdit* dirEditPub;
     QLineEdit* dirEditSec;
@@ -126,6 +139,11 @@ std::string storedKeyFolder(std::string_view folder)
 {
     const std::string root = account::remakePath("");
     return !root.empty() && folder.starts_with(root) ? std::string(folder.substr(root.size())) : std::string(folder);
+}
+
+QString shownKeyFolder(std::string_view storedFolder)
+{
+    return storedFolder.empty() ? QString() : providers::shownFolder(account::remakePath(storedFolder));
 }
 
 std::optional<KeyFolders> chooseKeyFolders(QWidget* parent, const KeyFolders& proposal, std::string_view shortName)

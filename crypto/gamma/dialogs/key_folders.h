@@ -2,6 +2,7 @@
 
 // Where the keys of a new signature go.
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace sealgamma {
 
 /// Inside the installation a folder is kept relative to it, so that the installation may move.
 [[nodiscard]] std::string storedKeyFolder(std::string_view folder);
+
+/// A stored key folder as the user reads it: the real path, in full; a floppy's or a token's spelling as it is.
+[[nodiscard]] QString shownKeyFolder(std::string_view storedFolder);
 
 struct KeyFolders {
     std::string publicFolder;

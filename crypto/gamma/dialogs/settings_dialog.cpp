@@ -189,8 +189,8 @@ private:
         lSignName->setText(ui::toQString(record->asString(contracts::kSignatureName)));
         lTypeSign->setText(kind.text);
         Image1->setPixmap(ui::icon(kind.icon).pixmap(lTypeSign->fontMetrics().height()));
-        lDirPubKeys->setText(ui::toQString(record->asString(kPublicFolder)));
-        lDirSecKeys->setText(ui::toQString(record->asString(kSecretFolder)));
+        lDirPubKeys->setText(shownKeyFolder(record->asString(kPublicFolder)));
+        lDirSecKeys->setText(shownKeyFolder(record->asString(kSecretFolder)));
     }
 
     void duplicateName() { wxf::wxfWinErrorMessage("Дублирование имени ключа"_win); }

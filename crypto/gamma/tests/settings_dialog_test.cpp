@@ -3,6 +3,7 @@
 #include "crypto/gamma/tests/support/token_user.h"
 #include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
@@ -44,7 +45,7 @@ TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
         test::saveScreenshot(dialog, "gamma-settings");
         clickButton(dialog, "Создать новую подпись");
         EXPECT_THAT(test::labelsOf(dialog).toStdString(),
-                    HasSubstr("Кассир Петр Ильич\nТип подписи\nОператора\nКлючи/новые"));
+                    HasSubstr("Кассир Петр Ильич\nТип подписи\nОператора\n" + newKeys + '\n' + newKeys));
         clickButton(dialog, "Сохранить");
     });
     script.then([](QWidget&) { test::typeText("Кассир Петр Ильич\tпароль1\tпароль1\n"); });
@@ -53,10 +54,8 @@ TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
         clickButton(kinds, "Сохранить");
     });
     script.then([&](QWidget& folders) {
-        const auto edits = folders.findChildren<QLineEdit*>();
-        EXPECT_THAT(edits[0]->text().toStdString(), testing::EndsWith("ukt\\КассирПИ"));
-        for (QLineEdit* edit : {edits[0], edits[1]})
-            edit->setText(QString::fromStdString(newKeys));
+        for (const char* name : {"dirEditPub", "dirEditSec"})
+            folders.findChild<QLineEdit*>(name)->setText(QString::fromStdString(newKeys));
         test::saveScreenshot(folders, "gamma-key-folders");
         clickButton(folders, "Выбор");
     });
@@ -71,6 +70,36 @@ TEST_F(SettingsDialog, CreatesANewSignatureWithItsKeys)
     const auto key = entry(contracts::kKeyInfo)(made.asString("keyDirPub"), std::nullopt, "Кассир Петр Ильич"_win, {});
     ASSERT_TRUE(key);
     EXPECT_EQ(made.asString("keyID"), key->keyId);
+}
+
+TEST_F(SettingsDialog, ProposesRealKeyFoldersAndStoresAnUnchangedProposalAsTheSystemSpellsIt)
+{
+    // The installation's key folder is spelt in capitals on disk: the user reads it so, the settings keep "ukt".
+    ASSERT_TRUE(platform::createFolders(platform::storedPath(folder.path("UKT"))));
+    const std::string real = folder.path("UKT/КассирПИ");
+    script.then([&](QWidget& dialog) {
+        clickButton(dialog, "Добавить ранее созданную подпись");
+        EXPECT_THAT(test::labelsOf(dialog).toStdString(),
+                    HasSubstr("Кассир Петр Ильич\nТип подписи\nВторая\n" + real + '\n' + real));
+        clickButton(dialog, "Сохранить");
+    });
+    script.then([](QWidget&) { test::typeText("Кассир Петр Ильич\n"); });
+    script.then([](QWidget& kinds) {
+        clickButton(kinds, "2-я подпись");
+        clickButton(kinds, "Сохранить");
+    });
+    script.then([&](QWidget& folders) {
+        EXPECT_EQ(test::fieldOf(folders, "dirEditPub").toStdString(), real);
+        EXPECT_EQ(test::fieldOf(folders, "dirEditSec").toStdString(), real);
+        test::pressKey(Qt::Key_Return);
+    });
+    boxes.answers = {1};
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.questions, ElementsAre("Указанный каталог ключей не существует, создать ?"));
+    EXPECT_TRUE(platform::isFolder(platform::storedPath(real)));
+    EXPECT_THAT(test::recordsOf(saved(), "KeyCPC", {"IdentRSA", "keyDirPub", "keyDirSec"}),
+                ElementsAre(testing::_, testing::_, "Кассир Петр Ильич|ukt\\КассирПИ|ukt\\КассирПИ"));
 }
 
 TEST_F(SettingsDialog, TellsWhyAKeyCouldNotBeMade)

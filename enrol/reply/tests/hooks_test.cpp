@@ -257,15 +257,15 @@ TEST_F(Hooks, OpenTheCipherSwitchAndQueueTheReadinessMessage)
         certificates->setCurrentIndex(certificates->model()->index(0, 0));
         EXPECT_GT(window.findChild<QTableView*>("fields")->model()->rowCount(), 5);
         test::saveScreenshot(window, "enrolreply-cipher-switch");
-        // The question offers Yes and Cancel; Cancel queues nothing.
-        for (const char* button : {"Отмена", "Да"}) {
-            script.then([button](QWidget& question) {
+        // The question offers Yes, which Enter presses, and Cancel, which Escape presses and which queues nothing.
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            script.then([key](QWidget& question) {
                 EXPECT_THAT(test::labelsOf(question).toStdString(), testing::HasSubstr("о готовности к подключению"));
                 ASSERT_NE(test::findButton(question, "Да"), nullptr);
                 ASSERT_NE(test::findButton(question, "Отмена"), nullptr);
                 EXPECT_EQ(test::findButton(question, "Нет"), nullptr);
                 test::saveScreenshot(question, "enrolreply-readiness-question");
-                test::clickButton(question, button);
+                test::pressKey(key);
             });
             test::clickButton(window, "Сообщить о готовности к подключению");
         }

@@ -4,6 +4,7 @@
 #include "enrol/reply/new_organisation.h"
 #include "enrol/reply/readiness_message.h"
 #include "enrol/reply/window/help_view.h"
+#include "platform/ui/confirmation.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -43,18 +43,6 @@ QToolButton* toolButton(std::string_view picture, const WinText& hint)
     button->setToolTip(text(hint));
     button->setAutoRaise(true);
     return button;
-}
-
-/// These questions offer Cancel rather than No: declining leaves the window as it was.
-bool confirmed(QWidget* parent, const WinText& question)
-{
-    QMessageBox box(QMessageBox::Question, "Подтверждение", text(question), QMessageBox::Yes | QMessageBox::Cancel,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText("Да");
-    box.button(QMessageBox::Cancel)->setText("Отмена");
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -205,13 +193,13 @@ void TfCert::install()
 void TfCert::finish()
 {
     if (answer_.mode() != WindowMode::NewOrganisation) {
-        if (confirmed(this, "Пожалуйста подтвердите, создание сообщения о готовности к подключению."_win))
+        if (ui::confirmed(text("Пожалуйста подтвердите, создание сообщения о готовности к подключению."_win)))
             sendReadinessMessage();
         return;
     }
     // Whether the bank sent these settings is asked before anything else, as for every answer that installs.
     if (answer_.originAccepted() &&
-        confirmed(this, "Пожалуйста подтвердите установку параметров новой организации."_win) &&
+        ui::confirmed(text("Пожалуйста подтвердите установку параметров новой организации."_win)) &&
         applyNewOrganisation(answer_.settingsFile()))
         accept();
 }

@@ -291,8 +291,13 @@ void TTLetter::saveAttachment()
 
 void TTLetter::openAttachment()
 {
-    if (const auto path = copyAttachment())
-        ui::openWithDesktop(ui::realPath(*path));
+    const auto path = copyAttachment();
+    if (!path)
+        return;
+    // The copy stays where the user put it, and the message says where that is.
+    const QString copy = ui::realPath(*path);
+    if (!ui::openWithDesktop(copy))
+        wxf::wxfErrorMessage(formatText("Не удалось открыть файл %s"_dos, ui::toDos(copy)));
 }
 
 std::optional<std::string> TTLetter::copyAttachment()

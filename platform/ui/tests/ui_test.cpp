@@ -11,6 +11,7 @@
 #include "platform/ui/ui_thread.h"
 #include "tests/support/folders.h"
 #include "tests/support/program_on_path.h"
+#include "tests/support/qt/font_setup.h"
 #include "tests/support/qt/windows.h"
 
 #include <QBitmap>
@@ -42,23 +43,9 @@ TEST(Text, InputComesBackFromADataFileUnchanged)
 /// with the Noto or Droid fonts may.
 std::vector<std::string> fontsUnderProportionalCourier(const QString& proportional)
 {
-    const test::TempFolder folder;
-    const QString system = qEnvironmentVariable("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
-    const std::string setup = folder.write("fonts.conf", R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <match target="pattern">
-    <test name="family"><string>Courier New</string></test>
-    <edit name="family" mode="assign_replace" binding="strong"><string>)" +
-                                                             proportional.toStdString() + R"(</string></edit>
-  </match>
-  <include ignore_missing="yes">)" + system.toStdString() + R"(</include>
-</fontconfig>
-)");
+    const test::ProportionalFontSetup setup({"Courier New"}, proportional);
     QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("FONTCONFIG_FILE", QString::fromStdString(setup));
-    probe.setProcessEnvironment(environment);
+    probe.setProcessEnvironment(setup.environment());
     probe.start(QString::fromStdString(test::binPath("tests/font_probe")), {"Courier New", "15"});
     if (!probe.waitForFinished() || probe.exitCode() != 0)
         return {};

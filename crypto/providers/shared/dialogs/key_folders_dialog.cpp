@@ -1,9 +1,10 @@
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 
+#include "crypto/providers/shared/dialogs/shown_folder.h"
+
 #include "platform/os/file_system.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
-#include "platform/ui/paths.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -34,20 +35,6 @@ std::string withSeparator(std::string folder)
     if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with('/'))
         folder += '\\';
     return folder;
-}
-
-/// A stored folder as the user reads and types it: the real path. A drive's spelling, the floppy's "a:", names no
-/// folder of this system and stays as it is.
-QString shown(std::string_view storedFolder)
-{
-    const bool drive = storedFolder.size() >= 2 && storedFolder[1] == ':';
-    return drive ? ui::toQString(storedFolder) : ui::realPath(storedFolder);
-}
-
-/// What the user typed or browsed to, stored; a proposal left as it was shown comes back as the caller spelt it.
-std::string typedFolder(const QLineEdit& edit, const std::string& proposal)
-{
-    return edit.text() == shown(proposal) ? proposal : ui::storedPath(edit.text());
 }
 
 /// A folder edit with a button that browses for one.
@@ -109,7 +96,7 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
         kindsLayout->addWidget(button);
         if (kind == Folder) {
             auto* folder = folderEdit(dialog, *kindsLayout, "dirEdit");
-            folder->setText(shown(start.carrier));
+            folder->setText(shownFolder(start.carrier));
         }
     }
     auto* token = new QLineEdit;
@@ -135,7 +122,7 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
         auto* panel = new QVBoxLayout;
         panel->addWidget(new QLabel("Каталог сертификатов"));
         certificates = folderEdit(dialog, *panel, "dirCert");
-        certificates->setText(shown(start.certificates));
+        certificates->setText(shownFolder(start.certificates));
         layout->addLayout(panel);
     }
 
@@ -150,7 +137,7 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
     KeyFolders chosen;
     const ui::ConfirmButtons buttons = ui::confirmButtons(dialog, "Выбор", [&] {
         const int kind = group->checkedId();
-        const std::string typed = typedFolder(*folder, start.carrier);
+        const std::string typed = typedFolder(folder->text(), start.carrier);
         if (kind == Folder && !offerFolder(typed, "Указанный каталог ключей не существует, создать ?"_dos,
                                            "Ошибка создания каталога ключей."_win))
             return;
@@ -166,7 +153,7 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
             carrier = withCertificates && rules.floppySubfolders ? "a:\\" + rules.subFolder : "a:";
         }
         if (certificates) {
-            const std::string certificateFolder = typedFolder(*certificates, start.certificates);
+            const std::string certificateFolder = typedFolder(certificates->text(), start.certificates);
             const std::string question =
                 rules.namesCertificateFolder
                     ? "Указанный каталог сертификатов '"_dos + certificateFolder + "'\nне существует, создать ?"_dos

@@ -8,11 +8,13 @@
 #include "platform/os/file_system.h"
 #include "platform/printing/pdf_capture.h"
 #include "tests/support/pdf/pdf_text.h"
+#include "tests/support/program_on_path.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,6 +156,43 @@ TEST_F(LetterWindow, BankLetterIsReadRecodedPrintedAndCopied)
     EXPECT_THAT(test::pdfTexts(capture.file()), ElementsAre(HasSubstr("Тариф")));
     EXPECT_EQ(platform::readFile(practice.storedPath("copy.txt")), "1%");
     EXPECT_FALSE(row(QueueBase::Incoming).isUnread());
+}
+
+TEST_F(LetterWindow, AnAttachmentIsCopiedAndOpenedOrTheUserIsToldThatItWasNot)
+{
+    receive("@+bank\n*letter.msg 0\n#rates.txt 0\n;Тарифы\n"_dos + block("letter.msg", "Тарифы\n"_dos) +
+            block("rates.txt", "1%"));
+    shell.select("CODE");
+    const struct {
+        std::string_view opener;
+        const char* copy;
+        bool opened;
+    } cases[] = {
+        {"exit 3", "не открыт.txt", false},  // no program for the type
+        {R"sh(test "$(cat "$1")" = "1%")sh", "открыт.txt", true},
+    };
+    for (const auto& [opener, copy, opened] : cases) {
+        const test::ProgramOnPath standIn("xdg-open", opener);
+        script
+            .then([](QWidget& letter) {
+                auto* files = letter.findChild<QListWidget*>("tlist");
+                files->setCurrentRow(0);
+                QTimer::singleShot(0, [] {
+                    ASSERT_TRUE(test::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+                    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return})
+                        QTest::keyClick(QApplication::activePopupWidget(), key);
+                });
+                const QPoint place = files->visualItemRect(files->item(0)).center();
+                QContextMenuEvent click(QContextMenuEvent::Mouse, place, files->viewport()->mapToGlobal(place));
+                QApplication::sendEvent(files->viewport(), &click);
+                test::pressKey(Qt::Key_Escape);
+            })
+            .then(chooseFile(copy));
+        if (!opened)
+            script.answer(QString::fromStdString("Не удалось открыть файл " + practice.path(copy)));
+        shell.send(Command::View);
+        EXPECT_EQ(platform::readFile(practice.storedPath(copy)), "1%") << opener;
+    }
 }
 
 TEST_F(LetterWindow, OnlyALetterThatWasPrintedIsRead)
