@@ -168,9 +168,13 @@ inline constexpr core::Export<bool(std::string_view path)> kAddGenFile{"_ADD_GEN
 /// Adds a file to the batch's text for export only.
 inline constexpr core::Export<bool(std::string_view path)> kAppendGenText{"_APPEND_GEN_TEXT"};
 
-/// A batch of one text file. The title (DOS code page) is the preview's caption and the print job's name, under
-/// which a printout to a file is proposed.
-inline constexpr core::Export<bool(std::string_view path, std::string_view title)> kPrintFileForm{"_PRINT_FILE_FORM"};
+/// A batch of one text file, under the list printout's title.
+inline constexpr core::Export<bool(std::string_view path)> kPrintFileForm{"_PRINT_FILE_FORM"};
+
+/// The same under a title of its own (DOS code page): the preview's caption and the print job's name, under which a
+/// printout to a file is proposed. A separate name, so that a caller of the one above keeps its signature.
+inline constexpr core::Export<bool(std::string_view path, std::string_view title)> kPrintTitledFile{
+    "_PRINT_TITLED_FILE"};
 
 /// True once the user has cancelled the print run of the list that printed last.
 inline constexpr core::Export<bool()> kPrintCancel{"_PRINT_CANCEL"};

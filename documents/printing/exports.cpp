@@ -99,13 +99,19 @@ bool _APPEND_GEN_TEXT(std::string_view path)
 }
 CHECK_EXPORT(contracts::kAppendGenText, _APPEND_GEN_TEXT);
 
-bool _PRINT_FILE_FORM(std::string_view path, std::string_view title)
+bool _PRINT_TITLED_FILE(std::string_view path, std::string_view title)
 {
     docdesk::PrintBatch batch({}, ui::toQString(title));
     if (!batch.addFile(path))
         return false;
     batch.show();
     return true;
+}
+CHECK_EXPORT(contracts::kPrintTitledFile, _PRINT_TITLED_FILE);
+
+bool _PRINT_FILE_FORM(std::string_view path)
+{
+    return _PRINT_TITLED_FILE(path, {});
 }
 CHECK_EXPORT(contracts::kPrintFileForm, _PRINT_FILE_FORM);
 

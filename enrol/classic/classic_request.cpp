@@ -4,18 +4,14 @@
 #include "account/user.h"
 #include "contracts/classic_request.h"
 #include "crypto/providers/shared/registration_request.h"
-#include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/unique_name.h"
-#include "kernel/data/io/uuencode.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
 namespace enrolclassic {
 namespace {
-
-constexpr std::string_view kMessageName = "letter.msg";
 
 void showCheckFailure(const WinText& text)
 {
@@ -32,19 +28,6 @@ std::string escaped(const WinText& text)
 std::string requestName(const SertRow& request)
 {
     return DOS2WIN(core::getFileName(request.pathReq)).bytes();
-}
-
-/// The letter is a text file as the bank's side writes them: every line ends in CR LF, the encoded ones too.
-std::string withCrLf(std::string_view text)
-{
-    std::string lines;
-    lines.reserve(text.size() + text.size() / 32);
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
-            lines += '\r';
-        lines += text[at];
-    }
-    return lines;
 }
 
 class XmlLines {
@@ -118,23 +101,17 @@ std::string classicRequestXml(const Tdm& dm)
 
 std::optional<std::string> classicLetter(const Tdm& dm)
 {
-    std::string header = formatText("@-ZBR_ADM\r\n*%s 0\r\n", kMessageName);
-    for (const SertRow& request : dm.mdSert.allRows())
-        header += formatText("# %s 0\r\n", requestName(request));
-    header += ";" + std::string("Запрос вход в систему"_dos) + "\r\n";
-
-    core::MemoryDevice letter(std::move(header));
-    letter.seek(0, core::Whence::End);
-    if (!core::uu_encodeBytes(letter, classicRequestXml(dm), kMessageName))
-        return std::nullopt;
+    std::vector<providers::LetterAttachment> requests;
     for (const SertRow& request : dm.mdSert.allRows()) {
         // A letter without one of its requests would register a signature that the bank cannot certify.
-        if (!core::uu_encode(letter, request.pathReq, requestName(request))) {
+        auto bytes = platform::readFile(request.pathReq);
+        if (!bytes) {
             wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, request.pathReq));
             return std::nullopt;
         }
+        requests.push_back({requestName(request), std::move(*bytes)});
     }
-    return withCrLf(letter.bytes());
+    return providers::registrationLetter(classicRequestXml(dm), requests, "Запрос вход в систему"_dos);
 }
 
 bool sendClassicRequest(const Tdm& dm)

@@ -20,7 +20,8 @@ private:
     practicebank::Bank& bank_;
 };
 
-/// Makes a new pseudo-terminal for each call, under a fixed name, and serves the calls until the process ends.
+/// Makes a new pseudo-terminal for each call, under a fixed name, and serves the calls until the process ends. The name
+/// leads to the next call's line as soon as the client is on the current one.
 class Line {
 public:
     explicit Line(std::string linkName) : linkName_(std::move(linkName)) {}

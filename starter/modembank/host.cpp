@@ -62,10 +62,12 @@ std::string Host::readLine()
 
 bool Host::answerModem()
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         std::string command;
         while (command.empty())
             command = core::strUpper(readLine());
+        if (first && options_.answered)
+            options_.answered();
         const std::size_t dial = command.find("ATD");
         if (dial == command.npos) {
             write("\r\nOK\r\n");

@@ -40,6 +40,8 @@ struct HostOptions {
     std::uint32_t packetSize = 0;
     /// Takes the place of the usual exchange, between the handshake and the end.
     std::function<void(class Host&)> exchange;
+    /// Called once the client is on the line: its first command has come.
+    std::function<void()> answered;
 };
 
 /// One call, from the first AT command to the hang-up. Throws std::runtime_error for a line that went away.

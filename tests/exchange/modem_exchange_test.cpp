@@ -90,11 +90,8 @@ TEST_F(ModemExchange, AnAnswerPutIntoTheOutboxWhileTheBankRunsComesWithTheNextSe
     ASSERT_EQ(Exchange::runSession(), 0);
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3"));
 
-    // Another hand on the bank's folder, as a clerk's would be. The line starts afresh for the next call.
+    // Another hand on the bank's folder, as a clerk's would be; the client calls again at once, on the same line.
     practicebank::Bank(practice.storedPath("BANK")).queue(practicebank::letter("later", "a later letter"));
-    stopLine();
-    platform::removeFile(linePath);
-    startLine();
     ASSERT_EQ(Exchange::runSession(), 0);
     stopLine();
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3", "3"));

@@ -3,8 +3,11 @@
 #include "starter/modembank/bank_office.h"
 #include "tests/road/office.h"
 
+#include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace road {
@@ -22,20 +25,28 @@ protected:
         practice.configure("SetMod", "SEANS_ID", "sModem");
         // The session window then waits for its report to be read.
         practice.configure("Interface", "AutoSeans", "0");
+    }
+
+    ~ModemRoad() override
+    {
+        if (line_.joinable()) {
+            line_.request_stop();
+            line_.join();
+        }
+    }
+
+    /// The bank answers its calls from now on, as `options_` says.
+    void openLine()
+    {
         line_ = std::jthread([this](const std::stop_token& stop) { lineServer_.serve(office_, options_, stop); });
         while (!platform::exists(linePath_))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    ~ModemRoad() override
-    {
-        line_.request_stop();
-        line_.join();
-    }
-
-private:
     modembank::BankOffice office_{bank()};
     modembank::HostOptions options_;
+
+private:
     std::string linePath_ = practice.storedPath("BANK/modem-line");
     modembank::Line lineServer_{linePath_};
     std::jthread line_;
@@ -44,6 +55,7 @@ private:
 TEST_F(ModemRoad, AnOrderSignedInTheWindowTravelsByModemAndItsAnswerComesBack)
 {
     constexpr char kPayee[] = "ООО \"Дальняя связь\"";
+    openLine();
     firstDay([&] {
         dialogs.then([&](QWidget& form) {
             test::typeText("1234-56\t\t");
@@ -68,6 +80,64 @@ TEST_F(ModemRoad, AnOrderSignedInTheWindowTravelsByModemAndItsAnswerComesBack)
         EXPECT_THAT(rows(), ElementsAre(IsAbout("Добро пожаловать"),
                                         AllOf(IsAbout("N 1: принято"), Field(&Row::receipt, orders[0].receiptId))));
         leave({"не прочитанные"});
+    });
+}
+
+TEST_F(ModemRoad, AnAnswerSkippedInTheSessionWindowComesWithTheNextSessionAndTheOthersWithThisOne)
+{
+    bank().queue(practicebank::letter("Пропущенное письмо"_dos, std::string(20000, 'x')));
+    bank().queue(practicebank::letter("Последнее письмо"_dos, "text"));
+
+    // The bank holds back its second answer until the user has pressed the button, which the first answer enables.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool pressed = false;
+    options_.exchange = [&](modembank::Host& host) {
+        int after = 0;
+        for (int delivered = 0; const auto answer = office_.nextAnswer(after); ++delivered) {
+            if (delivered == 1) {
+                std::unique_lock lock(mutex);
+                held = true;
+                changed.wait_for(lock, std::chrono::minutes(1), [&] { return pressed; });
+            }
+            std::ignore = host.deliver(*answer);
+            after = answer->number;
+        }
+    };
+    const auto isHeld = [&] {
+        const std::lock_guard lock(mutex);
+        return held;
+    };
+    openLine();
+
+    firstDay([&] {
+        goTo(kSession);
+        dialogs.then(presentKey(keyHolder)).then([&](QWidget& session) {
+            ASSERT_TRUE(test::waitUntil(isHeld));
+            test::clickButton(session, "Пропустить файл");
+            {
+                const std::lock_guard lock(mutex);
+                pressed = true;
+            }
+            changed.notify_all();
+            // The exchange goes on by itself to its end, with nothing shown as come whole that did not.
+            ASSERT_TRUE(test::waitUntil([&] { return test::findButton(session, "Выход"); }));
+            test::saveScreenshot(session, "road-modem-skip");
+            test::clickButton(session, "Выход");
+        });
+        click("Сеанс");
+        EXPECT_THAT(rows(), ElementsAre(IsAbout("Добро пожаловать"), IsAbout("Последнее письмо")));
+        EXPECT_EQ(bank().waitingAnswers(), 1U);
+
+        markAll();
+        decode();
+        goTo(kSession);
+        exchange();
+        EXPECT_THAT(rows(), ElementsAre(IsAbout("Добро пожаловать"), IsAbout("Последнее письмо"),
+                                        IsAbout("Пропущенное письмо")));
+        EXPECT_EQ(bank().waitingAnswers(), 0U);
+        leave({"не обработанные", "не прочитанные"});
     });
 }
 

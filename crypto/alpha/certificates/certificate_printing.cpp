@@ -101,7 +101,7 @@ int print(std::string_view certFile, std::string_view formFile, std::string_view
     const std::string dataFile = account::getUserPath() + std::string(dataName);
     if (const int code = write(certFile, formFile, dataFile, fieldsOf); code != 0)
         return code;
-    auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintFileForm);
+    auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintTitledFile);
     if (!printFile) {
         wxf::wxfWinErrorMessage("Ошибка DLL печати"_win);
         platform::removeFile(dataFile);

@@ -404,6 +404,7 @@ TEST_F(Printing, PrintsTheCardOnASheet)
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_THAT(pages[0], HasSubstr("Иванов Иван Петрович"));
     EXPECT_THAT(pages[0], HasSubstr(platform::certs::Certificate::readFile(file)->fingerprint()));
+    EXPECT_EQ(test::pdfTitle(pdf), "Карточка регистрации открытого ключа");
 
     // The sheet as it leaves the printer, for the eye.
     const std::string picture = folder.path("card");

@@ -224,6 +224,8 @@ TEST_F(SettingsDialog, PrintsTheBanksCertificateOnTheBanksForm)
     EXPECT_THAT(pages[0], HasSubstr(platform::certs::Certificate::readFile(bank.certificateFile)->fingerprint()));
     EXPECT_THAT(pages[0], Not(HasSubstr("Иванов")));
     EXPECT_FALSE(folder.exists(kUser + "mespcert.txt"));
+    // The print dialog proposes a printout to a file under the document's own name.
+    EXPECT_EQ(test::pdfTitle(pdf), "Сертификат");
 }
 
 TEST_F(SettingsDialog, AsksForItsHelpTopicAndItsLogoOpensTheLibrarysPage)

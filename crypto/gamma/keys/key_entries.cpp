@@ -127,7 +127,7 @@ contracts::CardResult printCard(const contracts::KeyCard& card)
     const std::string dataFile = account::getUserPath() + "ukt.txt";
     if (const contracts::CardResult written = writeCard(card, dataFile); written != contracts::CardResult::Printed)
         return written;
-    auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintFileForm);
+    auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintTitledFile);
     if (!printFile)
         wxf::wxfWinErrorMessage("Ошибка DLL печати"_win);
     else

@@ -65,7 +65,7 @@ TEST_F(Batch, AFormOnItsOwnTakesBackWhatItSet)
 
 TEST_F(Batch, TheLibraryLoadedByNamePrintsOneFile)
 {
-    auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintFileForm);
+    auto* printFile = core::getFunction("docdesk.dll", contracts::kPrintTitledFile);
     ASSERT_TRUE(printFile) << core::getDLLError();
     EXPECT_FALSE(printFile(folder.path("missing.txt"), {}));
     EXPECT_EQ(capture.jobs(), 0);
@@ -76,6 +76,12 @@ TEST_F(Batch, TheLibraryLoadedByNamePrintsOneFile)
     // The print dialog proposes to print to a file of the job's name.
     EXPECT_EQ(test::pdfTitle(pdf), "Карточка-1");
     EXPECT_EQ(batchFiles(), 0U);
+
+    // The older name takes the path alone, as its callers give it, and prints under the list printout's title.
+    auto* printUntitled = core::getFunction("docdesk.dll", contracts::kPrintFileForm);
+    ASSERT_TRUE(printUntitled) << core::getDLLError();
+    EXPECT_TRUE(printUntitled(account::getUserPath() + "card.txt"));
+    EXPECT_EQ(test::pdfTitle(pdf), "Печать списка документов");
 }
 
 }  // namespace
