@@ -8,8 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace enrolwizard;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const DataModuleScope scope;
-    Tdm& tables = *dm();
+    Tdm tables;
     readRegistrationRequest(input, tables, [](std::string_view entry) {
         // An entry of the letter is named, never reached through a folder.
         if (entry.find_first_of("\\/") != std::string_view::npos)

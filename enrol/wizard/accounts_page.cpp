@@ -38,7 +38,7 @@ std::optional<QString> addAccount(Tdm& module, const QString& typed)
     return std::nullopt;
 }
 
-TfrStep3::TfrStep3()
+TfrStep3::TfrStep3(Tdm& module) : module_(module)
 {
     setObjectName("TfrStep3");
     auto* group = new QGroupBox("Счета", this);
@@ -59,10 +59,10 @@ TfrStep3::TfrStep3()
     body().addWidget(group);
 
     model_ = enrol::rowsModel<Account>(
-        dm()->mdAcc, {{"Счет", [](const Account& row) { return ui::toQString(row.account); },
-                       [](const Account& row, int role) {
-                           return role == Qt::ForegroundRole && !row.rur() ? QVariant(foreignCurrency()) : QVariant();
-                       }}});
+        module_.mdAcc, {{"Счет", [](const Account& row) { return ui::toQString(row.account); },
+                         [](const Account& row, int role) {
+                             return role == Qt::ForegroundRole && !row.rur() ? QVariant(foreignCurrency()) : QVariant();
+                         }}});
     enrol::showRows(*grid_, *model_);
     connect(addButton, &QPushButton::clicked, this, [this] { add(); });
     connect(meAcc_, &QLineEdit::returnPressed, this, [this] { add(); });
@@ -73,41 +73,41 @@ TfrStep3::~TfrStep3() = default;
 
 void TfrStep3::add()
 {
-    const auto refusal = addAccount(*dm(), meAcc_->text());
+    const auto refusal = addAccount(module_, meAcc_->text());
     setStatus(refusal.value_or(QString()));
     meAcc_->setFocus();
 }
 
 void TfrStep3::remove()
 {
-    dm()->mdAcc.removeCurrent();
+    module_.mdAcc.removeCurrent();
 }
 
-int TfrStep3::forwardStep()
+Outcome TfrStep3::forwardStep()
 {
-    if (dm()->mdAcc.empty()) {
+    if (module_.mdAcc.empty()) {
         setStatus("Необходимо ввести хотя бы один счет");
-        return 0;
+        return Outcome::Stay;
     }
     setStatus({});
-    return 1;
+    return Outcome::Next;
 }
 
-int TfrStep3::backStep()
+Outcome TfrStep3::backStep()
 {
     setStatus({});
-    return -1;
+    return Outcome::Back;
 }
 
-int TfrStep3::onShow()
+Outcome TfrStep3::onShow()
 {
-    dm()->filterAccountsOfOrganisation(true);
-    return 0;
+    module_.filterAccountsOfOrganisation(true);
+    return Outcome::Stay;
 }
 
 void TfrStep3::onHide()
 {
-    dm()->filterAccountsOfOrganisation(false);
+    module_.filterAccountsOfOrganisation(false);
 }
 
 void TfrStep3::focusFirst()

@@ -26,12 +26,12 @@ class Tdm;
 
 class TfrStep3 final : public KindPage<PageKind::Accounts> {
 public:
-    TfrStep3();
+    explicit TfrStep3(Tdm& module);
     ~TfrStep3() override;
 
-    int forwardStep() override;
-    int backStep() override;
-    int onShow() override;
+    Outcome forwardStep() override;
+    Outcome backStep() override;
+    Outcome onShow() override;
     void onHide() override;
     void focusFirst() override;
 
@@ -39,6 +39,7 @@ private:
     void add();
     void remove();
 
+    Tdm& module_;
     QLineEdit* meAcc_;
     QTableView* grid_;
     std::unique_ptr<enrol::RowsModel> model_;

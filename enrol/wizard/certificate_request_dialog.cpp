@@ -164,9 +164,9 @@ private:
 
 }  // namespace
 
-bool editCertificateRequest(int signId, const contracts::NameFields& subject, bool titleGreyed, PassportData& passport)
+bool editCertificateRequest(Tdm& data, int signId, const contracts::NameFields& subject, bool titleGreyed,
+                            PassportData& passport)
 {
-    Tdm& data = *dm();
     CertificateRequest& request = data.mdSert.append();
     request.country = "RU"_win;
     request.commonName = subject.commonName;

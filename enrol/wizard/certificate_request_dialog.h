@@ -9,6 +9,8 @@
 
 namespace enrolwizard {
 
+class Tdm;
+
 /// The owner's passport as the settings keep it beside the signature, cp866.
 struct PassportData {
     std::string number;
@@ -22,7 +24,7 @@ struct PassportData {
 /// region, locality, unit, title and e-mail, the country always "RU", and shows it. Confirmed, the record stays and
 /// `passport` receives what the owner made of it; cancelled, the record goes. A passport date that is no date starts
 /// empty.
-[[nodiscard]] bool editCertificateRequest(int signId, const contracts::NameFields& subject, bool titleGreyed,
+[[nodiscard]] bool editCertificateRequest(Tdm& data, int signId, const contracts::NameFields& subject, bool titleGreyed,
                                           PassportData& passport);
 
 }  // namespace enrolwizard

@@ -2,23 +2,15 @@
 
 #include "enrol/shared/rows_model.h"
 #include "enrol/wizard/data_module.h"
-#include "enrol/wizard/introduction_page.h"
 #include "platform/ui/text.h"
 
 #include <QTableView>
 
 namespace enrolwizard {
-namespace {
 
-constexpr int kBackToDetails = -8;
-constexpr int kBackToSummary = -4;
-
-}  // namespace
-
-TfrFrame10::TfrFrame10()
+TfrFrame10::TfrFrame10(Tdm& module) : module_(module)
 {
     setObjectName("TfrFrame10");
-    Tdm& module = *dm();
     organisations_ = addGroupedGrid("Доступные организации", 2);
     accounts_ = addGroupedGrid("Счета организаций", 1);
     organisationsModel_ = enrol::rowsModel<ConfiguredOrganisation>(
@@ -32,26 +24,21 @@ TfrFrame10::TfrFrame10()
 
 TfrFrame10::~TfrFrame10() = default;
 
-int TfrFrame10::forwardStep()
+Outcome TfrFrame10::forwardStep()
 {
-    dm()->takeChosenOrganisation();
-    return mode() == WizardMode::NewKeys ? kBackToDetails : kBackToSummary;
+    module_.takeChosenOrganisation();
+    return Outcome::Next;
 }
 
-int TfrFrame10::backStep()
+Outcome TfrFrame10::onShow()
 {
-    return -kToChoice;
-}
-
-int TfrFrame10::onShow()
-{
-    dm()->filterAccountsOfConfigured(true);
-    return 0;
+    module_.filterAccountsOfConfigured(true);
+    return Outcome::Stay;
 }
 
 void TfrFrame10::onHide()
 {
-    dm()->filterAccountsOfConfigured(false);
+    module_.filterAccountsOfConfigured(false);
 }
 
 void TfrFrame10::focusFirst()

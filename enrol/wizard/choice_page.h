@@ -15,18 +15,20 @@ class RowsModel;
 
 namespace enrolwizard {
 
+class Tdm;
+
 class TfrFrame10 final : public KindPage<PageKind::Choice> {
 public:
-    TfrFrame10();
+    explicit TfrFrame10(Tdm& module);
     ~TfrFrame10() override;
 
-    int forwardStep() override;
-    int backStep() override;
-    int onShow() override;
+    Outcome forwardStep() override;
+    Outcome onShow() override;
     void onHide() override;
     void focusFirst() override;
 
 private:
+    Tdm& module_;
     QTableView* organisations_;
     QTableView* accounts_;
     std::unique_ptr<enrol::RowsModel> organisationsModel_;

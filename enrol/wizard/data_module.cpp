@@ -10,13 +10,10 @@
 #include "view/messages.h"
 
 #include <charconv>
-#include <memory>
 #include <set>
 
 namespace enrolwizard {
 namespace {
-
-std::unique_ptr<Tdm> theModule;
 
 // The number of signatures the organisation's documents need: the registry's statuses say whether a second signature
 // is ever asked for. The test is as loose as it has always been: a line with "STAT" and any "8" in it.
@@ -406,21 +403,6 @@ bool Tdm::restoreStoredKeys()
     *stored = std::move(*formerKeys_);
     formerKeys_.reset();
     return providers::saveTask();
-}
-
-Tdm* dm()
-{
-    return theModule.get();
-}
-
-DataModuleScope::DataModuleScope()
-{
-    theModule = std::make_unique<Tdm>();
-}
-
-DataModuleScope::~DataModuleScope()
-{
-    theModule.reset();
 }
 
 }  // namespace enrolwizard

@@ -2,8 +2,9 @@
 
 // What the registration wizard, its request writer, the request's printed forms and the request viewer work on: the
 // organisation being registered, its accounts, its signatures with their certificate requests and roles, the
-// organisations already configured in the user's settings, and the lines of the summary page. One exists at a time,
-// for one run; nothing of it is stored but what the sending step copies into the user's settings.
+// organisations already configured in the user's settings, and the lines of the summary page. The wizard's launcher
+// and the letter's hooks make one for a run and hand it to their windows, whose pages keep a reference to it; nothing
+// of it is stored but what the sending step copies into the user's settings.
 //
 // Texts are as the windows show them, in the Windows code page.
 
@@ -120,6 +121,11 @@ namespace enrolwizard {
 
 class Tdm {
 public:
+    Tdm() = default;
+    // The pages and their grids keep references to the tables.
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
     enrol::RowTable<Organisation> mdOrg;
     enrol::RowTable<Account> mdAcc;
     enrol::RowTable<SummaryLine> mdAll;
@@ -176,18 +182,6 @@ private:
     std::optional<core::SimpleSection> workingKeys_;
     std::optional<core::SimpleSection> formerKeys_;
     int configuredFollower_ = 0;
-};
-
-/// The one data module of the running wizard or viewer; null between runs.
-[[nodiscard]] Tdm* dm();
-
-/// Creates dm() for the time it lives.
-class DataModuleScope {
-public:
-    DataModuleScope();
-    ~DataModuleScope();
-    DataModuleScope(const DataModuleScope&) = delete;
-    DataModuleScope& operator=(const DataModuleScope&) = delete;
 };
 
 }  // namespace enrolwizard

@@ -4,37 +4,30 @@
 #include "enrol/wizard/help_pages.h"
 
 namespace enrolwizard {
-namespace {
 
-constexpr int kToDetails = 1;
-constexpr int kToSummary = 5;
-
-}  // namespace
-
-TfrIntroduction::TfrIntroduction(WizardMode mode)
+TfrIntroduction::TfrIntroduction(Tdm& module, WizardMode mode) : module_(module)
 {
     constexpr const char* kNames[] = {"TfrStep11_1", "TfrStep12_1", "TfrStep14_1", "TfrStep15_1"};
     setObjectName(kNames[static_cast<int>(mode)]);
     hideStatusLineWhileEmpty();
 }
 
-int TfrIntroduction::forwardStep()
+Outcome TfrIntroduction::forwardStep()
 {
     if (mode() == WizardMode::NewOrganisation)
         return TfrParent::forwardStep();
-    Tdm& module = *dm();
-    const int configured = module.countSettingsOrganisations();
+    const int configured = module_.countSettingsOrganisations();
     if (configured == 0) {
         setStatus("Нет ни одной организации !");
-        return 0;
+        return Outcome::Stay;
     }
     setStatus({});
-    if (!module.loadSettingsOrganisations())
-        return 0;
+    if (!module_.loadSettingsOrganisations())
+        return Outcome::Stay;
     if (configured != 1)
-        return kToChoice;
-    module.takeChosenOrganisation();
-    return mode() == WizardMode::NewKeys ? kToDetails : kToSummary;
+        return Outcome::ToChoice;
+    module_.takeChosenOrganisation();
+    return Outcome::Next;
 }
 
 QString TfrIntroduction::helpPage() const

@@ -7,15 +7,17 @@
 
 namespace enrolwizard {
 
-/// Steps from the introduction to the choice among the configured organisations.
-inline constexpr int kToChoice = 9;
+class Tdm;
 
 class TfrIntroduction final : public TfrParent {
 public:
-    explicit TfrIntroduction(WizardMode mode);
+    TfrIntroduction(Tdm& module, WizardMode mode);
 
-    int forwardStep() override;
+    Outcome forwardStep() override;
     [[nodiscard]] QString helpPage() const override;
+
+private:
+    Tdm& module_;
 };
 
 }  // namespace enrolwizard

@@ -48,7 +48,7 @@ constexpr int kRolesShown = 3;
 
 }  // namespace
 
-TfrStep7::TfrStep7()
+TfrStep7::TfrStep7(Tdm& module) : keys_(module)
 {
     setObjectName("TfrStep7");
     auto* group = new QGroupBox("Создание ключей ЭЦП ");
@@ -91,8 +91,8 @@ TfrStep7::TfrStep7()
     roles_->setObjectName("rolesGrid");
     // "Наменование" is the system's caption, misspelling and all.
     rolesModel_ = enrol::rowsModel<SignatureRole>(
-        dm()->mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
-                     {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});
+        module.mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
+                      {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});
     enrol::showRows(*roles_, *rolesModel_);
     roles_->horizontalHeader()->setStretchLastSection(false);
     roles_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -129,13 +129,13 @@ TfrStep7::TfrStep7()
 
 TfrStep7::~TfrStep7() = default;
 
-int TfrStep7::onShow()
+Outcome TfrStep7::onShow()
 {
     const bool scheduled = mode() == WizardMode::ScheduledKeyChange;
     bCreate->setVisible(!scheduled);
     bDelete->setText(scheduled ? "Удалить" : "Удалить ключ");
     keys_.show(mode());
-    return 0;
+    return Outcome::Stay;
 }
 
 void TfrStep7::onHide()

@@ -20,10 +20,10 @@ namespace enrolwizard {
 
 class TfrStep7 final : public TfrParent {
 public:
-    TfrStep7();
+    explicit TfrStep7(Tdm& module);
     ~TfrStep7() override;
 
-    int onShow() override;
+    Outcome onShow() override;
     void onHide() override;
     [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;

@@ -18,8 +18,8 @@ int runWizard(int mode, const StepPages& pages)
     }
     int result = 0;
     {
-        const DataModuleScope module;
-        TfMain window(pages, mainWindow());
+        Tdm module;
+        TfMain window(module, pages, mainWindow());
         if (!window.keyLibraryUnavailable()) {
             window.setUpForMode(static_cast<WizardMode>(mode));
             result = window.exec() == QDialog::Accepted ? 1 : 0;

@@ -52,7 +52,7 @@ bool OpenedLetter::load(std::string_view path)
         wxf::errMsg(wxf::ErrorText::ReadRequest);
         return true;
     }
-    readRegistrationRequest(*xml, *dm(), [&](std::string_view entry) {
+    readRegistrationRequest(*xml, module_, [&](std::string_view entry) {
         const auto request = extractToUserFolder(letter, entry);
         if (!request)
             return WinText();

@@ -79,7 +79,7 @@ std::optional<MissingDetail> missingDetail(const Organisation& organisation)
     return std::nullopt;
 }
 
-TfrStep2::TfrStep2()
+TfrStep2::TfrStep2(Tdm& module) : module_(module)
 {
     setObjectName("TfrStep2");
     auto* group = new QGroupBox("Реквизиты организации", this);
@@ -104,9 +104,9 @@ TfrStep2::TfrStep2()
     body().addStretch(1);
 }
 
-int TfrStep2::onShow()
+Outcome TfrStep2::onShow()
 {
-    const Organisation& organisation = dm()->editOrganisation();
+    const Organisation& organisation = module_.editOrganisation();
     name_->setText(ui::toQString(organisation.name));
     address_->setPlainText(ui::toQString(organisation.address));
     dest_->setText(ui::toQString(organisation.dest));
@@ -115,7 +115,7 @@ int TfrStep2::onShow()
     fakc_->setText(ui::toQString(organisation.fakc));
     email_->setText(ui::toQString(organisation.email));
     comment_->setText(ui::toQString(organisation.comment));
-    return 0;
+    return Outcome::Stay;
 }
 
 void TfrStep2::store(Organisation& organisation) const
@@ -130,27 +130,26 @@ void TfrStep2::store(Organisation& organisation) const
     organisation.comment = ui::toWin(comment_->text());
 }
 
-int TfrStep2::forwardStep()
+Outcome TfrStep2::forwardStep()
 {
-    Tdm& module = *dm();
-    store(module.editOrganisation());
-    module.mdOrg.post();
+    store(module_.editOrganisation());
+    module_.mdOrg.post();
     failedInput_ = kNone;
-    if (const auto missing = missingDetail(*module.mdOrg.current())) {
+    if (const auto missing = missingDetail(*module_.mdOrg.current())) {
         setStatus(missing->text);
         failedInput_ = missing->input;
         focusFirst();
-        return 0;
+        return Outcome::Stay;
     }
     setStatus({});
-    return 1;
+    return Outcome::Next;
 }
 
-int TfrStep2::backStep()
+Outcome TfrStep2::backStep()
 {
-    dm()->mdOrg.cancel();
+    module_.mdOrg.cancel();
     setStatus({});
-    return -1;
+    return Outcome::Back;
 }
 
 QString TfrStep2::helpPage() const

@@ -25,17 +25,18 @@ struct MissingDetail {
 
 class TfrStep2 final : public TfrParent {
 public:
-    TfrStep2();
+    explicit TfrStep2(Tdm& module);
 
-    int forwardStep() override;
-    int backStep() override;
-    int onShow() override;
+    Outcome forwardStep() override;
+    Outcome backStep() override;
+    Outcome onShow() override;
     [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;
 
 private:
     void store(Organisation& organisation) const;
 
+    Tdm& module_;
     QLineEdit* name_;
     QPlainTextEdit* address_;
     QLineEdit* dest_;

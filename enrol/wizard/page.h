@@ -1,7 +1,7 @@
 #pragma once
 
-// A page of the registration wizard. The window shows one page at a time and asks the page how far Forward and Back
-// move; a page stays where it is by answering 0.
+// A page of the registration wizard. The window shows one page at a time; on Forward and Back the page does its part
+// and answers with an outcome, and the wizard's road (wizard_road.h) says which page that leads to.
 
 #include <QString>
 #include <QWidget>
@@ -17,6 +17,14 @@ namespace enrolwizard {
 /// The wizards that the menu starts; the numbers are those of their commands.
 enum class WizardMode { NewKeys = 0, CertificateRequest = 1, NewOrganisation = 2, ScheduledKeyChange = 3 };
 
+/// What a page answers when the user moves on or back, or when it has just been shown.
+enum class Outcome {
+    Stay,  ///< the page keeps the user, and is shown again
+    Next,
+    Back,
+    ToChoice,  ///< several organisations are configured: the user chooses one
+};
+
 class TfrParent : public QWidget {
 public:
     explicit TfrParent(QWidget* parent = nullptr);
@@ -29,12 +37,12 @@ public:
     std::function<void(bool enable)> enableForward = [](bool) {};
     std::function<void()> pressForward = [] {};
 
-    /// Steps to advance on Forward; 0 stays.
-    virtual int forwardStep() { return 1; }
-    /// Steps (negative) to go on Back.
-    virtual int backStep() { return -1; }
-    /// After the page became visible; nonzero moves on by that many steps at once.
-    virtual int onShow() { return 0; }
+    /// On Forward.
+    virtual Outcome forwardStep() { return Outcome::Next; }
+    /// On Back.
+    virtual Outcome backStep() { return Outcome::Back; }
+    /// After the page became visible; anything but Stay moves on at once.
+    virtual Outcome onShow() { return Outcome::Stay; }
     /// On the page that is being left.
     virtual void onHide() {}
     /// Name of the help page for the page in the current mode.

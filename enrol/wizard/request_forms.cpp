@@ -103,9 +103,8 @@ void printForm(core::FormMaker& maker, core::ReportForm& form, const Organisatio
 }
 
 /// False when the forms did not all reach the file.
-bool writeForms(const std::string& output, int copies)
+bool writeForms(const Tdm& data, const std::string& output, int copies)
 {
-    Tdm& data = *dm();
     core::FormMaker maker;
     core::ReportForm form;
     const bool opened = maker.open(output);
@@ -123,10 +122,10 @@ bool writeForms(const std::string& output, int copies)
 
 }  // namespace
 
-void printRequestForms(int copies)
+void printRequestForms(const Tdm& data, int copies)
 {
     const std::string output = account::getUserPath() + "enrolwizard.txt";
-    const bool written = writeForms(output, copies);
+    const bool written = writeForms(data, output, copies);
     auto* addFile = core::getFunction("docdesk.dll", contracts::kAddGenFile);
     if (!written)
         wxf::errMsg(wxf::ErrorText::WriteDisk);

@@ -6,10 +6,12 @@
 
 namespace enrolwizard {
 
+class Tdm;
+
 inline constexpr std::string_view kRequestForm = "data\\enrolwizard.sds";
 
 /// Prints every request's form, all of them `copies` times, into the batch that the caller has opened in the document
 /// lists. What cannot be read of a request is told and printed empty.
-void printRequestForms(int copies);
+void printRequestForms(const Tdm& data, int copies);
 
 }  // namespace enrolwizard

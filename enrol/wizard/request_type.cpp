@@ -25,10 +25,10 @@ EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName
             wxf::errMsg(wxf::ErrorText::ReadRequest);
             return contracts::ShowResult::Failed;
         }
-        const DataModuleScope scope;
-        OpenedLetter letter;
+        Tdm module;
+        OpenedLetter letter(module);
         if (letter.load(*path)) {
-            TfView viewer;
+            TfView viewer(module);
             viewer.exec();
         }
         return contracts::ShowResult::Failed;
@@ -49,11 +49,11 @@ EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::stri
                          const contracts::AddFile& /*addFile*/, const contracts::IsCancelled& /*isCancelled*/)
 {
     return providers::enterModule([path] {
-        const DataModuleScope scope;
-        OpenedLetter letter;
+        Tdm module;
+        OpenedLetter letter(module);
         if (!letter.load(path))
             return false;
-        printRequestForms(kFewestCopies);
+        printRequestForms(module, kFewestCopies);
         return true;
     });
 }

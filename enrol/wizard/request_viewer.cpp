@@ -30,25 +30,25 @@ constexpr int kRoomForFonts = 130;  // per cent of the height
 
 }  // namespace
 
-void printRequestFormsInBatch(int copies)
+void printRequestFormsInBatch(const Tdm& data, int copies)
 {
     auto* start = core::getFunction(contracts::kDocumentsLibrary, contracts::kStartGenerate);
     if (!start)
         return;
     start({});
-    printRequestForms(copies);
+    printRequestForms(data, copies);
     if (auto* stop = core::getFunction(contracts::kDocumentsLibrary, contracts::kStopGenerate))
         stop();
 }
 
-TfView::TfView(QWidget* parent) : QDialog(parent ? parent : ui::dialogParent())
+TfView::TfView(Tdm& module, QWidget* parent) : QDialog(parent ? parent : ui::dialogParent())
 {
     setObjectName("TfView");
     setWindowTitle("Просмотр запроса");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
 
-    summary_ = new TfrStep6;
+    summary_ = new TfrStep6(module);
     summary_->setMode(WizardMode::NewOrganisation);
     if (auto* details = summary_->findChild<QGroupBox*>())
         details->setTitle("Реквизиты организации");
@@ -63,8 +63,8 @@ TfView::TfView(QWidget* parent) : QDialog(parent ? parent : ui::dialogParent())
     roles->setObjectName("rolesGrid");
     // "Наменование" is the system's caption, misspelling and all.
     rolesModel_ = enrol::rowsModel<SignatureRole>(
-        dm()->mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
-                     {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});
+        module.mdSO, {{"Наменование", [](const SignatureRole& role) { return ui::toQString(role.name); }},
+                      {"Тип", [](const SignatureRole& role) { return ui::toQString(roleTypeText(role.type)); }}});
     enrol::showRows(*roles, *rolesModel_);
     roles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     signaturesLayout->addWidget(roles);
@@ -84,7 +84,7 @@ TfView::TfView(QWidget* parent) : QDialog(parent ? parent : ui::dialogParent())
     buttons->addWidget(print);
     buttons->addWidget(exit);
     layout->addLayout(buttons);
-    connect(print, &QPushButton::clicked, this, [this] { printRequestFormsInBatch(copies()); });
+    connect(print, &QPushButton::clicked, this, [this, &module] { printRequestFormsInBatch(module, copies()); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
     const QScreen* shown = screen();

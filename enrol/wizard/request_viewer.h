@@ -15,6 +15,7 @@ class RowsModel;
 
 namespace enrolwizard {
 
+class Tdm;
 class TfrStep6;
 
 inline constexpr int kFewestCopies = 2;
@@ -22,12 +23,12 @@ inline constexpr int kMostCopies = 100;
 
 /// The forms of the data module's requests, each that many times, in a batch of the document lists of their own.
 /// Nothing without the lists' batch printing.
-void printRequestFormsInBatch(int copies);
+void printRequestFormsInBatch(const Tdm& data, int copies);
 
 class TfView final : public QDialog {
 public:
     /// Over the data module as a loaded letter left it.
-    explicit TfView(QWidget* parent = nullptr);
+    explicit TfView(Tdm& module, QWidget* parent = nullptr);
     ~TfView() override;
 
     [[nodiscard]] int copies() const;

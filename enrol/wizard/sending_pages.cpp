@@ -37,7 +37,7 @@ QString withoutKeyNote(const std::vector<RoleType>& missing, int needed)
 
 }  // namespace
 
-TfrStep8::TfrStep8()
+TfrStep8::TfrStep8(Tdm& module) : module_(module)
 {
     setObjectName("TfrStep8");
     auto* group = new QGroupBox(this);
@@ -68,23 +68,22 @@ TfrStep8::TfrStep8()
     connect(button, &QPushButton::clicked, this, [this] { send(); });
 }
 
-int TfrStep8::onShow()
+Outcome TfrStep8::onShow()
 {
     enableForward(false);
     // A scheduled change keeps every key's role; the other wizards give the roles that their requests name.
-    const Tdm& module = *dm();
-    const Organisation* organisation = module.mdOrg.current();
+    const Organisation* organisation = module_.mdOrg.current();
     const QString note = mode() == WizardMode::ScheduledKeyChange || !organisation
                              ? QString()
-                             : withoutKeyNote(module.signaturesWithoutKey(), organisation->sign);
+                             : withoutKeyNote(module_.signaturesWithoutKey(), organisation->sign);
     withoutKeyText_->setText(note);
     withoutKey_->setVisible(!note.isEmpty());
-    return 0;
+    return Outcome::Stay;
 }
 
 void TfrStep8::send()
 {
-    if (!sendRegistrationRequest(*dm(), mode()))
+    if (!sendRegistrationRequest(module_, mode()))
         return;
     enableForward(true);
     pressForward();
@@ -123,10 +122,10 @@ TfrStep9::TfrStep9(FormPrinter printForms) : printForms_(std::move(printForms))
     connect(button, &QPushButton::clicked, this, [this] { print(); });
 }
 
-int TfrStep9::onShow()
+Outcome TfrStep9::onShow()
 {
     enableForward(false);
-    return 0;
+    return Outcome::Stay;
 }
 
 void TfrStep9::print()

@@ -13,17 +13,20 @@ class QSpinBox;
 
 namespace enrolwizard {
 
+class Tdm;
+
 class TfrStep8 final : public TfrParent {
 public:
-    TfrStep8();
+    explicit TfrStep8(Tdm& module);
 
-    int onShow() override;
+    Outcome onShow() override;
     [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;
 
 private:
     void send();
 
+    Tdm& module_;
     QWidget* button_;
     QWidget* withoutKey_;
     QLabel* withoutKeyText_;
@@ -36,7 +39,7 @@ class TfrStep9 final : public TfrParent {
 public:
     explicit TfrStep9(FormPrinter printForms);
 
-    int onShow() override;
+    Outcome onShow() override;
     [[nodiscard]] QString helpPage() const override;
     void focusFirst() override;
 

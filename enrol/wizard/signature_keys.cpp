@@ -51,17 +51,17 @@ bool floppySubfolders()
     return settings.record("MESPRO").asString("LDIR") == "YES";
 }
 
-WinText organisationName()
+WinText organisationName(const Tdm& module)
 {
-    const Organisation* organisation = dm()->mdOrg.current();
+    const Organisation* organisation = module.mdOrg.current();
     return organisation
                ? WinText::fromBytes(std::string_view(organisation->name.bytes()).substr(0, kLongestOrganisation))
                : WinText();
 }
 
-int signaturesOfOrganisation()
+int signaturesOfOrganisation(const Tdm& module)
 {
-    const Organisation* organisation = dm()->mdOrg.current();
+    const Organisation* organisation = module.mdOrg.current();
     return organisation ? organisation->sign : 2;
 }
 
@@ -114,9 +114,9 @@ void storePassport(core::SimpleRecord& record, const PassportData& passport)
 
 /// Has the module write the request of the signature's record into a new file of the send folder, which becomes the
 /// record's; a request that cannot be made leaves the signature without one. False when it was not made.
-bool makeRequestFile(int signId, const std::function<int(const contracts::NameFields&, const std::string&)>& make)
+bool makeRequestFile(Tdm& data, int signId,
+                     const std::function<int(const contracts::NameFields&, const std::string&)>& make)
 {
-    Tdm& data = *dm();
     if (!data.findCertificateRequest(signId))
         return false;
     const contracts::NameFields subject = subjectOf(*data.mdSert.current());
@@ -143,13 +143,13 @@ bool makeRequestFile(int signId, const std::function<int(const contracts::NameFi
 /// The request's functions when the module has them; without, the module's error is shown and the prepared request
 /// goes, as no file can ever be made for it.
 template <class Signature>
-Signature* requestFunction(core::Export<Signature> contract, int signId)
+Signature* requestFunction(Tdm& data, core::Export<Signature> contract, int signId)
 {
     auto* function = certificateFunction(contract);
     if (!function) {
         wxf::wxfErrorMessage(core::getDLLError());
-        if (dm()->findCertificateRequest(signId))
-            dm()->mdSert.removeCurrent();
+        if (data.findCertificateRequest(signId))
+            data.mdSert.removeCurrent();
     }
     return function;
 }
@@ -200,14 +200,14 @@ std::string relativeToInstallation(std::string_view path)
 void SignatureKeys::show(WizardMode mode)
 {
     mode_ = mode;
-    Tdm& data = *dm();
+    Tdm& data = module_;
     enableForward(false);
     setStatus({});
     data.filterRolesOfOrganisation(true);
     updateForward();
 
     // An organisation that needs one signature has only first ones; so has a scheduled change, which keeps the roles.
-    roleChoiceEnabled_ = signaturesOfOrganisation() != 1 && mode != WizardMode::ScheduledKeyChange;
+    roleChoiceEnabled_ = signaturesOfOrganisation(data) != 1 && mode != WizardMode::ScheduledKeyChange;
     if (!roleChoiceEnabled_)
         role_ = kFirstRole;
     items_.clear();
@@ -236,7 +236,7 @@ void SignatureKeys::show(WizardMode mode)
 
 void SignatureKeys::hide()
 {
-    dm()->filterRolesOfOrganisation(false);
+    module_.filterRolesOfOrganisation(false);
 }
 
 void SignatureKeys::select(int item)
@@ -277,7 +277,7 @@ void SignatureKeys::createKey()
 void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const providers::KeyFolders& folders,
                               std::string_view keyName)
 {
-    Tdm& data = *dm();
+    Tdm& data = module_;
     const int signId = data.addSignature(name, DOS2WIN(folders.carrier), owner.blockWord);
     if (signId == 0)
         return;
@@ -292,14 +292,15 @@ void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const 
     record.add(contracts::kSignatureRole, "0");
 
     PassportData passport;
-    if (!editCertificateRequest(signId, {.organization = organisationName(), .commonName = name}, false, passport)) {
+    if (!editCertificateRequest(data, signId, {.organization = organisationName(data), .commonName = name}, false,
+                                passport)) {
         data.removeCurrentSignature();
         removeKeyRecord(name);
         removeItem(name);
         return;
     }
-    if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId))
-        makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
+    if (auto* makeRequest = requestFunction(data, contracts::kMakeCert, signId))
+        makeRequestFile(data, signId, [&](const contracts::NameFields& subject, const std::string& file) {
             return makeRequest(subject, file, folders.carrier, owner.password, keyName);
         });
     storePassport(*keyRecord(name), passport);
@@ -344,7 +345,7 @@ std::optional<SignatureKeys::OpenedKey> SignatureKeys::openChosenKey(const core:
     if (checked != 0)
         return std::nullopt;
 
-    OpenedKey opened{.subject = {.organization = organisationName()}};
+    OpenedKey opened{.subject = {.organization = organisationName(module_)}};
     if (scheduled) {
         const auto made = makeKey(false, keyFolder, password);
         if (made.code != 0)
@@ -361,7 +362,7 @@ std::optional<SignatureKeys::OpenedKey> SignatureKeys::openChosenKey(const core:
 void SignatureKeys::addChosenKey(const WinText& name, const KeyOwner& owner, const core::SimpleRecord& record,
                                  OpenedKey opened)
 {
-    Tdm& data = *dm();
+    Tdm& data = module_;
     const std::string keyFolder = record.asString("KeyPath");
     const int signId = data.addSignature(name, DOS2WIN(keyFolder), owner.blockWord);
     if (signId == 0)
@@ -369,22 +370,23 @@ void SignatureKeys::addChosenKey(const WinText& name, const KeyOwner& owner, con
     data.addSignatureRole(signId, role_ + 1, name, true);
     opened.subject.commonName = name;
     PassportData passport = passportOf(record);
-    if (!editCertificateRequest(signId, opened.subject, true, passport)) {
+    if (!editCertificateRequest(data, signId, opened.subject, true, passport)) {
         data.removeCurrentSignature();
         return;
     }
     storePassport(*keyRecord(name), passport);
     mayChoose_ = false;
     if (mode_ != WizardMode::ScheduledKeyChange) {
-        if (auto* makeRequest = requestFunction(contracts::kMakeCert, signId))
-            makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
+        if (auto* makeRequest = requestFunction(data, contracts::kMakeCert, signId))
+            makeRequestFile(data, signId, [&](const contracts::NameFields& subject, const std::string& file) {
                 return makeRequest(subject, file, keyFolder, owner.password, record.asString("KeyFile"));
             });
         return;
     }
-    auto* makePlanned = requestFunction(contracts::kMakeCertPlan, signId);
+    auto* makePlanned = requestFunction(data, contracts::kMakeCertPlan, signId);
     const bool made =
-        makePlanned && makeRequestFile(signId, [&](const contracts::NameFields& subject, const std::string& file) {
+        makePlanned &&
+        makeRequestFile(data, signId, [&](const contracts::NameFields& subject, const std::string& file) {
             return makePlanned(subject, file, keyFolder, owner.password, currentCertificateOf(record), opened.newKey);
         });
     if (made)
@@ -393,7 +395,7 @@ void SignatureKeys::addChosenKey(const WinText& name, const KeyOwner& owner, con
 
 void SignatureKeys::removeKey()
 {
-    Tdm& data = *dm();
+    Tdm& data = module_;
     const SignatureRole* role = data.mdSO.current();
     const WinText name = role ? role->name : WinText();
     const bool madeInThisRun = role && !role->add;
@@ -411,7 +413,7 @@ void SignatureKeys::removeKey()
 
 void SignatureKeys::updateForward()
 {
-    enableForward(!dm()->mdSO.empty());
+    enableForward(!module_.mdSO.empty());
 }
 
 void SignatureKeys::updateChoice()
@@ -422,10 +424,10 @@ void SignatureKeys::updateChoice()
         return;
     }
     const WinText& name = items_[selected_].name;
-    const int roles = dm()->mdSO.size();
+    const int roles = module_.mdSO.size();
     mayChoose_ = true;
     for (int index = 0; index < roles; ++index)
-        if (dm()->mdSO.at(index).name == name)
+        if (module_.mdSO.at(index).name == name)
             mayChoose_ = false;
 }
 
@@ -448,7 +450,7 @@ void SignatureKeys::removeItem(const WinText& name)
 
 core::SimpleSection* SignatureKeys::keys()
 {
-    return &dm()->workingKeys(section_);
+    return &module_.workingKeys(section_);
 }
 
 core::SimpleRecord* SignatureKeys::keyRecord(const WinText& name)

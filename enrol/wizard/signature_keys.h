@@ -23,6 +23,8 @@ class SimpleSection;
 
 namespace enrolwizard {
 
+class Tdm;
+
 /// The picture of a key in the list: its role in the settings. A key without one, and a key of this run, has the last.
 enum class KeyImage { First = 0, Second = 1, Operator = 2, NoRole = 3 };
 
@@ -43,6 +45,8 @@ class SignatureKeys {
 public:
     /// Role choice, in the order of the page's radio buttons; the role's type is the index + 1.
     static constexpr int kFirstRole = 0;
+
+    explicit SignatureKeys(Tdm& module) : module_(module) {}
 
     std::function<void(bool)> enableForward = [](bool) {};
     /// The status line's text; empty clears it.
@@ -92,6 +96,7 @@ private:
     void removeKeyRecord(const WinText& name);
     void missingLibrary();
 
+    Tdm& module_;
     WizardMode mode_ = WizardMode::NewKeys;
     std::string section_;
     std::vector<KeyListItem> items_;

@@ -14,14 +14,18 @@ namespace enrolwizard {
 StepPages wizardPages()
 {
     return {
-        {1, [](WizardMode mode) { return std::make_unique<TfrIntroduction>(mode); }},
-        {2, makePage<TfrStep2>},
-        {3, makePage<TfrStep3>},
-        {6, makePage<TfrStep6>},
-        {7, makePage<TfrStep7>},
+        {kIntroductionStep,
+         [](Tdm& module, WizardMode mode) { return std::make_unique<TfrIntroduction>(module, mode); }},
+        {kDetailsStep, makePage<TfrStep2>},
+        {kAccountsStep, makePage<TfrStep3>},
+        {kSummaryStep, makePage<TfrStep6>},
+        {kKeysStep, makePage<TfrStep7>},
         {kSendingStep, makePage<TfrStep8>},
-        {kPrintingStep, [](WizardMode) { return std::make_unique<TfrStep9>(printRequestForms); }},
-        {kLastStep, makePage<TfrFrame10>},
+        {kPrintingStep,
+         [](Tdm& module, WizardMode) {
+             return std::make_unique<TfrStep9>([&module](int copies) { printRequestForms(module, copies); });
+         }},
+        {kChoiceStep, makePage<TfrFrame10>},
     };
 }
 

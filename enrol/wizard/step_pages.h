@@ -2,7 +2,7 @@
 
 // Which page each step of the wizard shows.
 
-#include "enrol/wizard/page.h"
+#include "enrol/wizard/wizard_road.h"
 
 #include <functional>
 #include <map>
@@ -10,21 +10,18 @@
 
 namespace enrolwizard {
 
-/// The first and the last step; the choice among the configured organisations comes last, as the pages jump to it.
-inline constexpr int kFirstStep = 1;
-inline constexpr int kLastStep = 10;
-inline constexpr int kSendingStep = 8;
-inline constexpr int kPrintingStep = 9;
+class Tdm;
 
-using PageFactory = std::function<std::unique_ptr<TfrParent>(WizardMode mode)>;
+/// A page over the run's data module, which outlives it.
+using PageFactory = std::function<std::unique_ptr<TfrParent>(Tdm& module, WizardMode mode)>;
 
-/// The page of each step. A step without one is passed over in the direction of travel.
-using StepPages = std::map<int, PageFactory>;
+/// The page of each step.
+using StepPages = std::map<Step, PageFactory>;
 
 template <class Page>
-std::unique_ptr<TfrParent> makePage(WizardMode /*mode*/)
+std::unique_ptr<TfrParent> makePage(Tdm& module, WizardMode /*mode*/)
 {
-    return std::make_unique<Page>();
+    return std::make_unique<Page>(module);
 }
 
 /// The pages of the wizard.

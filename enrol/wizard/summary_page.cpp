@@ -8,17 +8,10 @@
 #include <QTableView>
 
 namespace enrolwizard {
-namespace {
 
-// The wizards that take a configured organisation as it is come here from the introduction.
-constexpr int kBackToIntroduction = -5;
-
-}  // namespace
-
-TfrStep6::TfrStep6()
+TfrStep6::TfrStep6(Tdm& module) : module_(module)
 {
     setObjectName("TfrStep6");
-    Tdm& module = *dm();
     details_ = addGroupedGrid("Все реквизиты", 3);
     accounts_ = addGroupedGrid("Счет(а)", 1);
     detailsModel_ = enrol::rowsModel<SummaryLine>(
@@ -33,24 +26,17 @@ TfrStep6::TfrStep6()
 
 TfrStep6::~TfrStep6() = default;
 
-int TfrStep6::backStep()
+Outcome TfrStep6::onShow()
 {
-    const bool tookConfigured = mode() == WizardMode::CertificateRequest || mode() == WizardMode::ScheduledKeyChange;
-    return tookConfigured ? kBackToIntroduction : -1;
-}
-
-int TfrStep6::onShow()
-{
-    Tdm& module = *dm();
-    module.filterAccountsOfOrganisation(true);
-    module.buildSummary();
-    module.mdAll.first();
-    return 0;
+    module_.filterAccountsOfOrganisation(true);
+    module_.buildSummary();
+    module_.mdAll.first();
+    return Outcome::Stay;
 }
 
 void TfrStep6::onHide()
 {
-    dm()->filterAccountsOfOrganisation(false);
+    module_.filterAccountsOfOrganisation(false);
 }
 
 void TfrStep6::focusFirst()

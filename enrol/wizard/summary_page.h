@@ -14,17 +14,19 @@ class RowsModel;
 
 namespace enrolwizard {
 
+class Tdm;
+
 class TfrStep6 final : public KindPage<PageKind::Summary> {
 public:
-    TfrStep6();
+    explicit TfrStep6(Tdm& module);
     ~TfrStep6() override;
 
-    int backStep() override;
-    int onShow() override;
+    Outcome onShow() override;
     void onHide() override;
     void focusFirst() override;
 
 private:
+    Tdm& module_;
     QTableView* details_;
     QTableView* accounts_;
     std::unique_ptr<enrol::RowsModel> detailsModel_;

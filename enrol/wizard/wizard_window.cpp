@@ -65,7 +65,8 @@ QString wizardCaption(WizardMode mode)
     return {};
 }
 
-TfMain::TfMain(StepPages pages, QWidget* parent) : QDialog(parent), factories_(std::move(pages))
+TfMain::TfMain(Tdm& module, StepPages pages, QWidget* parent)
+    : QDialog(parent), module_(module), factories_(std::move(pages))
 {
     setObjectName("TfMain");
     help_ = helpBrowser(this);
@@ -131,8 +132,8 @@ void TfMain::setUpForMode(WizardMode mode)
     pages_.clear();
     mode_ = mode;
     setWindowTitle(wizardCaption(mode));
-    step_ = kFirstStep;
-    showStep(kFirstStep, 1);
+    step_ = kIntroductionStep;
+    showStep(kIntroductionStep);
     const QScreen* shown = screen();
     resize(wizardSize(shown ? qRound(shown->logicalDotsPerInchX()) : kStandardDpi).expandedTo(minimumSizeHint()));
 }
@@ -144,39 +145,43 @@ void TfMain::forward()
         return;
     }
     if (current_)
-        showStep(step_ + current_->forwardStep(), 1);
+        follow(current_->forwardStep());
 }
 
 void TfMain::back()
 {
     if (current_)
-        showStep(step_ + current_->backStep(), -1);
+        follow(current_->backStep());
 }
 
-TfrParent* TfMain::pageFor(int step)
+void TfMain::follow(Outcome outcome)
+{
+    if (const auto next = nextStep(step_, mode_, outcome))
+        showStep(*next);
+}
+
+TfrParent* TfMain::pageFor(Step step)
 {
     if (auto made = pages_.find(step); made != pages_.end())
         return made->second.get();
     const auto factory = factories_.find(step);
     if (factory == factories_.end())
         return nullptr;
-    auto page = factory->second(mode_);
+    auto page = factory->second(module_, mode_);
     page->hide();
     pageArea_->addWidget(page.get());
     return pages_.emplace(step, std::move(page)).first->second.get();
 }
 
-void TfMain::showStep(int step, int direction)
+void TfMain::showStep(Step step)
 {
-    TfrParent* page = nullptr;
-    while (step >= kFirstStep && step <= kLastStep && !(page = pageFor(step)) && direction != 0)
-        step += direction;
+    TfrParent* page = pageFor(step);
     if (!page)
-        return;  // a page asked for a step that does not exist; stay where we are
+        return;  // the window was given no page for the step; stay where we are
     step_ = step;
     page->setMode(mode_);
 
-    back_->setEnabled(step != kFirstStep && step != kPrintingStep);
+    back_->setEnabled(nextStep(step, mode_, Outcome::Back).has_value());
     forward_->setEnabled(true);
     forward_->setText(step == kPrintingStep ? doneCaption() : forwardCaption());
 
@@ -188,8 +193,8 @@ void TfMain::showStep(int step, int direction)
     page->enableForward = [this](bool enable) { forward_->setEnabled(enable); };
     page->pressForward = [this] { forward(); };
     current_ = page;
-    if (const int further = page->onShow(); further != 0) {
-        showStep(step_ + further, 0);
+    if (const Outcome further = page->onShow(); further != Outcome::Stay) {
+        follow(further);
         return;
     }
 
@@ -197,9 +202,9 @@ void TfMain::showStep(int step, int direction)
     // The introduction is all help: its page keeps only the status line below it.
     // Elsewhere the help gives the page what it needs, but stays readable.
     const int dpi = qMax(kStandardDpi, logicalDpiY());
-    help_->setMaximumHeight(step == kFirstStep ? QWIDGETSIZE_MAX : kHelpHeight * dpi / kStandardDpi);
-    help_->setMinimumHeight(step == kFirstStep ? 0 : kShortestHelp * dpi / kStandardDpi);
-    static_cast<QBoxLayout*>(layout())->setStretchFactor(pageArea_, step == kFirstStep ? 0 : 2);
+    help_->setMaximumHeight(step == kIntroductionStep ? QWIDGETSIZE_MAX : kHelpHeight * dpi / kStandardDpi);
+    help_->setMinimumHeight(step == kIntroductionStep ? 0 : kShortestHelp * dpi / kStandardDpi);
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(pageArea_, step == kIntroductionStep ? 0 : 2);
     update();
     if (isVisible())
         focusCurrent();
@@ -207,7 +212,7 @@ void TfMain::showStep(int step, int direction)
 
 void TfMain::focusCurrent()
 {
-    if (step_ == kFirstStep)
+    if (step_ == kIntroductionStep)
         forward_->setFocus();
     else if (current_)
         current_->focusFirst();

@@ -30,8 +30,9 @@ namespace enrolwizard {
 
 class TfMain : public QDialog {
 public:
-    /// Opens the certificate module's key library for the window's life; see keyLibraryUnavailable().
-    explicit TfMain(StepPages pages = wizardPages(), QWidget* parent = nullptr);
+    /// Over the run's data module, which outlives it. Opens the certificate module's key library for the window's
+    /// life; see keyLibraryUnavailable().
+    explicit TfMain(Tdm& module, StepPages pages = wizardPages(), QWidget* parent = nullptr);
     ~TfMain() override;
 
     /// The certificate module or its key library could not be bound: the wizard must not be shown.
@@ -40,7 +41,7 @@ public:
     /// Caption, step 1 and size for the mode.
     void setUpForMode(WizardMode mode);
 
-    [[nodiscard]] int step() const { return step_; }
+    [[nodiscard]] Step step() const { return step_; }
     [[nodiscard]] TfrParent* currentPage() const { return current_; }
     [[nodiscard]] QTextBrowser& helpPane() const { return *help_; }
 
@@ -51,14 +52,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    TfrParent* pageFor(int step);
-    void showStep(int step, int direction);
+    TfrParent* pageFor(Step step);
+    /// Where the wizard's road leads from the current step; nowhere leaves the window as it is.
+    void follow(Outcome outcome);
+    void showStep(Step step);
     void focusCurrent();
 
+    Tdm& module_;
     StepPages factories_;
-    std::map<int, std::unique_ptr<TfrParent>> pages_;
+    std::map<Step, std::unique_ptr<TfrParent>> pages_;
     WizardMode mode_ = WizardMode::NewKeys;
-    int step_ = kFirstStep;
+    Step step_ = kIntroductionStep;
     TfrParent* current_ = nullptr;
     bool keyLibraryUnavailable_ = false;
     bool keyLibraryOpen_ = false;

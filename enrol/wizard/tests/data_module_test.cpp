@@ -33,8 +33,7 @@ protected:
         return shown;
     }
 
-    DataModuleScope scope;
-    Tdm& module = *dm();
+    Tdm module;
 };
 
 constexpr char kRouble[] = "40702810900000000001";

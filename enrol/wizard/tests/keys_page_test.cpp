@@ -44,9 +44,8 @@ protected:
     [[nodiscard]] QTreeWidget& keyList() const { return *page.findChild<QTreeWidget*>("lv"); }
 
     test::Pki pki;
-    DataModuleScope scope;
-    Tdm& module = *dm();
-    TfrStep7 page;
+    Tdm module;
+    TfrStep7 page{module};
     bool forward = false;
     test::ModalScript script;
 };

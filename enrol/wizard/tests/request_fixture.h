@@ -15,8 +15,7 @@ protected:
     /// The path of a request file of the send folder, as the data module holds it.
     static WinText requestPath(std::string_view name);
 
-    DataModuleScope scope;
-    Tdm& module = *dm();
+    Tdm module;
 };
 
 }  // namespace enrolwizard::test

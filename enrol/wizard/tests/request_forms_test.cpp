@@ -79,13 +79,12 @@ protected:
         if (!start || !stop)
             return {};
         start({});
-        printRequestForms(copies);
+        printRequestForms(module, copies);
         stop();
         return test::pdfTexts(pdf);
     }
 
-    DataModuleScope scope;
-    Tdm& module = *dm();
+    Tdm module;
     test::Pki pki;
     const std::string pdf = folder.path("printed.pdf");
     printing::PdfCapture capture{pdf};
@@ -143,7 +142,7 @@ TEST_F(RequestForms, TellWhatIsMissingAndPrintTheRest)
 
     // Outside a batch the printing library takes nothing, and the user learns it.
     boxes.clear();
-    printRequestForms(1);
+    printRequestForms(module, 1);
     EXPECT_THAT(boxes.errors, testing::Contains("Ошибка DLL печати"));
     EXPECT_FALSE(folder.exists(kUser + "enrolwizard.txt"));
 }

@@ -97,8 +97,7 @@ protected:
         return shown;
     }
 
-    DataModuleScope scope;
-    Tdm& module = *dm();
+    Tdm module;
     std::vector<std::string> entries;
 };
 

@@ -116,9 +116,8 @@ protected:
                                                   {"PDate", "31.02.2020"}});
     }
 
-    DataModuleScope scope;
-    Tdm& module = *dm();
-    SignatureKeys keys;
+    Tdm module;
+    SignatureKeys keys{module};
     test::ModalScript script;
     bool forward = false;
     std::string status;

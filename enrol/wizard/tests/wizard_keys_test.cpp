@@ -60,8 +60,8 @@ protected:
 
 TEST_F(WizardKeys, KeepTheKeyMadeBeforeGoingBackAndStoreItOnceTheRequestIsQueued)
 {
-    const DataModuleScope module;
-    TfMain window;
+    Tdm module;
+    TfMain window(module);
     window.setUpForMode(WizardMode::NewOrganisation);
     test::showActive(window);
     test::pressKey(Qt::Key_F3);
@@ -73,7 +73,7 @@ TEST_F(WizardKeys, KeepTheKeyMadeBeforeGoingBackAndStoreItOnceTheRequestIsQueued
     input<QLineEdit>(window, "DBEdit7").setText("+7 495 123-45-67");
     test::pressKey(Qt::Key_F3);
     ASSERT_EQ(window.step(), 3);
-    EXPECT_EQ(addAccount(*dm(), "40702 810 9 00000000001"), std::nullopt);
+    EXPECT_EQ(addAccount(module, "40702 810 9 00000000001"), std::nullopt);
     test::pressKey(Qt::Key_F3);
     test::pressKey(Qt::Key_F3);
     ASSERT_EQ(window.step(), 7);

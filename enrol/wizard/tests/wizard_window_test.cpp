@@ -37,9 +37,11 @@ using testing::IsEmpty;
 /// Stands for the keys page: on its first show the run gets one signature with its role and request.
 class KeysStandIn final : public TfrParent {
 public:
-    int onShow() override
+    explicit KeysStandIn(Tdm& module) : module_(module) {}
+
+    Outcome onShow() override
     {
-        Tdm& module = *dm();
+        Tdm& module = module_;
         if (module.mdSign.empty()) {
             const std::string request = account::getSendPath() + "c09999.req";
             EXPECT_TRUE(platform::writeFile(request, "-----BEGIN CERTIFICATE REQUEST-----\n"));
@@ -49,9 +51,12 @@ public:
             module.mdSert.append({.pathReq = DOS2WIN(request), .commonName = "Иванов Иван"_win, .signId = id});
             module.mdSert.post();
         }
-        return 0;
+        return Outcome::Stay;
     }
     [[nodiscard]] QString helpPage() const override { return helpPageName(PageKind::Keys, mode()); }
+
+private:
+    Tdm& module_;
 };
 
 class WizardWindow : public testing::Test, protected ::test::UserFolder {
@@ -59,8 +64,8 @@ protected:
     WizardWindow()
     {
         wxf::setMainModule("frontdesk.dll");
-        pages[7] = makePage<KeysStandIn>;
-        pages[kPrintingStep] = [this](WizardMode) {
+        pages[kKeysStep] = makePage<KeysStandIn>;
+        pages[kPrintingStep] = [this](Tdm&, WizardMode) {
             return std::make_unique<TfrStep9>([this](int copies) { printed.push_back(copies); });
         };
     }
@@ -93,8 +98,8 @@ protected:
     /// Does on each page what the user must, and goes Forward until the wizard ends; gives the steps shown.
     std::vector<int> walk(WizardMode mode, const QString& screenshots = {})
     {
-        const DataModuleScope module;
-        TfMain window(pages);
+        Tdm module;
+        TfMain window(module, pages);
         window.setUpForMode(mode);
         ::test::showActive(window);
         std::vector<int> route;
@@ -103,7 +108,7 @@ protected:
             if (!screenshots.isEmpty())
                 ::test::saveScreenshot(window, QString("%1-%2").arg(screenshots).arg(window.step()));
             switch (window.step()) {
-            case 2:
+            case kDetailsStep:
                 if (input<QLineEdit>(window, "DBEdit1").text().isEmpty()) {
                     input<QLineEdit>(window, "DBEdit1").setText("ООО \"Ромашка & Ко\"");
                     input<QPlainTextEdit>(window, "DBMemo1").setPlainText("Москва, ул. Ленина, 1");
@@ -112,9 +117,9 @@ protected:
                 input<QLineEdit>(window, "DBEdit2").setText("Москва, ул. Тверская, 2");
                 input<QPlainTextEdit>(window, "DBMemo3").setPlainText("Свидетельство 77 N 0001");
                 break;
-            case 3:
-                if (dm()->mdAcc.empty()) {
-                    EXPECT_EQ(addAccount(*dm(), "40702 810 9 00000000001"), std::nullopt);
+            case kAccountsStep:
+                if (module.mdAcc.empty()) {
+                    EXPECT_EQ(addAccount(module, "40702 810 9 00000000001"), std::nullopt);
                 }
                 break;
             case kSendingStep:
@@ -127,6 +132,8 @@ protected:
                 ::test::showActive(window);
                 break;
             }
+            default:
+                break;
             }
             ::test::pressKey(Qt::Key_F3);
             if (window.currentPage() && !window.currentPage()->status().isEmpty())
@@ -170,9 +177,9 @@ TEST_F(WizardWindow, TakesTheRouteOfEachWizard)
 TEST_F(WizardWindow, GoesBackAndForwardPastTheStepsWithoutAPage)
 {
     configure(1);
-    const DataModuleScope module;
+    Tdm module;
     for (const WizardMode mode : {WizardMode::NewKeys, WizardMode::CertificateRequest}) {
-        TfMain window(pages);
+        TfMain window(module, pages);
         window.setUpForMode(mode);
         ::test::showActive(window);
         ::test::pressKey(Qt::Key_F2);  // Back is disabled on the first step
@@ -201,8 +208,8 @@ TEST_F(WizardWindow, GoesBackAndForwardPastTheStepsWithoutAPage)
 
 TEST_F(WizardWindow, SaysWhatKeepsAPageFromMovingOn)
 {
-    const DataModuleScope module;
-    TfMain window(pages);
+    Tdm module;
+    TfMain window(module, pages);
     window.setUpForMode(WizardMode::CertificateRequest);
     ::test::showActive(window);
     window.forward();
@@ -239,8 +246,8 @@ TEST_F(WizardWindow, SaysWhatKeepsAPageFromMovingOn)
     EXPECT_EQ(window.currentPage()->status(), "");
     ::test::clickButton(window, "Добавить");
     EXPECT_EQ(window.currentPage()->status(), "Дублирование счета");
-    EXPECT_EQ(dm()->mdAcc.size(), 1);
-    EXPECT_EQ(dm()->mdAcc.at(0).account, "40702840900000000002"_win);
+    EXPECT_EQ(module.mdAcc.size(), 1);
+    EXPECT_EQ(module.mdAcc.at(0).account, "40702840900000000002"_win);
     const QAbstractItemModel* accounts = window.currentPage()->findChild<QTableView*>()->model();
     EXPECT_EQ(accounts->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));  // not roubles
     ::test::saveScreenshot(window, "wizard-accounts");
@@ -273,11 +280,11 @@ TEST_F(WizardWindow, EndsWithDoneOnlyAfterTheFormsArePrinted)
 TEST_F(WizardWindow, StaysOnTheSendingPageWhileARequestIsMissing)
 {
     configure(1);
-    const DataModuleScope module;
-    TfMain window(pages);
+    Tdm module;
+    TfMain window(module, pages);
     window.setUpForMode(WizardMode::CertificateRequest);
     ::test::showActive(window);
-    for (int step : {6, 7, kSendingStep}) {
+    for (const Step step : {kSummaryStep, kKeysStep, kSendingStep}) {
         ::test::pressKey(Qt::Key_F3);
         ASSERT_EQ(window.step(), step);
     }
