@@ -5,7 +5,7 @@
 #include "kernel/data/tables/table.h"
 #include "kernel/data/values/data_container.h"
 #include "view/host.h"
-#include "view/wxflib5/functions.h"
+#include "modules/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

@@ -5,7 +5,7 @@
 #include "view/messages.h"
 #include "view/templates.h"
 #include "view/views.h"
-#include "view/wxflib5/functions.h"
+#include "modules/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

@@ -4,7 +4,7 @@
 #include "kernel/data/values/characters.h"
 #include "view/list_fields.h"
 #include "view/session.h"
-#include "view/wxflib5/functions.h"
+#include "modules/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

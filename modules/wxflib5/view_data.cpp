@@ -3,7 +3,7 @@
 #include "view/controls.h"
 #include "view/field_references.h"
 #include "view/session.h"
-#include "view/wxflib5/functions.h"
+#include "modules/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {
