@@ -80,8 +80,8 @@ TEST(House, EveryIncludePointsDownOrStaysOnItsFloor)
 TEST(House, NeitherTransportIncludesTheOther)
 {
     const std::vector<std::pair<std::string_view, std::string_view>> apart{
-        {"comm/modem", "comm/tcp"},   {"comm/modem", "comm/netlink"}, {"comm/modem", "comm/netlinkb"},
-        {"comm/tcp", "comm/modem"},   {"comm/netlink", "comm/modem"}, {"comm/netlinkb", "comm/modem"},
+        {"comm/modem", "comm/tcp"}, {"comm/modem", "comm/netlink"}, {"comm/modem", "comm/netlinkb"},
+        {"comm/tcp", "comm/modem"}, {"comm/netlink", "comm/modem"}, {"comm/netlinkb", "comm/modem"},
     };
     std::vector<std::string> crossing;
     for (const auto& [path, text] : productSources())
@@ -130,8 +130,7 @@ TEST(House, EveryExportOfAPlugInRunsThroughTheGuard)
             names.insert(name);
         for (const auto& [name, first] : exports) {
             std::smatch call;
-            if (!std::regex_search(first, call, entered) ||
-                (!entries.contains(call[3]) && !names.contains(call[3])))
+            if (!std::regex_search(first, call, entered) || (!entries.contains(call[3]) && !names.contains(call[3])))
                 bypassing.push_back(path + ": " + name + ": " + first);
         }
     }
