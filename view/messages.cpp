@@ -1,5 +1,6 @@
 #include "view/messages.h"
 
+#include "platform/os/export_guard.h"
 #include "platform/os/format_text.h"
 
 #include <array>
@@ -48,6 +49,7 @@ std::string shortened(const WinText& text)
 void wxfSetMSGFunctions(WxfMessageFunctions functions)
 {
     host() = std::move(functions);
+    platform::setExportFailureTeller([](std::string_view text) { wxfErrorMessage(text); });
 }
 
 void wxfErrorMessage(std::string_view text)

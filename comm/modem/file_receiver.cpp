@@ -1,8 +1,8 @@
 #include "comm/modem/file_transfer.h"
 
+#include "comm/parcel/incoming_answer.h"
 #include "comm/parcel/parcel.h"
 #include "comm/parcel/vocabulary.h"
-#include "comm/tcp/incoming_answer.h"
 #include "kernel/data/values/characters.h"
 #include "platform/os/encoding.h"
 #include "platform/os/format_text.h"
@@ -183,7 +183,7 @@ private:
     Transfer receiveFile()
     {
         const Announcement announced = parseInformation(information_);
-        std::optional<tcplink::IncomingAnswer> file;
+        std::optional<parcel::IncomingAnswer> file;
         try {
             if (announced.length < 0)
                 throw parcel::Failure("no length");
@@ -260,7 +260,7 @@ private:
         return Transfer::Failed;
     }
 
-    Transfer store(tcplink::IncomingAnswer& file, const Announcement& announced, const TransferProgress& progress)
+    Transfer store(parcel::IncomingAnswer& file, const Announcement& announced, const TransferProgress& progress)
     {
         try {
             // The file is synced under its final name before the bank hears of it.

@@ -27,6 +27,33 @@ constexpr char kPadding = 0x1A;
 constexpr int kEndOfTransmissionTries = 10;
 constexpr int kAcknowledgementWait = 10;
 
+/// What a phase of the sending makes of a frame from the receiver.
+struct Heard {
+    enum class Then { Wait, Send, Other, End };
+    Then then;
+    Transfer result = Transfer::Done;
+
+    /// Reads the next frame.
+    static Heard wait() { return {Then::Wait}; }
+    /// Sends again, or on.
+    static Heard sendOn() { return {Then::Send}; }
+    /// A frame that the phase does not expect.
+    static Heard other() { return {Then::Other}; }
+    static Heard end(Transfer result) { return {Then::End, result}; }
+};
+
+/// How a phase meets a receiver that stays silent or says what it does not expect.
+struct Patience {
+    /// What the last of kTimeOuts time-outs ends the transfer in.
+    Transfer lastTimeOut;
+    /// A garbled or unexpected frame: answered with ZNAK and waited on, or the phase sends again.
+    bool nakOther;
+};
+
+// Silence after the file offer is a time-out, silence amid the data a file given up; the exchange tries either again.
+constexpr Patience kOfferPatience{Transfer::TimedOut, false};
+constexpr Patience kDataPatience{Transfer::Cancelled, true};
+
 class Sender {
 public:
     Sender(ExchangeLine& line, platform::File& file, std::string information, std::int64_t size)
@@ -83,49 +110,74 @@ private:
     {
         progress_.emplace(line_.channel(), size_);
         int timeOuts = 0;
-        for (int tries = 0; tries < kFileOffers;) {
+        for (int tries = 0; tries < kFileOffers; ++tries) {
             line_.header().bytes = {0, 0, 0, kBinaryTransfer};
             line_.sendBinary(Frame::ZFILE);
             line_.sendSubpacket(information_, FrameEnd::ZCRCW);
-            ++tries;
-            for (bool waiting = true; waiting;) {
-                waiting = false;
-                modemwire::Header header;
-                const Read read = line_.readHeader(header);
-                if (read == Read::TimeOut) {
-                    if (++timeOuts == kTimeOuts)
-                        return Transfer::TimedOut;
-                    break;
-                }
-                if (read == Read::Cancelled)
-                    return Transfer::Cancelled;
-                if (read != Read::Header)
-                    break;
+            const auto answered = awaitAnswer(kOfferPatience, timeOuts, [&](const modemwire::Header& header) -> Heard {
                 switch (header.type) {
                 case Frame::ZRINIT:
-                    waiting = true;
-                    break;
+                    return Heard::wait();
                 case Frame::ZSKIP:
-                    return Transfer::Done;
-                case Frame::ZABORT:
-                case Frame::ZFIN:
-                    return Transfer::Cancelled;
+                    return Heard::end(Transfer::Done);
                 case Frame::ZRPOS:
-                    return sendData(header.position());
-                case Frame::ZFERR:
-                    line_.sendHex(Frame::ZFERR);
-                    return Transfer::FileError;
+                    return Heard::end(sendData(header.position()));
                 case Frame::ZCRC:
                     line_.header().setPosition(~modemwire::crc16(leadingBytes(header.position()), 0xFFFF) & 0xFFFF);
                     line_.sendBinary(Frame::ZCRC);
-                    waiting = true;
-                    break;
+                    return Heard::wait();
                 default:
-                    break;
+                    return Heard::other();
                 }
-            }
+            });
+            if (answered)
+                return *answered;
         }
         return Transfer::TimedOut;
+    }
+
+    /// The one wait for the receiver's answer to what a phase has just sent. The frames that end every phase alike are
+    /// read here, the rest by `hear`. Empty when the phase is to send, again or on; `timeOuts` counts over the phase.
+    template <class Hear>
+    std::optional<Transfer> awaitAnswer(const Patience& patience, int& timeOuts, const Hear& hear)
+    {
+        for (;;) {
+            modemwire::Header header;
+            const Read read = line_.readHeader(header);
+            if (read == Read::TimeOut)
+                return ++timeOuts == kTimeOuts ? std::optional(patience.lastTimeOut) : std::nullopt;
+            if (read == Read::Cancelled)
+                return Transfer::Cancelled;
+            const Heard heard = read == Read::Header ? hearEveryPhase(header, hear) : Heard::other();
+            switch (heard.then) {
+            case Heard::Then::Wait:
+                continue;
+            case Heard::Then::Send:
+                return std::nullopt;
+            case Heard::Then::End:
+                return heard.result;
+            case Heard::Then::Other:
+                if (!patience.nakOther)
+                    return std::nullopt;
+                line_.sendBinary(Frame::ZNAK);
+                continue;
+            }
+        }
+    }
+
+    template <class Hear>
+    Heard hearEveryPhase(const modemwire::Header& header, const Hear& hear)
+    {
+        switch (header.type) {
+        case Frame::ZABORT:
+        case Frame::ZFIN:
+            return Heard::end(Transfer::Cancelled);
+        case Frame::ZFERR:
+            line_.sendHex(Frame::ZFERR);
+            return Heard::end(Transfer::FileError);
+        default:
+            return hear(header);
+        }
     }
 
     [[nodiscard]] std::string leadingBytes(std::uint32_t count) const
@@ -163,44 +215,23 @@ private:
                 line_.sendData(Frame::ZDATA, block, FrameEnd::ZCRCW);
                 progress_->show(position + std::ssize(block));
             }
-            for (bool waiting = true; waiting;) {
-                waiting = false;
-                modemwire::Header header;
-                const Read read = line_.readHeader(header);
-                if (read == Read::TimeOut) {
-                    if (++timeOuts == kTimeOuts)
-                        return Transfer::Cancelled;
-                    break;
-                }
-                if (read == Read::Cancelled)
-                    return Transfer::Cancelled;
-                if (read != Read::Header) {
-                    line_.sendBinary(Frame::ZNAK);
-                    waiting = true;
-                    continue;
-                }
+            const auto answered = awaitAnswer(kDataPatience, timeOuts, [&](const modemwire::Header& header) -> Heard {
                 switch (header.type) {
                 case Frame::ZACK:
                     position += static_cast<std::uint32_t>(block.size());
-                    break;
+                    return Heard::sendOn();
                 case Frame::ZRPOS:
                     position = header.position();
-                    break;
+                    return Heard::sendOn();
                 case Frame::ZRINIT:
                 case Frame::ZSKIP:
-                    return Transfer::Done;
-                case Frame::ZABORT:
-                case Frame::ZFIN:
-                    return Transfer::Cancelled;
-                case Frame::ZFERR:
-                    line_.sendHex(Frame::ZFERR);
-                    return Transfer::FileError;
+                    return Heard::end(Transfer::Done);
                 default:
-                    line_.sendBinary(Frame::ZNAK);
-                    waiting = true;
-                    break;
+                    return Heard::other();
                 }
-            }
+            });
+            if (answered)
+                return *answered;
         }
     }
 

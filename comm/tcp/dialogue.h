@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/tcp/incoming_answer.h"
+#include "comm/parcel/incoming_answer.h"
 #include "comm/tcp/outgoing_document.h"
 #include "comm/tcp/progress.h"
 #include "comm/tcp/session_log.h"
@@ -59,9 +59,9 @@ private:
     Folders folders_;
     SessionLog& log_;
 
-    std::optional<OutgoingDocument> document_;  ///< Offered, and not yet marked.
-    bool documentSent_ = false;                 ///< Its last packet has gone out.
-    std::optional<IncomingAnswer> answer_;      ///< Announced, and not yet whole.
+    std::optional<OutgoingDocument> document_;      ///< Offered, and not yet marked.
+    bool documentSent_ = false;                     ///< Its last packet has gone out.
+    std::optional<parcel::IncomingAnswer> answer_;  ///< Announced, and not yet whole.
     Progress progress_;
     int documentCount_ = 0;
     int answerCount_ = 0;

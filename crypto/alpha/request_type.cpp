@@ -9,6 +9,7 @@
 #include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/request.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -31,37 +32,41 @@ platform::certs::Outcome<platform::certs::RequestRecord> readRequestFile(std::st
 EXPORTED contracts::ShowResult _showTask(int /*type*/, std::string_view fileName, std::string_view folder,
                                          std::string_view /*comment*/, bool /*exact*/)
 {
-    if (fileName.empty()) {
-        wxf::wxfWinShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_win);
-        return contracts::ShowResult::Failed;
-    }
-    // The name comes from a queue row, so it may only name a file in that folder.
-    const auto path = platform::joinPlainName(folder, fileName);
-    const auto request =
-        path ? readRequestFile(*path)
-             : platform::certs::Outcome<platform::certs::RequestRecord>(platform::certs::Code::ReadFailed);
-    if (!request) {
-        libraryError(request.code(), "Чтение запроса на сертификат."_win);
-        return contracts::ShowResult::Failed;
-    }
-    providers::showRequestFields(request->subject);
-    return contracts::ShowResult::AsText;
+    return platform::guardExport(contracts::ShowResult::Failed, [&] {
+        if (fileName.empty()) {
+            wxf::wxfWinShowMessage("Для создания сертификата восползуйтесь пуктом меню 'Кодирование'."_win);
+            return contracts::ShowResult::Failed;
+        }
+        // The name comes from a queue row, so it may only name a file in that folder.
+        const auto path = platform::joinPlainName(folder, fileName);
+        const auto request =
+            path ? readRequestFile(*path)
+                 : platform::certs::Outcome<platform::certs::RequestRecord>(platform::certs::Code::ReadFailed);
+        if (!request) {
+            libraryError(request.code(), "Чтение запроса на сертификат."_win);
+            return contracts::ShowResult::Failed;
+        }
+        providers::showRequestFields(request->subject);
+        return contracts::ShowResult::AsText;
+    });
 }
 CHECK_EXPORT(contracts::kShowTask, _showTask);
 
 EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*exact*/, int /*lineLimit*/,
                           const contracts::AddLine& addLine)
 {
-    const auto request = readRequestFile(path);
-    if (!request) {
-        addLine(formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_dos,
-                           platform::certs::number(request.code())));
+    return platform::guardExport(false, [&] {
+        const auto request = readRequestFile(path);
+        if (!request) {
+            addLine(formatText("Ошибка чтения файла сертификата. Код (Message-Pro) %d"_dos,
+                               platform::certs::number(request.code())));
+            return true;
+        }
+        addLine("Запрос на получение сертификата"_dos);
+        addLine(formatText("   Организация '%s'"_dos, WIN2DOS(request->subject.organization)));
+        addLine(formatText("   Имя пользователя '%s'"_dos, WIN2DOS(request->subject.commonName)));
         return true;
-    }
-    addLine("Запрос на получение сертификата"_dos);
-    addLine(formatText("   Организация '%s'"_dos, WIN2DOS(request->subject.organization)));
-    addLine(formatText("   Имя пользователя '%s'"_dos, WIN2DOS(request->subject.commonName)));
-    return true;
+    });
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 

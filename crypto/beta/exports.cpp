@@ -9,6 +9,7 @@
 #include "crypto/providers/shared/module_entry.h"
 #include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 
 namespace sealbeta {
@@ -67,8 +68,10 @@ CHECK_EXPORT(contracts::kShowTask, _showTask);
 EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*exact*/, int /*lineLimit*/,
                           const contracts::AddLine& addLine)
 {
-    quickViewRequest(path, addLine);
-    return true;
+    return platform::guardExport(false, [&] {
+        quickViewRequest(path, addLine);
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 

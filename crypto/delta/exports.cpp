@@ -6,6 +6,7 @@
 #include "crypto/providers/shared/module_entry.h"
 #include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/os/export_guard.h"
 
 namespace sealdelta {
 
@@ -17,7 +18,7 @@ CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 
 EXPORTED std::string _GET_SECTION_KEY()
 {
-    return std::string(kKeySection);
+    return platform::guardExport(std::string(), [] { return std::string(kKeySection); });
 }
 CHECK_EXPORT(contracts::kGetSectionKey, _GET_SECTION_KEY);
 

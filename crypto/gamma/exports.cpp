@@ -9,6 +9,7 @@
 #include "crypto/providers/shared/module_entry.h"
 #include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
+#include "platform/os/export_guard.h"
 
 namespace sealgamma {
 namespace {
@@ -20,19 +21,19 @@ using contracts::CryptoTask;
 
 EXPORTED void _SET_CODE(std::string_view caption, std::string_view /*parameter*/)
 {
-    providers::showSettings(caption, editSettings);
+    platform::guardExport([caption] { providers::showSettings(caption, editSettings); });
 }
 CHECK_EXPORT(contracts::kSetCode, _SET_CODE);
 
 EXPORTED std::string _GET_SECTION_KEY()
 {
-    return std::string(kKeySection);
+    return platform::guardExport(std::string(), [] { return std::string(kKeySection); });
 }
 CHECK_EXPORT(contracts::kGetSectionKey, _GET_SECTION_KEY);
 
 EXPORTED std::string _GET_BANK_SECTION()
 {
-    return std::string(kBankSection);
+    return platform::guardExport(std::string(), [] { return std::string(kBankSection); });
 }
 CHECK_EXPORT(contracts::kGetBankSection, _GET_BANK_SECTION);
 
@@ -42,17 +43,8 @@ EXPORTED void _CODE_FUNC_N(CryptoTask& task, bool verbose)
 }
 CHECK_EXPORT(contracts::kCodeFuncN, _CODE_FUNC_N);
 
-EXPORTED void _CODE_FUNC(CryptoTask& task)
-{
-    _CODE_FUNC_N(task, true);
-}
-CHECK_EXPORT(contracts::kCodeFunc, _CODE_FUNC);
-
-EXPORTED void _CODE_FUNC_NV(CryptoTask& task)
-{
-    _CODE_FUNC_N(task, false);
-}
-CHECK_EXPORT(contracts::kCodeFuncNv, _CODE_FUNC_NV);
+RUN_ENTRY(_CODE_FUNC, contracts::kCodeFunc, std::ignore = runCoding(task, nullptr, true));
+RUN_ENTRY(_CODE_FUNC_NV, contracts::kCodeFuncNv, std::ignore = runCoding(task, nullptr, false));
 
 EXPORTED CryptoKeyPass* _CODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
 {
@@ -61,11 +53,7 @@ EXPORTED CryptoKeyPass* _CODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
 }
 CHECK_EXPORT(contracts::kCodeFuncExt, _CODE_FUNC_EXT);
 
-EXPORTED void _DECODE_FUNC(CryptoTask& task)
-{
-    providers::enterModuleVoid([&task] { std::ignore = runDecoding(task, nullptr); });
-}
-CHECK_EXPORT(contracts::kDecodeFunc, _DECODE_FUNC);
+RUN_ENTRY(_DECODE_FUNC, contracts::kDecodeFunc, std::ignore = runDecoding(task, nullptr));
 
 // `done` tells that the run could not start; no host reads it after decoding.
 EXPORTED void _DECODE_FUNC_EXT(CryptoTask& task, CryptoKeyPass& keyPass)
@@ -113,7 +101,7 @@ CHECK_EXPORT(contracts::kPrintCard, _PRINTCARD);
 
 EXPORTED contracts::KeyDates _GET_KEY_DATE()
 {
-    return keyDatesOfToday();
+    return platform::guardExport(contracts::KeyDates(), [] { return keyDatesOfToday(); });
 }
 CHECK_EXPORT(contracts::kGetKeyDate, _GET_KEY_DATE);
 
@@ -122,7 +110,9 @@ CHECK_EXPORT(contracts::kGetKeyDate, _GET_KEY_DATE);
 EXPORTED int _UKT_SIGN(std::string_view inFile, std::string_view outFile, std::string_view pubDir,
                        std::string_view secDir, const WinText& name, const WinText& password)
 {
-    return signFile({inFile, outFile, pubDir, secDir, name, password});
+    return platform::guardExport<int>(ZBR_FAILED, [&] {
+        return signFile({inFile, outFile, pubDir, secDir, name, password});
+    });
 }
 CHECK_EXPORT(contracts::kUktSign, _UKT_SIGN);
 
@@ -130,34 +120,40 @@ EXPORTED int _UKT_CODE(std::string_view inFile, std::string_view outFile, std::s
                        std::string_view secDir, const WinText& name, const WinText& password,
                        std::span<const WinText> recipients)
 {
-    return encryptFile({inFile, outFile, pubDir, secDir, name, password}, recipients);
+    return platform::guardExport<int>(ZBR_FAILED, [&] {
+        return encryptFile({inFile, outFile, pubDir, secDir, name, password}, recipients);
+    });
 }
 CHECK_EXPORT(contracts::kUktCode, _UKT_CODE);
 
 EXPORTED int _UKT_DECODE(std::string_view inFile, std::string_view outFile, std::string_view pubDir,
                          std::string_view secDir, const WinText& name, const WinText& password, const WinText& sender)
 {
-    return decryptFile({inFile, outFile, pubDir, secDir, name, password}, sender);
+    return platform::guardExport<int>(ZBR_FAILED, [&] {
+        return decryptFile({inFile, outFile, pubDir, secDir, name, password}, sender);
+    });
 }
 CHECK_EXPORT(contracts::kUktDecode, _UKT_DECODE);
 
 EXPORTED int _UKT(int operation, std::string_view inFile, std::string_view outFile, std::string_view pubDir,
                   std::string_view secDir, std::span<const WinText> params)
 {
-    constexpr std::size_t kKeyParams = 2;
-    const WinText none;
-    const WinText& name = params.size() > 0 ? params[0] : none;
-    const WinText& password = params.size() > 1 ? params[1] : none;
-    const auto rest = params.size() > kKeyParams ? params.subspan(kKeyParams) : std::span<const WinText>();
-    switch (static_cast<contracts::FileOperation>(operation)) {
-    case contracts::FileOperation::Encrypt:
-        return _UKT_CODE(inFile, outFile, pubDir, secDir, name, password, rest);
-    case contracts::FileOperation::Decrypt:
-        return _UKT_DECODE(inFile, outFile, pubDir, secDir, name, password, rest.empty() ? none : rest[0]);
-    case contracts::FileOperation::Sign:
-        return _UKT_SIGN(inFile, outFile, pubDir, secDir, name, password);
-    }
-    return -1;
+    return platform::guardExport<int>(ZBR_FAILED, [&] {
+        constexpr std::size_t kKeyParams = 2;
+        const WinText none;
+        const WinText& name = params.size() > 0 ? params[0] : none;
+        const WinText& password = params.size() > 1 ? params[1] : none;
+        const auto rest = params.size() > kKeyParams ? params.subspan(kKeyParams) : std::span<const WinText>();
+        switch (static_cast<contracts::FileOperation>(operation)) {
+        case contracts::FileOperation::Encrypt:
+            return _UKT_CODE(inFile, outFile, pubDir, secDir, name, password, rest);
+        case contracts::FileOperation::Decrypt:
+            return _UKT_DECODE(inFile, outFile, pubDir, secDir, name, password, rest.empty() ? none : rest[0]);
+        case contracts::FileOperation::Sign:
+            return _UKT_SIGN(inFile, outFile, pubDir, secDir, name, password);
+        }
+        return -1;
+    });
 }
 CHECK_EXPORT(contracts::kUkt, _UKT);
 

@@ -3,6 +3,7 @@
 #include "crypto/providers/shared/module_entry.h"
 #include "enrol/classic/dialogs/dialogs.h"
 #include "enrol/classic/request_window.h"
+#include "platform/os/export_guard.h"
 #include "platform/ui/dialog.h"
 #include "view/messages.h"
 
@@ -43,8 +44,10 @@ CHECK_EXPORT(contracts::kShowTask, _showTask);
 EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view /*path*/, bool /*exact*/, int /*lineLimit*/,
                           const contracts::AddLine& addLine)
 {
-    addLine("Запрос на подключение новой организации"_dos);
-    return true;
+    return platform::guardExport(false, [&] {
+        addLine("Запрос на подключение новой организации"_dos);
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 

@@ -11,6 +11,7 @@
 #include "enrol/reply/window/certificate_window.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/paths.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_name.h"
 #include "platform/os/format_text.h"
 #include "platform/ui/dialog.h"
@@ -82,58 +83,62 @@ void describe(int type, std::string_view path, const contracts::AddLine& addLine
 EXPORTED ShowResult _showTask(int type, std::string_view fileName, std::string_view folder, std::string_view comment,
                               bool /*exact*/)
 {
-    if (AnswerType{type} == AnswerType::CipherSwitchConfirmation) {
-        wxf::wxfWinShowMessage("Документ нельзя редактировать."_win);
-        return ShowResult::Failed;
-    }
-    // The name comes from a queue row, so it may only name a file in that folder.
-    const std::optional<std::string> path =
-        fileName.empty() ? std::optional(core::checkPath(folder)) : platform::joinPlainName(folder, fileName);
-    if (!path) {
-        wxf::errMsg(wxf::ErrorText::ReadRequest);
-        return ShowResult::Failed;
-    }
-    auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
-    if (!mainWindow) {
-        wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
-        return ShowResult::Failed;
-    }
+    return platform::guardExport(ShowResult::Failed, [&] {
+        if (AnswerType{type} == AnswerType::CipherSwitchConfirmation) {
+            wxf::wxfWinShowMessage("Документ нельзя редактировать."_win);
+            return ShowResult::Failed;
+        }
+        // The name comes from a queue row, so it may only name a file in that folder.
+        const std::optional<std::string> path =
+            fileName.empty() ? std::optional(core::checkPath(folder)) : platform::joinPlainName(folder, fileName);
+        if (!path) {
+            wxf::errMsg(wxf::ErrorText::ReadRequest);
+            return ShowResult::Failed;
+        }
+        auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
+        if (!mainWindow) {
+            wxf::wxfWinErrorMessage("Ошибка получения ссылки на главное приложение"_win);
+            return ShowResult::Failed;
+        }
 
-    if (AnswerType{type} == AnswerType::CipherSwitchSignal) {
-        if (fileName.empty() || acceptOrigin(originOf(folder, fileName, comment)))
-            applySwitchSignal(*path);
+        if (AnswerType{type} == AnswerType::CipherSwitchSignal) {
+            if (fileName.empty() || acceptOrigin(originOf(folder, fileName, comment)))
+                applySwitchSignal(*path);
+            return ShowResult::Failed;
+        }
+        if (fileName.empty())
+            return ShowResult::Failed;
+        const auto opening = openingOf(type);
+        if (!opening) {
+            wxf::wxfWinErrorMessage("Обработка данного запроса не реализована !"_win);
+            return ShowResult::Failed;
+        }
+        showAnswer(*opening, *path, originOf(folder, fileName, comment), mainWindow());
         return ShowResult::Failed;
-    }
-    if (fileName.empty())
-        return ShowResult::Failed;
-    const auto opening = openingOf(type);
-    if (!opening) {
-        wxf::wxfWinErrorMessage("Обработка данного запроса не реализована !"_win);
-        return ShowResult::Failed;
-    }
-    showAnswer(*opening, *path, originOf(folder, fileName, comment), mainWindow());
-    return ShowResult::Failed;
+    });
 }
 CHECK_EXPORT(contracts::kShowTask, _showTask);
 
 EXPORTED bool _QUICK_VIEW(core::DTable& row, std::string_view path, bool /*exact*/, int /*lineLimit*/,
                           const contracts::AddLine& addLine)
 {
-    const int type = account::QueueRow(row).type();
-    switch (AnswerType{type}) {
-    case AnswerType::CipherSwitchConfirmation:
-        addLine("Подтверждение перехода на новую систему шифрования."_dos);
-        break;
-    case AnswerType::CipherSwitchSignal:
-        addLine("Сигнал перехода на новую систему шифрования"_dos);
-        break;
-    case AnswerType::BankCertificateUpdate:
-        addLine("Обновление сертификата банка"_dos);
-        break;
-    default:
-        describe(type, path, addLine);
-    }
-    return true;
+    return platform::guardExport(false, [&] {
+        const int type = account::QueueRow(row).type();
+        switch (AnswerType{type}) {
+        case AnswerType::CipherSwitchConfirmation:
+            addLine("Подтверждение перехода на новую систему шифрования."_dos);
+            break;
+        case AnswerType::CipherSwitchSignal:
+            addLine("Сигнал перехода на новую систему шифрования"_dos);
+            break;
+        case AnswerType::BankCertificateUpdate:
+            addLine("Обновление сертификата банка"_dos);
+            break;
+        default:
+            describe(type, path, addLine);
+        }
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 

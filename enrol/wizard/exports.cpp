@@ -4,9 +4,11 @@
 
 EXPORTED int runWizard(int mode)
 {
-    if (mode < 0 || mode > static_cast<int>(enrolwizard::WizardMode::ScheduledKeyChange))
-        return 0;
-    return providers::enterModule([mode] { return enrolwizard::runWizard(mode, enrolwizard::wizardPages()); });
+    return providers::enterModule([mode] {
+        if (mode < 0 || mode > static_cast<int>(enrolwizard::WizardMode::ScheduledKeyChange))
+            return 0;
+        return enrolwizard::runWizard(mode, enrolwizard::wizardPages());
+    });
 }
 CHECK_EXPORT(contracts::kRunWizard, runWizard);
 

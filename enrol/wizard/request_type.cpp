@@ -8,6 +8,7 @@
 #include "enrol/wizard/opened_letter.h"
 #include "enrol/wizard/request_forms.h"
 #include "enrol/wizard/request_viewer.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_name.h"
 #include "view/messages.h"
 
@@ -39,8 +40,10 @@ CHECK_EXPORT(contracts::kShowTask, _showTask);
 EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view /*path*/, bool /*exact*/, int /*lineLimit*/,
                           const contracts::AddLine& addLine)
 {
-    addLine("Мастерский запрос"_dos);
-    return true;
+    return platform::guardExport(false, [&] {
+        addLine("Мастерский запрос"_dos);
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 

@@ -1,6 +1,7 @@
 #include "comm/modem/exchange_line.h"
 #include "comm/modem/file_transfer.h"
 #include "comm/modem/tests/scripted_line.h"
+#include "comm/modem/wire/frames.h"
 #include "tests/support/folders.h"
 #include "tests/support/scripted_bank/scripted_bank.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-class OlderBlocks : public testing::Test, protected test::RecordingSession {
+class FileSending : public testing::Test, protected test::RecordingSession {
 protected:
     std::string send(std::string_view bytes, std::string input, dialink::Transfer expected)
     {
@@ -24,6 +25,26 @@ protected:
     dialink::LineSettings settings;
     std::atomic<bool> cancelled = false;
 };
+
+using OlderBlocks = FileSending;
+
+TEST_F(FileSending, EndsEachPhaseWithASilentReceiverAsTheProtocolCountsIt)
+{
+    modemwire::FrameWriter writer;
+    const std::string ready = writer.hexHeader({modemwire::Frame::ZRINIT});
+    const std::string fromStart = writer.hexHeader({modemwire::Frame::ZRPOS});
+    const struct {
+        std::string answers;
+        dialink::Transfer expected;
+    } cases[] = {
+        {"", dialink::Transfer::TimedOut},                          // before the receiver is ready
+        {ready, dialink::Transfer::TimedOut},                       // after the file offer
+        {ready + fromStart, dialink::Transfer::Cancelled},          // amid the data
+        {ready + ready + fromStart, dialink::Transfer::Cancelled},  // a second ZRINIT only waits on
+    };
+    for (const auto& [answers, expected] : cases)
+        (void)send("short", answers, expected);
+}
 
 TEST_F(OlderBlocks, FollowTheHeaderBlockAndEndWithAnAcknowledgedEot)
 {

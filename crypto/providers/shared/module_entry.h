@@ -1,10 +1,11 @@
 #pragma once
 
 // How a crypto module's exports begin: on the interface thread, where its windows belong, as a transport may call from
-// the session's thread, and with no exception let out of the library.
+// the session's thread, and through the guard of every export.
 
 #include "contracts/crypto_module.h"
 #include "kernel/data/binding/export.h"
+#include "platform/os/export_guard.h"
 #include "platform/ui/ui_thread.h"
 #include "view/messages.h"
 
@@ -15,20 +16,15 @@ namespace providers {
 template <class Work>
 auto enterModule(const Work& work)
 {
-    decltype(work()) result{};
-    ui::runOnUiThread([&] {
-        try {
-            result = work();
-        } catch (const std::exception& error) {
-            wxf::wxfErrorMessage(platform::dosFromUtf8(error.what()));
-        }
-    });
+    using Result = decltype(work());
+    Result result{};
+    ui::runOnUiThread([&] { result = platform::guardExport(Result{}, work); });
     return result;
 }
 
 inline void enterModuleVoid(const std::function<void()>& work)
 {
-    enterModule([&] { return work(), true; });
+    ui::runOnUiThread([&] { platform::guardExport(work); });
 }
 
 }  // namespace providers

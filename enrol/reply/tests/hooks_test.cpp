@@ -220,6 +220,15 @@ TEST_F(Hooks, DescribeEachAnswerInTheQuickView)
     EXPECT_THAT(quickView(letterOfTwo, 274), ElementsAre("???"));
 }
 
+TEST_F(Hooks, LetNothingThatTheDescriptionThrowsOutOfTheLibrary)
+{
+    const std::string name = receive(answerOf(threeCertificates()), 269);
+    const auto overflowing = [](std::string_view) -> void { throw std::length_error("Список строк переполнен"); };
+    EXPECT_FALSE(hook(contracts::kQuickView)(queue(account::QueueBase::Incoming), folder.path(kReceive + name), true, 0,
+                                             overflowing));
+    EXPECT_THAT(boxes.errors, ElementsAre("Список строк переполнен"));
+}
+
 TEST_F(Hooks, OpenNeitherTheReadinessMessageNorAnUnknownAnswer)
 {
     EXPECT_EQ(open(272, "missing.dat"), contracts::ShowResult::Failed);

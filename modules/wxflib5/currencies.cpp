@@ -1,7 +1,7 @@
 #include "view/currencies.h"
 
 #include "kernel/script/owned_objects.h"
-#include "view/wxflib5/functions.h"
+#include "modules/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

@@ -3,12 +3,12 @@
 #include "comm/parcel/parcel.h"
 #include "comm/parcel/partial_file.h"
 
-namespace tcplink {
+namespace parcel {
 
-/// A file that the bank has announced. Nothing in the announcement is trusted. Everything here throws parcel::Failure.
+/// A file that the bank has announced. Nothing in the announcement is trusted. Everything here throws Failure.
 class IncomingAnswer {
 public:
-    IncomingAnswer(const parcel::Header& announcement, const std::string& receiveFolder);
+    IncomingAnswer(const Header& announcement, const std::string& receiveFolder);
 
     [[nodiscard]] const std::string& comment() const { return comment_; }
     [[nodiscard]] std::int64_t announcedSize() const { return size_; }
@@ -25,12 +25,12 @@ private:
     [[nodiscard]] bool takeAnnouncedName() const;
     [[nodiscard]] std::string takeNewName() const;
 
-    parcel::Header announcement_;
+    Header announcement_;
     std::string folder_;
     std::string name_;
     std::int64_t size_;
     std::string comment_;
-    parcel::PartialFile partial_;
+    PartialFile partial_;
 };
 
-}  // namespace tcplink
+}  // namespace parcel

@@ -1,4 +1,4 @@
-#include "comm/tcp/incoming_answer.h"
+#include "comm/parcel/incoming_answer.h"
 
 #include "comm/parcel/vocabulary.h"
 #include "contracts/transport.h"
@@ -11,11 +11,8 @@
 
 #include <algorithm>
 
-namespace tcplink {
+namespace parcel {
 namespace {
-
-namespace item = parcel::item;
-using parcel::Failure;
 
 /// A queue row holds 12 characters, and the decoded file is named "_" + name.
 constexpr std::size_t kLongestName = 11;
@@ -23,7 +20,7 @@ constexpr std::size_t kLongestName = 11;
 constexpr std::string_view kCompanionStatus = "1";
 constexpr std::string_view kArchiveStatus = "2";
 
-std::string announcedName(const parcel::Header& announcement)
+std::string announcedName(const Header& announcement)
 {
     const auto file = announcement.find(item::kFile);
     if (!file)
@@ -34,7 +31,7 @@ std::string announcedName(const parcel::Header& announcement)
     return name;
 }
 
-std::int64_t sizeOf(const parcel::Header& announcement)
+std::int64_t sizeOf(const Header& announcement)
 {
     const auto size = announcement.number(item::kBinLength);
     if (!size)
@@ -58,7 +55,7 @@ std::string asField(std::string value, std::string_view whenEmpty = {})
 
 }  // namespace
 
-IncomingAnswer::IncomingAnswer(const parcel::Header& announcement, const std::string& receiveFolder)
+IncomingAnswer::IncomingAnswer(const Header& announcement, const std::string& receiveFolder)
     : announcement_(announcement), folder_(receiveFolder), name_(announcedName(announcement)),
       size_(sizeOf(announcement)),
       comment_(asField(WIN2DOS(WinText::fromBytes(announcement.value(item::kComment))), contracts::kNoValue)),
@@ -102,4 +99,4 @@ std::string IncomingAnswer::takeNewName() const
     return core::getFileName(*path);
 }
 
-}  // namespace tcplink
+}  // namespace parcel

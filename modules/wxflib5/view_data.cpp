@@ -1,9 +1,9 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/text/line_param.h"
+#include "modules/wxflib5/functions.h"
 #include "view/controls.h"
 #include "view/field_references.h"
 #include "view/session.h"
-#include "view/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

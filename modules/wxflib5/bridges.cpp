@@ -4,8 +4,8 @@
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
 #include "kernel/data/values/data_container.h"
+#include "modules/wxflib5/functions.h"
 #include "view/host.h"
-#include "view/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

@@ -1,11 +1,11 @@
 #include "view/session.h"
 
 #include "kernel/data/taskfile/simple_task.h"
+#include "modules/wxflib5/functions.h"
 #include "view/counters.h"
 #include "view/messages.h"
 #include "view/templates.h"
 #include "view/views.h"
-#include "view/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

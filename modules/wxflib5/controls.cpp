@@ -2,9 +2,9 @@
 
 #include "kernel/data/taskfile/simple_section.h"
 #include "kernel/data/values/characters.h"
+#include "modules/wxflib5/functions.h"
 #include "view/list_fields.h"
 #include "view/session.h"
-#include "view/wxflib5/functions.h"
 
 namespace wxflib5 {
 namespace {

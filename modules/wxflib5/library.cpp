@@ -1,7 +1,7 @@
 #include "contracts/document_lists.h"
+#include "modules/wxflib5/functions.h"
 #include "view/currencies.h"
 #include "view/form.h"
-#include "view/wxflib5/functions.h"
 
 EXPORTED int _QOL_REGISTRATION(core::VarTable& table)
 {

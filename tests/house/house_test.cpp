@@ -1,0 +1,140 @@
+// The rules of the house, read from the code itself: every include points down or stays on its floor, the two
+// transports share only what lies below them, and every export of a plug-in runs through the export guard.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = DESK_SOURCE_DIR;
+
+/// The floors from the ground up, as docs/architecture.md draws them; what no floor names is not the product's.
+const std::map<std::string, int> kFloors{
+    {"platform", 0}, {"kernel", 1},     {"account", 2},   {"view", 3},    {"contracts", 4},
+    {"shell", 5},    {"formplayer", 5}, {"documents", 5}, {"modules", 5}, {"comm", 5},
+    {"crypto", 5},   {"enrol", 5},      {"drivers", 5},   {"tools", 5},
+};
+constexpr int kNotTheProducts = 6;
+
+int floorOf(const std::string& relative)
+{
+    const auto floor = kFloors.find(relative.substr(0, relative.find('/')));
+    return floor == kFloors.end() ? kNotTheProducts : floor->second;
+}
+
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The product's sources by their paths below the checkout, without tests.
+std::map<std::string, std::string> productSources()
+{
+    std::map<std::string, std::string> sources;
+    for (const auto& [folder, floor] : kFloors)
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
+            const std::string relative = fs::relative(entry.path(), kSource).generic_string();
+            const auto extension = entry.path().extension();
+            if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp") &&
+                relative.find("/tests/") == std::string::npos)
+                sources[relative] = contentOf(entry.path());
+        }
+    return sources;
+}
+
+std::vector<std::string> includesOf(const std::string& text)
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re", std::regex::multiline);
+    std::vector<std::string> found;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), include); match != std::sregex_iterator(); ++match)
+        found.push_back((*match)[1]);
+    return found;
+}
+
+bool within(const std::string& path, std::string_view folder)
+{
+    return path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/';
+}
+
+TEST(House, EveryIncludePointsDownOrStaysOnItsFloor)
+{
+    std::vector<std::string> upwards;
+    for (const auto& [path, text] : productSources())
+        for (const std::string& included : includesOf(text))
+            if (floorOf(included) > floorOf(path))
+                upwards.push_back(path + " -> " + included);
+    EXPECT_THAT(upwards, testing::IsEmpty());
+}
+
+TEST(House, NeitherTransportIncludesTheOther)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> apart{
+        {"comm/modem", "comm/tcp"}, {"comm/modem", "comm/netlink"}, {"comm/modem", "comm/netlinkb"},
+        {"comm/tcp", "comm/modem"}, {"comm/netlink", "comm/modem"}, {"comm/netlinkb", "comm/modem"},
+    };
+    std::vector<std::string> crossing;
+    for (const auto& [path, text] : productSources())
+        for (const std::string& included : includesOf(text))
+            for (const auto& [from, to] : apart)
+                if (within(path, from) && within(included, to))
+                    crossing.push_back(path + " -> " + included);
+    EXPECT_THAT(crossing, testing::IsEmpty());
+}
+
+/// The names of the functions that a source defines with EXPORTED, each with the first statement of its body.
+std::vector<std::pair<std::string, std::string>> exportsOf(const std::string& text)
+{
+    static const std::regex exported(R"(^EXPORTED\b)", std::regex::multiline);
+    static const std::regex name(R"((\w+)\s*\()");
+    std::vector<std::pair<std::string, std::string>> found;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), exported); match != std::sregex_iterator();
+         ++match) {
+        const std::size_t start = match->position() + match->length();
+        const std::size_t end = text.find_first_of(";{", start);
+        if (end == std::string::npos || text[end] == ';')
+            continue;  // a declaration
+        std::smatch named;
+        const std::string signature = text.substr(start, end - start);
+        if (!std::regex_search(signature, named, name))
+            continue;
+        const std::size_t body = text.find_first_not_of(" \n", end + 1);
+        found.emplace_back(named[1], text.substr(body, text.find_first_of(";\n", body) - body));
+    }
+    return found;
+}
+
+// Exports that only hand over to another export of the same file are guarded by that one.
+TEST(House, EveryExportOfAPlugInRunsThroughTheGuard)
+{
+    // The functions that enter platform/os/export_guard.h themselves.
+    const std::set<std::string> entries{"guardExport", "enterModule", "enterModuleVoid", "showSettings"};
+    static const std::regex entered(R"(^(return\s+|[^=;(){}]*=\s*)?(\w+::)*(\w+)\s*[(<])");
+    std::vector<std::string> bypassing;
+    for (const auto& [path, text] : productSources()) {
+        if (!within(path, "crypto") && !within(path, "enrol"))
+            continue;
+        const auto exports = exportsOf(text);
+        std::set<std::string> names;
+        for (const auto& [name, first] : exports)
+            names.insert(name);
+        for (const auto& [name, first] : exports) {
+            std::smatch call;
+            if (!std::regex_search(first, call, entered) || (!entries.contains(call[3]) && !names.contains(call[3])))
+                bypassing.push_back(path + ": " + name + ": " + first);
+        }
+    }
+    EXPECT_THAT(bypassing, testing::IsEmpty());
+}
+
+}  // namespace
