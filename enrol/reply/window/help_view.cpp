@@ -40,10 +40,15 @@ std::optional<QImage> embeddedPicture(const QUrl& name)
 
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    QImageReader reader(&source);
+    // The kind is told by the first bytes alone. A vector picture's reader opens the pictures it names as soon as it is
+    // asked its size, so no other reader may see the bytes.
+    const QByteArray format = QImageReader::imageFormat(&source);
+    if (!isPixelFormat(format))
+        return std::nullopt;
+    QImageReader reader(&source, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (!isPixelFormat(reader.format()) || !size.isValid() || size.width() > kLargestPictureSide ||
-        size.height() > kLargestPictureSide)
+    if (!size.isValid() || size.width() > kLargestPictureSide || size.height() > kLargestPictureSide)
         return std::nullopt;
     QImage picture = reader.read();
     if (picture.isNull())
