@@ -394,6 +394,26 @@ TEST_F(Hooks, CutABanksPageBeyondItsLimit)
     open(269, receive(answerOf(entries), 269));
 }
 
+TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
+{
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string page;
+        for (int time = 0; time < times; ++time)
+            page += piece;
+        return page;
+    };
+    // Each table inside a table doubles the time of the layout; every element adds to the reading of all.
+    for (const std::string& markup : {repeated("<table><tr><td>", 40), repeated("<b>", 60'000)}) {
+        std::vector<Entry> entries = threeCertificates();
+        entries.back().second = markup + "Установите сертификат"_win.bytes();
+        script.then([&](QWidget& window) {
+            EXPECT_EQ(window.findChild<QTextBrowser*>()->toPlainText(), "Установите сертификат");
+            test::clickButton(window, "Выход");
+        });
+        open(269, receive(answerOf(entries), 269));
+    }
+}
+
 TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)
 {
     const std::string settings =
