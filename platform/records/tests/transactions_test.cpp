@@ -73,6 +73,16 @@ protected:
         change(one, two);
     }
 
+    /// After a kill: what another program saw, and what the files hold now, is every file old or every file new.
+    void expectWhole(bool ended, const std::vector<std::string>& seen, const std::vector<std::string>& after)
+    {
+        EXPECT_EQ(contents(), seen);
+        if (ended)
+            EXPECT_EQ(seen, after);
+        else
+            EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+    }
+
     bool leftovers(std::string_view part) const
     {
         for (const auto& item : std::filesystem::directory_iterator(folder.path()))
@@ -206,11 +216,7 @@ TEST_F(Transactions, AKillAtAnyWriteOrSyncOfTheEndLeavesEveryFileOldOrEveryFileN
                 const std::vector<std::string> seen = seenBy(readers);
                 readers[0].reset();
                 readers[1].reset();
-                EXPECT_EQ(contents(), seen);
-                if (ended)
-                    EXPECT_EQ(seen, after);
-                else
-                    EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+                expectWhole(ended, seen, after);
             },
     });
     EXPECT_GT(points, 10);
@@ -259,11 +265,7 @@ TEST_F(Transactions, AKillAtAnyPointOfAnEndOverThreeFilesLeavesThemAllOldOrAllNe
         .check =
             [&](bool ended) {
                 const std::vector<std::string> seen = backwards();
-                EXPECT_EQ(contents(), seen);
-                if (ended)
-                    EXPECT_EQ(seen, after);
-                else
-                    EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+                expectWhole(ended, seen, after);
             },
     });
     EXPECT_GT(points, 10);
