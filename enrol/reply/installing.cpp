@@ -256,11 +256,12 @@ bool installBankCertificate(CertificateAnswer& answer)
     for (const Scratch& authority : certificates.authorities)
         if (copyAuthority(authority->path(), *signer) != 0)
             return false;
-    const bool bankInstalled = copyBank(certificates.bank->path()).code == 0;
-    if (bankInstalled)
-        wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
+    // A failure is told by the module alone.
+    if (copyBank(certificates.bank->path()).code != 0)
+        return false;
+    wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
     wxf::wxfWinShowMessage("Сертификат авторитета установлен на ключевой носитель."_win);
-    return bankInstalled;
+    return true;
 }
 
 }  // namespace enrolreply

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -336,7 +337,12 @@ TEST_F(Hooks, ShowTheBanksPageWithItsOwnPicturesOnlyAndOpenNothingThatItNames)
     const QColor own = Qt::green;  // embedded in the page
     const QColor local = Qt::magenta;
     const std::string picture = folder.write("secret.png", squareOf(local, 24).toStdString());
-    SilentPipes pipes({folder.path("pipe.png"), folder.path("pipe.css"), folder.path("import.css")});
+    SilentPipes pipes(
+        {folder.path("pipe.png"), folder.path("pipe.css"), folder.path("import.css"), folder.path("vector.png")});
+    // A vector picture names a picture of its own, which its reader would open as soon as it is asked its size.
+    const QByteArray vector = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+                              " width=\"24\" height=\"24\"><image width=\"24\" height=\"24\" xlink:href=\"" +
+                              QFile::encodeName(QString::fromStdString(folder.path("vector.png"))) + "\"/></svg>";
     const QString fileUrl = QUrl::fromLocalFile(QString::fromStdString(picture)).toString();
     const QString relative =
         QString::fromStdString(std::filesystem::relative(picture, std::filesystem::current_path()).string());
@@ -352,7 +358,9 @@ TEST_F(Hooks, ShowTheBanksPageWithItsOwnPicturesOnlyAndOpenNothingThatItNames)
         QUrl::fromLocalFile(QString::fromStdString(folder.path("pipe.png"))).toString() +
         "\"></p><table background=\"" + fileUrl + "\"><tr><td style=\"background-image: url(" + fileUrl +
         ")\">затем сообщите о готовности.</td></tr></table>"
-        "<p><img src=\"https://bank.invalid/logo.png\"><img src=\"qrc:/icons/app.png\"></p></body></html>";
+        "<p><img src=\"https://bank.invalid/logo.png\"><img src=\"qrc:/icons/app.png\"><img "
+        "src=\"data:image/svg+xml;base64," +
+        vector.toBase64() + "\"><img src=\"data:image/png;base64," + vector.toBase64() + "\"></p></body></html>";
     std::vector<Entry> entries = threeCertificates();
     entries.back().second = platform::winFromUtf8(page.toStdString()).bytes();
     const std::string name = receive(answerOf(entries), 269);
@@ -393,6 +401,26 @@ TEST_F(Hooks, CutABanksPageBeyondItsLimit)
         test::clickButton(window, "Выход");
     });
     open(269, receive(answerOf(entries), 269));
+}
+
+TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
+{
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string page;
+        for (int time = 0; time < times; ++time)
+            page += piece;
+        return page;
+    };
+    // Each table inside a table doubles the time of the layout; every element adds to the reading of all.
+    for (const std::string& markup : {repeated("<table><tr><td>", 40), repeated("<b>", 60'000)}) {
+        std::vector<Entry> entries = threeCertificates();
+        entries.back().second = markup + "Установите сертификат"_win.bytes();
+        script.then([&](QWidget& window) {
+            EXPECT_EQ(window.findChild<QTextBrowser*>()->toPlainText(), "Установите сертификат");
+            test::clickButton(window, "Выход");
+        });
+        open(269, receive(answerOf(entries), 269));
+    }
 }
 
 TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)

@@ -347,6 +347,20 @@ TEST_F(Installing, PutsTheAuthorityOnTheCarrierBeforeTheBanksNewCertificate)
     EXPECT_EQ(installation().bankCert, "cert0000.pem");
 }
 
+TEST_F(Installing, AddsNoWordOfTheAuthorityToTheModulesOwnWhenTheBanksNewCertificateFails)
+{
+    account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);
+    ASSERT_TRUE(account::saveSettings());
+    const auto update =
+        opened({{"bank.pem", newBankCertificate()}, {"cacert.pem", authorityPem()}}, 275, WindowMode::BankCertificate);
+    pickDirector();
+    std::filesystem::remove(folder.path(kUser + "zbr.ini"));
+    std::filesystem::create_directory(folder.path(kUser + "zbr.ini"));  // the bank's certificate cannot be recorded
+
+    EXPECT_FALSE(installBankCertificate(*update));
+    EXPECT_THAT(boxes.messages, IsEmpty());
+}
+
 TEST_F(Installing, PutsNoBankCertificateWhereTheAuthorityCouldNotGo)
 {
     account::getZBR_INIT()->get("KeyMP")->at(0)->add("StatRSA", 8);

@@ -7,7 +7,10 @@
 #include <QImageReader>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string>
 
 namespace enrolreply {
 namespace {
@@ -40,10 +43,15 @@ std::optional<QImage> embeddedPicture(const QUrl& name)
 
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    QImageReader reader(&source);
+    // The kind is told by the first bytes alone. A vector picture's reader opens the pictures it names as soon as it is
+    // asked its size, so no other reader may see the bytes.
+    const QByteArray format = QImageReader::imageFormat(&source);
+    if (!isPixelFormat(format))
+        return std::nullopt;
+    QImageReader reader(&source, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (!isPixelFormat(reader.format()) || !size.isValid() || size.width() > kLargestPictureSide ||
-        size.height() > kLargestPictureSide)
+    if (!size.isValid() || size.width() > kLargestPictureSide || size.height() > kLargestPictureSide)
         return std::nullopt;
     QImage picture = reader.read();
     if (picture.isNull())
@@ -63,6 +71,51 @@ QVariant refused(int type)
     return QString();
 }
 
+bool isNameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+/// The page without its markup, as text, read by our own single pass.
+std::string bareText(std::string_view page)
+{
+    std::string text;
+    for (std::size_t at = 0; at < page.size();) {
+        if (page[at] != '<') {
+            text += page[at++];
+            continue;
+        }
+        const std::size_t end = page.find('>', at);
+        if (end == page.npos)
+            break;
+        at = end + 1;
+    }
+    return text;
+}
+
+/// Whether the page is one that the HTML reader reads and lays out in a moment: few enough elements, and tables
+/// nested no deeper than a page needs.
+bool isModest(std::string_view page)
+{
+    int elements = 0;
+    int tables = 0;
+    for (std::size_t at = page.find('<'); at != page.npos; at = page.find('<', at + 1)) {
+        const bool closing = at + 1 < page.size() && page[at + 1] == '/';
+        std::size_t name = at + (closing ? 2 : 1);
+        std::string word;
+        for (; name < page.size() && isNameCharacter(page[name]) && word.size() < 8; ++name)
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(page[name])));
+        if (word.empty())
+            continue;
+        if (!closing && ++elements > HelpView::kMostElements)
+            return false;
+        if (word == "table" && (closing ? --tables : ++tables) > HelpView::kDeepestTables)
+            return false;
+        tables = std::max(tables, 0);
+    }
+    return true;
+}
+
 }  // namespace
 
 HelpView::HelpView(QWidget* parent) : QTextBrowser(parent)
@@ -78,7 +131,10 @@ HelpView::HelpView(QWidget* parent) : QTextBrowser(parent)
 void HelpView::showPage(const std::string& cp1251Html)
 {
     const std::string_view page = std::string_view(cp1251Html).substr(0, kPageLimit);
-    setHtml(ui::toQString(WinText::fromBytes(page)));
+    if (isModest(page))
+        setHtml(ui::toQString(WinText::fromBytes(page)));
+    else
+        setPlainText(ui::toQString(WinText::fromBytes(bareText(page))));
 }
 
 QVariant HelpView::loadResource(int type, const QUrl& name)

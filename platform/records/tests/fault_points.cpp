@@ -19,6 +19,7 @@ constexpr int kMostPoints = 5000;
 constexpr int kDied = 86;
 
 int eventsLeft = 0;
+std::function<void()> pausing;
 
 bool isFile(int descriptor)
 {
@@ -28,8 +29,11 @@ bool isFile(int descriptor)
 
 void event(bool ofFile)
 {
-    if (eventsLeft > 0 && ofFile && --eventsLeft == 0)
-        std::_Exit(kDied);
+    if (eventsLeft > 0 && ofFile && --eventsLeft == 0) {
+        if (!pausing)
+            std::_Exit(kDied);
+        pausing();
+    }
 }
 
 template <typename Function>
@@ -43,6 +47,13 @@ Function next(const char* name)
 void dieAtFileEvent(int count)
 {
     eventsLeft = count;
+    pausing = nullptr;
+}
+
+void pauseAtFileEvent(int count, std::function<void()> pause)
+{
+    eventsLeft = count;
+    pausing = std::move(pause);
 }
 
 int runAtEachKillPoint(const KillPoints& points)

@@ -10,6 +10,10 @@ namespace records::test {
 /// that call is made. SQLite's calls are caught as well as the process's own.
 void dieAtFileEvent(int count);
 
+/// The same, but that at the `count`th event it calls `pause` and then makes the call, as if the process had only
+/// been slow there. `pause` must not write to a file.
+void pauseAtFileEvent(int count, std::function<void()> pause);
+
 /// One transaction run again and again in a second process that dies at its first, second, third ... write or sync,
 /// until a run ends by itself.
 struct KillPoints {

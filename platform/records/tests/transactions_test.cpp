@@ -31,7 +31,7 @@ protected:
     {
         for (const auto& item : std::filesystem::directory_iterator(folder.path()))
             std::filesystem::remove(item.path());
-        for (const std::string& path : {first, second}) {
+        for (const std::string& path : files) {
             RecordFile maker(path);
             ASSERT_EQ(maker.create(creationBlock(16, {{.position = 1, .length = 12}, {.position = 13, .length = 4}})),
                       status::kOk);
@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> contents()
     {
         std::vector<std::string> all;
-        for (const std::string& path : {first, second}) {
+        for (const std::string& path : files) {
             RecordFile reader(path);
             EXPECT_EQ(reader.open(open_mode::kReadOnly), status::kOk);
             for (const std::string& record : reader.walk())
@@ -73,6 +73,16 @@ protected:
         change(one, two);
     }
 
+    /// After a kill: what another program saw, and what the files hold now, is every file old or every file new.
+    void expectWhole(bool ended, const std::vector<std::string>& seen, const std::vector<std::string>& after)
+    {
+        EXPECT_EQ(contents(), seen);
+        if (ended)
+            EXPECT_EQ(seen, after);
+        else
+            EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+    }
+
     bool leftovers(std::string_view part) const
     {
         for (const auto& item : std::filesystem::directory_iterator(folder.path()))
@@ -84,6 +94,7 @@ protected:
     const ::test::TempFolder folder;
     const std::string first = folder.path("ONE.DAT");
     const std::string second = folder.path("TWO.DAT");
+    std::vector<std::string> files{first, second};
     std::vector<std::string> before;
 };
 
@@ -205,13 +216,122 @@ TEST_F(Transactions, AKillAtAnyWriteOrSyncOfTheEndLeavesEveryFileOldOrEveryFileN
                 const std::vector<std::string> seen = seenBy(readers);
                 readers[0].reset();
                 readers[1].reset();
-                EXPECT_EQ(contents(), seen);
-                if (ended)
-                    EXPECT_EQ(seen, after);
-                else
-                    EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
+                expectWhole(ended, seen, after);
             },
     });
+    EXPECT_GT(points, 10);
+}
+
+TEST_F(Transactions, AKillAtAnyPointOfAnEndOverThreeFilesLeavesThemAllOldOrAllNew)
+{
+    const std::string third = folder.path("SIX.DAT");
+    files.push_back(third);
+    makeFiles();
+    before = contents();
+    const auto transact = [&](int killAt) {
+        RecordFile one(first);
+        RecordFile two(second);
+        beginWithALateFile(one, two);
+        RecordFile three(third);
+        EXPECT_EQ(three.open(), status::kOk);
+        EXPECT_EQ(three.insert(entry("late", 7)), status::kOk);
+        dieAtFileEvent(killAt);
+        const int ended = transaction(op::kEndTransaction);
+        dieAtFileEvent(0);
+        return ended == status::kOk;
+    };
+    {
+        ::test::SecondProcess whole([&](::test::Peer&) { return transact(0); });
+        ASSERT_TRUE(whole.finish());
+    }
+    const std::vector<std::string> after = contents();
+    ASSERT_NE(after, before);
+
+    // The next program to come uses the files from the last to be committed to the first, one at a time.
+    const auto backwards = [&] {
+        std::vector<std::string> all;
+        for (auto path = files.rbegin(); path != files.rend(); ++path) {
+            RecordFile reader(*path);
+            EXPECT_EQ(reader.open(), status::kOk);
+            auto records = reader.walk();
+            for (auto record = records.rbegin(); record != records.rend(); ++record)
+                all.insert(all.begin(), path->substr(path->size() - 5) + *record);
+        }
+        return all;
+    };
+    const int points = runAtEachKillPoint({
+        .prepare = [&] { makeFiles(); },
+        .run = transact,
+        .check =
+            [&](bool ended) {
+                const std::vector<std::string> seen = backwards();
+                expectWhole(ended, seen, after);
+            },
+    });
+    EXPECT_GT(points, 10);
+}
+
+TEST_F(Transactions, NoOtherProgramReadsAFileThatACommitOverSeveralHasWrittenUntilTheCommitIsWhole)
+{
+    // What another program reads of a file, through SQLite alone and without waiting; nothing when it must wait. Like
+    // any program that may write, it plays back a journal that it finds hot.
+    const auto peek = [](const std::string& path) -> std::optional<std::string> {
+        sqlite3* db = nullptr;
+        std::optional<std::string> seen;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_exec(
+                db, "SELECT group_concat(hex(data), ' ') FROM records",
+                [](void* into, int, char** values, char**) {
+                    *static_cast<std::optional<std::string>*>(into) = values[0] ? values[0] : "";
+                    return 0;
+                },
+                &seen, nullptr);
+        }
+        sqlite3_close(db);
+        return seen;
+    };
+    const auto commit = [&](int pauseAt) {
+        return ::test::SecondProcess([&, pauseAt](::test::Peer& test) {
+            RecordFile one(first);
+            RecordFile two(second);
+            beginWithALateFile(one, two);
+            bool paused = false;
+            pauseAtFileEvent(pauseAt, [&] {
+                paused = true;
+                test.signal();
+                test.await();
+            });
+            EXPECT_EQ(transaction(op::kEndTransaction), status::kOk);
+            dieAtFileEvent(0);
+            if (!paused)
+                test.signal();
+            test.await();
+            return paused;
+        });
+    };
+    const std::optional<std::string> old[2] = {peek(first), peek(second)};
+    ASSERT_TRUE(old[0] && old[1]);
+    {
+        auto whole = commit(0);
+        ASSERT_TRUE(whole.await());
+        EXPECT_FALSE(whole.finish());  // it never paused
+    }
+    const std::vector<std::string> after = contents();
+    const std::optional<std::string> changed[2] = {peek(first), peek(second)};
+
+    // At each write, sync and deletion of the end, another program tries to read both files.
+    int points = 0;
+    for (bool paused = true; paused; ++points) {
+        makeFiles();
+        auto committer = commit(points + 1);
+        ASSERT_TRUE(committer.await());
+        const std::optional<std::string> seen[2] = {peek(first), peek(second)};
+        committer.signal();
+        paused = committer.finish();
+        for (int file = 0; file < 2 && paused; ++file)
+            EXPECT_TRUE(!seen[file] || seen[file] == old[file] || seen[file] == changed[file]) << "at point " << points;
+        ASSERT_EQ(contents(), after) << "at point " << points + 1;
+    }
     EXPECT_GT(points, 10);
 }
 
