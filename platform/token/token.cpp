@@ -1,11 +1,9 @@
 #include "platform/token/token.h"
 
-#include "platform/gost/gcrypt_start.h"
+#include "platform/gost/key_derivation.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/random.h"
-
-#include <gcrypt.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,12 +30,7 @@ std::string hexOf(std::string_view bytes)
 
 std::optional<std::string> passwordHash(std::string_view password, std::string_view salt)
 {
-    gost::startGcrypt();
-    std::string hash(kHashSize, '\0');
-    if (gcry_kdf_derive(password.data(), password.size(), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, salt.data(), salt.size(),
-                        kIterations, hash.size(), hash.data()) != 0)
-        return std::nullopt;
-    return hash;
+    return gost::deriveKey(gost::Derivation::Pbkdf2Sha256, password, salt, kIterations, kHashSize);
 }
 
 std::string numbered(std::uint32_t number)
