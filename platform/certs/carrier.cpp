@@ -15,8 +15,6 @@
 namespace platform::certs {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "etoken:\\";
-
 std::mutex folderLock;
 CarrierFolders configured;
 
@@ -38,7 +36,8 @@ bool startsWithFolded(std::string_view text, std::string_view prefix)
 bool sameCarrier(const std::string& first, const std::string& second)
 {
     if (isTokenPath(first) || isTokenPath(second))
-        return isTokenPath(first) && isTokenPath(second) && tokenNumbers(first) == tokenNumbers(second);
+        return isTokenPath(first) && isTokenPath(second) &&
+               token::tokenPathNumbers(first) == token::tokenPathNumbers(second);
     return isSameFile(first, second);
 }
 
@@ -99,11 +98,6 @@ void setCarrierFolders(const CarrierFolders& chosen)
     configured = chosen;
 }
 
-bool isTokenPath(std::string_view carrierPath)
-{
-    return foldedName(carrierPath).find(foldedName(kTokenPrefix)) != std::string::npos;
-}
-
 bool isFloppyPath(std::string_view carrierPath)
 {
     return startsWithFolded(carrierPath, "a:") && (carrierPath.size() == 2 || isSeparator(carrierPath[2]));
@@ -111,7 +105,7 @@ bool isFloppyPath(std::string_view carrierPath)
 
 bool tokenPresent(std::string_view tokenPath)
 {
-    return isTokenPath(tokenPath) && tokenDirectory(tokenPath) && anyTokenPresent();
+    return token::tokenPathDirectory(tokenPath) && anyTokenPresent();
 }
 
 Outcome<std::string> mappedPath(std::string_view path)

@@ -10,8 +10,6 @@
 namespace sealgamma {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "etoken:\\";
-
 int tokenPasswordCallback(char* buffer, int size, int, int)
 {
     if (size <= 0)
@@ -31,11 +29,6 @@ std::vector<WinText> signersOf(ZbrContext* context)
     for (const std::string& name : ukt::signerNames(context))
         signers.push_back(WinText::fromBytes(name));
     return signers;
-}
-
-bool isTokenPath(std::string_view folder)
-{
-    return folder.find(kTokenPrefix) != std::string_view::npos;
 }
 
 void preparePasswordPrompt(std::string_view folder)

@@ -4,6 +4,7 @@
 
 #include "crypto/ukt/ukt_owners.h"
 #include "platform/os/encoding.h"
+#include "platform/token/token_path.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ using ukt::createEContext;
 [[nodiscard]] std::vector<WinText> signersOf(ZbrContext* context);
 
 /// A token asks for its password; a folder needs none.
-[[nodiscard]] bool isTokenPath(std::string_view folder);
+using platform::token::isTokenPath;
 
 /// Lets the library ask the user for the token's password when the folder is on a token and there are windows.
 void preparePasswordPrompt(std::string_view folder);
