@@ -3,6 +3,7 @@
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/stored_files.h"
 #include "platform/certs/token_files.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
@@ -56,16 +57,10 @@ Outcome<std::string> newFileIn(const std::string& folder, std::string_view name)
 std::string newMarker()
 {
     constexpr std::size_t kIdentityBytes = 16;
-    constexpr std::string_view kDigits = "0123456789abcdef";
-    std::string marker;
-    marker.reserve(kMarkerText.size() + kIdentityField.size() + 2 * kIdentityBytes + 1);
-    marker.append(kMarkerText).append(kIdentityField);
-    for (const char byte : randomBytes(kIdentityBytes)) {
-        const auto value = static_cast<unsigned char>(byte);
-        marker += kDigits[value >> 4];
-        marker += kDigits[value & 0xF];
-    }
-    return marker + '\n';
+    return std::string(kMarkerText)
+        .append(kIdentityField)
+        .append(platform::hexText(randomBytes(kIdentityBytes), platform::HexCase::Lower))
+        .append("\n");
 }
 
 Outcome<std::string> markerOf(const std::string& folder)

@@ -47,12 +47,9 @@ TEST_F(TokenPaths, AreTheSameToTheCertificateModuleAndTheTokenLibrary)
         std::string path;
         bool onToken;
     } cases[] = {
-        {"etoken:\\0007\\", true},
-        {"etoken:\\0007", true},
-        {"ETOKEN:\\0007\\", true},
-        {"EToken:\\0007", true},
-        {"KEYS\\etoken:\\0007\\", true},
-        {keys + "\\0007\\", false},
+        {"etoken:\\0007\\", true},          {"etoken:\\0007", true},
+        {"ETOKEN:\\0007\\", true},          {"EToken:\\0007", true},
+        {"KEYS\\etoken:\\0007\\", true},    {keys + "\\0007\\", false},
         {keys + "\\etoken\\0007\\", false},
     };
     // The token library asks for the token's password at its first token path, and keeps it for the process.

@@ -23,7 +23,7 @@ TEST(TokenPath, IsRecognisedInAnyLetterCaseAndReadAsNumbers)
         {"ETOKEN:\\12\\0002", true, numbers({12, 2}), 12},
         {"EToken:\\0001\\ca00/0001", true, numbers({1, 0xCA00, 1}), 1},
         {"a:\\keys\\etoken:\\7\\10", true, numbers({7, 0x10}), 7},
-        {"etoken:\\0001\\keys", true, std::nullopt, 1},  // a name that is no number is nowhere on a token
+        {"etoken:\\0001\\keys", true, std::nullopt, 1},           // a name that is no number is nowhere on a token
         {"etoken:\\ab\\0001", true, std::nullopt, std::nullopt},  // the directory is decimal
         {"etoken:\\", true, std::nullopt, std::nullopt},
         {"etoken:/0001/", false, std::nullopt, std::nullopt},
