@@ -2,6 +2,7 @@
 
 #include "account/user.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/format_text.h"
 
 #include <array>
@@ -13,7 +14,6 @@ namespace account {
 namespace {
 
 constexpr std::string_view kDefaultKey = "quillwright";
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::uint8_t kCharacterMask = 0x5A;
 constexpr std::uint8_t kFillerMask = 0xC3;
 
@@ -40,10 +40,10 @@ std::vector<std::uint8_t> bytesOfHex(std::string_view hex)
 {
     std::vector<std::uint8_t> bytes((hex.size() + 1) / 2);
     for (std::size_t i = 0; i < hex.size(); ++i) {
-        const std::size_t digit = kHexDigits.find(hex[i]);
-        if (digit == std::string_view::npos)
+        const std::optional<unsigned> digit = platform::hexValue(hex[i], platform::HexCase::Upper);
+        if (!digit)
             return {};
-        bytes[i / 2] |= i % 2 == 0 ? digit << 4 : digit;
+        bytes[i / 2] |= i % 2 == 0 ? *digit << 4 : *digit;
     }
     return bytes;
 }
@@ -66,10 +66,7 @@ std::optional<std::string> codePwd(std::string_view password)
         block[i] = ((block[i - length - 1] + i) ^ kFillerMask) + length;
     block[0] ^= checkByte(block);
 
-    std::string stored;
-    for (const std::uint8_t byte : block)
-        stored += formatText("%02X", byte);
-    return stored;
+    return platform::hexText(block, platform::HexCase::Upper);
 }
 
 std::string decodePwd(std::string_view stored)

@@ -5,7 +5,7 @@
 #include "account/user.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 namespace account {
 namespace {
@@ -41,7 +41,7 @@ void storeCode(core::DTable& table, const CodeWords& words)
 {
     std::string bytes;
     for (const std::int16_t word : words)
-        bytes += core::littleEndian(word, kWordSize);
+        bytes += platform::littleEndian(word, kWordSize);
     table.field(column::kCode).setData(scrambled(bytes, QueueRow(table).source()));
 }
 
@@ -114,7 +114,7 @@ CodeState getCodeLine(core::DTable& table, CodeWords& words)
     bytes.resize(kCodeSize);
     bytes = scrambled(bytes, QueueRow(table).source());
     for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::int16_t>(core::getLittleEndian(bytes, i * kWordSize, kWordSize));
+        words[i] = static_cast<std::int16_t>(platform::getLittleEndian(bytes, i * kWordSize, kWordSize));
     return words[kCheckWord] == checkWord(words) ? CodeState::Valid : CodeState::Damaged;
 }
 

@@ -11,3 +11,15 @@ find_package(benchmark REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(gcrypt REQUIRED IMPORTED_TARGET libgcrypt)
 pkg_check_modules(zip REQUIRED IMPORTED_TARGET libzip)
+
+# The token library's Java entry needs only jni.h: the virtual machine that loads the library brings the rest, so no
+# component is required. Without JAVA_HOME the JDK is the one whose javac is on the path.
+if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+    find_program(DESK_JAVAC javac)
+    if(DESK_JAVAC)
+        file(REAL_PATH "${DESK_JAVAC}" javac)
+        cmake_path(GET javac PARENT_PATH java_bin)
+        cmake_path(GET java_bin PARENT_PATH JAVA_HOME)
+    endif()
+endif()
+find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)

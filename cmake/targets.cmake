@@ -98,11 +98,11 @@ function(desk_static_library name)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
 endfunction()
 
-# A library loaded by name: bin/NAME.so, hidden but for its EXPORTED functions. Tests may link NAME_code.
-function(desk_plugin name)
+# bin/NAME.so of the given kind, hidden but for its EXPORTED functions; all its code is NAME_code, which tests may link.
+function(_desk_exporting_library name kind)
     _desk_parse_arguments(${ARGN})
     desk_static_library(${name}_code ${ARGN})
-    add_library(${name} MODULE "${PROJECT_BINARY_DIR}/empty.cpp")
+    add_library(${name} ${kind} "${PROJECT_BINARY_DIR}/empty.cpp")
     _desk_version_note(${name})
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_code>")
     target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
@@ -110,6 +110,17 @@ function(desk_plugin name)
     if(arg_NEEDS)
         add_dependencies(${name} ${arg_NEEDS})
     endif()
+endfunction()
+
+# A library loaded by name: bin/NAME.so, hidden but for its EXPORTED functions. Tests may link NAME_code.
+function(desk_plugin name)
+    _desk_exporting_library(${name} MODULE ${ARGN})
+endfunction()
+
+# A library with a C interface that others link at build time: bin/NAME.so, hidden but for its EXPORTED functions.
+# Tests may link NAME_code.
+function(desk_interface_library name)
+    _desk_exporting_library(${name} SHARED ${ARGN})
 endfunction()
 
 # A program: bin/NAME. All but main.cpp is NAME_code, which tests and other tools may link.

@@ -4,6 +4,13 @@
 // key, its key operations, and one call that signs, encrypts or decrypts a single file for programs without a queue.
 //
 // Key folders are stored paths (cp866), or a token's "etoken:\<directory>". Names and passwords are cp1251.
+//
+// Threads: the key operations (_MAKEKEY, _KEYINFO, _CHANGEPSW, _ADDPUBKEY, _PRINTCARD) show messages and print, and are
+// called on the interface thread. The file operations (_UKT and the three it chooses from) and the section and date
+// entries may be called on any thread, a transport's session thread too. Whichever thread asks, a token's password is
+// asked for in a modal form on the interface thread and the call waits for the user there, so a caller on another
+// thread must not keep the interface thread waiting for it. The token library keeps one password and one prompt per
+// process: one call at a time.
 
 #include "kernel/data/binding/export.h"
 #include "platform/os/encoding.h"

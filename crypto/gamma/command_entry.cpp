@@ -122,11 +122,10 @@ int decryptFile(const FileJob& job, const WinText& sender)
     trace.add(formatText("count sign - %d", count));
     for (int index = 0; index < count; ++index) {
         trace.add(formatText("get sign [%d]", index));
-        char* name = nullptr;
-        code = I_ZBRGetNameFromSignContext(context.get(), &name, index);
-        if (code == ZBR_OK && name)
-            trace.add(formatText("SIGN [%d] - %s", index, std::string_view(name)));
-        I_ZBRFree(reinterpret_cast<void**>(&name));
+        ukt::LibraryText name;
+        code = I_ZBRGetNameFromSignContext(context.get(), &name.text, index);
+        if (code == ZBR_OK && name.text)
+            trace.add(formatText("SIGN [%d] - %s", index, std::string_view(name.text)));
     }
     return trace.exit(code);
 }

@@ -244,17 +244,6 @@ bool validName(const std::string* name, int& code)
 
 }  // namespace
 
-std::string hexOf(std::string_view bytes)
-{
-    std::string text;
-    text.reserve(2 * bytes.size());
-    for (const unsigned char byte : bytes) {
-        text += "0123456789ABCDEF"[byte >> 4];
-        text += "0123456789ABCDEF"[byte & 15];
-    }
-    return text;
-}
-
 KeyFilePaths keyFilesOf(std::string_view folder)
 {
     const std::string base(folder);

@@ -4,6 +4,7 @@
 // the user's password. Names here are in their stored form (names.h).
 
 #include "platform/gost/gost.h"
+#include "platform/os/byte_order.h"
 
 #include <array>
 #include <optional>
@@ -86,13 +87,11 @@ struct NewKey {
 /// The records of pubkeys.ukt in a plain folder: 0, 107 or 110.
 [[nodiscard]] int readPublicKeys(const char* folder, std::vector<PublicKeyRecord>& records);
 
-/// Upper-case hexadecimal digits, two a byte.
-[[nodiscard]] std::string hexOf(std::string_view bytes);
-
-template <std::size_t N>
-[[nodiscard]] std::string hexOf(const std::array<std::uint8_t, N>& bytes)
+/// Key IDs and public keys are shown in upper-case hexadecimal digits, two a byte.
+template <class Bytes>
+[[nodiscard]] std::string hexOf(const Bytes& bytes)
 {
-    return hexOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
+    return platform::hexText(bytes, platform::HexCase::Upper);
 }
 
 }  // namespace ukt

@@ -2,6 +2,7 @@
 
 #include "crypto/ukt/layout.h"
 #include "crypto/ukt/ukt.h"
+#include "platform/os/byte_order.h"
 
 #include <zlib.h>
 
@@ -23,18 +24,11 @@ constexpr int kOtherFailure = -1;
 // Deflate cannot shrink anything by more than about this factor, so a larger claim is a lie.
 constexpr std::uint64_t kMostInflation = 1032;
 
+constexpr std::size_t kWordSize = 4;
+
 void putWord(std::string& bytes, std::uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-}
-
-std::uint32_t wordAt(std::string_view bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
+    bytes += platform::littleEndian(value, kWordSize);
 }
 
 std::uint32_t crcOf(std::string_view bytes)
@@ -142,16 +136,18 @@ int unpack(std::string_view packed, std::string& data, PackReason* reason)
 {
     if (!isPacked(packed) || packed.size() < kHeaderSize)
         return kOtherFailure;
-    const std::uint32_t headerSize = wordAt(packed, 4);
-    const std::uint32_t packedSize = wordAt(packed, 8);
-    const std::uint32_t packedCrc = wordAt(packed, 12);
-    const std::uint32_t size = wordAt(packed, 16);
-    const std::uint32_t crc = wordAt(packed, 20);
+    const std::uint32_t headerSize = platform::getLittleEndian(packed, 4, kWordSize);
+    const std::uint32_t packedSize = platform::getLittleEndian(packed, 8, kWordSize);
+    const std::uint32_t packedCrc = platform::getLittleEndian(packed, 12, kWordSize);
+    const std::uint32_t size = platform::getLittleEndian(packed, 16, kWordSize);
+    const std::uint32_t crc = platform::getLittleEndian(packed, 20, kWordSize);
     if (headerSize < kHeaderSize || headerSize > packed.size() || packedSize != packed.size() - headerSize)
         return kOtherFailure;
     if (reason)
-        *reason = headerSize >= kTaggedHeaderSize && wordAt(packed, kHeaderSize) == kPackedForTag ? PackReason::Tag
-                                                                                                  : PackReason::Asked;
+        *reason = headerSize >= kTaggedHeaderSize &&
+                          platform::getLittleEndian(packed, kHeaderSize, kWordSize) == kPackedForTag
+                      ? PackReason::Tag
+                      : PackReason::Asked;
     const std::string_view body = packed.substr(headerSize);
     if (size > kLongestData || size > kMostInflation * body.size() + kHeaderSize)
         return ZBR_BAD_PACKED_SIZE;

@@ -9,19 +9,12 @@
 namespace ukt {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "etoken:\\";
-
 platform::Privacy privacyOf(Secrecy secrecy)
 {
     return secrecy == Secrecy::OwnerOnly ? platform::Privacy::OwnerOnly : platform::Privacy::Normal;
 }
 
 }  // namespace
-
-bool isTokenPath(std::string_view path)
-{
-    return path.substr(0, kTokenPrefix.size()) == kTokenPrefix;
-}
 
 FileRead readWhole(const char* path)
 {

@@ -3,6 +3,7 @@
 // Every file of the library, on a disk or on a token: key files, inputs and outputs alike.
 
 #include "platform/os/atomic_file.h"
+#include "platform/token/token_path.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +13,8 @@
 
 namespace ukt {
 
-/// "etoken:\" and what follows name a file on a token.
-[[nodiscard]] bool isTokenPath(std::string_view path);
+/// A token path names a file on a token.
+using platform::token::isTokenPath;
 
 struct FileRead {
     int code = 0;         ///< 0, 108 without a name, 104 when it cannot be opened, or a token code.

@@ -3,6 +3,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
 #include "platform/token/token.h"
+#include "platform/token/token_path.h"
 
 #include <array>
 #include <cstring>
@@ -12,9 +13,7 @@ namespace {
 
 namespace token = platform::token;
 
-constexpr std::uint32_t kRootDirectory = 0xA000;
 constexpr std::size_t kPasswordBufferSize = 64;
-constexpr std::string_view kPrefix = "etoken:\\";
 
 // The password that a deployment sets in ukt.ini beside the library ("TokenPassword=..."), and the one it ships with.
 constexpr char kSettingsFile[] = "ukt.ini";
@@ -66,25 +65,13 @@ struct TokenPath {
     std::uint32_t file = 0;
 };
 
-bool parseNumber(std::string_view digits, int base, std::uint32_t& number)
-{
-    const std::optional<std::uint32_t> parsed = token::parseNumber(digits, base);
-    if (parsed)
-        number = *parsed;
-    return parsed.has_value();
-}
-
+/// A file of the library's is a directory and one file in it.
 std::optional<TokenPath> parsePath(std::string_view path)
 {
-    if (path.substr(0, kPrefix.size()) != kPrefix)
+    const auto numbers = token::tokenPathNumbers(path);
+    if (!numbers || numbers->size() != 2)
         return std::nullopt;
-    path.remove_prefix(kPrefix.size());
-    const auto separator = path.find('\\');
-    TokenPath parsed;
-    if (separator == std::string_view::npos || !parseNumber(path.substr(0, separator), 10, parsed.directory) ||
-        !parseNumber(path.substr(separator + 1), 16, parsed.file))
-        return std::nullopt;
-    return parsed;
+    return TokenPath{numbers->front(), numbers->back()};
 }
 
 enum class Mode { Read, Write, Remove };
@@ -124,7 +111,7 @@ int operate(std::string_view path, Mode mode, std::string& bytes)
         return ZBR_TOKEN_LOGIN_REFUSED;
     }
     std::optional<token::Directory> directory;
-    if (bound->openDirectory(kRootDirectory, parsed->directory, true, directory) != token::Result::Ok)
+    if (bound->openDirectory(token::kTokenPathRoot, parsed->directory, true, directory) != token::Result::Ok)
         return ZBR_TOKEN_FAILED;
 
     token::Result result = token::Result::Failed;

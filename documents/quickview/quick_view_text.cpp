@@ -1,6 +1,7 @@
 #include "documents/quickview/quick_view_text.h"
 
 #include "kernel/data/text/text.h"
+#include "platform/os/byte_order.h"
 #include "platform/ui/text.h"
 
 namespace docdesk {
@@ -13,10 +14,12 @@ constexpr int kGrey = 8;
 /// The colour that the text after a "~" asks for.
 int escapeColor(std::string_view rest)
 {
-    const std::size_t digit = rest.empty() ? rest.npos : std::string_view("0123456789ABCDEF").find(rest.front());
-    if (digit == rest.npos)
+    const std::optional<unsigned> digit =
+        rest.empty() ? std::nullopt : platform::hexValue(rest.front(), platform::HexCase::Upper);
+    if (!digit)
         return kBlack;
-    return digit == QuickViewText::kBackgroundColor ? kGrey : static_cast<int>(digit);
+    const auto color = static_cast<int>(*digit);
+    return color == QuickViewText::kBackgroundColor ? kGrey : color;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "kernel/report/compiled_form.h"
 
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 namespace core::sds {
 namespace {
@@ -12,12 +12,12 @@ constexpr std::size_t kFollowSetSize = 128;
 
 std::string byte(std::size_t value)
 {
-    return littleEndian(static_cast<std::uint32_t>(value), 1);
+    return platform::littleEndian(static_cast<std::uint32_t>(value), 1);
 }
 
 std::string word(std::size_t value)
 {
-    return littleEndian(static_cast<std::uint32_t>(value), 2);
+    return platform::littleEndian(static_cast<std::uint32_t>(value), 2);
 }
 
 std::string words(const std::vector<std::uint16_t>& values)
@@ -215,7 +215,7 @@ std::string_view Cursor::takeUntil(char end)
 
 std::uint16_t Cursor::word()
 {
-    return static_cast<std::uint16_t>(getLittleEndian(take(2), 0, 2));
+    return static_cast<std::uint16_t>(platform::getLittleEndian(take(2), 0, 2));
 }
 
 FieldStyle Cursor::style()

@@ -3,6 +3,7 @@
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/stored_files.h"
 #include "platform/certs/token_files.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
@@ -14,8 +15,6 @@
 
 namespace platform::certs {
 namespace {
-
-constexpr std::string_view kTokenPrefix = "etoken:\\";
 
 std::mutex folderLock;
 CarrierFolders configured;
@@ -38,7 +37,8 @@ bool startsWithFolded(std::string_view text, std::string_view prefix)
 bool sameCarrier(const std::string& first, const std::string& second)
 {
     if (isTokenPath(first) || isTokenPath(second))
-        return isTokenPath(first) && isTokenPath(second) && tokenNumbers(first) == tokenNumbers(second);
+        return isTokenPath(first) && isTokenPath(second) &&
+               token::tokenPathNumbers(first) == token::tokenPathNumbers(second);
     return isSameFile(first, second);
 }
 
@@ -57,16 +57,10 @@ Outcome<std::string> newFileIn(const std::string& folder, std::string_view name)
 std::string newMarker()
 {
     constexpr std::size_t kIdentityBytes = 16;
-    constexpr std::string_view kDigits = "0123456789abcdef";
-    std::string marker;
-    marker.reserve(kMarkerText.size() + kIdentityField.size() + 2 * kIdentityBytes + 1);
-    marker.append(kMarkerText).append(kIdentityField);
-    for (const char byte : randomBytes(kIdentityBytes)) {
-        const auto value = static_cast<unsigned char>(byte);
-        marker += kDigits[value >> 4];
-        marker += kDigits[value & 0xF];
-    }
-    return marker + '\n';
+    return std::string(kMarkerText)
+        .append(kIdentityField)
+        .append(platform::hexText(randomBytes(kIdentityBytes), platform::HexCase::Lower))
+        .append("\n");
 }
 
 Outcome<std::string> markerOf(const std::string& folder)
@@ -99,11 +93,6 @@ void setCarrierFolders(const CarrierFolders& chosen)
     configured = chosen;
 }
 
-bool isTokenPath(std::string_view carrierPath)
-{
-    return foldedName(carrierPath).find(foldedName(kTokenPrefix)) != std::string::npos;
-}
-
 bool isFloppyPath(std::string_view carrierPath)
 {
     return startsWithFolded(carrierPath, "a:") && (carrierPath.size() == 2 || isSeparator(carrierPath[2]));
@@ -111,7 +100,7 @@ bool isFloppyPath(std::string_view carrierPath)
 
 bool tokenPresent(std::string_view tokenPath)
 {
-    return isTokenPath(tokenPath) && tokenDirectory(tokenPath) && anyTokenPresent();
+    return token::tokenPathDirectory(tokenPath) && anyTokenPresent();
 }
 
 Outcome<std::string> mappedPath(std::string_view path)

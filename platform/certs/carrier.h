@@ -5,11 +5,12 @@
 // under the names 0001, 0002, ... stays one. Every path here is a stored path (cp866, either separator), and
 // relative paths are the caller's to make absolute.
 //
-// Two spellings are special: "a:" (also "a:/", "a:\" and "a:\SUB") is the floppy, a configured folder, and
-// "etoken:\NNNN\..." lies on the token in a reader (platform/token), where files have four-digit names. A token is
-// read and written only after a login with its PIN, which the PIN source gives.
+// Two spellings are special: "a:" (also "a:/", "a:\" and "a:\SUB") is the floppy, a configured folder, and a token
+// path, "etoken:\NNNN\..." (platform/token/token_path.h), lies on the token in a reader, where files have four-digit
+// names. A token is read and written only after a login with its PIN, which the PIN source gives.
 
 #include "platform/certs/code.h"
+#include "platform/token/token_path.h"
 
 #include <functional>
 #include <optional>
@@ -45,7 +46,7 @@ void forgetTokenPins();
 /// as they are.
 [[nodiscard]] Outcome<std::string> mappedPath(std::string_view path);
 
-[[nodiscard]] bool isTokenPath(std::string_view carrierPath);
+using platform::token::isTokenPath;
 
 /// Only "a:" with nothing, a separator, or a folder after it; "abc" and "a:x" are ordinary paths.
 [[nodiscard]] bool isFloppyPath(std::string_view carrierPath);

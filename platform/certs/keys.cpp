@@ -5,6 +5,7 @@
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
 #include "platform/certs/stored_files.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
@@ -201,11 +202,7 @@ std::string madeUpName(std::time_t created)
     gmtime_r(&created, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "K%Y%m%d%H%M%S", &parts);
-    const std::string random = randomBytes(2);
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "%02X%02X", static_cast<unsigned char>(random[0]),
-                  static_cast<unsigned char>(random[1]));
-    return std::string(stamp) + suffix;
+    return std::string(stamp) + platform::hexText(randomBytes(2), platform::HexCase::Upper);
 }
 
 Outcome<std::string> underNewPassword(const KeyFile& file, std::string_view oldPassword, std::string_view newPassword)
@@ -232,7 +229,9 @@ std::string markerIdentity(std::string_view marker)
     if (!line.starts_with(kIdentityField) || !line.ends_with('\n'))
         return {};
     const std::string_view identity = line.substr(kIdentityField.size(), line.size() - kIdentityField.size() - 1);
-    const bool hexadecimal = !identity.empty() && identity.find_first_not_of("0123456789abcdef") == std::string::npos;
+    const bool hexadecimal = !identity.empty() && std::ranges::all_of(identity, [](char c) {
+        return platform::hexValue(c, platform::HexCase::Lower).has_value();
+    });
     return hexadecimal ? std::string(identity) : std::string();
 }
 

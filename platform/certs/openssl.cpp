@@ -1,4 +1,5 @@
 #include "platform/certs/openssl.h"
+#include "platform/os/byte_order.h"
 
 #include <openssl/asn1.h>
 #include <openssl/err.h>
@@ -116,9 +117,8 @@ WinText hexLines(const unsigned char* bytes, std::size_t size)
     constexpr std::size_t kBytesPerLine = 16;
     std::string text;
     for (std::size_t i = 0; i < size; ++i) {
-        char pair[4];
-        std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
-        text += pair;
+        text +=
+            platform::hexText(std::string_view(reinterpret_cast<const char*>(bytes + i), 1), platform::HexCase::Upper);
         text += (i + 1) % kBytesPerLine == 0 || i + 1 == size ? '\n' : ' ';
     }
     return WinText::fromBytes(text);
@@ -146,13 +146,7 @@ std::string gostHash(std::string_view bytes)
         ERR_clear_error();
         return {};
     }
-    std::string text;
-    for (unsigned int i = 0; i < size; ++i) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", digest[i]);
-        text += pair;
-    }
-    return text;
+    return platform::hexText(std::string_view(reinterpret_cast<const char*>(digest), size), platform::HexCase::Upper);
 }
 
 const EVP_MD* hashFor(EVP_PKEY* key)

@@ -1,8 +1,8 @@
 #include "platform/certs/token_files.h"
 
 #include "platform/certs/carrier.h"
-#include "platform/os/file_name.h"
 #include "platform/token/token.h"
+#include "platform/token/token_path.h"
 
 #include <openssl/crypto.h>
 
@@ -15,11 +15,6 @@ namespace platform::certs {
 namespace {
 
 namespace token = platform::token;
-
-constexpr std::string_view kTokenPrefix = "etoken:\\";
-/// The token's root directory, which holds the directories of token paths, as it does for the token library.
-constexpr std::uint32_t kRootDirectory = 0xA000;
-constexpr std::size_t kLongestNumber = 4;
 
 struct PinState {
     std::mutex lock;
@@ -37,11 +32,6 @@ PinState& pins()
 {
     static PinState state;
     return state;
-}
-
-std::optional<std::uint32_t> parsed(std::string_view name, int base)
-{
-    return name.size() <= kLongestNumber ? token::parseNumber(name, base) : std::nullopt;
 }
 
 std::optional<token::Reader> readerWithToken()
@@ -128,7 +118,7 @@ Outcome<Reached> reach(const std::vector<std::uint32_t>& numbers, std::size_t co
     if (!opened)
         return opened.code();
     Reached reached;
-    reached.result = opened->openDirectory(kRootDirectory, numbers.front(), create, reached.directory);
+    reached.result = opened->openDirectory(token::kTokenPathRoot, numbers.front(), create, reached.directory);
     for (std::size_t at = 1; at < count && reached.result == token::Result::Ok; ++at) {
         std::optional<token::Directory> inner;
         reached.result = reached.directory->openDirectory(numbers[at], create, inner);
@@ -145,18 +135,12 @@ struct FileOnToken {
 
 std::optional<FileOnToken> fileOnToken(std::string_view path)
 {
-    std::optional<std::vector<std::uint32_t>> numbers = tokenNumbers(path);
+    std::optional<std::vector<std::uint32_t>> numbers = token::tokenPathNumbers(path);
     if (!numbers || numbers->size() < 2)
         return std::nullopt;
     const std::uint32_t file = numbers->back();
     numbers->pop_back();
     return FileOnToken{std::move(*numbers), file};
-}
-
-std::string_view afterPrefix(std::string_view tokenPath)
-{
-    const std::size_t at = foldedName(tokenPath).find(foldedName(kTokenPrefix));
-    return at == std::string::npos ? std::string_view() : tokenPath.substr(at + kTokenPrefix.size());
 }
 
 std::string numberedName(std::uint32_t number)
@@ -184,29 +168,6 @@ void forgetTokenPins()
     state.given.clear();
 }
 
-std::optional<std::uint32_t> tokenDirectory(std::string_view tokenPath)
-{
-    const std::string_view rest = afterPrefix(tokenPath);
-    return parsed(rest.substr(0, std::min(rest.find_first_of(kSeparators), rest.size())), 10);
-}
-
-std::optional<std::vector<std::uint32_t>> tokenNumbers(std::string_view tokenPath)
-{
-    std::string_view rest = afterPrefix(tokenPath);
-    std::vector<std::uint32_t> numbers;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find_first_of(kSeparators), rest.size());
-        const std::optional<std::uint32_t> number = parsed(rest.substr(0, end), numbers.empty() ? 10 : 16);
-        if (!number)
-            return std::nullopt;
-        numbers.push_back(*number);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    if (numbers.empty())
-        return std::nullopt;
-    return numbers;
-}
-
 bool anyTokenPresent()
 {
     return readerWithToken().has_value();
@@ -214,7 +175,7 @@ bool anyTokenPresent()
 
 Outcome<std::vector<StoredEntry>> tokenEntries(std::string_view folder)
 {
-    const auto numbers = tokenNumbers(folder);
+    const auto numbers = token::tokenPathNumbers(folder);
     if (!numbers)
         return std::vector<StoredEntry>{};
     const Outcome<Reached> reached = reach(*numbers, numbers->size(), false);
@@ -276,7 +237,7 @@ Code removeOnToken(std::string_view path)
 
 Outcome<bool> existsOnToken(std::string_view path)
 {
-    const auto numbers = tokenNumbers(path);
+    const auto numbers = token::tokenPathNumbers(path);
     if (!numbers)
         return false;
     // The directory of the path itself, or the one that holds what it names.
@@ -296,7 +257,7 @@ Outcome<bool> existsOnToken(std::string_view path)
 
 Code makeTokenFolder(std::string_view folder)
 {
-    const auto numbers = tokenNumbers(folder);
+    const auto numbers = token::tokenPathNumbers(folder);
     if (!numbers)
         return Code::WriteFailed;
     const Outcome<Reached> reached = reach(*numbers, numbers->size(), true);

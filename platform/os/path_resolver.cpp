@@ -1,5 +1,6 @@
 #include "platform/os/path_resolver.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_name.h"
 
@@ -15,7 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr char kEscape = '?';
 constexpr std::size_t kEscapeLength = 3;
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 // Up to this many letters, trying every spelling costs less than reading a well-filled folder. That keeps the names
 // of documents ("c00001.req", "_c00001.req") at a fixed cost, however many of them a folder holds.
@@ -31,11 +31,11 @@ std::optional<char> escapedByte(std::string_view text)
 {
     if (text.size() < kEscapeLength || text.front() != kEscape)
         return std::nullopt;
-    const std::size_t high = kHexDigits.find(text[1]);
-    const std::size_t low = kHexDigits.find(text[2]);
-    if (high == std::string_view::npos || low == std::string_view::npos || !mayBeEscaped(high << 4 | low))
+    const std::optional<unsigned> high = hexValue(text[1], HexCase::Upper);
+    const std::optional<unsigned> low = hexValue(text[2], HexCase::Upper);
+    if (!high || !low || !mayBeEscaped(static_cast<unsigned char>(*high << 4 | *low)))
         return std::nullopt;
-    return static_cast<char>(high << 4 | low);
+    return static_cast<char>(*high << 4 | *low);
 }
 
 /// The bytes on disk for a stored path, with single forward slashes.
@@ -141,7 +141,7 @@ std::string storedPath(const fs::path& path)
             continue;
         }
         for (const unsigned char byte : from.substr(0, from.size() - rest.size()))
-            stored += {kEscape, kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+            stored += {kEscape, hexDigit(byte >> 4, HexCase::Upper), hexDigit(byte, HexCase::Upper)};
     }
     return stored;
 }

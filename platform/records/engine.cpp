@@ -1,9 +1,9 @@
 #include "platform/records/engine.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/random.h"
-#include "platform/records/little_endian.h"
 #include "platform/records/owner.h"
 
 #include <sqlite3.h>
@@ -373,8 +373,8 @@ int Engine::version(Call& call)
     if (!call.data || *call.dataLength < kVersionReply)
         return status::kBufferTooShort;
     std::string reply;
-    writeLittle(reply, 0, kVersion, 2);
-    writeLittle(reply, 2, kRevision, 2);
+    platform::putLittleEndian(reply, 0, kVersion, 2);
+    platform::putLittleEndian(reply, 2, kRevision, 2);
     reply.push_back(kProduct);
     std::memcpy(call.data, reply.data(), reply.size());
     *call.dataLength = static_cast<std::uint32_t>(reply.size());

@@ -1,7 +1,7 @@
 #include "platform/records/engine.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/records/key_order.h"
-#include "platform/records/little_endian.h"
 
 #include <sqlite3.h>
 
@@ -68,9 +68,9 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                 break;
             }
             const std::int64_t position = walk.integer(0);
-            writeLittle(answer.reply, start, static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader),
-                        2);
-            writeLittle(answer.reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
+            platform::putLittleEndian(answer.reply, start,
+                                      static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader), 2);
+            platform::putLittleEndian(answer.reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
             answer.place = Row{.position = position, .data = std::string(data)};
             if (++returned == descriptor.wantedRecords())
                 break;
@@ -80,7 +80,7 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
             break;
         }
     }
-    writeLittle(answer.reply, 0, static_cast<std::uint32_t>(returned), 2);
+    platform::putLittleEndian(answer.reply, 0, static_cast<std::uint32_t>(returned), 2);
     return answer;
 }
 
@@ -111,7 +111,7 @@ int Engine::extendedRead(Call& call, bool forward)
         return found;
     const Key& key = *keyFound;
     // A walk sends the same descriptor call after call.
-    const std::string_view given = call.dataIn().substr(0, readLittle(call.dataIn(), 0, 2));
+    const std::string_view given = call.dataIn().substr(0, platform::getLittleEndian(call.dataIn(), 0, 2));
     if (!handle->descriptor || handle->descriptorBytes != given) {
         handle->descriptor = ExtendedRead::parse(call.dataIn());
         handle->descriptorBytes = handle->descriptor ? std::string(given) : std::string();

@@ -1,8 +1,8 @@
 #include "platform/records/engine.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/records/extended_read.h"
 #include "platform/records/key_order.h"
-#include "platform/records/little_endian.h"
 
 #include <sqlite3.h>
 
@@ -116,7 +116,7 @@ int Engine::unlock(Call& call)
     } else if (call.keyNumber == unlock::kOne) {
         if (!call.data || *call.dataLength < kPositionSize)
             return status::kBufferTooShort;
-        const auto position = static_cast<std::int64_t>(readLittle(call.dataIn(), 0, kPositionSize));
+        const auto position = static_cast<std::int64_t>(platform::getLittleEndian(call.dataIn(), 0, kPositionSize));
         if (handle->multipleLocks.contains(position))
             unlockRecord(*handle, position);
     } else if (call.keyNumber == unlock::kAll) {
@@ -329,7 +329,7 @@ int Engine::getDirect(Call& call)
         return status::kInvalidKeyNumber;
     if (keyed && (!call.key || call.keyLength < spec.keys[static_cast<std::size_t>(call.keyNumber)].length))
         return status::kKeyBufferTooShort;
-    const auto position = static_cast<std::int64_t>(readLittle(call.dataIn(), 0, kPositionSize));
+    const auto position = static_cast<std::int64_t>(platform::getLittleEndian(call.dataIn(), 0, kPositionSize));
     if (position <= 0)
         return status::kInvalidRecordAddress;
 
@@ -360,7 +360,7 @@ int Engine::getPosition(Call& call)
     if (!call.data || *call.dataLength < kPositionSize)
         return status::kBufferTooShort;
     std::string bytes;
-    writeLittle(bytes, 0, static_cast<std::uint32_t>(handle->cursor.position), kPositionSize);
+    platform::putLittleEndian(bytes, 0, static_cast<std::uint32_t>(handle->cursor.position), kPositionSize);
     std::memcpy(call.data, bytes.data(), kPositionSize);
     *call.dataLength = kPositionSize;
     return status::kOk;
@@ -487,7 +487,7 @@ int Engine::assignAutoIncrements(Store& store, const FileSpec& spec, Call& call,
         const Segment& segment = key.segments.front();
         const auto field = std::string_view(record).substr(static_cast<std::size_t>(segment.offset),
                                                            static_cast<std::size_t>(segment.length));
-        if (readSigned(field) != 0)
+        if (platform::getSignedLittleEndian(field) != 0)
             continue;
         // Zero asks for the highest value so far plus one.
         int result = SQLITE_OK;
@@ -499,14 +499,15 @@ int Engine::assignAutoIncrements(Store& store, const FileSpec& spec, Call& call,
             const Use use(*last);
             result = use->step();
             if (result == SQLITE_ROW)
-                highest = readSigned(keyValue(key, use->blob(1)));
+                highest = platform::getSignedLittleEndian(keyValue(key, use->blob(1)));
             else if (result != SQLITE_DONE)
                 return statusOf(result);
         }
         std::string next;
-        writeLittle(next, 0, static_cast<std::uint32_t>(highest + 1), std::min<std::size_t>(field.size(), 4));
+        platform::putLittleEndian(next, 0, static_cast<std::uint32_t>(highest + 1),
+                                  std::min<std::size_t>(field.size(), 4));
         if (field.size() > 4)
-            writeLittle(next, 4, static_cast<std::uint32_t>((highest + 1) >> 32), field.size() - 4);
+            platform::putLittleEndian(next, 4, static_cast<std::uint32_t>((highest + 1) >> 32), field.size() - 4);
         record.replace(static_cast<std::size_t>(segment.offset), field.size(), next);
         std::memcpy(call.data + segment.offset, next.data(), next.size());
     }

@@ -1,8 +1,8 @@
 #include "platform/records/extended_read.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/records/btrcall.h"
 #include "platform/records/key_order.h"
-#include "platform/records/little_endian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,24 +54,24 @@ std::optional<ExtendedRead> ExtendedRead::parse(std::string_view descriptor)
 {
     if (descriptor.size() < kHeaderSize)
         return std::nullopt;
-    const std::size_t total = readWord(descriptor, 0);
+    const std::size_t total = platform::getLittleEndianWord(descriptor, 0);
     if (total < kHeaderSize || total > descriptor.size() || descriptor.substr(2, 2) != kSignature)
         return std::nullopt;
     descriptor = descriptor.substr(0, total);
 
     ExtendedRead read;
-    read.rejectLimit_ = readWord(descriptor, 4);
+    read.rejectLimit_ = platform::getLittleEndianWord(descriptor, 4);
     if (read.rejectLimit_ == 0)
         read.rejectLimit_ = kDefaultRejectLimit;
-    const int termCount = readWord(descriptor, 6);
+    const int termCount = platform::getLittleEndianWord(descriptor, 6);
     std::size_t offset = kHeaderSize;
     for (int number = 0; number < termCount; ++number) {
         if (offset + kTermHeaderSize > descriptor.size())
             return std::nullopt;
         Term term;
         term.type = static_cast<unsigned char>(descriptor[offset]);
-        term.size = readWord(descriptor, offset + 1);
-        term.offset = readWord(descriptor, offset + 3);
+        term.size = platform::getLittleEndianWord(descriptor, offset + 1);
+        term.offset = platform::getLittleEndianWord(descriptor, offset + 3);
         term.comparison = static_cast<unsigned char>(descriptor[offset + 5]);
         const int connector = static_cast<unsigned char>(descriptor[offset + 6]);
         offset += kTermHeaderSize;
@@ -91,13 +91,14 @@ std::optional<ExtendedRead> ExtendedRead::parse(std::string_view descriptor)
 
     if (offset + 4 > descriptor.size())
         return std::nullopt;
-    read.wantedRecords_ = readWord(descriptor, offset);
-    const int fieldCount = readWord(descriptor, offset + 2);
+    read.wantedRecords_ = platform::getLittleEndianWord(descriptor, offset);
+    const int fieldCount = platform::getLittleEndianWord(descriptor, offset + 2);
     offset += 4;
     if (read.wantedRecords_ == 0 || fieldCount == 0 || offset + 4 * static_cast<std::size_t>(fieldCount) > total)
         return std::nullopt;
     for (int number = 0; number < fieldCount; ++number, offset += 4)
-        read.fields_.push_back({.offset = readWord(descriptor, offset + 2), .length = readWord(descriptor, offset)});
+        read.fields_.push_back({.offset = platform::getLittleEndianWord(descriptor, offset + 2),
+                                .length = platform::getLittleEndianWord(descriptor, offset)});
     return read;
 }
 
@@ -108,8 +109,8 @@ bool ExtendedRead::holds(const Term& term, std::string_view record) const
     if (term.type == key_type::kString)
         return compares(term.comparison, std::memcmp(bytes.data(), term.raw.data(), term.size));
     if (term.type == key_type::kInteger && term.size <= sizeof(std::int64_t)) {
-        const std::int64_t value = readSigned(bytes);
-        const std::int64_t constant = readSigned(term.raw);
+        const std::int64_t value = platform::getSignedLittleEndian(bytes);
+        const std::int64_t constant = platform::getSignedLittleEndian(term.raw);
         return compares(term.comparison, value < constant ? -1 : value > constant ? 1 : 0);
     }
     scratch_.clear();

@@ -1,7 +1,7 @@
 #include "platform/records/file_spec.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/records/btrcall.h"
-#include "platform/records/little_endian.h"
 
 #include <algorithm>
 
@@ -52,9 +52,9 @@ int typeOf(int flags, int extendedType)
 
 int readSegment(std::string_view entry, int recordLength, Segment& segment)
 {
-    const int position = readWord(entry, SegmentField::kPosition);
-    segment.length = readWord(entry, SegmentField::kLength);
-    segment.flags = readWord(entry, SegmentField::kFlags);
+    const int position = platform::getLittleEndianWord(entry, SegmentField::kPosition);
+    segment.length = platform::getLittleEndianWord(entry, SegmentField::kLength);
+    segment.flags = platform::getLittleEndianWord(entry, SegmentField::kFlags);
     segment.type = typeOf(segment.flags, static_cast<unsigned char>(entry[SegmentField::kType]));
     segment.offset = position - 1;
     if (segment.length < 1 || segment.length > kMaxKeyLength)
@@ -107,10 +107,10 @@ int readCreationBlock(std::string_view block, FileSpec& spec)
     if (block.size() < kSpecSize)
         return status::kBufferTooShort;
     spec = {};
-    spec.recordLength = readWord(block, SpecField::kRecordLength);
-    spec.pageSize = readWord(block, SpecField::kPageSize);
-    spec.fileFlags = readWord(block, SpecField::kFileFlags);
-    const int keyCount = readWord(block, SpecField::kKeys);
+    spec.recordLength = platform::getLittleEndianWord(block, SpecField::kRecordLength);
+    spec.pageSize = platform::getLittleEndianWord(block, SpecField::kPageSize);
+    spec.fileFlags = platform::getLittleEndianWord(block, SpecField::kFileFlags);
+    const int keyCount = platform::getLittleEndianWord(block, SpecField::kKeys);
     if (spec.recordLength < 1 || spec.recordLength > kMaxRecordLength)
         return status::kInvalidRecordLength;
     if (spec.pageSize < kSmallestPage || spec.pageSize > kLargestPage || spec.pageSize % kSmallestPage != 0)
@@ -155,7 +155,7 @@ int readCreationBlock(std::string_view block, FileSpec& spec)
 std::string statReply(const FileSpec& spec, std::uint32_t records)
 {
     std::string reply = spec.creationBlock;
-    writeLittle(reply, SpecField::kRecords, records, 4);
+    platform::putLittleEndian(reply, SpecField::kRecords, records, 4);
     return reply;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/records/owner.h"
 
-#include <gcrypt.h>
+#include "platform/gost/key_derivation.h"
 
 namespace records {
 namespace {
@@ -13,13 +13,9 @@ constexpr unsigned long kIterations = 100'000;
 
 std::string ownerHash(std::string_view name, std::string_view salt)
 {
-    [[maybe_unused]] static const char* const version = gcry_check_version(nullptr);
-    std::string hash(kHashSize, '\0');
-    // libgcrypt refuses an empty passphrase, and an empty name is never an owner.
-    if (name.empty() || gcry_kdf_derive(name.data(), name.size(), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, salt.data(),
-                                        salt.size(), kIterations, hash.size(), hash.data()) != 0)
-        return {};
-    return hash;
+    // An empty name is never an owner, and derives nothing.
+    return platform::gost::deriveKey(platform::gost::Derivation::Pbkdf2Sha256, name, salt, kIterations, kHashSize)
+        .value_or(std::string());
 }
 
 bool isOwner(std::string_view name, std::string_view salt, std::string_view hash)

@@ -1,11 +1,10 @@
 #include "platform/token/token.h"
 
-#include "platform/gost/gcrypt_start.h"
+#include "platform/gost/key_derivation.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/random.h"
-
-#include <gcrypt.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,24 +19,9 @@ constexpr std::size_t kSaltSize = 16;
 constexpr std::size_t kHashSize = 32;
 constexpr unsigned long kIterations = 10'000;
 
-std::string hexOf(std::string_view bytes)
-{
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        text += "0123456789abcdef"[byte >> 4];
-        text += "0123456789abcdef"[byte & 15];
-    }
-    return text;
-}
-
 std::optional<std::string> passwordHash(std::string_view password, std::string_view salt)
 {
-    gost::startGcrypt();
-    std::string hash(kHashSize, '\0');
-    if (gcry_kdf_derive(password.data(), password.size(), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, salt.data(), salt.size(),
-                        kIterations, hash.size(), hash.data()) != 0)
-        return std::nullopt;
-    return hash;
+    return gost::deriveKey(gost::Derivation::Pbkdf2Sha256, password, salt, kIterations, kHashSize);
 }
 
 std::string numbered(std::uint32_t number)
@@ -122,7 +106,8 @@ bool formatToken(std::string_view readerFolder, std::string_view password, const
         if (!createFolders(joined(readerFolder, numbered(root))))
             return false;
     return writeFile(joined(readerFolder, kRefusalsFile), "0\n", Privacy::OwnerOnly) &&
-           writeFile(joined(readerFolder, kPasswordFile), hexOf(salt) + ":" + hexOf(*hash) + "\n", Privacy::OwnerOnly);
+           writeFile(joined(readerFolder, kPasswordFile),
+                     hexText(salt, HexCase::Lower) + ":" + hexText(*hash, HexCase::Lower) + "\n", Privacy::OwnerOnly);
 }
 
 std::optional<Token> Token::bind(const Reader& reader)
@@ -152,7 +137,7 @@ bool Token::login(std::string_view password)
     for (std::size_t at = 0; at < colon; at += 2)
         salt += static_cast<char>(std::strtoul(stored->substr(at, 2).c_str(), nullptr, 16));
     const auto hash = passwordHash(password, salt);
-    loggedIn_ = hash && stored->substr(colon + 1, 2 * kHashSize) == hexOf(*hash);
+    loggedIn_ = hash && stored->substr(colon + 1, 2 * kHashSize) == hexText(*hash, HexCase::Lower);
     const int refusals = refusalsOf(folder_);
     const int now = loggedIn_ ? 0 : refusals + 1;
     if (now != refusals && !writeFile(joined(folder_, kRefusalsFile), std::to_string(now) + "\n", Privacy::OwnerOnly))

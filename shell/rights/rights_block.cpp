@@ -1,9 +1,9 @@
 #include "shell/rights/rights_block.h"
 
+#include "platform/gost/key_derivation.h"
 #include "platform/os/format_text.h"
 
 #include <algorithm>
-#include <gcrypt.h>
 #include <stdexcept>
 
 namespace shell {
@@ -16,11 +16,6 @@ constexpr std::size_t kNumberDigits = 4;
 constexpr int kScryptCost = 16384;
 constexpr std::string_view kSaltPrefix = "rights.dat:";
 
-void startGcrypt()
-{
-    [[maybe_unused]] static const char* const version = gcry_check_version(nullptr);
-}
-
 std::string withoutZeros(std::string bytes)
 {
     std::ranges::replace(bytes, '\0', '\xFF');
@@ -29,27 +24,21 @@ std::string withoutZeros(std::string bytes)
 
 std::string keyStream(std::string_view digest, std::string_view key)
 {
-    startGcrypt();
-    const std::string text = std::string(digest).append(key);
-    std::string hash(gcry_md_get_algo_dlen(GCRY_MD_SHA256), '\0');
-    gcry_md_hash_buffer(GCRY_MD_SHA256, hash.data(), text.data(), text.size());
-    return withoutZeros(hash.substr(0, kDigestSize));
+    return withoutZeros(platform::gost::sha256(std::string(digest).append(key)).substr(0, kDigestSize));
 }
 
 }  // namespace
 
 std::string passwordDigest(std::string_view password, std::string_view loginName)
 {
-    startGcrypt();
     std::string padded(password);
     padded.resize(kLongestPassword, '\0');
     const std::string salt = std::string(kSaltPrefix).append(loginName);
-
-    std::string digest(kDigestSize, '\0');
-    if (const gcry_error_t error = gcry_kdf_derive(padded.data(), padded.size(), GCRY_KDF_SCRYPT, kScryptCost,
-                                                   salt.data(), salt.size(), 1, digest.size(), digest.data()))
-        throw std::runtime_error(gcry_strerror(error));
-    return withoutZeros(digest);
+    const std::optional<std::string> digest =
+        platform::gost::deriveKey(platform::gost::Derivation::Scrypt, padded, salt, kScryptCost, kDigestSize);
+    if (!digest)
+        throw std::runtime_error("the password digest cannot be derived");
+    return withoutZeros(*digest);
 }
 
 std::string plainRightsBlock(Grant grant)

@@ -1,5 +1,6 @@
 #include "formplayer/file/component_stream.h"
 #include "formplayer/file/stream_tags.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/format_text.h"
 #include "starter/formc/form_compiler.h"
 
@@ -73,13 +74,7 @@ private:
         text += ']';
     }
 
-    void print(const Binary& binary)
-    {
-        text += '{';
-        for (const unsigned char byte : binary.bytes)
-            text += formatText("%02X", byte);
-        text += '}';
-    }
+    void print(const Binary& binary) { text += '{' + platform::hexText(binary.bytes, platform::HexCase::Upper) + '}'; }
 
     void print(const List& list)
     {

@@ -2,6 +2,7 @@
 
 #include "crypto/ukt/ukt.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -63,10 +64,7 @@ void addPublicKey(const std::string& folder, std::string_view name, const std::s
 
 std::string randomPassword()
 {
-    std::string password;
-    for (const unsigned char byte : platform::randomBytes(16))
-        password += formatText("%02x", byte);
-    return password;
+    return platform::hexText(platform::randomBytes(16), platform::HexCase::Lower);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "comm/parcel/vocabulary.h"
 #include "kernel/data/values/characters.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/os/random.h"
@@ -59,10 +60,7 @@ namespace {
 
 std::string unstampedId()
 {
-    std::string id = "{unstamped-";
-    for (const unsigned char byte : platform::randomBytes(16))
-        id += formatText("%02X", byte);
-    return id + "}";
+    return "{unstamped-" + platform::hexText(platform::randomBytes(16), platform::HexCase::Upper) + "}";
 }
 
 }  // namespace

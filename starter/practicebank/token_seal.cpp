@@ -1,27 +1,17 @@
 #include "starter/practicebank/token_seal.h"
 
 #include "comm/parcel/parcel.h"
-#include "crypto/ukt/ukt.h"
+#include "crypto/ukt/ukt_owners.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace practicebank {
 namespace {
 
 using parcel::Failure;
-
-struct ContextRelease {
-    void operator()(ZbrContext* context) const
-    {
-        void* pointer = context;
-        I_ZBRFree(&pointer);
-    }
-};
-using Context = std::unique_ptr<ZbrContext, ContextRelease>;
 
 std::string winName(std::string_view dosText)
 {
@@ -37,10 +27,9 @@ TokenSeal::TokenSeal(const Settings& settings, const std::string& workFolder)
 
 std::optional<Opened> TokenSeal::open(std::string_view message)
 {
-    DContext* made = nullptr;
-    if (I_ZBRCreateDContext(&made, nullptr) != ZBR_OK)
+    ukt::Context context;
+    if (ukt::createDContext(context) != ZBR_OK)
         throw Failure("cannot start the token library");
-    const Context context(made);
 
     // Any of the client's signers may have encrypted it.
     const char* const keys = settings_.publicKeys.c_str();
@@ -55,14 +44,8 @@ std::optional<Opened> TokenSeal::open(std::string_view message)
         return std::nullopt;
 
     std::vector<std::string> good;
-    int count = 0;
-    std::ignore = I_ZBRGetSignContextCount(context.get(), &count);
-    for (int index = 0; index < count; ++index) {
-        char* name = nullptr;
-        if (I_ZBRGetNameFromSignContext(context.get(), &name, index) == ZBR_OK && name)
-            good.push_back(WIN2DOS(WinText::fromBytes(name)));
-        I_ZBRFree(reinterpret_cast<void**>(&name));
-    }
+    for (const std::string& name : ukt::signerNames(context.get()))
+        good.push_back(WIN2DOS(WinText::fromBytes(name)));
     Opened opened{withoutSendNumber(*content)};
     std::ranges::copy_if(settings_.signers, std::back_inserter(opened.signers),
                          [&good](const std::string& name) { return std::ranges::count(good, name) > 0; });
@@ -71,10 +54,9 @@ std::optional<Opened> TokenSeal::open(std::string_view message)
 
 std::string TokenSeal::sign(std::string_view bytes)
 {
-    EContext* made = nullptr;
-    if (I_ZBRCreateEContext(&made) != ZBR_OK)
+    ukt::Context context;
+    if (ukt::createEContext(context) != ZBR_OK)
         throw Failure("cannot start the token library");
-    const Context context(made);
     const auto message = transform(bytes, [&](const char* file) {
         return I_ZBRMakeSignFile(context.get(), file, file, settings_.publicKeys.c_str(), settings_.secretKeys.c_str(),
                                  name_.c_str(), password_.c_str());
@@ -84,10 +66,9 @@ std::string TokenSeal::sign(std::string_view bytes)
 
 std::string TokenSeal::encrypt(std::string_view bytes)
 {
-    EContext* made = nullptr;
-    if (I_ZBRCreateEContext(&made) != ZBR_OK)
+    ukt::Context context;
+    if (ukt::createEContext(context) != ZBR_OK)
         throw Failure("cannot start the token library");
-    const Context context(made);
     const char* const keys = settings_.publicKeys.c_str();
     for (const std::string& signer : settings_.signers) {
         if (I_ZBRAddToEContext(context.get(), keys, settings_.secretKeys.c_str(), name_.c_str(), password_.c_str(),

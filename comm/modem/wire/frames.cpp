@@ -1,11 +1,11 @@
 #include "comm/modem/wire/frames.h"
+#include "platform/os/byte_order.h"
 
 namespace modemwire {
 namespace {
 
 constexpr char kBinaryKind = 'A';
 constexpr char kHexKind = 'B';
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr int kCansToCancel = 5;
 
 bool isFlowControl(int byte)
@@ -111,10 +111,7 @@ std::string FrameWriter::hexHeader(const Header& header)
     const std::uint16_t crc = crc16(bytes);
     bytes += static_cast<char>(crc >> 8);
     bytes += static_cast<char>(crc & 0xFF);
-    for (const char byte : bytes) {
-        out += kHexDigits[static_cast<std::uint8_t>(byte) >> 4];
-        out += kHexDigits[byte & 0x0F];
-    }
+    out += platform::hexText(bytes, platform::HexCase::Lower);
     out += "\r\n";
     last_ = '\n';
     return out;

@@ -4,6 +4,7 @@
 #include "crypto/gamma/settings.h"
 #include "crypto/providers/shared/dialogs/shown_folder.h"
 #include "platform/os/file_system.h"
+#include "platform/token/token_path.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -19,7 +20,6 @@
 namespace sealgamma {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "etoken:\\";
 constexpr std::string_view kFloppy = "a:\\";
 constexpr int kFolderColumns = 48;
 
@@ -54,10 +54,10 @@ public:
             kindsLayout->addWidget(button);
         }
 
-        const bool onToken = proposal.secretFolder.starts_with(kTokenPrefix);
+        const bool onToken = platform::token::isTokenPath(proposal.secretFolder);
         dirEditPub->setText(providers::shownFolder(proposal_.publicFolder));
         dirEditSec->setText(providers::shownFolder(proposal_.secretFolder));
-        dirToken->setText(onToken ? ui::toQString(proposal.secretFolder.substr(kTokenPrefix.size())) : "0001");
+        dirToken->setText(onToken ? ui::toQString(platform::token::pathOnToken(proposal.secretFolder)) : "0001");
         dirEditPub->setObjectName("dirEditPub");
         dirEditSec->setObjectName("dirEditSec");
         dirToken->setObjectName("dirToken");
@@ -168,8 +168,8 @@ std::optional<KeyFolders> chooseKeyFolders(QWidget* parent, const KeyFolders& pr
     case Kind::Folder:
         return KeyFolders{orRule(dialog.publicFolder()), dialog.secretFolder()};
     case Kind::Token:
-        return KeyFolders{orRule(std::string(kTokenPrefix) + dialog.token()),
-                          std::string(kTokenPrefix) + dialog.token()};
+        return KeyFolders{orRule(platform::token::tokenPath(dialog.token())),
+                          platform::token::tokenPath(dialog.token())};
     }
     return std::nullopt;
 }

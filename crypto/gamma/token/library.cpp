@@ -10,14 +10,6 @@
 namespace sealgamma {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "etoken:\\";
-
-/// A buffer that the library handed out.
-struct Owned {
-    ~Owned() { I_ZBRFree(reinterpret_cast<void**>(&text)); }
-    char* text = nullptr;
-};
-
 int tokenPasswordCallback(char* buffer, int size, int, int)
 {
     if (size <= 0)
@@ -31,45 +23,12 @@ int tokenPasswordCallback(char* buffer, int size, int, int)
 
 }  // namespace
 
-void ContextRelease::operator()(ZbrContext* context) const
-{
-    void* pointer = context;
-    I_ZBRFree(&pointer);
-}
-
-int createEContext(Context& context)
-{
-    EContext* created = nullptr;
-    const int code = I_ZBRCreateEContext(&created);
-    context.reset(created);
-    return code;
-}
-
-int createDContext(Context& context)
-{
-    DContext* created = nullptr;
-    const int code = I_ZBRCreateDContext(&created, nullptr);
-    context.reset(created);
-    return code;
-}
-
 std::vector<WinText> signersOf(ZbrContext* context)
 {
-    int count = 0;
-    if (I_ZBRGetSignContextCount(context, &count) != ZBR_OK)
-        return {};
     std::vector<WinText> signers;
-    for (int index = 0; index < count; ++index) {
-        Owned name;
-        if (I_ZBRGetNameFromSignContext(context, &name.text, index) == ZBR_OK && name.text)
-            signers.push_back(WinText::fromBytes(name.text));
-    }
+    for (const std::string& name : ukt::signerNames(context))
+        signers.push_back(WinText::fromBytes(name));
     return signers;
-}
-
-bool isTokenPath(std::string_view folder)
-{
-    return folder.find(kTokenPrefix) != std::string_view::npos;
 }
 
 void preparePasswordPrompt(std::string_view folder)

@@ -1,30 +1,25 @@
 #pragma once
 
-// The token library as this module calls it: contexts that release themselves, and its texts in ours.
+// The token library as this module calls it: its contexts, and its texts in ours.
 
-#include "crypto/ukt/ukt.h"
+#include "crypto/ukt/ukt_owners.h"
 #include "platform/os/encoding.h"
+#include "platform/token/token_path.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace sealgamma {
 
-struct ContextRelease {
-    void operator()(ZbrContext* context) const;
-};
-using Context = std::unique_ptr<ZbrContext, ContextRelease>;
-
-/// Each creates a context, or gives the library's code.
-[[nodiscard]] int createEContext(Context& context);
-[[nodiscard]] int createDContext(Context& context);
+using ukt::Context;
+using ukt::createDContext;
+using ukt::createEContext;
 
 /// Those of the context's keys that signed, in slot order.
 [[nodiscard]] std::vector<WinText> signersOf(ZbrContext* context);
 
 /// A token asks for its password; a folder needs none.
-[[nodiscard]] bool isTokenPath(std::string_view folder);
+using platform::token::isTokenPath;
 
 /// Lets the library ask the user for the token's password when the folder is on a token and there are windows.
 void preparePasswordPrompt(std::string_view folder);

@@ -1,8 +1,8 @@
 #include "crypto/rsa/keys/touch_memory.h"
 
 #include "kernel/data/binding/binding.h"
-#include "kernel/data/values/little_endian.h"
 #include "kernel/script/pseudo_random.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,7 +22,7 @@ constexpr std::size_t kMostEntries = 512;
 
 std::uint16_t wordAt(std::string_view bytes, std::size_t offset)
 {
-    return core::getLittleEndian(bytes, offset, sizeof(std::uint16_t));
+    return platform::getLittleEndian(bytes, offset, sizeof(std::uint16_t));
 }
 
 void unscramble(std::string& bytes, std::span<const std::uint8_t, 2> numberEnd)

@@ -1,6 +1,6 @@
 #include "kernel/data/io/io_device.h"
 
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 
@@ -60,12 +60,12 @@ std::optional<std::int16_t> GetShort(IO_DEVICE& device)
     char bytes[2];
     if (device.readBlock(bytes) != std::ssize(bytes))
         return std::nullopt;
-    return static_cast<std::int16_t>(getLittleEndian({bytes, sizeof bytes}, 0, sizeof bytes));
+    return static_cast<std::int16_t>(platform::getLittleEndian({bytes, sizeof bytes}, 0, sizeof bytes));
 }
 
 bool PutShort(std::int16_t value, IO_DEVICE& device)
 {
-    return device.writeBlock(littleEndian(value, sizeof value));
+    return device.writeBlock(platform::littleEndian(value, sizeof value));
 }
 
 }  // namespace core

@@ -2,7 +2,7 @@
 
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/share.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
@@ -37,7 +37,8 @@ std::optional<HeldCounter> holdCounter(const std::string& folder)
     const auto count = file->readAt(0, stored);
     if (!count)
         return std::nullopt;
-    return HeldCounter{std::move(*file), *count == kCounterSize ? getLittleEndian(stored, 0, kCounterSize) : 0};
+    return HeldCounter{std::move(*file),
+                       *count == kCounterSize ? platform::getLittleEndian(stored, 0, kCounterSize) : 0};
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ std::optional<std::string> makeAName(std::string_view folder)
 void unlockAName(bool keep)
 {
     if (heldCounter && keep)
-        static_cast<void>(heldCounter->file.writeAt(0, littleEndian(heldCounter->number, kCounterSize)));
+        static_cast<void>(heldCounter->file.writeAt(0, platform::littleEndian(heldCounter->number, kCounterSize)));
     heldCounter.reset();
 }
 

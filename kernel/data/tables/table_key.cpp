@@ -1,7 +1,7 @@
 #include "kernel/data/tables/table_key.h"
 
 #include "kernel/data/values/field.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 namespace core {
 namespace {
@@ -12,8 +12,9 @@ constexpr std::uint32_t kKeyOnlyFile = 0x10;
 
 std::string entry(std::uint32_t first, std::uint32_t second, std::uint32_t third, std::uint32_t atTen)
 {
-    std::string bytes = littleEndian(first, 2) + littleEndian(second, 2) + littleEndian(third, 2) + littleEndian(0, 4) +
-                        littleEndian(atTen, 2);
+    std::string bytes = platform::littleEndian(first, 2) + platform::littleEndian(second, 2) +
+                        platform::littleEndian(third, 2) + platform::littleEndian(0, 4) +
+                        platform::littleEndian(atTen, 2);
     bytes.resize(kEntrySize);
     return bytes;
 }

@@ -2,9 +2,9 @@
 
 #include "kernel/data/values/characters.h"
 #include "kernel/data/values/date.h"
-#include "kernel/data/values/little_endian.h"
 #include "kernel/data/values/money.h"
 #include "kernel/data/values/time_of_day.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 
@@ -100,7 +100,7 @@ std::optional<std::string> storedForm(FieldTypeCode type, int size, std::string_
     case FT_SHORT:
     case FT_LONG:
     case FT_BYTE:
-        return littleEndian(leadingNumber(text), defaultFieldSize(type));
+        return platform::littleEndian(leadingNumber(text), defaultFieldSize(type));
     case FT_STRING:
     case FT_BLOCK:
         return std::string(text);
@@ -133,7 +133,7 @@ std::string emptyStoredForm(FieldTypeCode type)
 std::int32_t storedInteger(FieldTypeCode type, std::string_view stored)
 {
     const int size = defaultFieldSize(type);
-    const std::uint32_t bits = getLittleEndian(stored, 0, std::min<std::size_t>(size, stored.size()));
+    const std::uint32_t bits = platform::getLittleEndian(stored, 0, std::min<std::size_t>(size, stored.size()));
     const int unusedBits = 32 - 8 * size;
     return static_cast<std::int32_t>(bits << unusedBits) >> unusedBits;
 }

@@ -2,7 +2,7 @@
 
 // The little-endian numbers and zero-terminated texts of which byte code and program files are made.
 
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <concepts>
 
@@ -11,7 +11,7 @@ namespace core::qol {
 template <std::integral Number>
 std::string bytesOf(Number number)
 {
-    return littleEndian(static_cast<std::uint32_t>(number), sizeof number);
+    return platform::littleEndian(static_cast<std::uint32_t>(number), sizeof number);
 }
 
 /// Reading past the end gives zeros and empty texts, and is remembered.
@@ -31,7 +31,7 @@ public:
     Number number()
     {
         const std::string_view bytes = take(sizeof(Number));
-        return static_cast<Number>(getLittleEndian(bytes, 0, bytes.size()));
+        return static_cast<Number>(platform::getLittleEndian(bytes, 0, bytes.size()));
     }
 
     std::string_view text()

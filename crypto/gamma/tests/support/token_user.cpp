@@ -1,7 +1,7 @@
 #include "crypto/gamma/tests/support/token_user.h"
 
 #include "account/user.h"
-#include "crypto/ukt/ukt.h"
+#include "crypto/ukt/ukt_owners.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
@@ -13,14 +13,7 @@ namespace {
 
 constexpr std::size_t kRecordSize = 225;
 
-struct ContextRelease {
-    void operator()(ZbrContext* context) const
-    {
-        void* pointer = context;
-        I_ZBRFree(&pointer);
-    }
-};
-using Context = std::unique_ptr<ZbrContext, ContextRelease>;
+using ukt::Context;
 
 void makeKey(const std::string& folder, std::string_view name, std::string_view password)
 {
@@ -121,14 +114,8 @@ std::optional<Opened> TokenUser::atBank(std::string_view encrypted) const
     if (I_ZBRDecodeFile(file.c_str(), file.c_str(), context) != 0)
         return std::nullopt;
     Opened opened{folder.read("bank.work"), {}, I_ZBRGetPackFlag(context) == 1};
-    int count = 0;
-    EXPECT_EQ(I_ZBRGetSignContextCount(context, &count), 0);
-    for (int index = 0; index < count; ++index) {
-        char* name = nullptr;
-        if (I_ZBRGetNameFromSignContext(context, &name, index) == 0 && name)
-            opened.signers.push_back(WIN2DOS(WinText::fromBytes(name)));
-        I_ZBRFree(reinterpret_cast<void**>(&name));
-    }
+    for (const std::string& name : ukt::signerNames(context))
+        opened.signers.push_back(WIN2DOS(WinText::fromBytes(name)));
     return opened;
 }
 

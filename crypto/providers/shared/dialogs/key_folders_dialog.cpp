@@ -3,6 +3,7 @@
 #include "crypto/providers/shared/dialogs/shown_folder.h"
 
 #include "platform/os/file_system.h"
+#include "platform/token/token_path.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/placement.h"
@@ -24,7 +25,6 @@
 namespace providers {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "etoken:\\";
 constexpr int kLongestTokenFolder = 20;
 constexpr int kFolderWidthInCharacters = 48;
 
@@ -106,9 +106,8 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
     layout->addWidget(kinds);
     auto* folder = dialog.findChild<QLineEdit*>("dirEdit");
 
-    const std::size_t tokenAt = start.carrier.find(kTokenPrefix);
-    if (withCertificates && tokenAt != std::string::npos) {
-        std::string name = start.carrier.substr(tokenAt + kTokenPrefix.size());
+    if (withCertificates && platform::token::isTokenPath(start.carrier)) {
+        std::string name(platform::token::pathOnToken(start.carrier));
         if (name.ends_with('\\'))
             name.pop_back();
         token->setText(ui::toQString(std::string_view(name)));
@@ -143,7 +142,7 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
             return;
         std::string carrier = typed;
         if (kind == Token) {
-            carrier = withSeparator(std::string(kTokenPrefix) + WIN2DOS(ui::toWin(token->text())));
+            carrier = withSeparator(platform::token::tokenPath(WIN2DOS(ui::toWin(token->text()))));
             if (rules.tokenPresent && !rules.tokenPresent(carrier)) {
                 wxf::wxfWinErrorMessage(
                     "Устройство eToken не найдено.\n Пожалуйста установите устройство и повторите попытку."_win);

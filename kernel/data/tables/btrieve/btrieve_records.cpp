@@ -3,7 +3,7 @@
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/btrieve/btrieve_table.h"
 #include "kernel/data/tables/database/database.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +41,7 @@ bool readsRecord(int operation)
 
 void putPosition(std::span<char> buffer, Position position)
 {
-    littleEndian(static_cast<std::uint32_t>(position), kPositionLength).copy(buffer.data(), kPositionLength);
+    platform::littleEndian(static_cast<std::uint32_t>(position), kPositionLength).copy(buffer.data(), kPositionLength);
 }
 
 }  // namespace

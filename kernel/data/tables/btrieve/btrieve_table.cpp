@@ -5,7 +5,7 @@
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/protocol.h"
 #include "kernel/data/tables/database/database.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
@@ -31,7 +31,7 @@ void logCreation(std::string_view message)
 
 std::int16_t signedWord(std::string_view bytes, std::size_t offset)
 {
-    return static_cast<std::int16_t>(getLittleEndian(bytes, offset, 2));
+    return static_cast<std::int16_t>(platform::getLittleEndian(bytes, offset, 2));
 }
 
 /// Fixed and private tables are shared, so they are never read-only or exclusive; a table that the dictionary marks
@@ -170,7 +170,8 @@ std::optional<FileStat> BtrieveTable::stat()
     std::uint32_t length = reply.size();
     if (!report(TableStatus(engine(records::op::kStat, reply.data(), length, scratch.data(), 0))))
         return std::nullopt;
-    return FileStat{signedWord(reply, 0), signedWord(reply, 2), signedWord(reply, 4), getLittleEndian(reply, 6, 4)};
+    return FileStat{signedWord(reply, 0), signedWord(reply, 2), signedWord(reply, 4),
+                    platform::getLittleEndian(reply, 6, 4)};
 }
 
 int BtrieveTable::getRecNum()

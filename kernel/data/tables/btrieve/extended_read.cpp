@@ -1,7 +1,7 @@
 #include "kernel/data/tables/btrieve/extended_read.h"
 
 #include "kernel/data/tables/table_key.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +68,7 @@ void collectRuns(const DAtom* atom, std::vector<Comparisons>& runs)
 
 std::string word(int value)
 {
-    return littleEndian(static_cast<std::uint32_t>(value), 2);
+    return platform::littleEndian(static_cast<std::uint32_t>(value), 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "kernel/data/tables/dbase/dbase_file.h"
 
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +48,7 @@ bool DbaseFile::recount()
         const auto stated = readExactly(file_, DbaseHeader::kCountOffset, DbaseHeader::kCountSize);
         if (!stated)
             return false;
-        count = std::min<std::int64_t>(count, getLittleEndian(*stated, 0, DbaseHeader::kCountSize));
+        count = std::min<std::int64_t>(count, platform::getLittleEndian(*stated, 0, DbaseHeader::kCountSize));
     }
     size_ = *size;
     count_ = static_cast<int>(count);
@@ -154,7 +154,7 @@ bool DbaseFile::write(Position offset, std::string_view bytes)
 
 bool DbaseFile::writeCount(int count)
 {
-    return write(DbaseHeader::kCountOffset, littleEndian(count, DbaseHeader::kCountSize));
+    return write(DbaseHeader::kCountOffset, platform::littleEndian(count, DbaseHeader::kCountSize));
 }
 
 }  // namespace core

@@ -2,7 +2,7 @@
 
 #include "kernel/data/values/characters.h"
 #include "kernel/data/values/date.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ DbaseColumn parseDescriptor(std::string_view descriptor)
 {
     const std::string_view name = untilZero(descriptor.substr(0, DbaseColumn::kMaxName));
     return {std::string(name.substr(0, name.find(' '))), descriptor[kLetterOffset],
-            static_cast<int>(getLittleEndian(descriptor, kColumnLengthOffset, 1))};
+            static_cast<int>(platform::getLittleEndian(descriptor, kColumnLengthOffset, 1))};
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ std::optional<DbaseHeader> DbaseHeader::forColumns(std::vector<DbaseColumn> colu
 
 int DbaseHeader::lengthOf(std::string_view start)
 {
-    return static_cast<int>(getLittleEndian(start, kLengthOffset, 2));
+    return static_cast<int>(platform::getLittleEndian(start, kLengthOffset, 2));
 }
 
 std::optional<DbaseHeader> DbaseHeader::parse(std::string_view bytes)
@@ -76,7 +76,7 @@ std::optional<DbaseHeader> DbaseHeader::parse(std::string_view bytes)
     if (bytes.size() < kFixedSize)
         return std::nullopt;
     DbaseHeader header{static_cast<int>(bytes.size()),
-                       static_cast<int>(getLittleEndian(bytes, kRecordLengthOffset, 2))};
+                       static_cast<int>(platform::getLittleEndian(bytes, kRecordLengthOffset, 2))};
     bytes.remove_prefix(kFixedSize);
     for (; bytes.size() >= kDescriptorSize && bytes[0] != kEndOfDescriptors[0]; bytes.remove_prefix(kDescriptorSize))
         header.columns.push_back(parseDescriptor(bytes));
@@ -89,12 +89,13 @@ std::string DbaseHeader::bytes(const OdbDate& created) const
 {
     const std::string start{kVersion, static_cast<char>(created.year() % 100), static_cast<char>(created.month()),
                             static_cast<char>(created.day())};
-    std::string file = padded(
-        start + littleEndian(0, kCountSize) + littleEndian(length, 2) + littleEndian(recordLength, 2), kFixedSize);
+    std::string file = padded(start + platform::littleEndian(0, kCountSize) + platform::littleEndian(length, 2) +
+                                  platform::littleEndian(recordLength, 2),
+                              kFixedSize);
     int offset = 1;
     for (const DbaseColumn& column : columns) {
-        file += padded(padded(column.name, DbaseColumn::kMaxName) + column.letter + littleEndian(offset, 4) +
-                           littleEndian(column.length, 1),
+        file += padded(padded(column.name, DbaseColumn::kMaxName) + column.letter + platform::littleEndian(offset, 4) +
+                           platform::littleEndian(column.length, 1),
                        kDescriptorSize);
         offset += column.length;
     }

@@ -1,7 +1,7 @@
 #include "kernel/data/tables/dbase/index_definition.h"
 
 #include "kernel/data/io/file_device.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 
 namespace core {
@@ -30,7 +30,7 @@ std::unique_ptr<IndexDefItem> readIndexDef(IO_DEVICE& file)
 std::string bytesOf(const IndexDefItem& item)
 {
     std::string bytes = item.title.substr(0, kMaxTitle) + '\0' + item.fileName.substr(0, kMaxFileName) + '\0' +
-                        littleEndian(item.carried, 2) + littleEndian(item.fieldNames.size(), 1);
+                        platform::littleEndian(item.carried, 2) + platform::littleEndian(item.fieldNames.size(), 1);
     for (const std::string& name : item.fieldNames)
         bytes += name + '\0';
     return bytes;
@@ -63,7 +63,7 @@ bool IndexDef::open(std::string_view path)
 
 bool IndexDef::save(std::string_view path) const
 {
-    std::string bytes = littleEndian(getCount(), 1);
+    std::string bytes = platform::littleEndian(getCount(), 1);
     for (const auto& item : *this) {
         if (item->fieldNames.size() > kLargestCount)
             return false;

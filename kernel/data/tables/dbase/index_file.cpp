@@ -2,7 +2,7 @@
 
 #include "kernel/data/tables/dbase/dbase_file.h"
 #include "kernel/data/tables/dbase/index_definition.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,7 +28,7 @@ bool IndexFile::open(std::string_view path)
     count_ =
         static_cast<int>(std::clamp<std::int64_t>(end - start_, 0, std::numeric_limits<Position>::max()) / kEntrySize);
     if (const auto root = count_ > 0 ? readExactly(*file_.getHandle(), end, kLinkSize) : std::nullopt)
-        root_ = getLittleEndian(*root, 0, kLinkSize);
+        root_ = platform::getLittleEndian(*root, 0, kLinkSize);
     return true;
 }
 
@@ -65,7 +65,9 @@ std::optional<IndexFile::Entry> IndexFile::entryAt(std::int64_t position)
     const auto bytes = readExactly(*file_.getHandle(), start_ + position, kEntrySize);
     if (!bytes)
         return std::nullopt;
-    const auto link = [&](std::size_t index) { return getLittleEndian(*bytes, index * kLinkSize, kLinkSize); };
+    const auto link = [&](std::size_t index) {
+        return platform::getLittleEndian(*bytes, index * kLinkSize, kLinkSize);
+    };
     return Entry{static_cast<Position>(link(0)), link(1), link(2)};
 }
 

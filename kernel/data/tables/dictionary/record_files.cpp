@@ -2,7 +2,7 @@
 
 #include "kernel/data/tables/btrieve/btrieve_table.h"
 #include "kernel/data/tables/dictionary/dictionary.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 namespace core {
 namespace {
@@ -61,8 +61,8 @@ int RecordFiles::transactionBias()
     if (!transactionBias_) {
         std::string reply(kVersionReply, '\0');
         const bool answered = callEngine(op::kVersion, &reply) == records::status::kOk;
-        const bool older = getLittleEndian(reply, 0, 2) < kFirstConcurrentVersion &&
-                           getLittleEndian(reply, 4, 2) < kFirstConcurrentWord;
+        const bool older = platform::getLittleEndian(reply, 0, 2) < kFirstConcurrentVersion &&
+                           platform::getLittleEndian(reply, 4, 2) < kFirstConcurrentWord;
         transactionBias_ = answered && !older ? kConcurrentBias : 0;
     }
     return *transactionBias_;

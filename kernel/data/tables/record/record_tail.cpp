@@ -1,7 +1,7 @@
 #include "kernel/data/tables/record/record_tail.h"
 
 #include "kernel/data/tables/record/record_buffer.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,12 +17,12 @@ constexpr int kMaxLengthWord = 4096;
 
 int wordAt(const char* bytes)
 {
-    return static_cast<int>(getLittleEndian({bytes, kWord}, 0, kWord));
+    return static_cast<int>(platform::getLittleEndian({bytes, kWord}, 0, kWord));
 }
 
 void putWord(char* bytes, int value)
 {
-    littleEndian(value, kWord).copy(bytes, kWord);
+    platform::littleEndian(value, kWord).copy(bytes, kWord);
 }
 
 int itemSize(const char* item)

@@ -1,6 +1,6 @@
 #include "kernel/data/tables/dbase/index_definition.h"
 #include "kernel/data/tables/tests/sample_tables.h"
-#include "kernel/data/values/little_endian.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 
@@ -21,7 +21,8 @@ int addEntries(std::string& file, const std::vector<int>& records, int first, in
     const int lesser = addEntries(file, records, first, middle);
     const int greater = addEntries(file, records, middle + 1, last);
     file.replace(kFirstEntry + 12 * middle, 12,
-                 littleEndian(Rows::offsetOf(records[middle]), 4) + littleEndian(lesser, 4) + littleEndian(greater, 4));
+                 platform::littleEndian(Rows::offsetOf(records[middle]), 4) + platform::littleEndian(lesser, 4) +
+                     platform::littleEndian(greater, 4));
     return kFirstEntry + 12 * middle;
 }
 
@@ -30,7 +31,7 @@ std::string indexOver(const std::vector<int>& records)
 {
     std::string file = "\1\0a\0b\0"s + std::string(12 * records.size(), '\0');
     const int root = addEntries(file, records, 0, static_cast<int>(records.size()));
-    return file + littleEndian(root, 4);
+    return file + platform::littleEndian(root, 4);
 }
 
 class DbfIndex : public testing::Test {
@@ -115,7 +116,7 @@ TEST_F(DbfIndex, SurvivesEmptyAndCyclicIndexes)
     EXPECT_REFUSED(*table, getLast(), EndOfTable);
     EXPECT_EQ(search(&DTable::getGE, 1), -4);
 
-    const std::string toItself = littleEndian(kFirstEntry, 4);
+    const std::string toItself = platform::littleEndian(kFirstEntry, 4);
     folder.write("type.ind", indexOver({0}).replace(kFirstEntry + 4, 8, toItself + toItself));
     ASSERT_TRUE(table->setIndex(2));
     EXPECT_EQ(search(&DTable::getEQ, 8, 8), -4);

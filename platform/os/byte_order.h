@@ -1,0 +1,94 @@
+#pragma once
+
+// Bytes as files and peers spell them: numbers low byte first, and bytes as hexadecimal digits. Each format keeps its
+// own letter case of the digits, so the caller names it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// The unsigned number in `width` bytes (at most 4) at the offset, low byte first; bytes beyond the end count as 0.
+[[nodiscard]] inline std::uint32_t getLittleEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+{
+    std::uint32_t value = 0;
+    for (std::size_t index = width; index-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(offset + index < bytes.size() ? bytes[offset + index] : 0);
+    return value;
+}
+
+[[nodiscard]] inline std::uint16_t getLittleEndianWord(std::string_view bytes, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(getLittleEndian(bytes, offset, 2));
+}
+
+/// A signed number of all the bytes given (at most 8), low byte first.
+[[nodiscard]] inline std::int64_t getSignedLittleEndian(std::string_view bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t index = bytes.size(); index-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[index]);
+    const auto bits = static_cast<unsigned>(bytes.size() * 8);
+    if (bits > 0 && bits < 64 && (value >> (bits - 1)) != 0)
+        value |= ~std::uint64_t{0} << bits;  // sign extension
+    return static_cast<std::int64_t>(value);
+}
+
+/// The low `width` bytes of the value, low byte first.
+[[nodiscard]] inline std::string littleEndian(std::uint32_t value, std::size_t width)
+{
+    std::string bytes;
+    for (; bytes.size() < width; value >>= 8)
+        bytes += static_cast<char>(value);
+    return bytes;
+}
+
+/// The same written over the bytes at the offset, which grow to hold them.
+inline void putLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value, std::size_t width)
+{
+    if (bytes.size() < offset + width)
+        bytes.resize(offset + width);
+    for (std::size_t index = 0; index < width; ++index, value >>= 8)
+        bytes[offset + index] = static_cast<char>(value & 0xFF);
+}
+
+enum class HexCase { Upper, Lower };
+
+[[nodiscard]] constexpr char hexDigit(unsigned value, HexCase letters)
+{
+    return (letters == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef")[value & 0xF];
+}
+
+/// Each byte as two hexadecimal digits, high first.
+[[nodiscard]] inline std::string hexText(std::string_view bytes, HexCase letters)
+{
+    std::string text;
+    text.reserve(2 * bytes.size());
+    for (const unsigned char byte : bytes) {
+        text += hexDigit(byte >> 4, letters);
+        text += hexDigit(byte, letters);
+    }
+    return text;
+}
+
+template <std::size_t N>
+[[nodiscard]] std::string hexText(const std::array<std::uint8_t, N>& bytes, HexCase letters)
+{
+    return hexText(std::string_view(reinterpret_cast<const char*>(bytes.data()), N), letters);
+}
+
+/// The value of a hexadecimal digit of the given case; nothing for any other character.
+[[nodiscard]] constexpr std::optional<unsigned> hexValue(char digit, HexCase letters)
+{
+    if (digit >= '0' && digit <= '9')
+        return static_cast<unsigned>(digit - '0');
+    const char ten = letters == HexCase::Upper ? 'A' : 'a';
+    if (digit >= ten && digit < ten + 6)
+        return static_cast<unsigned>(digit - ten + 10);
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/os/byte_order.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(ByteOrder, ReadsAndWritesLowByteFirst)
+{
+    EXPECT_EQ(getLittleEndian("\x34\x12\xFF"sv, 0, 2), 0x1234u);
+    EXPECT_EQ(getLittleEndian("\x34\x12"sv, 1, 4), 0x12u) << "bytes beyond the end count as 0";
+    EXPECT_EQ(getSignedLittleEndian("\xFE\xFF"sv), -2);
+    EXPECT_EQ(getSignedLittleEndian("\xFE\x7F"sv), 0x7FFE);
+    EXPECT_EQ(littleEndian(0x12345678, 3), "\x78\x56\x34"sv);
+
+    std::string bytes = "ab";
+    putLittleEndian(bytes, 1, 0x0102, 2);
+    EXPECT_EQ(bytes, "a\x02\x01"sv);
+}
+
+TEST(ByteOrder, SpellsBytesInTheDigitsOfTheGivenCase)
+{
+    EXPECT_EQ(hexText("\x00\xAB\x7F"sv, HexCase::Upper), "00AB7F");
+    EXPECT_EQ(hexText(std::array<std::uint8_t, 2>{0xCA, 0x0E}, HexCase::Lower), "ca0e");
+    EXPECT_EQ(hexValue('F', HexCase::Upper), 15u);
+    EXPECT_EQ(hexValue('f', HexCase::Upper), std::nullopt);
+    EXPECT_EQ(hexValue('a', HexCase::Lower), 10u);
+    EXPECT_EQ(hexValue('g', HexCase::Lower), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
