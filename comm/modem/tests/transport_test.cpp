@@ -1,3 +1,4 @@
+#include "comm/modem/settings.h"
 #include "comm/modem/tests/line_fixture.h"
 #include "comm/modem/wire/frames.h"
 #include "kernel/data/text/text.h"
@@ -181,6 +182,29 @@ TEST_F(Transport, BadSettingsStopBeforeTheLine)
         EXPECT_EQ(run(), RunResult::Failed) << key;
         EXPECT_THAT(boxes.errors, testing::ElementsAre(std::string(message))) << key;
         setSetting("SetMod", key, kept);
+    }
+}
+
+TEST_F(Transport, TheLineWaitIsReadAsOneSecondToAnHour)
+{
+    const struct {
+        std::string_view value;
+        int seconds;
+    } cases[] = {
+        {"", dialink::kDefaultLineWait},
+        {"250", 250},
+        {"0", 1},
+        {"-30", 1},
+        {"3600", dialink::kLongestLineWait},
+        {"3601", dialink::kLongestLineWait},
+        {"21474837", dialink::kLongestLineWait},  // times 100 passes the int range
+        {"99999999999999999999", dialink::kLongestLineWait},
+    };
+    for (const auto& [value, seconds] : cases) {
+        setSetting("SetMod", "LineWait", value);
+        const auto settings = dialink::readLineSettings(*account::getZBR_INIT(), "", "");
+        ASSERT_TRUE(settings) << value;
+        EXPECT_EQ(settings->lineWait, seconds) << value;
     }
 }
 
