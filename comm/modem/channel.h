@@ -57,8 +57,17 @@ public:
 
     void print(std::string_view text) const
     {
+        if (text.empty())
+            return;
+        atLineStart_ = text.ends_with('\n');
         if (block_.print)
             block_.print(text);
+    }
+    /// Goes to the start of a new line, unless the window is there already.
+    void startLine() const
+    {
+        if (!atLineStart_)
+            print("\r\n");
     }
     /// Shows a byte from the line: a backspace rubs out.
     void echo(std::uint8_t byte) const;
@@ -84,6 +93,7 @@ private:
     const contracts::SeansBlock& block_;
     const std::atomic<bool>& cancelled_;
     SystemTimer timer_;
+    mutable bool atLineStart_ = true;
 };
 
 }  // namespace dialink

@@ -4,6 +4,7 @@
 #include "platform/os/format_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace dialink {
 
@@ -22,7 +23,7 @@ std::string_view ExchangeLine::fetch(int seconds)
         throw CanitAbort();
     if (const std::string_view come = driver_.takeBuffered(); !come.empty())
         return come;
-    const auto deadline = channel().timer().start(Centiseconds(std::max(seconds, 1) * 100));
+    const auto deadline = channel().timer().start(Centiseconds(std::int64_t{std::max(seconds, 1)} * 100));
     for (;;) {
         if (channel().stopRequested())
             throw CanitAbort();

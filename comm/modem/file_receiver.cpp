@@ -26,6 +26,7 @@ constexpr int kErrorsAtStart = 20;
 constexpr int kErrorsAfterGood = 10;
 constexpr int kFinishWait = 100;
 constexpr int kFinishTail = 1;
+constexpr std::size_t kLongestShownName = 64;
 
 /// How an offer was answered.
 enum class Offer { File, Finished, FileError, Failed, Unanswered };
@@ -196,7 +197,7 @@ private:
             return Transfer::Failed;
         }
 
-        const TransferProgress progress(line_.channel(), announced.length);
+        const TransferProgress progress(line_.channel(), announced.name, announced.length);
         auto position = static_cast<std::uint32_t>(file->receivedSize());
         sendPosition(Frame::ZRPOS, position);
         for (int errors = kErrorsAtStart; errors > 0;) {
@@ -288,8 +289,15 @@ Transfer receiveFiles(ExchangeLine& line, const std::string& folder, StoredNames
     return Receiver(line, folder, stored).run();
 }
 
-TransferProgress::TransferProgress(const Channel& channel, std::int64_t length) : channel_(channel), length_(length)
+TransferProgress::TransferProgress(const Channel& channel, std::string_view name, std::int64_t length)
+    : channel_(channel), length_(length)
 {
+    // The name is the bank's: a control byte in it would steer the window.
+    std::string shown;
+    for (const char byte : name.substr(0, kLongestShownName))
+        shown += static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F ? '?' : byte;
+    channel_.startLine();
+    channel_.print(shown + "  ");
     channel_.print("0% \b\b\b");
 }
 

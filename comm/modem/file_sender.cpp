@@ -108,7 +108,7 @@ public:
 private:
     Transfer offer()
     {
-        progress_.emplace(line_.channel(), size_);
+        progress_.emplace(line_.channel(), name(), size_);
         int timeOuts = 0;
         for (int tries = 0; tries < kFileOffers; ++tries) {
             line_.header().bytes = {0, 0, 0, kBinaryTransfer};
@@ -241,7 +241,8 @@ private:
         const bool withCrc = asked != modemwire::kNak;
         const std::size_t length =
             withCrc && line_.packetSize() >= static_cast<int>(kLongBlock) ? kLongBlock : kShortBlock;
-        progress_.emplace(line_.channel(), size_);
+        if (!progress_)
+            progress_.emplace(line_.channel(), name(), size_);
         const auto sendBlock = [&](std::uint8_t number, std::string data, std::size_t size) {
             data.resize(size, number == 0 ? '\0' : kPadding);
             std::string out{size == kLongBlock ? modemwire::kStx : modemwire::kSoh, static_cast<char>(number),
@@ -301,6 +302,11 @@ private:
         }
         // Without an acknowledgement nobody knows that the file arrived.
         return Transfer::Cancelled;
+    }
+
+    [[nodiscard]] std::string_view name() const
+    {
+        return std::string_view(information_).substr(0, information_.find('\0'));
     }
 
     ExchangeLine& line_;

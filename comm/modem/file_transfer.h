@@ -31,10 +31,10 @@ Transfer sendFile(ExchangeLine& line, const std::string& path);
 /// it does not.
 void refuseUntilAbort(ExchangeLine& line);
 
-/// The progress of a file in the session window.
+/// The progress of a file in the session window, on a line of its own that begins with the file's name.
 class TransferProgress {
 public:
-    TransferProgress(const Channel& channel, std::int64_t length);
+    TransferProgress(const Channel& channel, std::string_view name, std::int64_t length);
     void show(std::int64_t position) const;
     void finish() const;
     /// In place of the percentage: the file did not come whole.

@@ -90,17 +90,17 @@ private:
         return awaitTransfer();
     }
 
-    /// The terminal phase: what the host says is shown until it starts the exchange.
+    /// The terminal phase: what the host says is shown until it starts the exchange. Bytes that may begin the
+    /// exchange's header are held back, and shown only when they turn out to be text: the header is no text.
     int awaitTransfer()
     {
-        std::string window;
+        std::string held;
         for (;;) {
             if (const auto byte = driver_.readByte()) {
-                channel_.echo(*byte);
-                window += static_cast<char>(*byte);
-                if (window.size() > kTransferStart.size())
-                    window.erase(0, 1);
-                if (window == kTransferStart)
+                held += static_cast<char>(*byte);
+                for (; !kTransferStart.starts_with(held); held.erase(0, 1))
+                    channel_.echo(static_cast<std::uint8_t>(held.front()));
+                if (held == kTransferStart)
                     return kEntered;
                 continue;
             }

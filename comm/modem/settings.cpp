@@ -31,6 +31,24 @@ int number(const core::SimpleRecord& record, std::string_view key, int fallback)
     return value.empty() ? fallback : core::leadingNumber(value);
 }
 
+/// A wait in whole seconds, from 1 to the longest: a value of many digits means the longest, not what it wraps to.
+int seconds(const core::SimpleRecord& record, std::string_view key, int fallback, int longest)
+{
+    const std::string value = record.asString(key);
+    if (value.empty())
+        return fallback;
+    std::string_view digits(value);
+    digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
+    if (digits.starts_with('-'))
+        return 1;
+    if (digits.starts_with('+'))
+        digits.remove_prefix(1);
+    long long wait = 0;
+    for (; !digits.empty() && core::is_digit(digits.front()) && wait <= longest; digits.remove_prefix(1))
+        wait = wait * 10 + (digits.front() - '0');
+    return static_cast<int>(std::clamp<long long>(wait, 1, longest));
+}
+
 }  // namespace
 
 std::optional<LineSettings> readLineSettings(const core::SimpleTask& user, std::string sendFolder,
@@ -47,7 +65,7 @@ std::optional<LineSettings> readLineSettings(const core::SimpleTask& user, std::
     settings.sendFolder = std::move(sendFolder);
     settings.receiveFolder = std::move(receiveFolder);
     settings.deviceName = text(record, "DevName", "");
-    settings.lineWait = std::max(number(record, "LineWait", kDefaultLineWait), 1);
+    settings.lineWait = seconds(record, "LineWait", kDefaultLineWait, kLongestLineWait);
     if (settings.mode != static_cast<int>(LineMode::Serial))
         return settings;
 

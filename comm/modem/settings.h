@@ -20,8 +20,9 @@ enum class LineMode { Serial = 0, Tapi = 1 };
 /// The flow control bits of key FlowControl, as the dialog's three boxes set them.
 enum FlowBits : int { kXonXoff = 1, kRtsCts = 2, kDtrDsr = 4 };
 
-/// Seconds of silence in the exchange after which it gives up.
+/// Seconds of silence in the exchange after which it gives up, and the longest wait the settings may ask.
 inline constexpr int kDefaultLineWait = 100;
+inline constexpr int kLongestLineWait = 3600;
 
 struct LineSettings {
     int mode = 0;  ///< useDrv: a LineMode, anything else means no line.
@@ -41,9 +42,10 @@ struct LineSettings {
     std::string okReply = "OK";
     int redials = 3;
     std::string phonePrefix;
-    std::string portDevice;           ///< A USB port or a pseudo-terminal in place of "Com%d".
-    std::string deviceName;           ///< The modem of mode 1.
-    int lineWait = kDefaultLineWait;  ///< Seconds without a byte after which the exchange gives up.
+    std::string portDevice;  ///< A USB port or a pseudo-terminal in place of "Com%d".
+    std::string deviceName;  ///< The modem of mode 1.
+    int lineWait =
+        kDefaultLineWait;  ///< Seconds without a byte after which the exchange gives up: 1 to kLongestLineWait.
 };
 
 struct PhoneEntry {

@@ -20,7 +20,7 @@ void showCheckFailure(const WinText& text)
 
 std::string escaped(const WinText& text)
 {
-    return providers::xmlEscaped(text.bytes());
+    return providers::escapeXmlText(text.bytes());
 }
 
 /// The request's name as the message and the letter carry it, in the Windows code page like the message's other
@@ -77,8 +77,8 @@ std::string classicRequestXml(const Tdm& dm)
         if (!request)
             continue;
         xml.add("  <signature>");
-        xml.add(formatText(R"(    <unique-name id="%s"/>)", escaped(user.name)));
-        xml.add(formatText(R"(    <file name="%s"/>)", providers::xmlEscaped(requestName(*request))));
+        xml.add(formatText(R"(    <unique-name id="%s"/>)", providers::escapeXmlAttribute(user.name.bytes())));
+        xml.add(formatText(R"(    <file name="%s"/>)", providers::escapeXmlAttribute(requestName(*request))));
         xml.add("  </signature>");
     }
     for (const OrgRow& org : dm.mdOrg.allRows()) {
@@ -90,7 +90,7 @@ std::string classicRequestXml(const Tdm& dm)
         for (const LinkRow& link : dm.linksOf(org.id)) {
             if (const SertRow* request = dm.requestOf(link.userId))
                 xml.add(formatText(R"(      <sign num="%d" filename="%s"/>)", link.sign,
-                                   providers::xmlEscaped(requestName(*request))));
+                                   providers::escapeXmlAttribute(requestName(*request))));
         }
         xml.add("    </signature-conformity>");
         xml.add("  </organization>");

@@ -22,11 +22,28 @@ std::string winOf(const QString& text)
     return platform::winFromUtf8(text.toUtf8().toStdString()).bytes();
 }
 
+/// The client writes owner and organisation names as they were typed, so an ampersand of "Рога & Копыта" comes bare;
+/// the bank reads it as the character it is.
+std::string bareAmpersandsEscaped(std::string_view xml)
+{
+    std::string escaped;
+    for (std::size_t i = 0; i < xml.size(); ++i) {
+        escaped += xml[i];
+        if (xml[i] != '&')
+            continue;
+        const std::size_t end = xml.find_first_of("; \t\r\n<>&", i + 1);
+        const bool reference = end != xml.npos && xml[end] == ';' && end > i + 1;
+        if (!reference)
+            escaped += "amp;";
+    }
+    return escaped;
+}
+
 /// Walks the request element by element; any element it does not know is passed over whole.
 class XmlWalk {
 public:
     explicit XmlWalk(std::string_view xml)
-        : reader_(QString::fromUtf8(platform::toUtf8(WinText::fromBytes(std::string(xml)))))
+        : reader_(QString::fromUtf8(platform::toUtf8(WinText::fromBytes(bareAmpersandsEscaped(xml)))))
     {}
 
     std::optional<RegistrationRequest> read()

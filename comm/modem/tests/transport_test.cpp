@@ -1,3 +1,4 @@
+#include "comm/modem/settings.h"
 #include "comm/modem/tests/line_fixture.h"
 #include "comm/modem/wire/frames.h"
 #include "kernel/data/text/text.h"
@@ -10,6 +11,7 @@ namespace {
 using contracts::RunResult;
 using modemwire::Frame;
 using testing::HasSubstr;
+using testing::Not;
 
 class Transport : public testing::Test, protected test::ModemLine {
 protected:
@@ -21,6 +23,18 @@ protected:
                                   .type = kPaymentAnswerType,
                                   .comment = "answer",
                                   .receiptId = "90000001"});
+    }
+
+    /// The session window's lines as printed, with what a backspace and a percentage write over left in.
+    [[nodiscard]] std::vector<std::string> shownLines() const
+    {
+        std::vector<std::string> lines;
+        for (std::size_t from = 0; from <= printed.size();) {
+            const std::size_t end = std::min(printed.find("\r\n", from), printed.size());
+            lines.push_back(printed.substr(from, end - from));
+            from = end + 2;
+        }
+        return lines;
     }
 
     /// Every byte value, and runs of the ones that the line escapes.
@@ -53,7 +67,13 @@ TEST_F(Transport, SendsEachPaymentAndTakesEachAnswerOverTheLine)
     EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
     EXPECT_THAT(printed, HasSubstr("Набираем номер 123"));
     EXPECT_THAT(printed, HasSubstr("Учебный банк принимает документы"));
-    EXPECT_THAT(printed, HasSubstr("100%"));
+    EXPECT_THAT(shownLines(),
+                testing::Contains(testing::AllOf(testing::StartsWith("c00001.req  0%"), testing::EndsWith("100%   "))));
+    EXPECT_THAT(shownLines(),
+                testing::Contains(testing::AllOf(testing::StartsWith("b00001.ans  0%"), testing::EndsWith("100%   "))));
+    // The bank's first header starts the exchange; it is not shown as text.
+    EXPECT_THAT(printed, Not(HasSubstr("\x18")));
+    EXPECT_THAT(printed, Not(HasSubstr("**")));
 }
 
 TEST_F(Transport, AnAnswerThatIsThereAlreadyWithOtherBytesGetsANameOfItsOwn)
@@ -97,11 +117,12 @@ TEST_F(Transport, AnAnswerSkippedByTheUserWaitsForTheNextSessionWhileTheOthersCo
     ASSERT_EQ(appended.size(), 1u);
     EXPECT_EQ(appended[0].substr(20, 12), "b00002.ans  ");
     EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00002.ans")), "the second answer");
-    EXPECT_THAT(printed, HasSubstr("пропущен"));
-    std::size_t completed = 0;
-    for (std::size_t at = printed.find("100%"); at != printed.npos; at = printed.find("100%", at + 1))
-        ++completed;
-    EXPECT_EQ(completed, 1u);
+    // Each file on a line of its own, under its name; the skipped one is not shown complete.
+    EXPECT_THAT(shownLines(), testing::Contains(testing::AllOf(testing::StartsWith("b00001.ans  0%"),
+                                                               HasSubstr("пропущен"), Not(HasSubstr("100%")))));
+    EXPECT_THAT(shownLines(),
+                testing::Contains(testing::AllOf(testing::StartsWith("b00002.ans  0%"), testing::EndsWith("100%   "),
+                                                 Not(HasSubstr("пропущен")))));
 }
 
 TEST_F(Transport, ARefusalThatTheBankDoesNotAnswerEndsTheExchangeAndSaysWhy)
@@ -181,6 +202,29 @@ TEST_F(Transport, BadSettingsStopBeforeTheLine)
         EXPECT_EQ(run(), RunResult::Failed) << key;
         EXPECT_THAT(boxes.errors, testing::ElementsAre(std::string(message))) << key;
         setSetting("SetMod", key, kept);
+    }
+}
+
+TEST_F(Transport, TheLineWaitIsReadAsOneSecondToAnHour)
+{
+    const struct {
+        std::string_view value;
+        int seconds;
+    } cases[] = {
+        {"", dialink::kDefaultLineWait},
+        {"250", 250},
+        {"0", 1},
+        {"-30", 1},
+        {"3600", dialink::kLongestLineWait},
+        {"3601", dialink::kLongestLineWait},
+        {"21474837", dialink::kLongestLineWait},  // times 100 passes the int range
+        {"99999999999999999999", dialink::kLongestLineWait},
+    };
+    for (const auto& [value, seconds] : cases) {
+        setSetting("SetMod", "LineWait", value);
+        const auto settings = dialink::readLineSettings(*account::getZBR_INIT(), "", "");
+        ASSERT_TRUE(settings) << value;
+        EXPECT_EQ(settings->lineWait, seconds) << value;
     }
 }
 

@@ -676,7 +676,9 @@ TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
     core::MemoryDevice device(letter);
     const auto message = core::uu_decodeBytes(device, "letter.msg");
     ASSERT_TRUE(message);
-    EXPECT_THAT(*message, HasSubstr("<full-name>" + "ООО &quot;Ромашка&quot; &amp; сыновья"_win.bytes()));
+    // The organisation's name goes to the bank as it is kept, not escaped.
+    EXPECT_THAT(*message,
+                HasSubstr("<full-name>"_win.bytes() + "ООО \"Ромашка\" & сыновья</full-name>\r\n"_win.bytes()));
     EXPECT_THAT(*message, HasSubstr(R"(<sign num="1" filename=")"));
     const auto request = core::uu_decodeBytes(device);
     ASSERT_TRUE(request);

@@ -4,6 +4,8 @@
 #include "kernel/data/io/uuencode.h"
 #include "platform/os/format_text.h"
 
+#include <algorithm>
+
 namespace providers {
 namespace {
 
@@ -22,22 +24,22 @@ std::string inTextMode(std::string_view lines)
     return text;
 }
 
-std::string value(const WinText& text)
-{
-    return xmlEscaped(text.bytes());
-}
-
 class MessageWriter {
 public:
+    explicit MessageWriter(std::span<const std::string_view> escaped) : escaped_(escaped) {}
+
     void line(std::string_view text) { xml_.append(text).append("\r\n"); }
 
+    /// The bank reads the values byte for byte: only the elements that its form names are escaped.
     void element(int indent, std::string_view name, const MessageValue& text)
     {
         const std::string blanks(indent, ' ');
-        if (text)
-            line(formatText("%s<%s>%s</%s>", blanks, name, value(*text), name));
-        else
+        if (!text) {
             line(formatText("%s<%s/>", blanks, name));
+            return;
+        }
+        const bool escaped = std::ranges::find(escaped_, name) != escaped_.end();
+        line(formatText("%s<%s>%s</%s>", blanks, name, escaped ? escapeXmlText(text->bytes()) : text->bytes(), name));
     }
 
     void element(int indent, std::string_view name, const WinText& text) { element(indent, name, MessageValue(text)); }
@@ -45,12 +47,13 @@ public:
     [[nodiscard]] std::string take() { return std::move(xml_); }
 
 private:
+    std::span<const std::string_view> escaped_;
     std::string xml_;
 };
 
 }  // namespace
 
-std::string xmlEscaped(std::string_view text)
+std::string escapeXmlText(std::string_view text)
 {
     std::string escaped;
     for (const char character : text) {
@@ -64,9 +67,6 @@ std::string xmlEscaped(std::string_view text)
         case '>':
             escaped += "&gt;";
             break;
-        case '"':
-            escaped += "&quot;";
-            break;
         default:
             escaped += character;
         }
@@ -74,18 +74,26 @@ std::string xmlEscaped(std::string_view text)
     return escaped;
 }
 
+std::string escapeXmlAttribute(std::string_view text)
+{
+    std::string escaped;
+    for (const char character : escapeXmlText(text))
+        escaped += character == '"' ? std::string_view("&quot;") : std::string_view(&character, 1);
+    return escaped;
+}
+
 std::string registrationMessageXml(const RegistrationMessage& message)
 {
-    MessageWriter xml;
+    MessageWriter xml(message.escaped);
     xml.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
     xml.line("<registration-request>");
-    xml.line(formatText(R"(<request-type type="%s"/>)", xmlEscaped(message.type)));
+    xml.line(formatText(R"(<request-type type="%s"/>)", message.type));
     xml.element(2, "unix-login", message.login);
     for (const MessageSignature& signature : message.signatures) {
         xml.line("  <signature>");
         xml.element(4, "uid", signature.uid);
         xml.element(4, "unique-name", signature.uniqueName);
-        xml.line(formatText(R"(    <file name="%s"/>)", xmlEscaped(signature.fileName)));
+        xml.line(formatText(R"(    <file name="%s"/>)", escapeXmlAttribute(signature.fileName)));
         xml.element(4, "block-word", signature.blockWord);
         xml.element(4, "job", signature.job);
         xml.line("    " + ("<!-- Паспортные данные-->"_win).bytes());
@@ -112,7 +120,8 @@ std::string registrationMessageXml(const RegistrationMessage& message)
         xml.element(4, "location", organisation.destination);
         xml.line("    <signature-conformity>");
         for (const MessageRole& role : organisation.roles)
-            xml.line(formatText(R"(      <sign num="%d" filename="%s"/>)", role.num, xmlEscaped(role.fileName)));
+            xml.line(
+                formatText(R"(      <sign num="%d" filename="%s"/>)", role.num, escapeXmlAttribute(role.fileName)));
         xml.line("    </signature-conformity>");
         xml.line("  </organization>");
     }
@@ -137,6 +146,7 @@ std::string registrationRequestXml(const RegistrationRequest& request)
                         .note = signature.note}},
         .organisations = {{.fullName = request.organization,
                            .roles = {{.num = request.signNumber, .fileName = signature.fileName}}}},
+        .escaped = kPassportValues,
     };
     return registrationMessageXml(message);
 }

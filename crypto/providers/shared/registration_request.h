@@ -1,11 +1,12 @@
 #pragma once
 
 // The registration-request message that goes to the bank's administrator with certificate requests, and the letter
-// that carries them. Texts are cp1251, lines end in CR LF. Every value is escaped, so that no name, address or passport
-// text can break the message or add to it.
+// that carries them. Texts are cp1251, lines end in CR LF. The bank reads the values as they stand: only the elements
+// that the message's form names are escaped, and only "&", "<" and ">" in them.
 
 #include "platform/os/encoding.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,12 @@ struct MessageOrganisation {
     std::vector<MessageRole> roles;
 };
 
+/// The elements whose values are escaped: the wizard's names, block word and organisation texts ...
+inline constexpr std::array<std::string_view, 4> kWizardValues{"unique-name", "block-word", "full-name", "comment"};
+/// ... and the passport texts of a crypto module's short form, whose owner and organisation names go as they are.
+inline constexpr std::array<std::string_view, 5> kPassportValues{"sub-unit-code", "passport-num", "issued",
+                                                                 "issue-date", "note"};
+
 /// The whole message. Organisation values that the bank has always received twice (org-reg-doc, location) are written
 /// twice from the one value.
 struct RegistrationMessage {
@@ -51,6 +58,7 @@ struct RegistrationMessage {
     WinText login;
     std::vector<MessageSignature> signatures;
     std::vector<MessageOrganisation> organisations;
+    std::span<const std::string_view> escaped = kWizardValues;
 };
 
 [[nodiscard]] std::string registrationMessageXml(const RegistrationMessage& message);
@@ -75,8 +83,12 @@ struct RegistrationRequest {
     int signNumber = 1;  ///< 1 first signature, 2 second, 3 operator
 };
 
-/// "&", "<", ">" and '"' as XML must have them in text and in attributes.
-[[nodiscard]] std::string xmlEscaped(std::string_view text);
+/// "&", "<" and ">" as entities; quotes and apostrophes stay as they are.
+[[nodiscard]] std::string escapeXmlText(std::string_view text);
+
+/// A file name in an attribute: the names are the user's, and a quote or a bracket in one would end the attribute or
+/// the element, so there "&", "<", ">" and '"' are written as XML must have them.
+[[nodiscard]] std::string escapeXmlAttribute(std::string_view text);
 
 [[nodiscard]] std::string registrationRequestXml(const RegistrationRequest& request);
 

@@ -202,11 +202,12 @@ TEST_F(Registration, AnswersTheRequestLetterOfTheCertificateModule)
 {
     providers::RegistrationRequest request;
     request.login = "demo"_win;
-    request.signature = {.uid = "{0}"_win, .uniqueName = "Первая & <вторая>"_win, .fileName = "c00009.req"};
-    request.organization = "Север"_win;
+    // The module writes the owner's and the organisation's names as typed, the ampersand too.
+    request.signature = {.uid = "{0}"_win, .uniqueName = "Первая & вторая"_win, .fileName = "c00009.req"};
+    request.organization = "Север & Ко"_win;
     request.signNumber = 2;
     const auto letter = providers::requestLetter(providers::registrationRequestXml(request), "c00009.req",
-                                                 requestFor("Первая & <вторая>"), "Запрос сертификата"_dos);
+                                                 requestFor("Первая & вторая"), "Запрос сертификата"_dos);
     ASSERT_TRUE(letter);
     send(264, *letter);
 
@@ -214,7 +215,7 @@ TEST_F(Registration, AnswersTheRequestLetterOfTheCertificateModule)
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].type, 267);
     EXPECT_THAT(checkedKeys(*starter::readRegistrationAnswer(answers[0].content)),
-                ElementsAre("Первая & <вторая> Первая & <вторая> 2"));
+                ElementsAre("Первая & вторая Первая & вторая 2"));
 }
 
 TEST_F(Registration, AdmitsTheNewSignersAndAcceptsAPaymentThatBothSigned)

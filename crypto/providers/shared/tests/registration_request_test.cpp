@@ -1,6 +1,7 @@
 #include "crypto/providers/shared/registration_request.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
+#include "platform/os/format_text.h"
 
 #include <gmock/gmock.h>
 
@@ -10,28 +11,70 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-TEST(RegistrationRequest, EscapesEveryValueSoThatNoneAddsToTheMessage)
+/// A value with every character that XML treats specially, as it goes unchanged and as escaped.
+const std::string kAwkward = R"(A&B <C> "D")";
+const std::string kAwkwardEscaped = R"(A&amp;B &lt;C&gt; "D")";
+
+std::string elementLine(std::string_view name, std::string_view value)
 {
+    return formatText("<%s>%s</%s>\r\n", name, value, name);
+}
+
+TEST(RegistrationRequest, EscapesOnlyThePassportTextsOfTheShortFormAndOnlyTheirBrackets)
+{
+    const WinText awkward = WinText::fromBytes(kAwkward);
     RegistrationRequest request;
+    request.login = awkward;
     request.signature = {.uid = "{0}"_win,
-                         .uniqueName = "Иванов <admin/>"_win,
-                         .fileName = "c00001.req",
-                         .passportNumber = "45 & 01"_win,
-                         .note = "\"</note><evil/>"_win};
-    request.organization = "ООО \"Ромашка\""_win;
-    request.signNumber = 2;
+                         .uniqueName = awkward,
+                         .fileName = R"(c"1&.req)",
+                         .subUnitCode = awkward,
+                         .passportNumber = awkward,
+                         .issued = awkward,
+                         .issueDate = awkward,
+                         .note = awkward};
+    request.organization = awkward;
     const std::string xml = registrationRequestXml(request);
 
-    EXPECT_THAT(xml, HasSubstr("  <unix-login>aaa</unix-login>\r\n"));
-    const std::string name = "Иванов &lt;admin/&gt;"_win.bytes();
-    EXPECT_THAT(xml, HasSubstr("<unique-name>" + name + "</unique-name>\r\n"));
-    EXPECT_THAT(xml, HasSubstr("<passport-num>45 &amp; 01</passport-num>\r\n"));
-    EXPECT_THAT(xml, HasSubstr("<note>&quot;&lt;/note&gt;&lt;evil/&gt;</note>\r\n"));
-    const std::string organization = "ООО &quot;Ромашка&quot;"_win.bytes();
-    EXPECT_THAT(xml, HasSubstr("<full-name>" + organization + "</full-name>"));
-    EXPECT_THAT(xml, HasSubstr(R"(      <sign num="2" filename="c00001.req"/>)"));
-    EXPECT_THAT(xml, Not(HasSubstr("<evil/>")));
-    EXPECT_TRUE(xml.ends_with("</registration-request>\r\n"));
+    for (const std::string_view name : {"unix-login", "unique-name", "full-name"})
+        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkward))) << name;
+    for (const std::string_view name : {"sub-unit-code", "passport-num", "issued", "issue-date", "note"})
+        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkwardEscaped))) << name;
+    EXPECT_THAT(xml, HasSubstr(R"(    <file name="c&quot;1&amp;.req"/>)"));
+    EXPECT_THAT(xml, HasSubstr(R"(      <sign num="1" filename="c&quot;1&amp;.req"/>)"));
+}
+
+TEST(RegistrationMessage, EscapesOnlyTheNamesTheBlockWordAndTheCommentOfTheWizardsForm)
+{
+    const WinText awkward = WinText::fromBytes(kAwkward);
+    RegistrationMessage message{.type = "NEW_REGISTRATION_REQ", .login = awkward};
+    message.signatures.push_back({.uid = awkward,
+                                  .uniqueName = awkward,
+                                  .fileName = "c00001.req",
+                                  .blockWord = awkward,
+                                  .job = awkward,
+                                  .subUnitCode = awkward,
+                                  .passportNumber = awkward,
+                                  .issued = awkward,
+                                  .issueDate = awkward,
+                                  .note = awkward});
+    message.organisations.push_back({.account = awkward,
+                                     .fullName = awkward,
+                                     .juridicalAddress = awkward,
+                                     .destination = awkward,
+                                     .orgReg = awkward,
+                                     .phone = awkward,
+                                     .fax = awkward,
+                                     .mail = awkward,
+                                     .comment = awkward});
+    const std::string xml = registrationMessageXml(message);
+
+    for (const std::string_view name : {"unique-name", "block-word", "full-name", "comment"})
+        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkwardEscaped))) << name;
+    for (const std::string_view name :
+         {"unix-login", "uid", "job", "sub-unit-code", "passport-num", "issued", "issue-date", "note", "account",
+          "juridical-address", "destination", "org-reg", "phone", "fax", "mail", "org-reg-doc", "location"})
+        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkward))) << name;
 }
 
 TEST(RegistrationRequest, WritesTheShortFormOfACryptoModule)
@@ -106,7 +149,7 @@ TEST(RegistrationMessage, WritesEverySignatureAndRoleAndTheEmptyForms)
     EXPECT_THAT(xml, HasSubstr(R"(    <file name="c&quot;2.req"/>)"));
     EXPECT_THAT(xml, HasSubstr("    <account>40702810900000000001</account>\r\n"));
     EXPECT_THAT(xml, HasSubstr("<sign-count>1</sign-count>\r\n"));
-    EXPECT_THAT(xml, HasSubstr("<juridical-address>"_win.bytes() + "Москва, ул. &lt;Ленина&gt; &amp; Ко"_win.bytes() +
+    EXPECT_THAT(xml, HasSubstr("<juridical-address>"_win.bytes() + "Москва, ул. <Ленина> & Ко"_win.bytes() +
                                "</juridical-address>\r\n"));
     EXPECT_THAT(xml, HasSubstr("    <phone/>\r\n"));
     EXPECT_THAT(xml, HasSubstr("<org-reg-doc>"_win.bytes() +
