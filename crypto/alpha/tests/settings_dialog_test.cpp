@@ -676,9 +676,9 @@ TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)
     core::MemoryDevice device(letter);
     const auto message = core::uu_decodeBytes(device, "letter.msg");
     ASSERT_TRUE(message);
-    // The organisation's name goes to the bank as it is kept, not escaped.
+    // The organisation's name goes to the bank as it is kept, but for the ampersand that XML must have escaped.
     EXPECT_THAT(*message,
-                HasSubstr("<full-name>"_win.bytes() + "ООО \"Ромашка\" & сыновья</full-name>\r\n"_win.bytes()));
+                HasSubstr("<full-name>"_win.bytes() + "ООО \"Ромашка\" &amp; сыновья</full-name>\r\n"_win.bytes()));
     EXPECT_THAT(*message, HasSubstr(R"(<sign num="1" filename=")"));
     const auto request = core::uu_decodeBytes(device);
     ASSERT_TRUE(request);

@@ -26,11 +26,8 @@ std::string inTextMode(std::string_view lines)
 
 class MessageWriter {
 public:
-    explicit MessageWriter(std::span<const std::string_view> escaped) : escaped_(escaped) {}
-
     void line(std::string_view text) { xml_.append(text).append("\r\n"); }
 
-    /// The bank reads the values byte for byte: only the elements that its form names are escaped.
     void element(int indent, std::string_view name, const MessageValue& text)
     {
         const std::string blanks(indent, ' ');
@@ -38,8 +35,7 @@ public:
             line(formatText("%s<%s/>", blanks, name));
             return;
         }
-        const bool escaped = std::ranges::find(escaped_, name) != escaped_.end();
-        line(formatText("%s<%s>%s</%s>", blanks, name, escaped ? escapeXmlText(text->bytes()) : text->bytes(), name));
+        line(formatText("%s<%s>%s</%s>", blanks, name, escapeXmlText(text->bytes()), name));
     }
 
     void element(int indent, std::string_view name, const WinText& text) { element(indent, name, MessageValue(text)); }
@@ -47,7 +43,6 @@ public:
     [[nodiscard]] std::string take() { return std::move(xml_); }
 
 private:
-    std::span<const std::string_view> escaped_;
     std::string xml_;
 };
 
@@ -84,7 +79,7 @@ std::string escapeXmlAttribute(std::string_view text)
 
 std::string registrationMessageXml(const RegistrationMessage& message)
 {
-    MessageWriter xml(message.escaped);
+    MessageWriter xml;
     xml.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
     xml.line("<registration-request>");
     xml.line(formatText(R"(<request-type type="%s"/>)", message.type));
@@ -146,7 +141,6 @@ std::string registrationRequestXml(const RegistrationRequest& request)
                         .note = signature.note}},
         .organisations = {{.fullName = request.organization,
                            .roles = {{.num = request.signNumber, .fileName = signature.fileName}}}},
-        .escaped = kPassportValues,
     };
     return registrationMessageXml(message);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 // The registration-request message that goes to the bank's administrator with certificate requests, and the letter
-// that carries them. Texts are cp1251, lines end in CR LF. The bank reads the values as they stand: only the elements
-// that the message's form names are escaped, and only "&", "<" and ">" in them.
+// that carries them. Texts are cp1251, lines end in CR LF. The bank reads the values as they stand, so only "&", "<"
+// and
+// ">" are escaped in them: without that, one such character in a name would make the whole message unreadable.
 
 #include "platform/os/encoding.h"
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,12 +45,6 @@ struct MessageOrganisation {
     std::vector<MessageRole> roles;
 };
 
-/// The elements whose values are escaped: the wizard's names, block word and organisation texts ...
-inline constexpr std::array<std::string_view, 4> kWizardValues{"unique-name", "block-word", "full-name", "comment"};
-/// ... and the passport texts of a crypto module's short form, whose owner and organisation names go as they are.
-inline constexpr std::array<std::string_view, 5> kPassportValues{"sub-unit-code", "passport-num", "issued",
-                                                                 "issue-date", "note"};
-
 /// The whole message. Organisation values that the bank has always received twice (org-reg-doc, location) are written
 /// twice from the one value.
 struct RegistrationMessage {
@@ -58,7 +52,6 @@ struct RegistrationMessage {
     WinText login;
     std::vector<MessageSignature> signatures;
     std::vector<MessageOrganisation> organisations;
-    std::span<const std::string_view> escaped = kWizardValues;
 };
 
 [[nodiscard]] std::string registrationMessageXml(const RegistrationMessage& message);

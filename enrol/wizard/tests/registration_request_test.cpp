@@ -130,9 +130,9 @@ TEST_F(RegistrationRequest, QueuesALetterWithTheMessageAndEveryRequest)
     const auto xml = core::uu_decodeBytes(device, "letter.msg");
     ASSERT_TRUE(xml);
     EXPECT_EQ(xml, registrationRequestXml(module, WizardMode::CertificateRequest));
-    // The address goes as typed, even where a reader of XML would stop at it.
-    EXPECT_THAT(
-        *xml, HasSubstr("<juridical-address>"_win.bytes() + "Москва &< ул. Ленина, 1</juridical-address>"_win.bytes()));
+    // The address goes as typed, but for what would stop a reader of XML.
+    EXPECT_THAT(*xml, HasSubstr("<juridical-address>"_win.bytes() +
+                                "Москва &amp;&lt; ул. Ленина, 1</juridical-address>"_win.bytes()));
     EXPECT_EQ(elementText(*xml, "full-name"), "ООО \"Ромашка & Ко\"");
     EXPECT_EQ(core::uu_decodeBytes(device, "c00001.req"), "-----BEGIN CERTIFICATE REQUEST-----\nfirst\n");
     EXPECT_EQ(core::uu_decodeBytes(device, "c00002.req"), "-----BEGIN CERTIFICATE REQUEST-----\nsecond\n");

@@ -20,7 +20,7 @@ std::string elementLine(std::string_view name, std::string_view value)
     return formatText("<%s>%s</%s>\r\n", name, value, name);
 }
 
-TEST(RegistrationRequest, EscapesOnlyThePassportTextsOfTheShortFormAndOnlyTheirBrackets)
+TEST(RegistrationRequest, EscapesOnlyTheBracketsAndAmpersandsOfEveryValueOfTheShortForm)
 {
     const WinText awkward = WinText::fromBytes(kAwkward);
     RegistrationRequest request;
@@ -36,15 +36,14 @@ TEST(RegistrationRequest, EscapesOnlyThePassportTextsOfTheShortFormAndOnlyTheirB
     request.organization = awkward;
     const std::string xml = registrationRequestXml(request);
 
-    for (const std::string_view name : {"unix-login", "unique-name", "full-name"})
-        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkward))) << name;
-    for (const std::string_view name : {"sub-unit-code", "passport-num", "issued", "issue-date", "note"})
+    for (const std::string_view name :
+         {"unix-login", "unique-name", "full-name", "sub-unit-code", "passport-num", "issued", "issue-date", "note"})
         EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkwardEscaped))) << name;
     EXPECT_THAT(xml, HasSubstr(R"(    <file name="c&quot;1&amp;.req"/>)"));
     EXPECT_THAT(xml, HasSubstr(R"(      <sign num="1" filename="c&quot;1&amp;.req"/>)"));
 }
 
-TEST(RegistrationMessage, EscapesOnlyTheNamesTheBlockWordAndTheCommentOfTheWizardsForm)
+TEST(RegistrationMessage, EscapesOnlyTheBracketsAndAmpersandsOfEveryValueOfTheWizardsForm)
 {
     const WinText awkward = WinText::fromBytes(kAwkward);
     RegistrationMessage message{.type = "NEW_REGISTRATION_REQ", .login = awkward};
@@ -69,12 +68,11 @@ TEST(RegistrationMessage, EscapesOnlyTheNamesTheBlockWordAndTheCommentOfTheWizar
                                      .comment = awkward});
     const std::string xml = registrationMessageXml(message);
 
-    for (const std::string_view name : {"unique-name", "block-word", "full-name", "comment"})
-        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkwardEscaped))) << name;
     for (const std::string_view name :
-         {"unix-login", "uid", "job", "sub-unit-code", "passport-num", "issued", "issue-date", "note", "account",
-          "juridical-address", "destination", "org-reg", "phone", "fax", "mail", "org-reg-doc", "location"})
-        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkward))) << name;
+         {"unique-name",   "block-word",   "full-name", "comment",    "unix-login", "uid",         "job",
+          "sub-unit-code", "passport-num", "issued",    "issue-date", "note",       "account",     "juridical-address",
+          "destination",   "org-reg",      "phone",     "fax",        "mail",       "org-reg-doc", "location"})
+        EXPECT_THAT(xml, HasSubstr(elementLine(name, kAwkwardEscaped))) << name;
 }
 
 TEST(RegistrationRequest, WritesTheShortFormOfACryptoModule)
@@ -149,7 +147,7 @@ TEST(RegistrationMessage, WritesEverySignatureAndRoleAndTheEmptyForms)
     EXPECT_THAT(xml, HasSubstr(R"(    <file name="c&quot;2.req"/>)"));
     EXPECT_THAT(xml, HasSubstr("    <account>40702810900000000001</account>\r\n"));
     EXPECT_THAT(xml, HasSubstr("<sign-count>1</sign-count>\r\n"));
-    EXPECT_THAT(xml, HasSubstr("<juridical-address>"_win.bytes() + "Москва, ул. <Ленина> & Ко"_win.bytes() +
+    EXPECT_THAT(xml, HasSubstr("<juridical-address>"_win.bytes() + "Москва, ул. &lt;Ленина&gt; &amp; Ко"_win.bytes() +
                                "</juridical-address>\r\n"));
     EXPECT_THAT(xml, HasSubstr("    <phone/>\r\n"));
     EXPECT_THAT(xml, HasSubstr("<org-reg-doc>"_win.bytes() +
