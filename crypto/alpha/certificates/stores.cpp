@@ -105,16 +105,8 @@ contracts::TextResult copyBankCertificate(std::string_view file)
     if (stored.code != 0)
         return stored;
     settings.get(0)->add("BankCert", bareName(stored.text));
-    core::SimpleSection* target = providers::getSection(kBankSettings);
-    if (!target)
+    if (!providers::storeSection(kBankSettings, settings))
         return {platform::certs::number(Code::WriteFailed), {}};
-    const core::SimpleSection former = *target;
-    providers::copySection(&settings, target);
-    if (!providers::saveTask()) {
-        // The next save of anyone's settings must not install the certificate that this one could not.
-        *target = former;
-        return {platform::certs::number(Code::WriteFailed), {}};
-    }
     return stored;
 }
 

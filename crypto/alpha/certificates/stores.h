@@ -25,7 +25,8 @@ struct StoreTexts {
 [[nodiscard]] contracts::TextResult copyCertificate(std::string_view store, std::string_view file,
                                                     const StoreTexts& texts = {});
 
-/// Stores the bank's certificate, records it as the bank's, and saves the settings at once.
+/// Stores the bank's certificate, records it as the bank's, and saves the settings at once. When they could not be
+/// saved the user is told, and they are as they were; the stored copy stays.
 [[nodiscard]] contracts::TextResult copyBankCertificate(std::string_view file);
 
 /// Where the settings say the bank's certificate lies: DirBankCert and BankCert.

@@ -187,6 +187,7 @@ TEST_F(Certificates, OfTheBankStayOutOfTheOpenSettingsWhenTheyCannotBeSaved)
     std::filesystem::remove(folder.path(kUser + "zbr.ini"));
     std::filesystem::create_directory(folder.path(kUser + "zbr.ini"));  // cannot be replaced
     EXPECT_NE(entry(contracts::kCopyBankCert)(bank).code, 0);
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка записи на диск"));
     // A later save, by whoever makes it, must not record the certificate that this one could not.
     const core::TaskINI& open = *account::getZBR_INIT();
     EXPECT_TRUE(!open.has("SetMP") || open.record("SetMP").asString("BankCert").empty());

@@ -358,6 +358,7 @@ TEST_F(Installing, AddsNoWordOfTheAuthorityToTheModulesOwnWhenTheBanksNewCertifi
     std::filesystem::create_directory(folder.path(kUser + "zbr.ini"));  // the bank's certificate cannot be recorded
 
     EXPECT_FALSE(installBankCertificate(*update));
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка записи на диск"));  // the module's, once
     EXPECT_THAT(boxes.messages, IsEmpty());
 }
 
