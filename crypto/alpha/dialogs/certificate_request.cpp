@@ -4,6 +4,7 @@
 #include "account/guid.h"
 #include "account/queue_bases.h"
 #include "account/user.h"
+#include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/keys/installation_settings.h"
@@ -143,7 +144,7 @@ int makeCertificateRequest(const core::SimpleRecord& signature, const WinText& p
     const auto fields = askFields(start);
     if (!fields)
         return 0;
-    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    const std::string carrier = withSeparator(signature.asString(contracts::kKeyPath));
 
     std::string folder = account::getSendPath();
     std::optional<std::string> chosen;
@@ -197,7 +198,7 @@ bool planKeyChange(core::SimpleRecord& signature, int signNumber)
     const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, name);
     if (!key)
         return false;
-    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    const std::string carrier = withSeparator(signature.asString(contracts::kKeyPath));
     if (checkKeyPassword(carrier, key->password) != 0) {
         wxf::wxfWinErrorMessage("Неправильный пароль"_win);
         return false;
@@ -208,7 +209,7 @@ bool planKeyChange(core::SimpleRecord& signature, int signNumber)
     if (newKey.code != 0)
         return false;
 
-    const std::string current = signature.asString("CertPath") + signature.asString("CertFile");
+    const std::string current = signature.asString(contracts::kCertPath) + signature.asString(contracts::kCertFile);
     int code = 0;
     const auto certificate = readCertificateFile(current, code);
     if (!certificate)
