@@ -15,8 +15,8 @@ bool queue(const std::string& path, int type, std::string_view comment)
 
 QueuedDocument queueNew(std::string_view bytes, int type, std::string_view comment)
 {
-    const auto path = core::makeCountedFile(getSendPath(),
-                                            [&](const std::string& free) { return platform::writeNewFile(free, bytes); });
+    const auto path = core::makeCountedFile(
+        getSendPath(), [&](const std::string& free) { return platform::writeNewFile(free, bytes); });
     if (!path)
         return QueueFailure::NotWritten;
     if (queue(*path, type, comment))

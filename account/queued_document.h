@@ -20,7 +20,7 @@ enum class QueueFailure {
 class QueuedDocument {
 public:
     QueuedDocument(std::string path) : path_(std::move(path)) {}  // NOLINT: made from its path implicitly
-    QueuedDocument(QueueFailure failure) : failure_(failure) {}    // NOLINT: and from its failure
+    QueuedDocument(QueueFailure failure) : failure_(failure) {}   // NOLINT: and from its failure
 
     explicit operator bool() const { return !failure_; }
     [[nodiscard]] const std::string& operator*() const { return path_; }

@@ -97,7 +97,7 @@ void installTokenKeys(const std::string& root, std::string_view passPhrase)
              {"keyDirSec", kKeyFolder}});
     }
     // The module hands the bank's name to the library as the user typed it.
-    settings.setRec("SetCPC").add("IdentRSA", DOS2WIN(bankName).bytes());
+    settings.setRec("SetCPC").add(contracts::kSignatureName, DOS2WIN(bankName).bytes());
 
     // Each side takes the other's records before it holds any record but its own.
     addPublicKey(keys, bankName, bankKeys + kPublicKeys);
