@@ -19,6 +19,23 @@ namespace contracts {
 
 inline constexpr std::string_view kCertificateModule = "sealalpha.dll";
 
+// The settings of the certificate modules, sealalpha's and sealbeta's alike; the registration programs write them for
+// whichever module is active. Besides kSignatureName and kSignatureRole, a signature's record of the key section names
+// its carrier (KeyPath, with its trailing separator), its certificate (CertPath followed by CertFile) and, for
+// sealbeta, its authority's certificate and the bank's. sealbeta keeps these paths in cp1251, sealalpha in cp866.
+
+inline constexpr std::string_view kCertificateKeySection = "KeyMP";
+inline constexpr std::string_view kKeyPath = "KeyPath";
+inline constexpr std::string_view kCertPath = "CertPath";
+inline constexpr std::string_view kCertFile = "CertFile";
+inline constexpr std::string_view kCaFile = "CAFile";
+inline constexpr std::string_view kBankCert = "BankCert";  ///< also of the bank's section, below the bank's folder
+
+/// One record: the bank's certificate, and how long before its end a certificate is to be replaced, in days.
+inline constexpr std::string_view kCertificateBankSection = "SetMP";
+inline constexpr std::string_view kDirBankCert = "DirBankCert";
+inline constexpr std::string_view kConfirmDay = "CONFIRM_DAY";
+
 /// Codes of the module's own, beside the certificate layer's.
 enum class CertCode : int {
     Ok = 0,

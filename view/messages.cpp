@@ -1,5 +1,6 @@
 #include "view/messages.h"
 
+#include "account/queued_document.h"
 #include "platform/os/export_guard.h"
 #include "platform/os/format_text.h"
 
@@ -98,6 +99,21 @@ void errMsg(ErrorText text)
     const auto index = static_cast<std::size_t>(text);
     if (index < kErrorTexts.size() && !kErrorTexts[index].empty())
         wxfErrorMessage(kErrorTexts[index]);
+}
+
+void errMsg(account::QueueFailure failure)
+{
+    switch (failure) {
+    case account::QueueFailure::NotWritten:
+        errMsg(ErrorText::SaveRequest);
+        return;
+    case account::QueueFailure::NotRestored:
+        errMsg(ErrorText::WriteDisk);
+        break;
+    case account::QueueFailure::NotQueued:
+        break;
+    }
+    errMsg(ErrorText::QueueRequest);
 }
 
 void baseMsg(int status)

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string_view>
 
+namespace account {
+enum class QueueFailure;
+}
+
 namespace wxf {
 
 /// Any of them may be empty.
@@ -57,6 +61,9 @@ enum class ErrorText {
 
 /// Shows one of the engine's own error texts; nothing for a number that has none.
 void errMsg(ErrorText text);
+
+/// Tells why a document is not in the queue: it could not be saved, or it could not be queued.
+void errMsg(account::QueueFailure failure);
 
 /// Shows the status of a failed table operation.
 void baseMsg(int status);

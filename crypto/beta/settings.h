@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/certificate_module.h"
 #include "crypto/providers/shared/signer.h"
 #include "platform/os/encoding.h"
 
@@ -12,16 +13,16 @@ class SimpleTask;
 
 namespace sealbeta {
 
-inline constexpr std::string_view kKeySection = "KeyMP";
-inline constexpr std::string_view kSetSection = "SetMP";
+inline constexpr std::string_view kKeySection = contracts::kCertificateKeySection;
+inline constexpr std::string_view kSetSection = contracts::kCertificateBankSection;
 
 // The keys of a signature's record besides its name and role. Their values are paths in cp1251, relative to the
 // installation unless absolute, each ending where the user's folder choice ended.
-inline constexpr std::string_view kKeyPath = "KeyPath";
-inline constexpr std::string_view kCertPath = "CertPath";
-inline constexpr std::string_view kCertFile = "CertFile";
-inline constexpr std::string_view kCaFile = "CAFile";
-inline constexpr std::string_view kBankCert = "BankCert";
+using contracts::kBankCert;
+using contracts::kCaFile;
+using contracts::kCertFile;
+using contracts::kCertPath;
+using contracts::kKeyPath;
 
 /// Where an older carrier keeps its one secret key, below its folder.
 inline constexpr std::string_view kSecretKeyFile = "DB\\CRYPT\\ckd.key";

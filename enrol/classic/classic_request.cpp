@@ -1,11 +1,9 @@
 #include "enrol/classic/classic_request.h"
 
-#include "account/queue_bases.h"
-#include "account/user.h"
+#include "account/queued_document.h"
 #include "contracts/classic_request.h"
 #include "crypto/providers/shared/registration_request.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/io/unique_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
@@ -122,22 +120,11 @@ bool sendClassicRequest(const Tdm& dm)
     if (!letter)
         return false;
 
-    bool named = false;
-    const std::optional<std::string> path = core::makeCountedFile(account::getSendPath(), [&](const std::string& free) {
-        named = true;
-        return platform::writeNewFile(free, *letter);
-    });
-    if (!path) {
-        if (named)
-            wxf::errMsg(wxf::ErrorText::SaveRequest);
-        return false;
-    }
-    if (!account::appendTask(*path, contracts::classic::kLetterType, "Запрос на регистрацию организации"_dos,
-                             account::QueueBase::Outgoing)) {
-        wxf::errMsg(wxf::ErrorText::QueueRequest);
-        return false;
-    }
-    return true;
+    const auto queued =
+        account::queueDocument({}, *letter, contracts::classic::kLetterType, "Запрос на регистрацию организации"_dos);
+    if (!queued)
+        wxf::errMsg(queued.failure());
+    return bool(queued);
 }
 
 }  // namespace enrolclassic

@@ -1,6 +1,7 @@
 #include "enrol/reply/installing.h"
 
 #include "account/user.h"
+#include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
@@ -11,6 +12,7 @@
 #include "enrol/reply/certificate_answer.h"
 #include "enrol/reply/module_calls.h"
 #include "kernel/data/io/paths.h"
+#include "platform/certs/trust.h"
 #include "platform/ui/text.h"
 
 #include <QString>
@@ -19,18 +21,6 @@ namespace enrolreply {
 namespace {
 
 using Scratch = std::unique_ptr<providers::ScratchFile>;
-
-constexpr std::string_view kTokenMark = "etoken:\\";
-/// The certificate module's own settings, where it records the bank's certificate.
-constexpr std::string_view kBankSettings = "SetMP";
-
-/// Where a carrier keeps the authorities that it trusts.
-std::string authorityFolderOf(std::string_view keyPath)
-{
-    std::string folder = core::checkPath(keyPath);
-    folder += keyPath.find(kTokenMark) != std::string_view::npos ? "ca00" : "ca";
-    return folder + '\\';
-}
 
 struct Signature {
     std::string section;
@@ -98,19 +88,19 @@ bool extractAuthorities(AnswerFile& answer, AnswerCertificates& certificates)
 /// The bank's certificate as the module's settings record it.
 std::string installedBankCertificate()
 {
-    core::SimpleSection* bank = providers::getSection(kBankSettings);
+    core::SimpleSection* bank = providers::getSection(contracts::kCertificateBankSection);
     const core::SimpleRecord* record = bank ? bank->get(0) : nullptr;
-    if (!record || record->asString("BankCert").empty())
+    if (!record || record->asString(contracts::kBankCert).empty())
         return {};
-    return record->asString("DirBankCert") + record->asString("BankCert");
+    return record->asString(contracts::kDirBankCert) + record->asString(contracts::kBankCert);
 }
 
 InstalledTrust installedTrust(const Signature& signature)
 {
     InstalledTrust installed{{}, installedBankCertificate()};
     for (const core::SimpleRecord& record : signature.records)
-        if (!record.asString("KeyPath").empty())
-            installed.carriers.push_back(record.asString("KeyPath"));
+        if (!record.asString(contracts::kKeyPath).empty())
+            installed.carriers.push_back(record.asString(contracts::kKeyPath));
     return installed;
 }
 
@@ -159,7 +149,7 @@ bool installUserCertificate(CertificateAnswer& answer)
     auto signature = signatureNamed(chosen.name);
     if (!signature)
         return false;
-    const std::string keyPath = signature->record().asString("KeyPath");
+    const std::string keyPath = signature->record().asString(contracts::kKeyPath);
 
     auto* checkDrive = certificateModule(contracts::kCheckCryptoDrive);
     if (!checkDrive || checkDrive(keyPath, chosen.name) != 0)
@@ -196,10 +186,10 @@ bool installUserCertificate(CertificateAnswer& answer)
         return false;
     }
 
-    const auto installed = copyCert(signature->record().asString("CertPath"), certificates.own->path());
+    const auto installed = copyCert(signature->record().asString(contracts::kCertPath), certificates.own->path());
     if (installed.code != 0)
         return false;
-    const std::string authorityFolder = authorityFolderOf(keyPath);
+    const std::string authorityFolder = core::checkPath(platform::certs::authorityFolder(keyPath));
     for (const Scratch& authority : certificates.authorities)
         if (copyCert(authorityFolder, authority->path()).code != 0)
             return false;
@@ -210,8 +200,8 @@ bool installUserCertificate(CertificateAnswer& answer)
         wxf::wxfWinShowMessage("Сертификат банка установлен."_win);
     }
 
-    signature->record().add("StatRSA", chosen.role);
-    signature->record().add("CertFile", core::getFileName(installed.text));
+    signature->record().add(contracts::kSignatureRole, chosen.role);
+    signature->record().add(contracts::kCertFile, core::getFileName(installed.text));
     if (!providers::storeSection(signature->section, signature->records))
         return false;
     offerReserveCopy(keyPath);

@@ -1,6 +1,8 @@
 #include "enrol/reply/new_organisation.h"
 
 #include "account/user.h"
+#include "contracts/certificate_module.h"
+#include "contracts/crypto_module.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "view/messages.h"
 
@@ -35,11 +37,11 @@ void dropStandardSignature(core::SimpleTask& settings, const core::SimpleTask& r
     const core::SimpleRecord& rule = *standard.at(0);
     const std::string name =
         rule.asInt("WIN") != 0 ? WIN2DOS(WinText::fromBytes(rule.asString("SIGN"))) : rule.asString("SIGN");
-    core::SimpleSection* keys = settings.get("KeyMP");
+    core::SimpleSection* keys = settings.get(contracts::kCertificateKeySection);
     if (!keys)
         return;
     for (bool more = keys->getFirst(); more; more = keys->getNext())
-        if (keys->get()->asString("IdentRSA") == name) {
+        if (keys->get()->asString(contracts::kSignatureName) == name) {
             keys->del();
             return;
         }

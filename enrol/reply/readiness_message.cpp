@@ -1,10 +1,7 @@
 #include "enrol/reply/readiness_message.h"
 
-#include "account/queue_bases.h"
-#include "account/user.h"
+#include "account/queued_document.h"
 #include "enrol/reply/answer.h"
-#include "kernel/data/io/unique_name.h"
-#include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
@@ -24,21 +21,11 @@ std::string readinessText(std::time_t now)
 
 bool sendReadinessMessage()
 {
-    const auto path = core::makeAName(account::getSendPath());
-    if (!path) {
-        core::unlockAName(false);
-        return false;
-    }
-    if (!platform::writeNewFile(*path, readinessText(std::time(nullptr)))) {
-        core::unlockAName(false);
-        wxf::errMsg(wxf::ErrorText::SaveRequest);
-        return false;
-    }
-    core::unlockAName(true);
-
-    if (!account::appendTask(*path, static_cast<int>(AnswerType::CipherSwitchConfirmation),
-                             "Подтверждение перехода на новую систему шифрования"_dos, account::QueueBase::Outgoing)) {
-        wxf::errMsg(wxf::ErrorText::QueueRequest);
+    const auto queued = account::queueDocument({}, readinessText(std::time(nullptr)),
+                                               static_cast<int>(AnswerType::CipherSwitchConfirmation),
+                                               "Подтверждение перехода на новую систему шифрования"_dos);
+    if (!queued) {
+        wxf::errMsg(queued.failure());
         return false;
     }
     wxf::wxfWinShowMessage("Сообщение создано успешно"_win);

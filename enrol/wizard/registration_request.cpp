@@ -1,10 +1,9 @@
 #include "enrol/wizard/registration_request.h"
 
-#include "account/queue_bases.h"
+#include "account/queued_document.h"
 #include "account/user.h"
 #include "crypto/providers/shared/registration_request.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/io/unique_name.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -172,28 +171,15 @@ bool sendRegistrationRequest(Tdm& module, WizardMode mode)
         wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, kMessageEntry));
         return false;
     }
-    bool named = false;
-    const auto letterFile = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
-        named = true;
-        return platform::writeFile(path, *letter, platform::Durability::Lasting);
-    });
-    if (!letterFile) {
-        // Without a free name nothing was made, and the page stays as it was; a letter that was not written is told.
-        if (named)
-            wxf::errMsg(wxf::ErrorText::SaveRequest);
-        return false;
-    }
     // The answers to a request can be installed only where the settings know its keys, so they are stored before the
     // letter is queued; the keys themselves are on their carriers already.
     if (!module.storeWorkingKeys()) {
         wxf::errMsg(wxf::ErrorText::WriteDisk);
-        platform::removeFile(*letterFile);
         return false;
     }
-    if (!account::appendTask(*letterFile, kRegistrationLetterType, registrationComment(mode, names),
-                             account::QueueBase::Outgoing)) {
-        // The letter stays in the send folder, complete, for whoever looks into the refusal.
-        wxf::errMsg(wxf::ErrorText::QueueRequest);
+    const auto queued = account::queueDocument({}, *letter, kRegistrationLetterType, registrationComment(mode, names));
+    if (!queued) {
+        wxf::errMsg(queued.failure());
         module.restoreStoredKeys();
         return false;
     }

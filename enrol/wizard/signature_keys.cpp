@@ -73,7 +73,7 @@ contracts::NameFields subjectOf(const CertificateRequest& request)
 
 std::string currentCertificateOf(const core::SimpleRecord& record)
 {
-    return record.asString("CertPath") + record.asString("CertFile");
+    return record.asString(contracts::kCertPath) + record.asString(contracts::kCertFile);
 }
 
 /// The folders of a new key: the first one after the owner's name that holds no carrier yet, as the user confirms or
@@ -285,10 +285,10 @@ void SignatureKeys::addNewKey(const WinText& name, const KeyOwner& owner, const 
     items_.push_back({name, KeyImage::NoRole});
     core::SimpleRecord& record = keys()->add();
     record.add(contracts::kSignatureName, WIN2DOS(name));
-    record.add("CertPath", relativeToInstallation(folders.certificates));
-    record.add("CertFile", "");
+    record.add(contracts::kCertPath, relativeToInstallation(folders.certificates));
+    record.add(contracts::kCertFile, "");
     record.add("CertBank", "");
-    record.add("KeyPath", relativeToInstallation(withBackslash(folders.carrier)));
+    record.add(contracts::kKeyPath, relativeToInstallation(withBackslash(folders.carrier)));
     record.add(contracts::kSignatureRole, "0");
 
     PassportData passport;
@@ -329,7 +329,7 @@ void SignatureKeys::chooseKey()
 std::optional<SignatureKeys::OpenedKey> SignatureKeys::openChosenKey(const core::SimpleRecord& record,
                                                                      const WinText& password) const
 {
-    const std::string keyFolder = record.asString("KeyPath");
+    const std::string keyFolder = record.asString(contracts::kKeyPath);
     const bool scheduled = mode_ == WizardMode::ScheduledKeyChange;
     const bool certified = record.asInt(contracts::kSignatureRole) != 0;
     auto* checkPassword = certificateFunction(contracts::kCheckKeyPassword);
@@ -363,7 +363,7 @@ void SignatureKeys::addChosenKey(const WinText& name, const KeyOwner& owner, con
                                  OpenedKey opened)
 {
     Tdm& data = module_;
-    const std::string keyFolder = record.asString("KeyPath");
+    const std::string keyFolder = record.asString(contracts::kKeyPath);
     const int signId = data.addSignature(name, DOS2WIN(keyFolder), owner.blockWord);
     if (signId == 0)
         return;

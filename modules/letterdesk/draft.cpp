@@ -1,8 +1,7 @@
 #include "modules/letterdesk/draft.h"
 
-#include "account/queue_bases.h"
+#include "account/queued_document.h"
 #include "account/user.h"
-#include "kernel/data/io/unique_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
@@ -32,25 +31,6 @@ std::optional<OutgoingLetter> compose(const Draft& draft)
         letter.files.push_back({attachment.name, std::move(*content)});
     }
     return letter;
-}
-
-/// Gives the file's path.
-std::optional<std::string> write(const Draft& draft, std::string_view bytes)
-{
-    if (draft.stored)
-        return platform::writeFile(draft.path, bytes) ? std::optional(draft.path) : std::nullopt;
-
-    return core::makeCountedFile(account::getSendPath(),
-                                 [&](const std::string& target) { return platform::writeFile(target, bytes); });
-}
-
-/// Else the row would keep the signatures of a text that is no longer there.
-void undoWrite(const Draft& draft, const std::string& path)
-{
-    if (!draft.stored)
-        platform::removeFile(path);
-    else if (!platform::writeFile(path, draft.stored->bytes()))
-        wxf::errMsg(ErrorText::WriteDisk);
 }
 
 }  // namespace
@@ -94,16 +74,11 @@ bool saveAndQueue(const Draft& draft)
     if (!letter)
         return false;
 
-    const auto path = write(draft, encode(*letter));
-    if (!path) {
-        wxf::errMsg(ErrorText::SaveRequest);
-        return false;
-    }
-    if (account::appendTask(*path, draft.type, letter->comment, account::QueueBase::Outgoing))
-        return true;
-    undoWrite(draft, *path);
-    wxf::errMsg(ErrorText::QueueRequest);
-    return false;
+    const auto queued =
+        account::queueDocument(draft.stored ? draft.path : std::string(), encode(*letter), draft.type, letter->comment);
+    if (!queued)
+        wxf::errMsg(queued.failure());
+    return bool(queued);
 }
 
 }  // namespace letterdesk

@@ -1,5 +1,7 @@
 #include "starter/mkinstall/certificate_carriers.h"
 
+#include "contracts/certificate_module.h"
+#include "contracts/crypto_module.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/certs.h"
 #include "platform/os/encoding.h"
@@ -104,7 +106,7 @@ void installCertificateCarriers(const std::string& root, std::string_view passPh
     std::string profiles;
     int number = 0;
     for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
-        const std::string name = signature.asString("IdentRSA");
+        const std::string name = signature.asString(contracts::kSignatureName);
         const std::string folder = std::string(beta ? "MP\\" : "CPR\\") + std::to_string(++number) + "\\";
         const std::string stored = kKeysFolder + folder;
         const Party party = enrol(root + stored, name, passPhrase, beta ? "DB\\CRYPT\\ckd.key" : "", authorityKeys,
@@ -114,13 +116,14 @@ void installCertificateCarriers(const std::string& root, std::string_view passPh
             installFile(party.carrier + "cert\\bank.pem", bank.certificate.pem());
             // The dialog keeps these paths in cp1251.
             const auto win = [](std::string_view dosText) { return DOS2WIN(dosText).bytes(); };
-            settings.add("KeyMP").add({{"IdentRSA", name},
-                                       {"StatRSA", signature.asString("StatRSA")},
-                                       {"KeyPath", win(stored)},
-                                       {"CertPath", win(stored + "cert\\")},
-                                       {"CertFile", "cert0000.pem"},
-                                       {"BankCert", win(stored + "cert\\bank.pem")},
-                                       {"CAFile", win(stored + "ca\\cacert.pem")}});
+            settings.add(contracts::kCertificateKeySection)
+                .add({{std::string(contracts::kSignatureName), name},
+                      {std::string(contracts::kSignatureRole), signature.asString(contracts::kSignatureRole)},
+                      {std::string(contracts::kKeyPath), win(stored)},
+                      {std::string(contracts::kCertPath), win(stored + "cert\\")},
+                      {std::string(contracts::kCertFile), "cert0000.pem"},
+                      {std::string(contracts::kBankCert), win(stored + "cert\\bank.pem")},
+                      {std::string(contracts::kCaFile), win(stored + "ca\\cacert.pem")}});
         } else {
             installFile(party.carrier + "store\\bank.pem", bank.certificate.pem());
             const std::string passwordFile = party.carrier + "password";
@@ -131,7 +134,10 @@ void installCertificateCarriers(const std::string& root, std::string_view passPh
                                    utf8Path(party.carrier + "cert.pem"), utf8Path(party.carrier + "store\\"),
                                    utf8Path(party.carrier + "ca\\"), utf8Path(passwordFile));
             settings.add("KeyCPR").add(
-                {{"IdentRSA", name}, {"Profile", name}, {"Default", "0"}, {"StatRSA", signature.asString("StatRSA")}});
+                {{std::string(contracts::kSignatureName), name},
+                 {"Profile", name},
+                 {"Default", "0"},
+                 {std::string(contracts::kSignatureRole), signature.asString(contracts::kSignatureRole)}});
         }
     }
     if (!beta) {

@@ -1,5 +1,7 @@
 #include "starter/mkinstall/certificate_keys.h"
 
+#include "contracts/certificate_module.h"
+#include "contracts/crypto_module.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
@@ -62,7 +64,8 @@ void prepareCipherSwitch(const std::string& root)
     require(platform::createFolders(root + kBankCertificates), "create", root + kBankCertificates);
 
     // The bank's certificate comes with the answer to the customer's request.
-    settings.add("SetMP").add({{"DirBankCert", kBankCertificates}, {"CONFIRM_DAY", "14"}});
+    settings.add(contracts::kCertificateBankSection)
+        .add({{std::string(contracts::kDirBankCert), kBankCertificates}, {std::string(contracts::kConfirmDay), "14"}});
     modules.add("MODULE").add({{"Name", "Сертификаты"_dos}, {"File", "sealalpha.dll"}});
 
     // The bank learns the new signers from the certificates it issues, and knows the organisation from its contract.
@@ -93,18 +96,22 @@ void installCertificateKeys(const std::string& root, std::string_view passPhrase
     settings.setRec("Interface").add("CODE_DLL", "sealalpha.dll");
     int number = 0;
     for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
-        const std::string name = signature.asString("IdentRSA");
+        const std::string name = signature.asString(contracts::kSignatureName);
         const std::string carrier = formatText("%s%d\\", kCarriers, ++number);
         const std::string certificate =
             made(authority.enrol(root + carrier, platform::toUtf8(name), passPhrase), platform::toUtf8(name));
         copy(certificate, formatText("%s%s%d.pem", bank, kClientCertificates, number));
-        settings.add("KeyMP").add({{"IdentRSA", name},
-                                   {"StatRSA", signature.asString("StatRSA")},
-                                   {"KeyPath", carrier},
-                                   {"CertPath", carrier},
-                                   {"CertFile", "cert.pem"}});
+        settings.add(contracts::kCertificateKeySection)
+            .add({{std::string(contracts::kSignatureName), name},
+                  {std::string(contracts::kSignatureRole), signature.asString(contracts::kSignatureRole)},
+                  {std::string(contracts::kKeyPath), carrier},
+                  {std::string(contracts::kCertPath), carrier},
+                  {std::string(contracts::kCertFile), "cert.pem"}});
     }
-    settings.add("SetMP").add({{"DirBankCert", kBankCertificates}, {"BankCert", "bank.pem"}, {"CONFIRM_DAY", "14"}});
+    settings.add(contracts::kCertificateBankSection)
+        .add({{std::string(contracts::kDirBankCert), kBankCertificates},
+              {std::string(contracts::kBankCert), "bank.pem"},
+              {std::string(contracts::kConfirmDay), "14"}});
 
     bankSettings.setRec("Bank").add("Crypto", "alpha");
     bankSettings.setRec("Bank").add("PublicKeys", kClientCertificates);

@@ -1,6 +1,7 @@
 #include "starter/mkinstall/installation.h"
 
 #include "account/data_version.h"
+#include "contracts/crypto_module.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
@@ -43,7 +44,7 @@ void makeRsaKeys(const std::string& root, std::string_view passPhrase)
     std::string publicRing = publicRecord(bankKey);
     std::string secretRing;
     for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
-        const NamedKey key = makeKey(signature.asString("IdentRSA"));
+        const NamedKey key = makeKey(signature.asString(contracts::kSignatureName));
         publicRing += publicRecord(key);
         secretRing += secretRecord(key, passPhrase);
     }

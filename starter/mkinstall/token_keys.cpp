@@ -1,5 +1,6 @@
 #include "starter/mkinstall/token_keys.h"
 
+#include "contracts/crypto_module.h"
 #include "crypto/ukt/ukt.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/byte_order.h"
@@ -87,15 +88,16 @@ void installTokenKeys(const std::string& root, std::string_view passPhrase)
     require(platform::createFolders(keys), "create", keys);
     settings.setRec("Interface").add("CODE_DLL", "sealgamma.dll");
     for (const core::SimpleRecord& signature : settings.section("KeyRSA")) {
-        const std::string name = signature.asString("IdentRSA");
+        const std::string name = signature.asString(contracts::kSignatureName);
         makeKey(keys, name, passPhrase);
-        settings.add("KeyCPC").add({{"IdentRSA", name},
-                                    {"StatRSA", signature.asString("StatRSA")},
-                                    {"keyDirPub", kKeyFolder},
-                                    {"keyDirSec", kKeyFolder}});
+        settings.add("KeyCPC").add(
+            {{std::string(contracts::kSignatureName), name},
+             {std::string(contracts::kSignatureRole), signature.asString(contracts::kSignatureRole)},
+             {"keyDirPub", kKeyFolder},
+             {"keyDirSec", kKeyFolder}});
     }
     // The module hands the bank's name to the library as the user typed it.
-    settings.setRec("SetCPC").add("IdentRSA", DOS2WIN(bankName).bytes());
+    settings.setRec("SetCPC").add(contracts::kSignatureName, DOS2WIN(bankName).bytes());
 
     // Each side takes the other's records before it holds any record but its own.
     addPublicKey(keys, bankName, bankKeys + kPublicKeys);
@@ -106,7 +108,7 @@ void installTokenKeys(const std::string& root, std::string_view passPhrase)
     for (const core::SimpleRecord& signature : settings.section("KeyCPC")) {
         require(platform::writeFile(recordFile, records->substr(kPublicRecordSize * index++, kPublicRecordSize)),
                 "write", recordFile);
-        addPublicKey(bankKeys, signature.asString("IdentRSA"), recordFile);
+        addPublicKey(bankKeys, signature.asString(contracts::kSignatureName), recordFile);
     }
     platform::removeFile(recordFile);
 

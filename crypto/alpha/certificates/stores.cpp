@@ -1,6 +1,7 @@
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/certificates/certificate_file.h"
 
+#include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/names.h"
 #include "crypto/alpha/certificates/stored_paths.h"
@@ -87,10 +88,10 @@ contracts::TextResult copyBankCertificate(std::string_view file)
     providers::copySection(providers::getSection(kBankSettings), &settings);
     std::string folder;
     if (core::SimpleRecord* record = settings.get(0)) {
-        folder = record->asString("DirBankCert");
+        folder = record->asString(contracts::kDirBankCert);
         if (folder.empty()) {
             folder = kDefaultBankFolder;
-            record->add("DirBankCert", folder);
+            record->add(contracts::kDirBankCert, folder);
         }
     } else {
         const auto chosen = readInstallationSettings().floppySubfolders ? std::optional(std::string(kDefaultBankFolder))
@@ -98,13 +99,13 @@ contracts::TextResult copyBankCertificate(std::string_view file)
         if (!chosen)
             return failed(CertCode::BankFolderCancelled);
         folder = *chosen;
-        settings.add().add("DirBankCert", folder);
+        settings.add().add(contracts::kDirBankCert, folder);
     }
 
     auto stored = copyCertificate(folder, file);
     if (stored.code != 0)
         return stored;
-    settings.get(0)->add("BankCert", bareName(stored.text));
+    settings.get(0)->add(contracts::kBankCert, bareName(stored.text));
     if (!providers::storeSection(kBankSettings, settings))
         return {platform::certs::number(Code::WriteFailed), {}};
     return stored;
@@ -118,8 +119,8 @@ std::optional<BankFile> recordBankCertificate(std::string_view file)
     core::SimpleSection bank;
     providers::copySection(providers::getSection(kBankSettings), &bank);
     core::SimpleRecord& record = bank.empty() ? bank.add() : *bank.at(0);
-    record.add("DirBankCert", bankFile.folder);
-    record.add("BankCert", bankFile.name);
+    record.add(contracts::kDirBankCert, bankFile.folder);
+    record.add(contracts::kBankCert, bankFile.name);
     if (!providers::storeSection(kBankSettings, bank))
         return std::nullopt;
     return bankFile;
@@ -131,7 +132,7 @@ int copyAuthorityCertificate(std::string_view file, const WinText& signName)
     providers::copySection(providers::getSection(kKeySection), &signatures);
     for (const core::SimpleRecord& record : signatures) {
         if (DOS2WIN(record.asString(contracts::kSignatureName)) == signName) {
-            const std::string carrier = withSeparator(record.asString("KeyPath"));
+            const std::string carrier = withSeparator(record.asString(contracts::kKeyPath));
             return copyCertificate(platform::certs::authorityFolder(carrier), file).code;
         }
     }

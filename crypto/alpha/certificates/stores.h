@@ -9,8 +9,8 @@
 
 namespace sealalpha {
 
-inline constexpr std::string_view kBankSettings = "SetMP";
-inline constexpr std::string_view kKeySection = "KeyMP";
+inline constexpr std::string_view kBankSettings = contracts::kCertificateBankSection;
+inline constexpr std::string_view kKeySection = contracts::kCertificateKeySection;
 inline constexpr std::string_view kDefaultBankFolder = "mespro\\bank\\";
 
 /// What the user is told when a certificate cannot be stored; the store or the file follows each text.

@@ -2,8 +2,9 @@
 #include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/guid.h"
-#include "account/queue_bases.h"
+#include "account/queued_document.h"
 #include "account/user.h"
+#include "contracts/certificate_module.h"
 #include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/requests.h"
 #include "crypto/alpha/keys/installation_settings.h"
@@ -76,9 +77,9 @@ std::optional<std::string> registrationMessage(const core::SimpleRecord& signatu
     return providers::registrationRequestXml(request);
 }
 
-/// The letter that carries the message and the request, in the send folder; nothing after a message.
-std::optional<std::string> writeRequestLetter(const core::SimpleRecord& signature, const contracts::NameFields& fields,
-                                              const std::string& requestFile, int signNumber)
+/// The letter that carries the message and the request; nothing after a message.
+std::optional<std::string> requestLetter(const core::SimpleRecord& signature, const contracts::NameFields& fields,
+                                         const std::string& requestFile, int signNumber)
 {
     const auto message = registrationMessage(signature, fields, requestFile, signNumber);
     if (!message)
@@ -98,32 +99,30 @@ std::optional<std::string> writeRequestLetter(const core::SimpleRecord& signatur
     const auto letter = written && request ? providers::requestLetter(*written, bareName(requestFile), *request,
                                                                       "Запрос сертификата"_dos)
                                            : std::nullopt;
-    if (!letter) {
+    if (!letter)
         wxf::wxfErrorMessage(formatText("Ошибка вставки файла %s"_dos, requestFile));
-        return std::nullopt;
-    }
-    auto letterFile = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
-        return platform::writeFile(path, *letter, platform::Durability::OldOrNew);
-    });
-    if (!letterFile)
-        wxf::errMsg(wxf::ErrorText::SaveRequest);
-    return letterFile;
+    return letter;
+}
+
+/// -1, after the message that ends every failure to make the letter.
+int letterNotMade()
+{
+    wxf::wxfWinErrorMessage("Ошибка создания запроса на сертификат"_win);
+    return -1;
 }
 
 /// Queues the letter with the request; non-zero after a message.
 int sendRequest(const core::SimpleRecord& signature, const contracts::NameFields& fields,
                 const std::string& requestFile, int signNumber)
 {
-    const auto letterFile = writeRequestLetter(signature, fields, requestFile, signNumber);
-    if (!letterFile) {
-        wxf::wxfWinErrorMessage("Ошибка создания запроса на сертификат"_win);
-        return -1;
-    }
+    const auto letter = requestLetter(signature, fields, requestFile, signNumber);
+    if (!letter)
+        return letterNotMade();
     const std::string comment = formatText("Запрос на сертификат для %s"_dos, WIN2DOS(fields.commonName));
-    if (!account::appendTask(*letterFile, kRequestLetterType, comment, account::QueueBase::Outgoing)) {
-        wxf::errMsg(wxf::ErrorText::QueueRequest);
-        platform::removeFile(*letterFile);
-        return kLetterNotQueued;
+    const auto queued = account::queueDocument({}, *letter, kRequestLetterType, comment);
+    if (!queued) {
+        wxf::errMsg(queued.failure());
+        return queued.failure() == account::QueueFailure::NotWritten ? letterNotMade() : kLetterNotQueued;
     }
     wxf::wxfWinShowMessage("Запрос на сертификат создан."_win);
     return 0;
@@ -143,7 +142,7 @@ int makeCertificateRequest(const core::SimpleRecord& signature, const WinText& p
     const auto fields = askFields(start);
     if (!fields)
         return 0;
-    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    const std::string carrier = withSeparator(signature.asString(contracts::kKeyPath));
 
     std::string folder = account::getSendPath();
     std::optional<std::string> chosen;
@@ -197,7 +196,7 @@ bool planKeyChange(core::SimpleRecord& signature, int signNumber)
     const auto key = providers::askKeyEntry(providers::KeyDialogMode::PasswordOnly, name);
     if (!key)
         return false;
-    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    const std::string carrier = withSeparator(signature.asString(contracts::kKeyPath));
     if (checkKeyPassword(carrier, key->password) != 0) {
         wxf::wxfWinErrorMessage("Неправильный пароль"_win);
         return false;
@@ -208,7 +207,7 @@ bool planKeyChange(core::SimpleRecord& signature, int signNumber)
     if (newKey.code != 0)
         return false;
 
-    const std::string current = signature.asString("CertPath") + signature.asString("CertFile");
+    const std::string current = signature.asString(contracts::kCertPath) + signature.asString(contracts::kCertFile);
     int code = 0;
     const auto certificate = readCertificateFile(current, code);
     if (!certificate)

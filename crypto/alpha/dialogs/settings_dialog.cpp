@@ -2,6 +2,8 @@
 #include "crypto/alpha/certificates/certificate_file.h"
 
 #include "account/user.h"
+#include "contracts/certificate_module.h"
+#include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/certificate_printing.h"
 #include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
@@ -243,7 +245,7 @@ private:
         showBank(bank ? BankFile{bank->folder, bank->certificate.substr(bank->folder.size())}
                       : BankFile{"mespro\\cert\\bank", {}});
         showBankButtons(bank && platform::isFile(resolved(bank->certificate)));
-        warningDays_ = settings ? settings->record(kBankSettings).asInt("CONFIRM_DAY") : 0;
+        warningDays_ = settings ? settings->record(kBankSettings).asInt(contracts::kConfirmDay) : 0;
         if (warningDays_ == 0)
             warningDays_ = kDialogWarningDays;
         start();
@@ -253,7 +255,7 @@ private:
 
     [[nodiscard]] static std::string certificateOf(const core::SimpleRecord& signature)
     {
-        return signature.asString("CertPath") + signature.asString("CertFile");
+        return signature.asString(contracts::kCertPath) + signature.asString(contracts::kCertFile);
     }
 
     void showBank(BankFile bank)
@@ -277,14 +279,14 @@ private:
         }
         for (QPushButton* button : {del_, changePassword_, card_, import_, reserve_, request_})
             button->setEnabled(record != nullptr);
-        const bool hasCertificate = record && !record->asString("CertFile").empty();
+        const bool hasCertificate = record && !record->asString(contracts::kCertFile).empty();
         for (QPushButton* button : {userView_, plan_, printCard_, authorityView_})
             button->setEnabled(hasCertificate);
         if (!record)
             return;
-        certificateFile_->setText(ui::toQString(record->asString("CertFile")));
-        certificateFolder_->setText(shownPath(record->asString("CertPath")));
-        carrier_->setText(shownPath(record->asString("KeyPath")));
+        certificateFile_->setText(ui::toQString(record->asString(contracts::kCertFile)));
+        certificateFolder_->setText(shownPath(record->asString(contracts::kCertPath)));
+        carrier_->setText(shownPath(record->asString(contracts::kKeyPath)));
         if (record->asInt(contracts::kSignatureRole) != 0 && hasCertificate)
             showParameters(certificateOf(*record));
     }
@@ -342,7 +344,7 @@ private:
     void changePassword()
     {
         if (const core::SimpleRecord* signature = focused())
-            changeSignaturePassword(nameOf(*signature), signature->asString("KeyPath"));
+            changeSignaturePassword(nameOf(*signature), signature->asString(contracts::kKeyPath));
     }
 
     void importCertificate()
@@ -436,7 +438,7 @@ private:
             return;
         if (*target == "a:")
             *target = "a:\\" + signature->asString(contracts::kSignatureName) + "\\";
-        std::ignore = makeReserveCopy(signature->asString("KeyPath"), *target);
+        std::ignore = makeReserveCopy(signature->asString(contracts::kKeyPath), *target);
     }
 
     void viewAuthority()
@@ -444,7 +446,8 @@ private:
         const core::SimpleRecord* const signature = focused();
         if (!signature)
             return;
-        const std::string folder = platform::certs::authorityFolder(withSeparator(signature->asString("KeyPath")));
+        const std::string folder =
+            platform::certs::authorityFolder(withSeparator(signature->asString(contracts::kKeyPath)));
         const QString file =
             QFileDialog::getOpenFileName(this, "Выбор сертификата авторитета", ui::realPath(resolved(folder)),
                                          kCertificateFilter, nullptr, QFileDialog::DontUseNativeDialog);

@@ -1,6 +1,8 @@
 #include "crypto/alpha/dialogs/signature_actions.h"
 
 #include "account/user.h"
+#include "contracts/certificate_module.h"
+#include "contracts/crypto_module.h"
 #include "crypto/alpha/certificates/stored_paths.h"
 #include "crypto/alpha/certificates/stores.h"
 #include "crypto/alpha/dialogs/import_dialog.h"
@@ -95,9 +97,9 @@ std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses)
         return std::nullopt;
     return CreatedSignature{core::SimpleRecord{{std::string(contracts::kSignatureName), WIN2DOS(signature->key.name)},
                                                {std::string(contracts::kSignatureRole), "0"},
-                                               {"KeyPath", signature->carrier},
-                                               {"CertPath", signature->certificates},
-                                               {"CertFile", ""},
+                                               {std::string(contracts::kKeyPath), signature->carrier},
+                                               {std::string(contracts::kCertPath), signature->certificates},
+                                               {std::string(contracts::kCertFile), ""},
                                                {"CertBank", ""}},
                             signature->key.password};
 }
@@ -123,9 +125,9 @@ std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole 
     }
     return core::SimpleRecord{{std::string(contracts::kSignatureName), WIN2DOS(signature->key.name)},
                               {std::string(contracts::kSignatureRole), std::to_string(static_cast<int>(role))},
-                              {"KeyPath", signature->carrier},
-                              {"CertPath", signature->certificates},
-                              {"CertFile", bareName(*belonging)}};
+                              {std::string(contracts::kKeyPath), signature->carrier},
+                              {std::string(contracts::kCertPath), signature->certificates},
+                              {std::string(contracts::kCertFile), bareName(*belonging)}};
 }
 
 void changeSignaturePassword(const WinText& name, std::string_view carrier)
@@ -141,14 +143,14 @@ bool importCertificates(core::SimpleRecord& signature, contracts::SignerRole rol
     if (!files)
         return false;
     // Stored beside what is there, never over it: the working certificate stays until this one is installed.
-    const auto stored = copyCertificate(signature.asString("CertPath"), files->client, kClientTexts);
+    const auto stored = copyCertificate(signature.asString(contracts::kCertPath), files->client, kClientTexts);
     if (stored.code != 0)
         return false;
-    const std::string carrier = withSeparator(signature.asString("KeyPath"));
+    const std::string carrier = withSeparator(signature.asString(contracts::kKeyPath));
     if (copyCertificate(platform::certs::authorityFolder(carrier), files->authority, kAuthorityTexts).code != 0)
         return false;
 
-    signature.add("CertFile", bareName(stored.text));
+    signature.add(contracts::kCertFile, bareName(stored.text));
     signature.add(contracts::kSignatureRole, static_cast<std::int64_t>(role));
     const WinText roleText = role == contracts::SignerRole::First    ? "1-я подпись"_win
                              : role == contracts::SignerRole::Second ? "2-я подпись"_win

@@ -15,6 +15,7 @@
 #include "platform/printing/pdf_capture.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/help.h"
+#include "tests/support/folder_syncs/folder_syncs.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
@@ -643,6 +644,16 @@ TEST_F(Request, SaysThatTheLetterCouldNotBeSaved)
         EXPECT_THAT(platform::listFolder(folder.path("requests"), "*.req"), IsEmpty());
         EXPECT_THAT(platform::listFolder(folder.path(kUser), "*.req"), IsEmpty());  // nor its message
     }
+}
+
+// The row is written after the letter, so a power cut must find the letter's name in the send folder once it is.
+TEST_F(Request, QueuesTheLetterOnlyOnceItsNameIsOnTheDisk)
+{
+    const test::FolderSyncs syncs;
+    request([](QWidget&) {});
+    const auto names = columnOf("SOURCE");
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_TRUE(syncs.saw(folder.path(kSend), names.at(0)));
 }
 
 TEST_F(Request, SendsTheAdministratorALetterWithTheRequestAndItsMessage)

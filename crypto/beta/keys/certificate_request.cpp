@@ -1,12 +1,11 @@
 #include "crypto/beta/keys/certificate_request.h"
 
-#include "account/queue_bases.h"
+#include "account/queued_document.h"
 #include "account/user.h"
 #include "crypto/beta/library_error.h"
 #include "crypto/beta/settings.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
 #include "crypto/providers/shared/task_settings.h"
-#include "kernel/data/io/unique_name.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
@@ -38,31 +37,45 @@ std::vector<WinText> organizations()
     return names;
 }
 
-}  // namespace
-
-int makeRequest(const certs::NameRecord& subject, std::string_view storedRequestFile, std::string_view storedKeyFolder,
-                std::string_view password)
+WinText requestStep()
 {
-    const std::string requestFile = account::remakePath(storedRequestFile);
+    return "Создание запроса сертификата пользователя"_win;
+}
+
+/// The request for the carrier's key; nothing after a message.
+certs::Outcome<std::string> requestOf(const certs::NameRecord& subject, std::string_view storedKeyFolder,
+                                      std::string_view password)
+{
     const std::string keyFolder = account::remakePath(storedKeyFolder);
-    const WinText step = "Создание запроса сертификата пользователя"_win;
     if (const Code code = certs::checkCarrier(keyFolder); code != Code::Ok) {
         showMesproError(code, "Инициализация ключей"_win);
-        return certs::number(code);
+        return code;
     }
     auto keys = certs::Keys::loadFile(keyFolder + std::string(kSecretKeyFile), password);
     if (!keys && keys.code() == Code::KeyUnreadable) {
         wxf::wxfWinErrorMessage(
             "Ошибка чтения секретного ключа пользователя\nВероятно введен неправильный пароль."_win);
-        return certs::number(keys.code());
+        return keys.code();
     }
-    const auto request = keys ? certs::makeRequest(*keys, subject) : certs::Outcome<std::string>(keys.code());
-    const Code code = !request                                     ? request.code()
-                      : platform::writeFile(requestFile, *request) ? Code::Ok
-                                                                   : Code::WriteFailed;
-    if (code != Code::Ok)
-        showMesproError(code, step);
-    return certs::number(code);
+    auto request = keys ? certs::makeRequest(*keys, subject) : certs::Outcome<std::string>(keys.code());
+    if (!request)
+        showMesproError(request.code(), requestStep());
+    return request;
+}
+
+}  // namespace
+
+int makeRequest(const certs::NameRecord& subject, std::string_view storedRequestFile, std::string_view storedKeyFolder,
+                std::string_view password)
+{
+    const auto request = requestOf(subject, storedKeyFolder, password);
+    if (!request)
+        return certs::number(request.code());
+    if (!platform::writeFile(account::remakePath(storedRequestFile), *request)) {
+        showMesproError(Code::WriteFailed, requestStep());
+        return certs::number(Code::WriteFailed);
+    }
+    return 0;
 }
 
 int requestCertificate(const WinText& name, std::string_view keyFolder, std::string_view password)
@@ -72,21 +85,15 @@ int requestCertificate(const WinText& name, std::string_view keyFolder, std::str
         {.caption = "Генерация сертификата", .limitsLengths = false, .requiresFields = false});
     if (!fields)
         return kCancelled;
+    const auto request = requestOf(*fields, keyFolder, password);
+    if (!request)
+        return certs::number(request.code());
 
-    int made = kCancelled;
-    const auto file = core::makeCountedFile(account::getSendPath(), [&](const std::string& path) {
-        made = makeRequest(*fields, path, keyFolder, password);
-        return made == 0;
-    });
-    if (!file) {
-        if (made == kCancelled)
-            wxf::wxfWinErrorMessage("Ошибка создания файла запроса !"_win);
-        return made;
-    }
     const std::string comment = formatText("Запрос на сертификат MESSAGE-PRO от %s"_dos, WIN2DOS(fields->commonName));
-    if (!account::appendTask(*file, kRequestType, comment, account::QueueBase::Outgoing)) {
-        wxf::errMsg(wxf::ErrorText::QueueRequest);
-        return kNotQueued;
+    const auto queued = account::queueDocument({}, *request, kRequestType, comment);
+    if (!queued) {
+        wxf::errMsg(queued.failure());
+        return queued.failure() == account::QueueFailure::NotWritten ? certs::number(Code::WriteFailed) : kNotQueued;
     }
     wxf::wxfWinShowMessage("Запрос на сертификат создан."_win);
     return 0;

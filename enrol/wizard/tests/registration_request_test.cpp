@@ -148,11 +148,11 @@ TEST_F(RegistrationRequest, QueuesNothingWhenARequestFileIsMissing)
     EXPECT_THAT(sendFolder(), ElementsAre("c00001.req"));
 }
 
-TEST_F(RegistrationRequest, SaysNothingWhenTheSendFolderHasNoFreeName)
+TEST_F(RegistrationRequest, SaysThatTheLetterCannotBeSavedWhenTheSendFolderHasNoFreeName)
 {
     std::filesystem::create_directory(folder.path(kSend + "counter.dat"));  // no counter, so no name
     EXPECT_FALSE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
-    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка сохранения запроса"));
     EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
     EXPECT_THAT(sendFolder(), testing::UnorderedElementsAre("c00001.req", "c00002.req", "counter.dat"));
 }
@@ -171,7 +171,8 @@ TEST_F(RegistrationRequest, ReportsALetterThatCannotBeWrittenAndGivesItsNameBack
     EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00003.req"));
 }
 
-TEST_F(RegistrationRequest, KeepsTheLetterAndTheSettingsWhenTheQueueRefusesIt)
+// A letter that no row names would never be sent, and a second try would make another.
+TEST_F(RegistrationRequest, TakesTheLetterBackAndKeepsTheSettingsWhenTheQueueRefusesIt)
 {
     setSetting("KeyMP", "IdentRSA", "Старый ключ"_dos);
     module.workingKeys("KeyMP").add(core::SimpleRecord{{"IdentRSA", "Иванов Иван Иванович"_dos}, {"StatRSA", "0"}});
@@ -180,10 +181,7 @@ TEST_F(RegistrationRequest, KeepsTheLetterAndTheSettingsWhenTheQueueRefusesIt)
     EXPECT_FALSE(sendRegistrationRequest(module, WizardMode::NewOrganisation));
     EXPECT_THAT(boxes.errors, ElementsAre("Ошибка постановки запроса в очередь"));
     EXPECT_EQ(folder.read(kUser + "quar1out.dbf"), "not a table");
-    const auto letter = platform::readFile(account::getSendPath() + "c00003.req");
-    ASSERT_TRUE(letter);
-    EXPECT_TRUE(letter->starts_with("@-ZBR_ADM\r\n"));
-    EXPECT_TRUE(letter->ends_with("\r\nend\r\n"));
+    EXPECT_THAT(sendFolder(), testing::UnorderedElementsAre("c00001.req", "c00002.req", "counter.dat"));
 
     logIn();
     EXPECT_EQ(account::getZBR_INIT()->section("KeyMP").getCount(), 1);

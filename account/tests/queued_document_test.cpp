@@ -1,0 +1,90 @@
+#include "account/queued_document.h"
+
+#include "account/queue_bases.h"
+#include "account/user.h"
+#include "tests/support/folder_syncs/folder_syncs.h"
+#include "tests/support/user/user_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace account {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class QueuedDocuments : public testing::Test, protected test::UserFolder {
+protected:
+    static QueuedDocument send(std::string_view path, std::string_view bytes)
+    {
+        return account::queueDocument(path, bytes, kPaymentType, "comment");
+    }
+
+    /// The outgoing base's file can no longer be read as a table, so every row is refused.
+    void refuseRows() const
+    {
+        closeBase(QueueBase::Outgoing);
+        folder.write(kUser + "quar1out.dbf", "not a table");
+    }
+
+    [[nodiscard]] std::vector<std::string> sendFolder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path(kSend)))
+            if (entry.path().filename() != "counter.dat")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(QueuedDocuments, QueuesANewDocumentOnlyOnceItsNameIsOnTheDisk)
+{
+    const test::FolderSyncs syncs;
+    const auto queued = send({}, "text");
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(*queued, getSendPath() + "c00001.req");
+    EXPECT_EQ(folder.read(kSend + "c00001.req"), "text");
+    EXPECT_TRUE(syncs.saw(folder.path(kSend), "c00001.req"));
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00001.req"));
+    EXPECT_THAT(columnOf("COMMENT"), ElementsAre("comment"));
+}
+
+TEST_F(QueuedDocuments, ARefusedRowTakesBackWhatTheFileDid)
+{
+    const std::string stored = queueDocument(kPaymentType, "old");
+    refuseRows();
+
+    const auto added = send({}, "new");
+    EXPECT_FALSE(added);
+    EXPECT_EQ(added.failure(), QueueFailure::NotQueued);
+    EXPECT_THAT(sendFolder(), ElementsAre(stored));
+
+    const auto replaced = send(getSendPath() + stored, "new");
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(replaced.failure(), QueueFailure::NotQueued);
+    EXPECT_EQ(folder.read(kSend + stored), "old");
+}
+
+TEST_F(QueuedDocuments, ReplacesADocumentAndStartsItsRowAfresh)
+{
+    const std::string stored = queueDocument(kPaymentType, "old");
+    const auto queued = send(getSendPath() + stored, "new");
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(folder.read(kSend + stored), "new");
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre(stored));
+    EXPECT_THAT(columnOf("COMMENT"), ElementsAre("comment"));
+}
+
+TEST_F(QueuedDocuments, QueuesNothingWithoutAFreeName)
+{
+    std::filesystem::create_directories(folder.path(kSend + "counter.dat"));  // no counter, so no name
+    const auto queued = send({}, "text");
+    EXPECT_FALSE(queued);
+    EXPECT_EQ(queued.failure(), QueueFailure::NotWritten);
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace account
