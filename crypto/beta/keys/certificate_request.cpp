@@ -92,8 +92,12 @@ int requestCertificate(const WinText& name, std::string_view keyFolder, std::str
     const std::string comment = formatText("Запрос на сертификат MESSAGE-PRO от %s"_dos, WIN2DOS(fields->commonName));
     const auto queued = account::queueDocument({}, *request, kRequestType, comment);
     if (!queued) {
-        wxf::errMsg(queued.failure());
-        return queued.failure() == account::QueueFailure::NotWritten ? certs::number(Code::WriteFailed) : kNotQueued;
+        if (queued.failure() != account::QueueFailure::NotWritten) {
+            wxf::errMsg(queued.failure());
+            return kNotQueued;
+        }
+        wxf::wxfWinErrorMessage("Ошибка создания файла запроса !"_win);
+        return certs::number(Code::WriteFailed);
     }
     wxf::wxfWinShowMessage("Запрос на сертификат создан."_win);
     return 0;
