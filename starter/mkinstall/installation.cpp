@@ -66,7 +66,7 @@ void chooseModemChannel(const std::string& path)
 }
 
 /// The key dialogs of these modules refuse a shorter new password, and so does the registration wizard for a key of
-/// its own, even when it only asks for one that is there already.
+/// sealalpha's key section, even when it only asks for one that is there already.
 constexpr std::size_t kShortestKeyPassword = 6;
 constexpr std::size_t kAnyPassPhrase = 1;
 
@@ -74,25 +74,27 @@ struct CryptoModule {
     std::string_view name;
     void (*install)(const std::string& root, std::string_view passPhrase);
     std::size_t shortestPassPhrase;
-    /// The registration wizard and the classic request maker are in the menus.
-    bool registers;
+    /// Those that work on the module's keys. The wizard is sealalpha's: it sees the keys of sealalpha's key section
+    /// and makes its request with them, so a module that keeps its keys elsewhere has only the switch, which makes new
+    /// ones.
+    WizardModes wizardModes;
 };
 
 // The sources are written for the first; the others change the settings for themselves.
 constexpr CryptoModule kCryptoModules[] = {
-    {"omega", makeRsaKeys, kAnyPassPhrase, false},
-    {"gamma", installTokenKeys, kShortestKeyPassword, false},
-    {"alpha", installCertificateKeys, kShortestKeyPassword, true},
+    {"omega", makeRsaKeys, kAnyPassPhrase, kNoWizardMode},
+    {"gamma", installTokenKeys, kShortestKeyPassword, kNoWizardMode},
+    {"alpha", installCertificateKeys, kShortestKeyPassword, kEveryWizardMode},
     {"beta",
      [](const std::string& root, std::string_view passPhrase) {
          installCertificateCarriers(root, passPhrase, CarrierLayout::Older);
      },
-     kShortestKeyPassword, true},
+     kShortestKeyPassword, kEveryWizardMode},
     {"delta",
      [](const std::string& root, std::string_view passPhrase) {
          installCertificateCarriers(root, passPhrase, CarrierLayout::UtilityProfiles);
      },
-     kAnyPassPhrase, true},
+     kAnyPassPhrase, kSwitchToNewKeys},
 };
 
 const CryptoModule* cryptoModule(std::string_view name)
@@ -117,8 +119,7 @@ void fill(const std::string& root, const InstallOptions& options)
     crypto.install(root, options.passPhrase);
     if (options.unregistered)
         prepareCipherSwitch(root);
-    if (crypto.registers || options.unregistered)
-        offerRegistration(root);
+    offerRegistration(root, options.unregistered ? kSwitchToNewKeys : crypto.wizardModes);
     require(shell::ZBR_Rights(root + kUserFolder).create() == shell::RightsResult::Ok, "create the rights base in",
             root + kUserFolder);
 

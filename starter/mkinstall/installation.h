@@ -46,7 +46,7 @@ inline constexpr char kPracticePassPhrase[] = "practice";
 
 /// Makes DATA and BANK in the folder, with fresh keys. Throws InstallError, and leaves the folder as it was, when
 /// either is there already, the pass phrase is too short for the module, or a step fails. An installation of a
-/// certificate module, or one that is to switch to sealalpha, offers every registration command in its menus.
+/// certificate module, or one that is to switch to sealalpha, offers the registration commands that work on its keys.
 void makeInstallation(const InstallOptions& options);
 
 }  // namespace starter

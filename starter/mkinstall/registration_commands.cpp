@@ -11,23 +11,24 @@ namespace {
 
 constexpr char kUserFolder[] = "DATA\\USERS\\DEFAULT\\";
 
-struct WizardMode {
+struct WizardCommand {
+    WizardMode mode;
     std::string_view command;
     std::string_view caption;  ///< the wizard's own, in its window
 };
 
-const WizardMode kWizardModes[] = {
-    {"_START", "Мастер перехода на новые ключи криптографии"_dos},
-    {"_START_1", "Мастер создания запроса на сертификат"_dos},
-    {"_START_2", "Мастер подключения новой организации"_dos},
-    {"_START_3", "Мастер плановой смены ключей"_dos},
+const WizardCommand kWizardCommands[] = {
+    {kSwitchToNewKeys, "_START", "Мастер перехода на новые ключи криптографии"_dos},
+    {kCertificateRequest, "_START_1", "Мастер создания запроса на сертификат"_dos},
+    {kNewOrganisation, "_START_2", "Мастер подключения новой организации"_dos},
+    {kScheduledKeyChange, "_START_3", "Мастер плановой смены ключей"_dos},
 };
 
 /// The wizard's registration letter, and the classic request maker's.
 constexpr int kRegistrationTypes[] = {264, 102};
 constexpr int kRegistrationGroup = 3;  ///< after the payment documents and the letters
 
-void offerWizard(const std::string& menuFile)
+void offerWizard(const std::string& menuFile, WizardModes modes)
 {
     core::SimpleTask menu = readInstalledTask(menuFile);
     const core::SimpleSection items = menu.section("XTM");
@@ -38,8 +39,11 @@ void offerWizard(const std::string& menuFile)
         rebuilt.add(item);
         if (item.asString("Func") != "_SET_CODE")
             continue;
-        for (const auto& [command, caption] : kWizardModes)
-            rebuilt.add({{"Name", std::string(caption)}, {"File", "enrolwizard.dll"}, {"Func", std::string(command)}});
+        for (const auto& [mode, command, caption] : kWizardCommands) {
+            if ((modes & mode) != 0)
+                rebuilt.add(
+                    {{"Name", std::string(caption)}, {"File", "enrolwizard.dll"}, {"Func", std::string(command)}});
+        }
     }
     writeInstalledTask(menuFile, menu);
 }
@@ -59,9 +63,11 @@ void offerRequestTypes(const std::string& typesFile)
 
 }  // namespace
 
-void offerRegistration(const std::string& root)
+void offerRegistration(const std::string& root, WizardModes modes)
 {
-    offerWizard(root + kUserFolder + "xtm.ini");
+    if (modes == kNoWizardMode)
+        return;
+    offerWizard(root + kUserFolder + "xtm.ini", modes);
     offerRequestTypes(root + kUserFolder + "qtype.dat");
 }
 

@@ -297,12 +297,19 @@ TEST(Mkinstall, RefusesAPassPhraseThatTheModuleWouldRefuse)
     EXPECT_GE(std::string_view(kPracticePassPhrase).size(), 6U) << "every module takes the practice pass phrase";
 }
 
-TEST(Mkinstall, PutsEveryRegistrationCommandInTheMenusOfTheCertificateInstallations)
+TEST(Mkinstall, OffersEachInstallationTheRegistrationWizardsThatWorkOnItsKeys)
 {
     const test::TempFolder folder;
-    const std::vector<std::string> installations[] = {
-        {"--crypto", "alpha"}, {"--crypto", "beta"}, {"--crypto", "delta"}, {"--unregistered"}, {"--crypto", "omega"}};
-    for (const auto& options : installations) {
+    const std::vector<std::string> every{"_START", "_START_1", "_START_2", "_START_3"};
+    // The wizard works on sealalpha's key section; where a module keeps its keys elsewhere, it can only make new ones.
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> wizards;
+    } installations[] = {
+        {{"--crypto", "alpha"}, every},   {{"--crypto", "beta"}, every}, {{"--crypto", "delta"}, {"_START"}},
+        {{"--unregistered"}, {"_START"}}, {{"--crypto", "omega"}, {}},   {{"--crypto", "gamma"}, {}},
+    };
+    for (const auto& [options, wizards] : installations) {
         const std::string name = options.back();
         std::vector<std::string> arguments{folder.path(name), "--passphrase", kPracticePassPhrase};
         arguments.insert(arguments.end(), options.begin(), options.end());
@@ -324,12 +331,11 @@ TEST(Mkinstall, PutsEveryRegistrationCommandInTheMenusOfTheCertificateInstallati
                 registrationGroup = type.asInt("MENU");
         }
 
-        if (name == "omega") {
-            EXPECT_THAT(commands, testing::IsEmpty());
-            EXPECT_EQ(registrationGroup, -1);
+        EXPECT_EQ(commands, wizards) << name;
+        if (wizards.empty()) {
+            EXPECT_EQ(registrationGroup, -1) << name;
             continue;
         }
-        EXPECT_THAT(commands, testing::ElementsAre("_START", "_START_1", "_START_2", "_START_3")) << name;
         EXPECT_EQ(groups[264], registrationGroup) << name;
         EXPECT_EQ(groups[102], registrationGroup) << name;
     }
