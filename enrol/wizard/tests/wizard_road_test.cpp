@@ -63,10 +63,14 @@ TEST(WizardRoad, ReachesInEachWizardExactlyThePagesThatHaveItsHelp)
 {
     const StepPages pages = wizardPages();
     const std::map<Step, PageKind> kinds = {
-        {kIntroductionStep, PageKind::Introduction}, {kDetailsStep, PageKind::Details},
-        {kAccountsStep, PageKind::Accounts},         {kSummaryStep, PageKind::Summary},
-        {kKeysStep, PageKind::Keys},                 {kSendingStep, PageKind::Sending},
-        {kPrintingStep, PageKind::Printing},         {kChoiceStep, PageKind::Choice},
+        {kIntroductionStep, PageKind::Introduction},
+        {kDetailsStep, PageKind::Details},
+        {kAccountsStep, PageKind::Accounts},
+        {kSummaryStep, PageKind::Summary},
+        {kKeysStep, PageKind::Keys},
+        {kSendingStep, PageKind::Sending},
+        {kPrintingStep, PageKind::Printing},
+        {kChoiceStep, PageKind::Choice},
     };
     constexpr Outcome kOutcomes[] = {Outcome::Next, Outcome::Back, Outcome::ToChoice};
     for (const WizardMode mode : kModes) {
