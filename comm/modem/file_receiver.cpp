@@ -83,8 +83,7 @@ private:
     void sendOffer()
     {
         modemwire::Header& header = line_.header();
-        header.bytes[0] = kReceiveBuffer & 0xFF;
-        header.bytes[1] = kReceiveBuffer >> 8;
+        header.setBufferLength(kReceiveBuffer);
         header.setFlags(kReceiverFlags);
         line_.sendHex(Frame::ZRINIT);
     }

@@ -79,7 +79,7 @@ public:
             }
             switch (header.type) {
             case Frame::ZRINIT: {
-                const std::uint32_t buffer = header.bytes[0] | header.bytes[1] << 8;
+                const std::uint32_t buffer = header.bufferLength();
                 block_ = static_cast<std::size_t>(line_.packetSize());
                 if (buffer != 0)
                     block_ = std::min<std::size_t>(block_, buffer);

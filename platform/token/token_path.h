@@ -2,9 +2,8 @@
 
 // How a stored path names a place on a token: "etoken:\", the number of a directory below the token's root in decimal,
 // then the numbers of the files and directories below it in hexadecimal, each after a separator, as in
-// "etoken:\0001\ca00\0001". Every path that contains "etoken:\", in any letter case, is a token path, to every part
-// of the system alike: a stored path keeps the letter case it was typed in, and no folder has that name where the
-// paths come from.
+// "etoken:\0001\ca00\0001". Every path that contains "etoken:\", in these small letters, is a token path, to every
+// part of the system alike; "ETOKEN:\0001" names a folder, to every part alike too.
 
 #include <cstdint>
 #include <optional>
@@ -18,18 +17,10 @@ inline constexpr std::string_view kTokenPathPrefix = "etoken:\\";
 /// The root directory of the token that holds the directories of token paths.
 inline constexpr std::uint32_t kTokenPathRoot = 0xA000;
 
-/// Where "etoken:\" begins in the path, in any letter case.
+/// Where "etoken:\" first begins in the path.
 [[nodiscard]] constexpr std::size_t findTokenPathPrefix(std::string_view path)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t at = 0; at + kTokenPathPrefix.size() <= path.size(); ++at) {
-        std::size_t matched = 0;
-        while (matched < kTokenPathPrefix.size() && lower(path[at + matched]) == kTokenPathPrefix[matched])
-            ++matched;
-        if (matched == kTokenPathPrefix.size())
-            return at;
-    }
-    return std::string_view::npos;
+    return path.find(kTokenPathPrefix);
 }
 
 [[nodiscard]] constexpr bool isTokenPath(std::string_view path)

@@ -1,6 +1,8 @@
 #include "comm/modem/wire/frames.h"
 #include "platform/os/byte_order.h"
 
+#include <algorithm>
+
 namespace modemwire {
 namespace {
 
@@ -79,17 +81,15 @@ std::uint16_t crc16(std::string_view bytes, std::uint16_t crc)
     return crc;
 }
 
-void Header::setNumber(std::uint32_t value)
+std::uint32_t Header::lowFirst(std::size_t width) const
 {
-    bytes[0] = value & 0xFF;
-    bytes[1] = value >> 8 & 0xFF;
-    bytes[2] = value >> 16 & 0xFF;
+    return platform::getLittleEndian({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, 0, width);
 }
 
-void Header::setPosition(std::uint32_t value)
+void Header::setLowFirst(std::uint32_t value, std::size_t width)
 {
-    setNumber(value);
-    bytes[3] = value >> 24 & 0xFF;
+    const std::string lowFirst = platform::littleEndian(value, width);
+    std::copy(lowFirst.begin(), lowFirst.end(), bytes.begin());
 }
 
 // Writing

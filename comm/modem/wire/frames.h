@@ -83,17 +83,25 @@ struct Header {
     Frame type = Frame::ZRQINIT;
     std::array<std::uint8_t, 4> bytes{};  ///< P0 to P3; P3 is the flags byte ZF0.
 
+    /// P0 and P1: a receiver's buffer length.
+    [[nodiscard]] std::uint32_t bufferLength() const { return lowFirst(2); }
     /// P0 to P2: a command's or a query's sequence number, a packet size.
-    [[nodiscard]] std::uint32_t number() const { return bytes[0] | bytes[1] << 8 | bytes[2] << 16; }
+    [[nodiscard]] std::uint32_t number() const { return lowFirst(3); }
     /// P0 to P3: a file position.
-    [[nodiscard]] std::uint32_t position() const { return number() | std::uint32_t{bytes[3]} << 24; }
+    [[nodiscard]] std::uint32_t position() const { return lowFirst(4); }
     [[nodiscard]] std::uint8_t flags() const { return bytes[3]; }
 
-    void setNumber(std::uint32_t value);
-    void setPosition(std::uint32_t value);
+    void setBufferLength(std::uint32_t value) { setLowFirst(value, 2); }
+    void setNumber(std::uint32_t value) { setLowFirst(value, 3); }
+    void setPosition(std::uint32_t value) { setLowFirst(value, 4); }
     void setFlags(std::uint8_t value) { bytes[3] = value; }
 
     bool operator==(const Header&) const = default;
+
+private:
+    /// The number in the first `width` of P0 to P3, low byte first.
+    [[nodiscard]] std::uint32_t lowFirst(std::size_t width) const;
+    void setLowFirst(std::uint32_t value, std::size_t width);
 };
 
 /// Turns frames into bytes. It remembers the last byte it gave out, for the one escape that depends on it.

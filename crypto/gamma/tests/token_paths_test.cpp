@@ -47,9 +47,8 @@ TEST_F(TokenPaths, AreTheSameToTheCertificateModuleAndTheTokenLibrary)
         std::string path;
         bool onToken;
     } cases[] = {
-        {"etoken:\\0007\\", true},          {"etoken:\\0007", true},
-        {"ETOKEN:\\0007\\", true},          {"EToken:\\0007", true},
-        {"KEYS\\etoken:\\0007\\", true},    {keys + "\\0007\\", false},
+        {"etoken:\\0007\\", true},          {"etoken:\\0007", true},         {"ETOKEN:\\0007\\", false},
+        {"EToken:\\0007", false},           {"KEYS\\etoken:\\0007\\", true}, {keys + "\\0007\\", false},
         {keys + "\\etoken\\0007\\", false},
     };
     // The token library asks for the token's password at its first token path, and keeps it for the process.
@@ -62,7 +61,7 @@ TEST_F(TokenPaths, AreTheSameToTheCertificateModuleAndTheTokenLibrary)
         EXPECT_EQ(checkCarrier(path), onToken ? 1 : 0) << path;
         EXPECT_EQ(madeKey(path), !onToken) << path;
     }
-    EXPECT_EQ(boxes.errors.size(), 5U) << "one missing token for each token path";
+    EXPECT_EQ(boxes.errors.size(), 3U) << "one missing token for each token path";
 }
 
 }  // namespace

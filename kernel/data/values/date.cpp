@@ -1,6 +1,7 @@
 #include "kernel/data/values/date.h"
 
 #include "kernel/data/values/fixed_digits.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/format_text.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void OdbDate::_setData(std::string_view stored)
     if (stored.size() < kStoredSize)
         *this = empty();
     else
-        *this = OdbDate(stored[0], stored[1], static_cast<std::uint8_t>(stored[2]) | stored[3] << 8);
+        *this = OdbDate(stored[0], stored[1], static_cast<std::int16_t>(platform::getLittleEndianWord(stored, 2)));
 }
 
 std::string OdbDate::_getData() const
