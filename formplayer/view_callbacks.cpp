@@ -2,6 +2,7 @@
 
 #include "contracts/form_player.h"
 #include "formplayer/played_form.h"
+#include "platform/os/export_guard.h"
 #include "platform/ui/text.h"
 #include "shell/controls/exit_check.h"
 
@@ -89,7 +90,7 @@ void closeDialog(wxf::WXDialog& dialog)
 
 EXPORTED bool _ShowForm(std::string_view fileName, QWidget* owner)
 {
-    return TfmGen::showModeless(fileName, owner);
+    return platform::guardExport(false, [&] { return TfmGen::showModeless(fileName, owner); });
 }
 CHECK_EXPORT(contracts::kShowForm, _ShowForm);
 

@@ -10,15 +10,18 @@
 #include "contracts/transport.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
+#include "platform/os/export_guard.h"
 #include "view/rights_check.h"
 
 namespace linkdesk {
 
 EXPORTED bool _filterModem(core::DTable& table)
 {
-    const account::QueueRow row(table);
-    return row.type() != contracts::kReadReceiptsType && row.status() == account::QueueStatus::Ready &&
-           row.destLength() != 0;
+    return platform::guardExport(true, [&] {
+        const account::QueueRow row(table);
+        return row.type() != contracts::kReadReceiptsType && row.status() == account::QueueStatus::Ready &&
+               row.destLength() != 0;
+    });
 }
 CHECK_EXPORT(contracts::kFilterModem, _filterModem);
 
@@ -182,14 +185,16 @@ ModuleEntry entryOf(const std::shared_ptr<SessionScreen>& screen)
 
 EXPORTED bool _START(contracts::RegistrationTable& shell)
 {
-    auto* getLists = core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry);
-    if (!getLists)
-        return false;
-    const auto screen = std::make_shared<SessionScreen>(shell, *getLists());
-    if (!screen->createList() || !shell._RegisterEntry(entryOf(screen)))
-        return false;
-    screen->addButtons();
-    return true;
+    return platform::guardExport(false, [&] {
+        auto* getLists = core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry);
+        if (!getLists)
+            return false;
+        const auto screen = std::make_shared<SessionScreen>(shell, *getLists());
+        if (!screen->createList() || !shell._RegisterEntry(entryOf(screen)))
+            return false;
+        screen->addButtons();
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::ScreenModuleExport{"_START"}, _START);
 

@@ -2,6 +2,7 @@
 #include "comm/modem/session.h"
 #include "comm/modem/settings_dialog.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "platform/os/export_guard.h"
 #include "platform/ui/ui_thread.h"
 
 #include <mutex>
@@ -61,7 +62,7 @@ std::optional<dialink::RunSettings> readRunSettings()
 
 EXPORTED RunResult _runMODEM()
 {
-    try {
+    return platform::guardExport(RunResult::Failed, [] {
         modem.cancelled = false;
         const auto settings = ui::runOnUiThread(readRunSettings);
         if (!settings)
@@ -73,28 +74,30 @@ EXPORTED RunResult _runMODEM()
                 modem.driver = driver;
             });
         return ended ? RunResult::Completed : RunResult::Failed;
-    } catch (const std::exception&) {
-        return RunResult::Failed;
-    }
+    });
 }
 
 /// From the interface thread: the worker owns the driver, so this only raises flags.
 EXPORTED void _cancelMODEM()
 {
-    modem.cancelled = true;
-    const std::lock_guard lock(modem.driverGuard);
-    if (modem.driver)
-        modem.driver->cancel();
+    platform::guardExport([&] {
+        modem.cancelled = true;
+        const std::lock_guard lock(modem.driverGuard);
+        if (modem.driver)
+            modem.driver->cancel();
+    });
 }
 
 EXPORTED bool _START_MODEM(contracts::SeansBlock& block)
 {
-    block.run = _runMODEM;
-    block.stop = _cancelMODEM;
-    modem.block = block;
-    modem.login = block.login.substr(0, kLongestCredential);
-    modem.password = block.password.substr(0, kLongestCredential);
-    return true;
+    return platform::guardExport(false, [&] {
+        block.run = _runMODEM;
+        block.stop = _cancelMODEM;
+        modem.block = block;
+        modem.login = block.login.substr(0, kLongestCredential);
+        modem.password = block.password.substr(0, kLongestCredential);
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::TransportStartExport{"_START_MODEM"}, _START_MODEM);
 

@@ -1,5 +1,6 @@
 #include "comm/tcp/dial_up/settings_dialog.h"
 #include "comm/tcp/transport.h"
+#include "platform/os/export_guard.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ CHECK_EXPORT(contracts::TransportSettingsExport{"_SET"}, _SET);
 
 EXPORTED bool _START(contracts::SeansBlock& block)
 {
-    tcplink::start(block, {.serverSections = {kSetInfo.section}, .dialKeys = kDialKeys});
-    return true;
+    return platform::guardExport(false, [&] {
+        tcplink::start(block, {.serverSections = {kSetInfo.section}, .dialKeys = kDialKeys});
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::TransportStartExport{"_START"}, _START);

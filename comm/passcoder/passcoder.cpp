@@ -1,5 +1,6 @@
 #include "account/user.h"
 #include "contracts/session_coder.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/format_text.h"
 
 namespace passcoder {
@@ -39,6 +40,7 @@ private:
 
 EXPORTED std::unique_ptr<contracts::ACodeSes> _getPlugin()
 {
-    return std::make_unique<passcoder::CodeSessSimple>();
+    return platform::guardExport(std::unique_ptr<contracts::ACodeSes>(),
+                                 [&] { return std::make_unique<passcoder::CodeSessSimple>(); });
 }
 CHECK_EXPORT(contracts::kGetPlugin, _getPlugin);

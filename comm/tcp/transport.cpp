@@ -1,6 +1,7 @@
 #include "comm/tcp/transport.h"
 
 #include "comm/tcp/run.h"
+#include "platform/os/export_guard.h"
 
 namespace {
 
@@ -14,16 +15,13 @@ struct {
 
 EXPORTED contracts::RunResult _runTCP()
 {
-    try {
-        return tcplink::run(transport.block, transport.names, transport.stop);
-    } catch (const std::exception&) {
-        return contracts::RunResult::Failed;
-    }
+    return platform::guardExport(contracts::RunResult::Failed,
+                                 [] { return tcplink::run(transport.block, transport.names, transport.stop); });
 }
 
 EXPORTED void _stopTCP()
 {
-    transport.stop = true;
+    platform::guardExport([&] { transport.stop = true; });
 }
 
 void tcplink::start(contracts::SeansBlock& block, ChannelNames names)

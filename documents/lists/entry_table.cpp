@@ -6,6 +6,7 @@
 #include "documents/quickview/quick_view.h"
 #include "documents/services/plugin_choice.h"
 #include "documents/services/tool_window.h"
+#include "platform/os/export_guard.h"
 
 namespace docdesk {
 namespace {
@@ -140,21 +141,21 @@ EntryTable& entryTable()
 
 }  // namespace
 
-contracts::StdEntryTable* _GET_ENTRY()
+EXPORTED contracts::StdEntryTable* _GET_ENTRY()
 {
-    return &entryTable();
+    return platform::guardExport(static_cast<contracts::StdEntryTable*>(nullptr), [&] { return &entryTable(); });
 }
 CHECK_EXPORT(contracts::kGetEntry, _GET_ENTRY);
 
-std_control* _getCurrentSTD()
+EXPORTED std_control* _getCurrentSTD()
 {
-    return entryTable().current();
+    return platform::guardExport(static_cast<std_control*>(nullptr), [&] { return entryTable().current(); });
 }
 CHECK_EXPORT(contracts::kGetCurrentStd, _getCurrentSTD);
 
-void _VISIBLE_TOOLS(bool visible)
+EXPORTED void _VISIBLE_TOOLS(bool visible)
 {
-    entryTable().showTools(visible);
+    platform::guardExport([&] { entryTable().showTools(visible); });
 }
 CHECK_EXPORT(contracts::kVisibleTools, _VISIBLE_TOOLS);
 

@@ -5,6 +5,7 @@
 #include "documents/printing/exports.h"
 #include "kernel/data/io/unique_name.h"
 #include "kernel/data/tables/table.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
@@ -17,11 +18,13 @@ Cancellation cancellation = Cancellation::None;
 
 }  // namespace
 
-bool _PRINT_CANCEL()
+EXPORTED bool _PRINT_CANCEL()
 {
-    if (cancellation == Cancellation::Asked)
-        cancellation = wxf::wxfAnswerMessage("Прервать печать?"_dos) ? Cancellation::Confirmed : Cancellation::None;
-    return cancellation == Cancellation::Confirmed;
+    return platform::guardExport(true, [&] {
+        if (cancellation == Cancellation::Asked)
+            cancellation = wxf::wxfAnswerMessage("Прервать печать?"_dos) ? Cancellation::Confirmed : Cancellation::None;
+        return cancellation == Cancellation::Confirmed;
+    });
 }
 CHECK_EXPORT(contracts::kPrintCancel, _PRINT_CANCEL);
 

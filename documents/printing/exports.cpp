@@ -6,6 +6,7 @@
 #include "documents/printing/text/view_file.h"
 #include "documents/printing/zovuzovo/translator.h"
 #include "kernel/data/values/data_container.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 #include "platform/ui/text.h"
 #include "view/messages.h"
@@ -57,67 +58,77 @@ void previewText(std::string_view path, std::string_view text)
 
 using docdesk::openBatch;
 
-bool _START_GENERATE(std::function<void()> onCancel)
+EXPORTED bool _START_GENERATE(std::function<void()> onCancel)
 {
-    openBatch() = std::make_unique<docdesk::PrintBatch>(std::move(onCancel));
-    return true;
+    return platform::guardExport(false, [&] {
+        openBatch() = std::make_unique<docdesk::PrintBatch>(std::move(onCancel));
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kStartGenerate, _START_GENERATE);
 
-bool _STOP_GENERATE()
+EXPORTED bool _STOP_GENERATE()
 {
-    // The batch is closed before the preview opens, so nothing that happens meanwhile can reach it.
-    const auto batch = std::move(openBatch());
-    if (batch)
-        batch->show();
-    return batch != nullptr;
+    return platform::guardExport(false, [&] {
+        // The batch is closed before the preview opens, so nothing that happens meanwhile can reach it.
+        const auto batch = std::move(openBatch());
+        if (batch)
+            batch->show();
+        return batch != nullptr;
+    });
 }
 CHECK_EXPORT(contracts::kStopGenerate, _STOP_GENERATE);
 
-bool _GENERATE_FORM(std::string_view formFile, core::DataContainer* values, std::string_view textFile)
+EXPORTED bool _GENERATE_FORM(std::string_view formFile, core::DataContainer* values, std::string_view textFile)
 {
-    const auto form = docdesk::loadForm(formFile);
-    if (!form)
-        return false;
-    core::DataContainer none;
-    if (!openBatch())
-        return docdesk::previewForm(*form, values ? *values : none, textFile);
-    openBatch()->appendFile(textFile);
-    return openBatch()->addForm(*form, values ? *values : none);
+    return platform::guardExport(false, [&] {
+        const auto form = docdesk::loadForm(formFile);
+        if (!form)
+            return false;
+        core::DataContainer none;
+        if (!openBatch())
+            return docdesk::previewForm(*form, values ? *values : none, textFile);
+        openBatch()->appendFile(textFile);
+        return openBatch()->addForm(*form, values ? *values : none);
+    });
 }
 CHECK_EXPORT(contracts::kGenerateForm, _GENERATE_FORM);
 
-bool _ADD_GEN_FILE(std::string_view path)
+EXPORTED bool _ADD_GEN_FILE(std::string_view path)
 {
-    return openBatch() && openBatch()->addFile(path);
+    return platform::guardExport(false, [&] { return openBatch() && openBatch()->addFile(path); });
 }
 CHECK_EXPORT(contracts::kAddGenFile, _ADD_GEN_FILE);
 
-bool _APPEND_GEN_TEXT(std::string_view path)
+EXPORTED bool _APPEND_GEN_TEXT(std::string_view path)
 {
-    return openBatch() && openBatch()->appendFile(path);
+    return platform::guardExport(false, [&] { return openBatch() && openBatch()->appendFile(path); });
 }
 CHECK_EXPORT(contracts::kAppendGenText, _APPEND_GEN_TEXT);
 
-bool _PRINT_TITLED_FILE(std::string_view path, std::string_view title)
+EXPORTED bool _PRINT_TITLED_FILE(std::string_view path, std::string_view title)
 {
-    docdesk::PrintBatch batch({}, ui::toQString(title));
-    if (!batch.addFile(path))
-        return false;
-    batch.show();
-    return true;
+    return platform::guardExport(false, [&] {
+        docdesk::PrintBatch batch({}, ui::toQString(title));
+        if (!batch.addFile(path))
+            return false;
+        batch.show();
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kPrintTitledFile, _PRINT_TITLED_FILE);
 
-bool _PRINT_FILE_FORM(std::string_view path)
+EXPORTED bool _PRINT_FILE_FORM(std::string_view path)
 {
-    return _PRINT_TITLED_FILE(path, {});
+    return platform::guardExport(false, [&] { return _PRINT_TITLED_FILE(path, {}); });
 }
 CHECK_EXPORT(contracts::kPrintFileForm, _PRINT_FILE_FORM);
 
-void _systemViewFile(std::string_view path)
+EXPORTED void _systemViewFile(std::string_view path)
 {
-    if (const auto text = platform::readFile(path))
-        docdesk::previewText(path, *text);
+    platform::guardExport([&] {
+        if (const auto text = platform::readFile(path))
+            docdesk::previewText(path, *text);
+    });
 }
 CHECK_EXPORT(contracts::kSystemViewFile, _systemViewFile);

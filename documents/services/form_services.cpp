@@ -2,6 +2,7 @@
 
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/library.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/paths.h"
@@ -34,41 +35,47 @@ QStringList nameFilters(std::span<const std::string> parts)
     return filters;
 }
 
-bool _wxfFileSelect(wxf::WXObject& button)
+EXPORTED bool _wxfFileSelect(wxf::WXObject& button)
 {
-    const std::vector<std::string>& parameters = button.params;
-    if (parameters.size() <= kFirstFilter || (parameters[kMode] != "open" && parameters[kMode] != "save"))
-        return false;
+    return platform::guardExport(false, [&] {
+        const std::vector<std::string>& parameters = button.params;
+        if (parameters.size() <= kFirstFilter || (parameters[kMode] != "open" && parameters[kMode] != "save"))
+            return false;
 
-    QFileDialog dialog(ui::dialogParent(), ui::toQString(parameters[kTitle]), ui::realPath(platform::programFolder()));
-    dialog.setNameFilters(nameFilters(std::span(parameters).subspan(kFirstFilter)));
-    dialog.setAcceptMode(parameters[kMode] == "open" ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted)
+        QFileDialog dialog(ui::dialogParent(), ui::toQString(parameters[kTitle]),
+                           ui::realPath(platform::programFolder()));
+        dialog.setNameFilters(nameFilters(std::span(parameters).subspan(kFirstFilter)));
+        dialog.setAcceptMode(parameters[kMode] == "open" ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        if (dialog.exec() != QDialog::Accepted)
+            return true;
+
+        if (wxf::WXObject* receiver = wxf::findWXObject(parameters[kReceiver]))
+            wxf::wxfSetView(*receiver, ui::storedPath(dialog.selectedFiles().value(0)));
         return true;
-
-    if (wxf::WXObject* receiver = wxf::findWXObject(parameters[kReceiver]))
-        wxf::wxfSetView(*receiver, ui::storedPath(dialog.selectedFiles().value(0)));
-    return true;
+    });
 }
 CHECK_EXPORT(wxf::kWxfFileSelect, _wxfFileSelect);
 
-bool _makeWXFList(wxf::WXObject& list, std::string_view entry, core::QOL_Program& program, std::vector<WinText>& lines)
+EXPORTED bool _makeWXFList(wxf::WXObject& list, std::string_view entry, core::QOL_Program& program,
+                           std::vector<WinText>& lines)
 {
-    core::VarList arguments;
-    arguments.add(&list);
-    core::DField& counter = arguments.add(0);
-    const core::DField& name = arguments.add(std::string_view());
-    const core::DField& value = arguments.add(std::string_view());
+    return platform::guardExport(false, [&] {
+        core::VarList arguments;
+        arguments.add(&list);
+        core::DField& counter = arguments.add(0);
+        const core::DField& name = arguments.add(std::string_view());
+        const core::DField& value = arguments.add(std::string_view());
 
-    // The script's counter has 16 bits: one that never gives 0 ends there.
-    for (int round = 0; round <= std::numeric_limits<std::int16_t>::max(); ++round) {
-        core::DField result(core::FT_SHORT);
-        counter = round;
-        if (!core::_runProgram(&program, entry, &result, &arguments) || result.asInt() == 0)
-            break;
-        lines.push_back(DOS2WIN(name.asString() + '=' + value.asString()));
-    }
-    return true;
+        // The script's counter has 16 bits: one that never gives 0 ends there.
+        for (int round = 0; round <= std::numeric_limits<std::int16_t>::max(); ++round) {
+            core::DField result(core::FT_SHORT);
+            counter = round;
+            if (!core::_runProgram(&program, entry, &result, &arguments) || result.asInt() == 0)
+                break;
+            lines.push_back(DOS2WIN(name.asString() + '=' + value.asString()));
+        }
+        return true;
+    });
 }
 CHECK_EXPORT(wxf::kMakeWXFList, _makeWXFList);
 

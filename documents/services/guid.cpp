@@ -1,4 +1,5 @@
 #include "account/guid.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/random.h"
 
 #include <QUuid>
@@ -23,11 +24,13 @@ void stamp(QByteArray& bytes, int index, int keptBits, int mark)
 /// without the system's random bytes, since two requests with one identifier would pass for one.
 EXPORTED int _getGUID(std::string& guid)
 {
-    QByteArray bytes = QByteArray::fromStdString(platform::randomBytes(kGuidBytes));
-    stamp(bytes, kVersionByte, 0x0F, 0x40);
-    stamp(bytes, kVariantByte, 0x3F, 0x80);
-    guid = QUuid::fromRfc4122(bytes).toString().toUpper().toStdString();
-    return 0;
+    return platform::guardExport(1, [&] {
+        QByteArray bytes = QByteArray::fromStdString(platform::randomBytes(kGuidBytes));
+        stamp(bytes, kVersionByte, 0x0F, 0x40);
+        stamp(bytes, kVariantByte, 0x3F, 0x80);
+        guid = QUuid::fromRfc4122(bytes).toString().toUpper().toStdString();
+        return 0;
+    });
 }
 CHECK_EXPORT(account::kGetGUID, _getGUID);
 

@@ -4,6 +4,7 @@
 #include "documents/templates/template_list.h"
 #include "documents/templates/template_store.h"
 #include "kernel/data/text/line_param.h"
+#include "platform/os/export_guard.h"
 #include "view/messages.h"
 #include "view/session.h"
 
@@ -45,62 +46,72 @@ SimpleRecord withListedValues(SimpleRecord values, const SimpleRecord& stored, c
 
 }  // namespace
 
-bool _getShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates)
+EXPORTED bool _getShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates)
 {
-    const auto layout = layoutOf(templates);
-    const auto chosen = layout ? showTemplateList(*layout, TemplateUse::Choose) : std::nullopt;
-    if (chosen)
-        layout->fillForm(page, *chosen);
-    return chosen.has_value();
+    return platform::guardExport(false, [&] {
+        const auto layout = layoutOf(templates);
+        const auto chosen = layout ? showTemplateList(*layout, TemplateUse::Choose) : std::nullopt;
+        if (chosen)
+            layout->fillForm(page, *chosen);
+        return chosen.has_value();
+    });
 }
 CHECK_EXPORT(wxf::kGetShablonSTD, _getShablonSTD);
 
-bool _setShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates)
+EXPORTED bool _setShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates)
 {
-    const auto layout = layoutOf(templates);
-    const auto name = layout ? askTemplateName() : std::nullopt;
-    if (!name)
-        return false;
+    return platform::guardExport(false, [&] {
+        const auto layout = layoutOf(templates);
+        const auto name = layout ? askTemplateName() : std::nullopt;
+        if (!name)
+            return false;
 
-    SimpleRecord values;
-    layout->takeValues(page, values);
-    values.add(kTemplateName, *name);
-    return checkStored(storeOf(*layout).insertRec(values));
+        SimpleRecord values;
+        layout->takeValues(page, values);
+        values.add(kTemplateName, *name);
+        return checkStored(storeOf(*layout).insertRec(values));
+    });
 }
 CHECK_EXPORT(wxf::kSetShablonSTD, _setShablonSTD);
 
-bool _findShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates, SimpleRecord& key)
+EXPORTED bool _findShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates, SimpleRecord& key)
 {
-    const auto layout = layoutOf(templates);
-    const auto found = layout ? storeOf(*layout).findRec(key) : std::nullopt;
-    if (!found)
-        return false;
-    key.set(*found);
-    layout->fillForm(page, *found);
-    return true;
+    return platform::guardExport(false, [&] {
+        const auto layout = layoutOf(templates);
+        const auto found = layout ? storeOf(*layout).findRec(key) : std::nullopt;
+        if (!found)
+            return false;
+        key.set(*found);
+        layout->fillForm(page, *found);
+        return true;
+    });
 }
 CHECK_EXPORT(wxf::kFindShablonSTD, _findShablonSTD);
 
-bool _updateShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates, SimpleRecord& record)
+EXPORTED bool _updateShablonSTD(wxf::WXDialog& page, wxf::WXObject& templates, SimpleRecord& record)
 {
-    const auto layout = layoutOf(templates);
-    if (!layout)
-        return false;
+    return platform::guardExport(false, [&] {
+        const auto layout = layoutOf(templates);
+        if (!layout)
+            return false;
 
-    const TemplateStore store = storeOf(*layout);
-    const auto found = store.findRec(record);
-    layout->takeValues(page, record);
-    return checkStored(found ? store.updateRec(*found, withListedValues(record, *found, *layout))
-                             : store.insertRec(record));
+        const TemplateStore store = storeOf(*layout);
+        const auto found = store.findRec(record);
+        layout->takeValues(page, record);
+        return checkStored(found ? store.updateRec(*found, withListedValues(record, *found, *layout))
+                                 : store.insertRec(record));
+    });
 }
 CHECK_EXPORT(wxf::kUpdateShablonSTD, _updateShablonSTD);
 
-bool _editShablonSTD(std::string_view parameters)
+EXPORTED bool _editShablonSTD(std::string_view parameters)
 {
-    std::vector<std::string> parts;
-    for (std::string part; !(part = core::getLineParam(parameters, static_cast<int>(parts.size()), ";")).empty();)
-        parts.push_back(part);
-    return showTemplateList(TemplateLayout(parts), TemplateUse::EditOnly).has_value();
+    return platform::guardExport(false, [&] {
+        std::vector<std::string> parts;
+        for (std::string part; !(part = core::getLineParam(parameters, static_cast<int>(parts.size()), ";")).empty();)
+            parts.push_back(part);
+        return showTemplateList(TemplateLayout(parts), TemplateUse::EditOnly).has_value();
+    });
 }
 CHECK_EXPORT(contracts::kEditShablon, _editShablonSTD);
 

@@ -1,5 +1,6 @@
 #include "contracts/touch_memory_driver.h"
 #include "drivers/touchmemory/board_link.h"
+#include "platform/os/export_guard.h"
 
 #include <array>
 
@@ -57,54 +58,60 @@ int writeMemory(Command command, std::span<const std::uint8_t> data, std::uint16
 
 EXPORTED void WSetPort(int index)
 {
-    if (index >= 0 && index < std::ssize(kBases))
-        board = BoardLink(kBases[index]);
+    platform::guardExport([&] {
+        if (index >= 0 && index < std::ssize(kBases))
+            board = BoardLink(kBases[index]);
+    });
 }
 
 EXPORTED int GetNumBIOS(std::span<std::uint8_t, 4> boardNumber)
 {
-    return readNumber(Command::BoardNumber, boardNumber);
+    return platform::guardExport(contracts::kTmFailed, [&] { return readNumber(Command::BoardNumber, boardNumber); });
 }
 
 EXPORTED int GetNumIdE(std::span<std::uint8_t, 8> keyNumber)
 {
-    return readNumber(Command::KeyNumber, keyNumber);
+    return platform::guardExport(contracts::kTmFailed, [&] { return readNumber(Command::KeyNumber, keyNumber); });
 }
 
 EXPORTED int ReadMemI(std::span<std::uint8_t> data, std::uint16_t address)
 {
-    return readMemory(Command::ReadBoard, data, address);
+    return platform::guardExport(contracts::kTmFailed, [&] { return readMemory(Command::ReadBoard, data, address); });
 }
 
 EXPORTED int ReadMemE(std::span<std::uint8_t> data, std::uint16_t address)
 {
-    return readMemory(Command::ReadKey, data, address);
+    return platform::guardExport(contracts::kTmFailed, [&] { return readMemory(Command::ReadKey, data, address); });
 }
 
 EXPORTED int WriteMemI(std::span<const std::uint8_t> data, std::uint16_t address)
 {
-    return writeMemory(Command::WriteBoard, data, address);
+    return platform::guardExport(contracts::kTmFailed, [&] { return writeMemory(Command::WriteBoard, data, address); });
 }
 
 EXPORTED int WriteMemE(std::span<const std::uint8_t> data, std::uint16_t address)
 {
-    return writeMemory(Command::WriteKey, data, address);
+    return platform::guardExport(contracts::kTmFailed, [&] { return writeMemory(Command::WriteKey, data, address); });
 }
 
 EXPORTED int BlockMemI(bool flag, std::uint16_t address, std::uint16_t length)
 {
-    std::uint8_t answer[8]{};
-    return resultOf(
-        board.request(Command::BlockBoard, {flag, low(address), high(address), low(length), high(length)}) &&
-        board.receive(answer) && answer[1] != kFrameMark &&
-        answer[2] != static_cast<std::uint8_t>(Command::BlockBoard));
+    return platform::guardExport(contracts::kTmFailed, [&] {
+        std::uint8_t answer[8]{};
+        return resultOf(
+            board.request(Command::BlockBoard, {flag, low(address), high(address), low(length), high(length)}) &&
+            board.receive(answer) && answer[1] != kFrameMark &&
+            answer[2] != static_cast<std::uint8_t>(Command::BlockBoard));
+    });
 }
 
 EXPORTED const contracts::TmDriverTable* TM_LOAD()
 {
-    static constexpr contracts::TmDriverTable kTable{&kInfo,   WSetPort,  GetNumBIOS, GetNumIdE, ReadMemI,
-                                                     ReadMemE, WriteMemI, WriteMemE,  [] {}};
-    return &kTable;
+    return platform::guardExport(static_cast<const contracts::TmDriverTable*>(nullptr), [&] {
+        static constexpr contracts::TmDriverTable kTable{&kInfo,   WSetPort,  GetNumBIOS, GetNumIdE, ReadMemI,
+                                                         ReadMemE, WriteMemI, WriteMemE,  [] {}};
+        return &kTable;
+    });
 }
 CHECK_EXPORT(contracts::kTmLoad, TM_LOAD);
 

@@ -8,6 +8,7 @@
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
 #include "modules/intakedesk/importer.h"
+#include "platform/os/export_guard.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
 
@@ -173,8 +174,10 @@ private:
 
 EXPORTED bool _IMPORT(contracts::RegistrationTable& shell)
 {
-    using intakedesk::ImportScreen;
-    auto* getEntry = core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry);
-    return getEntry && ImportScreen::install(std::make_shared<ImportScreen>(shell, *getEntry()));
+    return platform::guardExport(false, [&] {
+        using intakedesk::ImportScreen;
+        auto* getEntry = core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry);
+        return getEntry && ImportScreen::install(std::make_shared<ImportScreen>(shell, *getEntry()));
+    });
 }
 CHECK_EXPORT(contracts::ScreenModuleExport{"_IMPORT"}, _IMPORT);

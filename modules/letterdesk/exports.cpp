@@ -8,6 +8,7 @@
 #include "kernel/data/io/paths.h"
 #include "modules/letterdesk/updates.h"
 #include "modules/letterdesk/window/letter_window.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_name.h"
 #include "platform/ui/dialog.h"
 #include "view/host.h"
@@ -21,44 +22,48 @@ using contracts::ShowResult;
 
 EXPORTED ShowResult _showTask(int type, std::string_view fileName, std::string_view folder, std::string_view, bool)
 {
-    const auto book = readAddressBook();
-    if (!book) {
-        wxf::wxfErrorMessage("Ошибка чтения почтового каталога"_dos);
-        return ShowResult::Failed;
-    }
-    auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
-    if (!mainWindow) {
-        wxf::wxfErrorMessage("Ошибка получения ссылки на главное приложение"_dos);
-        return ShowResult::Failed;
-    }
+    return platform::guardExport(ShowResult::Failed, [&] {
+        const auto book = readAddressBook();
+        if (!book) {
+            wxf::wxfErrorMessage("Ошибка чтения почтового каталога"_dos);
+            return ShowResult::Failed;
+        }
+        auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
+        if (!mainWindow) {
+            wxf::wxfErrorMessage("Ошибка получения ссылки на главное приложение"_dos);
+            return ShowResult::Failed;
+        }
 
-    auto draft =
-        fileName.empty() ? Draft{.type = type} : Draft::open(type, core::checkPath(folder).append(fileName), *book);
-    if (!draft)
-        return ShowResult::Failed;
+        auto draft =
+            fileName.empty() ? Draft{.type = type} : Draft::open(type, core::checkPath(folder).append(fileName), *book);
+        if (!draft)
+            return ShowResult::Failed;
 
-    const bool editable = wxf::isEditing() && draft->isIntact && !draft->isFromBank();
-    // The lists mark a received letter as read only when they hear that it was shown.
-    const ShowResult unsaved = draft->isFromBank() && draft->isIntact ? ShowResult::AsText : ShowResult::Failed;
-    QWidget* above = ui::dialogParent();
-    TTLetter window(std::move(*draft), *book, editable, above ? above : mainWindow());
-    return window.exec() == QDialog::Accepted ? ShowResult::AsForm : unsaved;
+        const bool editable = wxf::isEditing() && draft->isIntact && !draft->isFromBank();
+        // The lists mark a received letter as read only when they hear that it was shown.
+        const ShowResult unsaved = draft->isFromBank() && draft->isIntact ? ShowResult::AsText : ShowResult::Failed;
+        QWidget* above = ui::dialogParent();
+        TTLetter window(std::move(*draft), *book, editable, above ? above : mainWindow());
+        return window.exec() == QDialog::Accepted ? ShowResult::AsForm : unsaved;
+    });
 }
 CHECK_EXPORT(contracts::kShowTask, _showTask);
 
 EXPORTED ProcessResult _PROC_DOC(core::DTable& row)
 {
-    const auto path = platform::joinPlainName(account::getRecievePath(), account::QueueRow(row).dest());
-    const auto letter = path ? LetterBox::open(*path) : std::nullopt;
-    if (!letter || !letter->header().isComplete) {
-        wxf::errMsg(letter ? wxf::ErrorText::RequestText : wxf::ErrorText::ReadRequest);
-        return ProcessResult::Keep;
-    }
+    return platform::guardExport(ProcessResult::Keep, [&] {
+        const auto path = platform::joinPlainName(account::getRecievePath(), account::QueueRow(row).dest());
+        const auto letter = path ? LetterBox::open(*path) : std::nullopt;
+        if (!letter || !letter->header().isComplete) {
+            wxf::errMsg(letter ? wxf::ErrorText::RequestText : wxf::ErrorText::ReadRequest);
+            return ProcessResult::Keep;
+        }
 
-    const UpdateResult result = installUpdates(row, *path, *letter);
-    if (const std::string complaint = complaintAbout(result); !complaint.empty())
-        wxf::wxfErrorMessage(complaint);
-    return result == UpdateResult::Installed ? ProcessResult::Archive : ProcessResult::Keep;
+        const UpdateResult result = installUpdates(row, *path, *letter);
+        if (const std::string complaint = complaintAbout(result); !complaint.empty())
+            wxf::wxfErrorMessage(complaint);
+        return result == UpdateResult::Installed ? ProcessResult::Archive : ProcessResult::Keep;
+    });
 }
 CHECK_EXPORT(contracts::kProcDoc, _PROC_DOC);
 

@@ -8,6 +8,7 @@
 #include "modules/letterdesk/address_book.h"
 #include "modules/letterdesk/container/letter_box.h"
 #include "modules/letterdesk/updates.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
@@ -111,73 +112,82 @@ std::optional<std::string> receiptOf(std::string_view path)
 
 EXPORTED bool _QUICK_VIEW(core::DTable& row, std::string_view path, bool received, int, const AddLine& addLine)
 {
-    const auto letter = LetterBox::open(path);
-    if (!letter) {
-        addLine(formatText("~K Файл не найден '%s'"_dos, path));
-        return false;
-    }
+    return platform::guardExport(false, [&] {
+        const auto letter = LetterBox::open(path);
+        if (!letter) {
+            addLine(formatText("~K Файл не найден '%s'"_dos, path));
+            return false;
+        }
 
-    const LetterHeader& header = letter->header();
-    const std::vector<std::string> summary = summaryOf(header);
-    for (const Address& address : header.addresses) {
-        addLine(headingOf(address, account::QueueRow(row).type(), received));
-        std::ranges::for_each(summary, addLine);
-    }
+        const LetterHeader& header = letter->header();
+        const std::vector<std::string> summary = summaryOf(header);
+        for (const Address& address : header.addresses) {
+            addLine(headingOf(address, account::QueueRow(row).type(), received));
+            std::ranges::for_each(summary, addLine);
+        }
 
-    // The pane follows the cursor, so its complaints are lines and not message boxes.
-    if (!header.isComplete)
-        addLine("~4 Ошибка в тексте запроса"_dos);
-    if (const std::string complaint = complaintAbout(installUpdates(row, std::string(path), *letter));
-        !complaint.empty())
-        addLine("~4 " + complaint);
-    return true;
+        // The pane follows the cursor, so its complaints are lines and not message boxes.
+        if (!header.isComplete)
+            addLine("~4 Ошибка в тексте запроса"_dos);
+        if (const std::string complaint = complaintAbout(installUpdates(row, std::string(path), *letter));
+            !complaint.empty())
+            addLine("~4 " + complaint);
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 
 EXPORTED bool _GET_FILTER_PARAMS(contracts::FilterParams& params, std::string_view, int& mode)
 {
-    params.push_back({"Исходящие письма"_win, kSentField, kFlagKind});
-    params.push_back({"Входящие письма"_win, kReceivedField, kFlagKind});
-    params.push_back({"Адресат"_win, kAddressField, LogAtom::kText});
-    mode = wxf::kAnyCondition;
-    return true;
+    return platform::guardExport(false, [&] {
+        params.push_back({"Исходящие письма"_win, kSentField, kFlagKind});
+        params.push_back({"Входящие письма"_win, kReceivedField, kFlagKind});
+        params.push_back({"Адресат"_win, kAddressField, LogAtom::kText});
+        mode = wxf::kAnyCondition;
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kGetFilterParams, _GET_FILTER_PARAMS);
 
 EXPORTED void _DEL_FILTER_PARAMS(contracts::FilterParams& params)
 {
-    params.clear();
+    platform::guardExport([&] { params.clear(); });
 }
 CHECK_EXPORT(contracts::kDelFilterParams, _DEL_FILTER_PARAMS);
 
 EXPORTED bool _CHECK_FILTER_DOC(core::LogFilter& filter, core::DTable&, std::string_view path, bool, core::DTable*)
 {
-    const auto letter = LetterBox::open(path);
-    return !letter || std::ranges::any_of(letter->header().addresses,
-                                          [&](const Address& address) { return filter.check(AddressTest(address)); });
+    return platform::guardExport(true, [&] {
+        const auto letter = LetterBox::open(path);
+        return !letter || std::ranges::any_of(letter->header().addresses, [&](const Address& address) {
+            return filter.check(AddressTest(address));
+        });
+    });
 }
 CHECK_EXPORT(contracts::kCheckFilterDoc, _CHECK_FILTER_DOC);
 
 EXPORTED bool _PRINT_DOC(core::DTable&, std::string_view path, std::string_view outputPath, bool,
                          const contracts::AddFile& addFile, const contracts::IsCancelled&)
 {
-    // The lists mark a letter read when this says that it was printed.
-    const auto letter = LetterBox::open(path);
-    if (!letter)
-        return false;
+    return platform::guardExport(false, [&] {
+        // The lists mark a letter read when this says that it was printed.
+        const auto letter = LetterBox::open(path);
+        if (!letter)
+            return false;
 
-    const auto receipt = receiptOf(path);
-    if (!receipt) {
-        wxf::wxfWinErrorMessage("Ошибка открытия файла протокола"_win);
-        return false;
-    }
-    const auto body = letter->extractBody();
-    if (!body || !platform::writeFile(outputPath, *receipt + *body)) {
-        wxf::errMsg(wxf::ErrorText::ReadRequest);
-        return false;
-    }
-    addFile(outputPath);
-    return true;
+        const auto receipt = receiptOf(path);
+        if (!receipt) {
+            wxf::wxfWinErrorMessage("Ошибка открытия файла протокола"_win);
+            return false;
+        }
+        const auto body = letter->extractBody();
+        if (!body || !platform::writeFile(outputPath, *receipt + *body)) {
+            wxf::errMsg(wxf::ErrorText::ReadRequest);
+            return false;
+        }
+        addFile(outputPath);
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
 

@@ -7,59 +7,60 @@
 #include "modules/tunedesk/general/general_dialog.h"
 #include "modules/tunedesk/payers/payer_dialog.h"
 #include "modules/tunedesk/update/update_command.h"
+#include "platform/os/export_guard.h"
 
 using contracts::MenuCommandExport;
 
 EXPORTED void _SET_INTER(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editGeneralSettings(title);
+    platform::guardExport([&] { tunedesk::editGeneralSettings(title); });
 }
 CHECK_EXPORT(MenuCommandExport{"_SET_INTER"}, _SET_INTER);
 
 EXPORTED void _UPDATE(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::update(title, tunedesk::Report::Outcome);
+    platform::guardExport([&] { tunedesk::update(title, tunedesk::Report::Outcome); });
 }
 CHECK_EXPORT(MenuCommandExport{"_UPDATE"}, _UPDATE);
 
 EXPORTED void _UPDATE2(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::update(title, tunedesk::Report::ErrorsOnly);
+    platform::guardExport([&] { tunedesk::update(title, tunedesk::Report::ErrorsOnly); });
 }
 CHECK_EXPORT(contracts::kSilentUpdate, _UPDATE2);
 
 EXPORTED void _SEANS(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editChannels(title);
+    platform::guardExport([&] { tunedesk::editChannels(title); });
 }
 CHECK_EXPORT(MenuCommandExport{"_SEANS"}, _SEANS);
 
 EXPORTED void _PLAT(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editPayers(title, tunedesk::PayerPages::Rouble);
+    platform::guardExport([&] { tunedesk::editPayers(title, tunedesk::PayerPages::Rouble); });
 }
 CHECK_EXPORT(MenuCommandExport{"_PLAT"}, _PLAT);
 
 EXPORTED void _PLAT_V(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editPayers(title, tunedesk::PayerPages::Currency);
+    platform::guardExport([&] { tunedesk::editPayers(title, tunedesk::PayerPages::Currency); });
 }
 CHECK_EXPORT(MenuCommandExport{"_PLAT_V"}, _PLAT_V);
 
 EXPORTED void _BANK(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editBank(title);
+    platform::guardExport([&] { tunedesk::editBank(title); });
 }
 CHECK_EXPORT(MenuCommandExport{"_BANK"}, _BANK);
 
 EXPORTED void _ADDRESS(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editAddressBook(title);
+    platform::guardExport([&] { tunedesk::editAddressBook(title); });
 }
 CHECK_EXPORT(MenuCommandExport{"_ADDRESS"}, _ADDRESS);
 
 EXPORTED void _PIF(std::string_view title, std::string_view /*parameter*/)
 {
-    tunedesk::editManagingOrganisation(title);
+    platform::guardExport([&] { tunedesk::editManagingOrganisation(title); });
 }
 CHECK_EXPORT(MenuCommandExport{"_PIF"}, _PIF);

@@ -1,25 +1,28 @@
 #include "contracts/document_lists.h"
 #include "modules/wxflib5/functions.h"
+#include "platform/os/export_guard.h"
 #include "view/currencies.h"
 #include "view/form.h"
 
 EXPORTED int _QOL_REGISTRATION(core::VarTable& table)
 {
-    core::ScriptLibrary library(table);
-    library.addType<wxf::WXObject>("WXObject");
-    library.addType<wxf::ValInfo>("valInfo");
-    library.addType<contracts::DocumentList>("viewHandle");
+    return platform::guardExport(0, [&] {
+        core::ScriptLibrary library(table);
+        library.addType<wxf::WXObject>("WXObject");
+        library.addType<wxf::ValInfo>("valInfo");
+        library.addType<contracts::DocumentList>("viewHandle");
 
-    wxflib5::addControls(library);
-    wxflib5::addViewData(library);
-    wxflib5::addMessageBoxes(library);
-    wxflib5::addSession(library);
-    wxflib5::addTemplates(library);
-    wxflib5::addListFields(library);
-    wxflib5::addCurrencies(library);
-    wxflib5::addBridges(library);
-    wxflib5::addDocumentLists(library);
-    return 1;
+        wxflib5::addControls(library);
+        wxflib5::addViewData(library);
+        wxflib5::addMessageBoxes(library);
+        wxflib5::addSession(library);
+        wxflib5::addTemplates(library);
+        wxflib5::addListFields(library);
+        wxflib5::addCurrencies(library);
+        wxflib5::addBridges(library);
+        wxflib5::addDocumentLists(library);
+        return 1;
+    });
 }
 CHECK_EXPORT(core::kQolRegistration, _QOL_REGISTRATION);
 

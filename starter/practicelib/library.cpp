@@ -6,6 +6,7 @@
 #include "kernel/script/owned_objects.h"
 #include "kernel/script/script_library.h"
 #include "platform/os/encoding.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 
 #include <sstream>
@@ -129,12 +130,14 @@ void addTrees(core::ScriptLibrary& library)
 
 EXPORTED int _QOL_REGISTRATION(core::VarTable& table)
 {
-    core::ScriptLibrary library(table);
-    addTexts(library);
-    addDocuments(library);
-    addTextFiles(library);
-    addRecords(library);
-    addTrees(library);
-    return 1;
+    return platform::guardExport(0, [&] {
+        core::ScriptLibrary library(table);
+        addTexts(library);
+        addDocuments(library);
+        addTextFiles(library);
+        addRecords(library);
+        addTrees(library);
+        return 1;
+    });
 }
 CHECK_EXPORT(core::kQolRegistration, _QOL_REGISTRATION);

@@ -38,18 +38,24 @@ std::string contentOf(const fs::path& path)
     return text.str();
 }
 
+/// The sources below a folder of the checkout, by their paths, without tests.
+void addSourcesUnder(const std::string& folder, std::map<std::string, std::string>& sources)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
+        const std::string relative = fs::relative(entry.path(), kSource).generic_string();
+        const auto extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp") &&
+            relative.find("/tests/") == std::string::npos)
+            sources[relative] = contentOf(entry.path());
+    }
+}
+
 /// The product's sources by their paths below the checkout, without tests.
 std::map<std::string, std::string> productSources()
 {
     std::map<std::string, std::string> sources;
     for (const auto& [folder, floor] : kFloors)
-        for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
-            const std::string relative = fs::relative(entry.path(), kSource).generic_string();
-            const auto extension = entry.path().extension();
-            if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp") &&
-                relative.find("/tests/") == std::string::npos)
-                sources[relative] = contentOf(entry.path());
-        }
+        addSourcesUnder(folder, sources);
     return sources;
 }
 
@@ -92,47 +98,80 @@ TEST(House, NeitherTransportIncludesTheOther)
     EXPECT_THAT(crossing, testing::IsEmpty());
 }
 
-/// The names of the functions that a source defines with EXPORTED, each with the first statement of its body.
-std::vector<std::pair<std::string, std::string>> exportsOf(const std::string& text)
+/// A function that a source declares or defines with EXPORTED: its name and, for a definition, its body and the first
+/// statement of that.
+struct Export {
+    std::string name;
+    bool defined = false;
+    std::string body;
+    std::string first;
+};
+
+std::vector<Export> exportsOf(const std::string& text)
 {
     static const std::regex exported(R"(^EXPORTED\b)", std::regex::multiline);
     static const std::regex name(R"((\w+)\s*\()");
-    std::vector<std::pair<std::string, std::string>> found;
+    std::vector<Export> found;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), exported); match != std::sregex_iterator();
          ++match) {
         const std::size_t start = match->position() + match->length();
         const std::size_t end = text.find_first_of(";{", start);
-        if (end == std::string::npos || text[end] == ';')
-            continue;  // a declaration
         std::smatch named;
         const std::string signature = text.substr(start, end - start);
-        if (!std::regex_search(signature, named, name))
+        if (end == std::string::npos || !std::regex_search(signature, named, name))
             continue;
+        if (text[end] == ';') {
+            found.push_back({.name = named[1]});
+            continue;
+        }
         const std::size_t body = text.find_first_not_of(" \n", end + 1);
-        found.emplace_back(named[1], text.substr(body, text.find_first_of(";\n", body) - body));
+        const std::size_t close = text.find("\n}", end);
+        found.push_back({.name = named[1],
+                         .defined = true,
+                         .body = text.substr(body, close - body),
+                         .first = text.substr(body, text.find_first_of(";\n", body) - body)});
     }
     return found;
 }
 
-// Exports that only hand over to another export of the same file are guarded by that one.
+/// The folders of the plug-ins, and of the script libraries that scripts load by name.
+const std::vector<std::string> kPlugInFolders{
+    "modules", "comm", "crypto", "enrol", "drivers", "documents", "formplayer", "view/acctlib5", "starter/practicelib"};
+
+// An export that only hands over to another export of the same file is guarded by that one; one that gives a constant
+// (a literal, or the address of an object of its own) has nothing that could throw.
 TEST(House, EveryExportOfAPlugInRunsThroughTheGuard)
 {
     // The functions that enter platform/os/export_guard.h themselves.
     const std::set<std::string> entries{"guardExport", "enterModule", "enterModuleVoid", "showSettings"};
     static const std::regex entered(R"(^(return\s+|[^=;(){}]*=\s*)?(\w+::)*(\w+)\s*[(<])");
+    static const std::regex constant(R"(^return\s+(&\w+|\d+|("([^"\\]|\\.)*"\s*)+(_\w+)?);$)");
     std::vector<std::string> bypassing;
-    for (const auto& [path, text] : productSources()) {
-        if (!within(path, "crypto") && !within(path, "enrol"))
-            continue;
-        const auto exports = exportsOf(text);
-        std::set<std::string> names;
-        for (const auto& [name, first] : exports)
-            names.insert(name);
-        for (const auto& [name, first] : exports) {
-            std::smatch call;
-            if (!std::regex_search(first, call, entered) || (!entries.contains(call[3]) && !names.contains(call[3])))
-                bypassing.push_back(path + ": " + name + ": " + first);
+    for (const std::string& folder : kPlugInFolders) {
+        std::map<std::string, std::string> sources;
+        addSourcesUnder(folder, sources);
+        std::set<std::string> declared;
+        std::set<std::string> defined;
+        for (const auto& [path, text] : sources) {
+            const auto exports = exportsOf(text);
+            std::set<std::string> names;
+            for (const Export& one : exports) {
+                names.insert(one.name);
+                (one.defined ? defined : declared).insert(one.name);
+            }
+            for (const Export& one : exports) {
+                if (!one.defined || std::regex_match(one.body, constant))
+                    continue;
+                std::smatch call;
+                if (!std::regex_search(one.first, call, entered) ||
+                    (!entries.contains(call[3]) && !names.contains(call[3])))
+                    bypassing.push_back(path + ": " + one.name + ": " + one.first);
+            }
         }
+        // What a header declares is checked where it is defined, which is found only when that says EXPORTED too.
+        for (const std::string& name : declared)
+            if (!defined.contains(name))
+                bypassing.push_back(folder + ": " + name + " is defined without EXPORTED");
     }
     EXPECT_THAT(bypassing, testing::IsEmpty());
 }

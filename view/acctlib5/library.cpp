@@ -8,6 +8,7 @@
 #include "kernel/data/io/unique_name.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/script/script_library.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "view/host.h"
@@ -110,14 +111,16 @@ void closeZBR()
 
 EXPORTED int _QOL_REGISTRATION(core::VarTable& table)
 {
-    core::ScriptLibrary library(table);
-    acctlib5::addUser(library);
-    acctlib5::addDocumentTypes(library);
-    acctlib5::addQueues(library);
-    library.add("openZBR", acctlib5::openZBR);
-    library.add("closeZBR", acctlib5::closeZBR);
-    library.add("getZVQ", account::getZVQ_Mode);
-    return 1;
+    return platform::guardExport(0, [&] {
+        core::ScriptLibrary library(table);
+        acctlib5::addUser(library);
+        acctlib5::addDocumentTypes(library);
+        acctlib5::addQueues(library);
+        library.add("openZBR", acctlib5::openZBR);
+        library.add("closeZBR", acctlib5::closeZBR);
+        library.add("getZVQ", account::getZVQ_Mode);
+        return 1;
+    });
 }
 CHECK_EXPORT(core::kQolRegistration, _QOL_REGISTRATION);
 

@@ -1,6 +1,7 @@
 #include "comm/linkdesk/session/callbacks.h"
 
 #include "comm/linkdesk/windows/session_window.h"
+#include "platform/os/export_guard.h"
 #include "platform/ui/ui_thread.h"
 
 namespace linkdesk {
@@ -36,70 +37,78 @@ ServedQueues::~ServedQueues()
 
 EXPORTED std::string _GET_QUERY()
 {
-    return nextOutgoing(LineForm::Plain);
+    return platform::guardExport(std::string(), [&] { return nextOutgoing(LineForm::Plain); });
 }
 CHECK_EXPORT(contracts::kGetQuery, _GET_QUERY);
 
 EXPORTED std::string _GET_AUTH_QUERY()
 {
-    return nextOutgoing(LineForm::Authenticated);
+    return platform::guardExport(std::string(), [&] { return nextOutgoing(LineForm::Authenticated); });
 }
 CHECK_EXPORT(contracts::kGetAuthQuery, _GET_AUTH_QUERY);
 
 EXPORTED QueueResult _MARK_QUERY(std::string_view bankId)
 {
-    return ui::runOnUiThread([&] { return served ? served->outgoing.markSent(bankId) : QueueResult::Refused; });
+    return platform::guardExport(QueueResult::Refused, [&] {
+        return ui::runOnUiThread([&] { return served ? served->outgoing.markSent(bankId) : QueueResult::Refused; });
+    });
 }
 CHECK_EXPORT(contracts::kMarkQuery, _MARK_QUERY);
 
 EXPORTED QueueResult _APPEND_QUERY(std::string_view line)
 {
-    return appendReceived(line, LineForm::Plain);
+    return platform::guardExport(QueueResult::Refused, [&] { return appendReceived(line, LineForm::Plain); });
 }
 CHECK_EXPORT(contracts::kAppendQuery, _APPEND_QUERY);
 
 EXPORTED QueueResult _APPEND_AUTH_QUERY(std::string_view line)
 {
-    return appendReceived(line, LineForm::Authenticated);
+    return platform::guardExport(QueueResult::Refused, [&] { return appendReceived(line, LineForm::Authenticated); });
 }
 CHECK_EXPORT(contracts::kAppendAuthQuery, _APPEND_AUTH_QUERY);
 
 EXPORTED bool _SET_PARENT_ID(std::string_view source, std::string_view parentId)
 {
-    return ui::runOnUiThread([&] { return served && served->outgoing.setParent(source, parentId); });
+    return platform::guardExport(false, [&] {
+        return ui::runOnUiThread([&] { return served && served->outgoing.setParent(source, parentId); });
+    });
 }
 CHECK_EXPORT(contracts::kSetParentId, _SET_PARENT_ID);
 
 EXPORTED void _ANSI_PUT_STRING(std::string_view text)
 {
-    SessionWindow::withOpen([&](SessionWindow& window) { window.print(text); });
+    platform::guardExport([&] { SessionWindow::withOpen([&](SessionWindow& window) { window.print(text); }); });
 }
 CHECK_EXPORT(contracts::kAnsiPutString, _ANSI_PUT_STRING);
 
 EXPORTED contracts::ChannelState _ANSI_STATE()
 {
-    return SessionWindow::channelState();
+    return platform::guardExport(contracts::ChannelState::Ending, [&] { return SessionWindow::channelState(); });
 }
 CHECK_EXPORT(contracts::kAnsiState, _ANSI_STATE);
 
 EXPORTED bool _ANSI_SKIP()
 {
-    bool skip = false;
-    SessionWindow::withOpen([&](SessionWindow& window) { skip = window.takeSkip(); });
-    return skip;
+    return platform::guardExport(false, [&] {
+        bool skip = false;
+        SessionWindow::withOpen([&](SessionWindow& window) { skip = window.takeSkip(); });
+        return skip;
+    });
 }
 CHECK_EXPORT(contracts::kAnsiSkip, _ANSI_SKIP);
 
 EXPORTED void _ANSI_STOP()
 {
-    SessionWindow::withOpen([](SessionWindow& window) { window.enterEndedState(); });
+    platform::guardExport([&] { SessionWindow::withOpen([](SessionWindow& window) { window.enterEndedState(); }); });
 }
 CHECK_EXPORT(contracts::kAnsiStop, _ANSI_STOP);
 
 EXPORTED bool _ANSI_INIT(contracts::RunFunction* run, contracts::StopFunction* stop)
 {
-    SessionWindow(run, stop).runSession();
-    return true;
+    return platform::guardExport(false, [&] {
+        SessionWindow(run, stop).runSession();
+        return true;
+    });
 }
 CHECK_EXPORT(contracts::kAnsiInit, _ANSI_INIT);
 

@@ -7,6 +7,7 @@
 #include "contracts/shell_services.h"
 #include "contracts/transport.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 #include "view/rights_check.h"
@@ -84,15 +85,19 @@ SessionResult runSession(const SessionRequest& request)
 
 EXPORTED int _CALL_MAKE_SEANCE(std::string_view keyName, std::string_view password)
 {
-    if (!wxf::checkRights(wxf::Right::Session, wxf::Refusal::Show))
-        return codeOf(SessionResult::NoRight);
-    return codeOf(runSession({.unattendedKey = contracts::KeyAnswer{std::string(keyName), std::string(password)}}));
+    return platform::guardExport(codeOf(SessionResult::ExchangeFailed), [&] {
+        if (!wxf::checkRights(wxf::Right::Session, wxf::Refusal::Show))
+            return codeOf(SessionResult::NoRight);
+        return codeOf(runSession({.unattendedKey = contracts::KeyAnswer{std::string(keyName), std::string(password)}}));
+    });
 }
 CHECK_EXPORT(contracts::kCallMakeSeance, _CALL_MAKE_SEANCE);
 
 EXPORTED int _MAKE_SEANCE(int type, std::string_view comment, std::string_view file)
 {
-    return codeOf(runSession({.document = SingleDocument{type, std::string(comment), std::string(file)}}));
+    return platform::guardExport(codeOf(SessionResult::ExchangeFailed), [&] {
+        return codeOf(runSession({.document = SingleDocument{type, std::string(comment), std::string(file)}}));
+    });
 }
 CHECK_EXPORT(contracts::kMakeSeance, _MAKE_SEANCE);
 

@@ -122,6 +122,15 @@ TEST_F(Transport, NextChannelGoesOnInMidDialogueAndAbortDoesNot)
     }
 }
 
+// The session window is another library, which may throw what it likes: the run fails and the session goes on.
+TEST_F(Transport, WhatTheSessionThrowsFailsTheRunInsideTheTransport)
+{
+    ScriptedBank server({kEnd});
+    addServer(server.port());
+    onPrint = [](std::string_view) { throw 1; };
+    EXPECT_EQ(run(), RunResult::Failed);
+}
+
 TEST(Socket, AWaitForASilentPeerIsCalledOff)
 {
     ScriptedBank silent({});
