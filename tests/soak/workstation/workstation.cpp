@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     setenv("QT_LOGGING_RULES", "default.warning=false", false);  // the offscreen platform's remarks
     const QApplication application(argc, argv);
     ui::setUpApplication();
-    const test::MessageBoxes boxes;  // nobody answers them
+    test::MessageBoxes boxes;  // nobody answers them
 
     account::setDefaultPath(argv[1]);
     if (!shell::bindLibraries() || !shell::logIn(shell::kDefaultProfile, {std::string(shell::kAdministrator), ""}) ||
@@ -161,6 +161,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the workstation cannot log in\n");
         return 2;
     }
+    boxes.install();  // logging in set the host's own, which would wait for somebody to close them
 
     int code = 0;
     if (argc > 5 && std::string_view(argv[5]) == "--drain")
