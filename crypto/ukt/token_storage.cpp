@@ -105,7 +105,10 @@ int operate(std::string_view path, Mode mode, std::string& bytes)
     auto bound = token::Token::bind(*chosen);
     if (!bound)
         return ZBR_TOKEN_FAILED;
-    if (!bound->login(process.password.data())) {
+    const token::Login login = bound->login(process.password.data());
+    if (login == token::Login::Absent)
+        return ZBR_NO_TOKEN;  // taken out since the readers were listed: nothing was refused
+    if (login == token::Login::Refused) {
         // Sending a refused password again would only use up the token's tries: ask anew next time.
         process.resetPassword();
         return ZBR_TOKEN_LOGIN_REFUSED;

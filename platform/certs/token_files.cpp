@@ -78,7 +78,8 @@ std::optional<std::string> askPin()
     return source ? source() : std::nullopt;
 }
 
-/// The token of the first reader that holds one, logged in.
+/// The token of the first reader that holds one, logged in. A token that leaves its reader on the way, the PIN
+/// prompt included, is absent: what was typed never reached it.
 Outcome<token::Token> loggedInToken()
 {
     const std::optional<token::Reader> reader = readerWithToken();
@@ -90,19 +91,31 @@ Outcome<token::Token> loggedInToken()
     if (bound->locked())
         return Code::TokenLocked;
     if (const std::optional<std::string> known = pinGiven(reader->folder)) {
-        if (bound->login(*known))
+        switch (bound->login(*known)) {
+        case token::Login::Accepted:
             return std::move(*bound);
-        rememberPin(reader->folder, std::nullopt);  // another token, or its PIN was changed
-        if (bound->locked())
-            return Code::TokenLocked;
+        case token::Login::Absent:
+            return Code::TokenAbsent;
+        case token::Login::Refused:
+            rememberPin(reader->folder, std::nullopt);  // another token, or its PIN was changed
+            if (bound->locked())
+                return Code::TokenLocked;
+            break;
+        }
     }
     const std::optional<std::string> typed = askPin();
     if (!typed)
         return Code::Cancelled;
-    if (!bound->login(*typed))
-        return bound->locked() ? Code::TokenLocked : Code::TokenPinRefused;
-    rememberPin(reader->folder, typed);
-    return std::move(*bound);
+    switch (bound->login(*typed)) {
+    case token::Login::Accepted:
+        rememberPin(reader->folder, typed);
+        return std::move(*bound);
+    case token::Login::Absent:
+        return Code::TokenAbsent;
+    case token::Login::Refused:
+        break;
+    }
+    return bound->locked() ? Code::TokenLocked : Code::TokenPinRefused;
 }
 
 /// A directory of the token in the reader, after the login.

@@ -117,32 +117,41 @@ std::optional<Token> Token::bind(const Reader& reader)
     return Token(reader.folder);
 }
 
-bool Token::locked() const
+int Token::refusals() const
 {
-    return refusalsOf(folder_) >= kLoginTries;
+    return refusalsOf(folder_);
 }
 
-bool Token::login(std::string_view password)
+bool Token::locked() const
+{
+    return refusals() >= kLoginTries;
+}
+
+Login Token::login(std::string_view password)
 {
     loggedIn_ = false;
-    if (locked())
-        return false;
-    const auto stored = readFile(joined(folder_, kPasswordFile));
+    const std::string passwordFile = joined(folder_, kPasswordFile);
+    const auto stored = readFile(passwordFile);
     if (!stored)
-        return false;
+        return isFile(passwordFile) ? Login::Refused : Login::Absent;
+    if (locked())
+        return Login::Refused;
     const auto colon = stored->find(':');
     if (colon != 2 * kSaltSize)
-        return false;
+        return Login::Refused;
     std::string salt;
     for (std::size_t at = 0; at < colon; at += 2)
         salt += static_cast<char>(std::strtoul(stored->substr(at, 2).c_str(), nullptr, 16));
     const auto hash = passwordHash(password, salt);
-    loggedIn_ = hash && stored->substr(colon + 1, 2 * kHashSize) == hexText(*hash, HexCase::Lower);
-    const int refusals = refusalsOf(folder_);
-    const int now = loggedIn_ ? 0 : refusals + 1;
-    if (now != refusals && !writeFile(joined(folder_, kRefusalsFile), std::to_string(now) + "\n", Privacy::OwnerOnly))
-        loggedIn_ = false;  // a token that cannot count its refusals would give unlimited tries
-    return loggedIn_;
+    const bool accepted = hash && stored->substr(colon + 1, 2 * kHashSize) == hexText(*hash, HexCase::Lower);
+    if (!isFile(passwordFile))
+        return Login::Absent;  // taken out while the password was weighed: nothing to count on
+    const int before = refusals();
+    const int now = accepted ? 0 : before + 1;
+    if (now != before && !writeFile(joined(folder_, kRefusalsFile), std::to_string(now) + "\n", Privacy::OwnerOnly))
+        return Login::Refused;  // a token that cannot count its refusals would give unlimited tries
+    loggedIn_ = accepted;
+    return accepted ? Login::Accepted : Login::Refused;
 }
 
 Result Token::openDirectory(std::uint32_t root, std::uint32_t directory, bool create,

@@ -64,13 +64,19 @@ private:
     std::string folder_;
 };
 
+/// What a login came to. Only a refusal counts against the token's tries: a token taken out of its reader, or a
+/// reader unplugged, before the password reached it is Absent, and its count stays as it was.
+enum class Login { Accepted, Refused, Absent };
+
 class Token {
 public:
     /// Nothing when the reader holds no token.
     [[nodiscard]] static std::optional<Token> bind(const Reader& reader);
 
-    /// False when the token refuses the password, and always once it is locked.
-    [[nodiscard]] bool login(std::string_view password);
+    /// Refused when the token refuses the password, and always once it is locked.
+    [[nodiscard]] Login login(std::string_view password);
+    /// Passwords refused in a row since the last one it accepted.
+    [[nodiscard]] int refusals() const;
     /// Whether refused passwords have used up its tries.
     [[nodiscard]] bool locked() const;
     void logout() { loggedIn_ = false; }

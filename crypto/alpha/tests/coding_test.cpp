@@ -291,19 +291,28 @@ TEST_F(Coding, CompressesASignedDocumentFrom5120BytesOn)
 namespace sealalpha {
 namespace {
 
-TEST_F(Coding, AsksTheTokenPinOnceARunEvenSilently)
+namespace certs = platform::certs;
+
+/// The director's keys and authorities on a token, whose PIN is asked on TfEtokenPsw.
+class CodingOnToken : public Coding {
+protected:
+    void SetUp() override
+    {
+        const std::string token = "etoken:\\0001\\";
+        ASSERT_EQ(certs::copyCarrier(director.carrier, token), certs::Code::Ok);
+        for (const std::string& file : certs::certificateFiles(certs::authorityFolder(director.carrier)))
+            ASSERT_TRUE(certs::storeCertificate(certs::authorityFolder(token), *certs::Certificate::readFile(file)));
+        account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
+    }
+
+    test::TokenReader reader{"4711"};
+    test::ModalScript script;
+};
+
+TEST_F(CodingOnToken, AsksThePinOnceARunEvenSilently)
 {
-    namespace certs = platform::certs;
-    const std::string token = "etoken:\\0001\\";
-    test::TokenReader reader("4711");
-    ASSERT_EQ(certs::copyCarrier(director.carrier, token), certs::Code::Ok);
-    for (const std::string& file : certs::certificateFiles(certs::authorityFolder(director.carrier)))
-        ASSERT_TRUE(certs::storeCertificate(certs::authorityFolder(token), *certs::Certificate::readFile(file)));
-    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
     queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
     queueDocument(kPaymentType, "[PAYMENT]\nSUM = 2\n");
-
-    test::ModalScript script;
     script.then([](QWidget& form) {
         EXPECT_EQ(form.windowTitle(), "Ввод пароля для доступа к eToken");
         test::typeText("4711\n");
@@ -311,6 +320,31 @@ TEST_F(Coding, AsksTheTokenPinOnceARunEvenSilently)
     signAs(kDirector, false);
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_THAT(columnOf("STAT"), ElementsAre("4", "4"));
+}
+
+TEST_F(CodingOnToken, FindsNoTokenWhenItsReaderGoesAtThePinAndKeepsItsRefusals)
+{
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    const auto failure = [](certs::Code code) {
+        return "Ошибка библиотеки MessagePro [" + std::to_string(certs::number(code)) +
+               "] при операции Чтение сертификатов авторитета";
+    };
+
+    script.then([](QWidget&) { test::typeText("1111\n"); });
+    signAs(kDirector);
+    ASSERT_THAT(boxes.errors, ElementsAre(failure(certs::Code::TokenPinRefused)));
+    ASSERT_EQ(reader.refusals(), 1);
+
+    boxes.clear();
+    script.then([this](QWidget&) {
+        reader.unplug();
+        test::typeText("4711\n");
+    });
+    signAs(kDirector);
+    EXPECT_THAT(boxes.errors, ElementsAre(failure(certs::Code::TokenAbsent)));
+    EXPECT_THAT(columnOf("STAT"), ElementsAre("12"));
+    reader.plugIn();
+    EXPECT_EQ(reader.refusals(), 1) << "neither one more refusal nor a right PIN";
 }
 
 TEST_F(Coding, TellsEvenSilentlyThatTheDocumentCannotBeCopied)

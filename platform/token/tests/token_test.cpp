@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace token = platform::token;
 
@@ -55,8 +56,8 @@ TEST_F(Tokens, FilesNeedALoginAndTakeTheSizeOfWhatIsWritten)
     ASSERT_TRUE(bound);
     std::optional<token::Directory> directory;
     EXPECT_EQ(bound->openDirectory(0xA000, 7, true, directory), token::Result::Failed) << "not logged in";
-    EXPECT_FALSE(bound->login("PIN"));
-    ASSERT_TRUE(bound->login("pin"));
+    EXPECT_EQ(bound->login("PIN"), token::Login::Refused);
+    ASSERT_EQ(bound->login("pin"), token::Login::Accepted);
     EXPECT_EQ(bound->openDirectory(0xB000, 7, true, directory), token::Result::Failed) << "no such root";
     EXPECT_EQ(bound->openDirectory(0xA000, 7, false, directory), token::Result::Missing);
     ASSERT_EQ(bound->openDirectory(0xA000, 7, true, directory), token::Result::Ok);
@@ -75,7 +76,7 @@ TEST_F(Tokens, DirectoriesNestAndListTheirEntriesByNumber)
 {
     ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
     auto bound = token::Token::bind(readers().at(0));
-    ASSERT_TRUE(bound && bound->login("pin"));
+    ASSERT_TRUE(bound && bound->login("pin") == token::Login::Accepted);
     std::optional<token::Directory> carrier;
     std::optional<token::Directory> inner;
     ASSERT_EQ(bound->openDirectory(0xA000, 1, true, carrier), token::Result::Ok);
@@ -101,14 +102,33 @@ TEST_F(Tokens, LockAfterTheirTriesUntilFormattedAgain)
     auto bound = token::Token::bind(readers().at(0));
     ASSERT_TRUE(bound);
     for (int refused = 1; refused < token::kLoginTries; ++refused)
-        ASSERT_FALSE(bound->login("wrong"));
-    ASSERT_TRUE(bound->login("pin")) << "a right password before the last try starts the count again";
+        ASSERT_EQ(bound->login("wrong"), token::Login::Refused);
+    ASSERT_EQ(bound->login("pin"), token::Login::Accepted)
+        << "a right password before the last try starts the count again";
     for (int refused = 0; refused < token::kLoginTries; ++refused)
-        ASSERT_FALSE(bound->login("wrong"));
+        ASSERT_EQ(bound->login("wrong"), token::Login::Refused);
     EXPECT_TRUE(bound->locked());
-    EXPECT_FALSE(bound->login("pin"));
+    EXPECT_EQ(bound->login("pin"), token::Login::Refused);
     EXPECT_TRUE(token::Token::bind(readers().at(0))->locked()) << "the count is the token's, not the session's";
 
     ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
-    EXPECT_TRUE(bound->login("pin"));
+    EXPECT_EQ(bound->login("pin"), token::Login::Accepted);
+}
+
+TEST_F(Tokens, TakenOutAfterTheBindRefuseNothingAndKeepTheirCount)
+{
+    ASSERT_TRUE(token::formatToken(folder.path("readers/one"), "pin", {0xA000}));
+    auto bound = token::Token::bind(readers().at(0));
+    ASSERT_TRUE(bound);
+    ASSERT_EQ(bound->login("wrong"), token::Login::Refused);
+    std::filesystem::rename(folder.path("readers/one"), folder.path("aside"));
+
+    for (const char* password : {"pin", "wrong"}) {
+        EXPECT_EQ(bound->login(password), token::Login::Absent) << password;
+        EXPECT_FALSE(bound->loggedIn());
+    }
+    std::filesystem::rename(folder.path("aside"), folder.path("readers/one"));
+    EXPECT_EQ(bound->refusals(), 1) << "neither counted nor started again";
+    EXPECT_EQ(bound->login("pin"), token::Login::Accepted);
+    EXPECT_EQ(bound->refusals(), 0);
 }

@@ -37,8 +37,27 @@ TokenReader::~TokenReader()
 
 void TokenReader::eject()
 {
-    std::filesystem::rename(folder_.path(kReader), folder_.path(kAside));
+    unplug();
     std::filesystem::create_directories(folder_.path(kReader));
+}
+
+void TokenReader::unplug()
+{
+    std::filesystem::rename(folder_.path(kReader), folder_.path(kAside));
+}
+
+void TokenReader::plugIn()
+{
+    std::filesystem::remove(folder_.path(kReader));  // an empty reader takes the token back
+    std::filesystem::rename(folder_.path(kAside), folder_.path(kReader));
+}
+
+int TokenReader::refusals() const
+{
+    const char* const where = folder_.exists(kAside) ? kAside : kReader;
+    const auto token = platform::token::Token::bind({where, folder_.path(where), true});
+    EXPECT_TRUE(token) << "no token in " << where;
+    return token ? token->refusals() : -1;
 }
 
 bool TokenReader::holds(std::string_view numbers) const

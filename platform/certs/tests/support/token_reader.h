@@ -23,6 +23,13 @@ public:
 
     /// Takes the token out of the reader.
     void eject();
+    /// Unplugs the reader, with the token in it.
+    void unplug();
+    /// Puts back what was taken out or unplugged.
+    void plugIn();
+
+    /// The passwords that the token refused in a row, wherever it is.
+    [[nodiscard]] int refusals() const;
 
     /// The file or directory of the token under its number path, such as "A000/0001/0003".
     [[nodiscard]] bool holds(std::string_view numbers) const;
