@@ -185,8 +185,7 @@ private:
 
     std::optional<QString> askFolder()
     {
-        return providers::chooseFolder("Выбор диретории ключей",
-                                       QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
+        return providers::chooseFolder("Выбор диретории ключей", account::remakePath(""));
     }
 
     /// The certificate of the folder issued to that name; nothing after a message.

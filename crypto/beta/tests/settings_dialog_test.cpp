@@ -1,13 +1,17 @@
 #include "account/user.h"
 #include "crypto/beta/tests/support/carrier_user.h"
+#include "crypto/providers/shared/dialogs/tests/support/opened_folder.h"
 #include "crypto/providers/shared/dialogs/tests/support/settings_dialog_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/certs.h"
 #include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
 
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -82,6 +86,37 @@ TEST_F(SettingsDialog, AddsASignatureFromAFolderWithItsCertificates)
     ASSERT_TRUE(queue().updateRecord());
     signAs(kDirector);
     EXPECT_EQ(queue().row().status(), account::QueueStatus::Ready);
+}
+
+TEST_F(SettingsDialog, TheKeyFolderTreeOpensAtTheProgramFolderAndGivesTheOneChosenInIt)
+{
+    // A program folder far down a full folder, which the tree reads only after it shows.
+    constexpr int kFoldersBefore = 60;
+    const std::string program = folder.path("Банк/Клиент");
+    std::filesystem::create_directories(program);
+    for (int i = 0; i < kFoldersBefore; ++i)
+        std::filesystem::create_directories(folder.path("Банк/" + std::to_string(1000 + i)));
+    account::setDefaultPath(platform::storedPath(program));
+
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Добавить подпись");
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>()->topLevelItemCount(), 1);
+        test::pressKey(Qt::Key_Escape);
+    });
+    script.then([](QWidget&) { test::typeText("Директор\n"); });
+    script.then([&](QWidget& chooser) {
+        EXPECT_EQ(test::openedFolder(chooser), QString::fromStdString(program));
+        test::saveScreenshot(chooser, "beta-key-folder");
+        auto* tree = chooser.findChild<QTreeView*>();
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        const QModelIndex director = model->index(QString::fromStdString(pki.folder().path("director")));
+        tree->scrollTo(director);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(director).center());
+        clickButton(chooser, "Выбор");
+    });
+    open();
+    account::setDefaultPath(folder.path());
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(SettingsDialog, DeletingASignatureLeavesNothingOfItShown)

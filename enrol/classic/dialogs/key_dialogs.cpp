@@ -5,6 +5,7 @@
 #include "enrol/classic/dialogs/dialogs.h"
 #include "enrol/classic/key_folder.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/paths.h"
 #include "platform/ui/text.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ DialogResult ScreenDialogs::selectKeys(KeySource& source)
     auto* browse = new QToolButton;
     browse->setText("...");
     QObject::connect(browse, &QToolButton::clicked, &dialog, [folder] {
-        if (const auto chosen = providers::chooseFolder("Директория ключей", QDir::currentPath()))
+        if (const auto chosen = providers::chooseFolder("Директория ключей", ui::storedPath(QDir::currentPath())))
             folder->setText(*chosen);
     });
     auto* folderGroup = new QGroupBox("Директория ключей");
