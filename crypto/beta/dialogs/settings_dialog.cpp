@@ -135,6 +135,9 @@ private:
 
     void showParameters(const core::SimpleRecord& record)
     {
+        // A signature added without choosing its folder has no certificate yet: nothing to read.
+        if (record.asString(kCertFile).empty())
+            return clearParameters();
         const auto certificate = certs::Certificate::readFile(storedPath(record, kCertPath) +
                                                               WIN2DOS(WinText::fromBytes(record.asString(kCertFile))));
         if (!certificate)
@@ -183,6 +186,14 @@ private:
         return name;
     }
 
+    static QString programFolder()
+    {
+        std::string folder = platform::resolvePath(account::remakePath("")).string();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return QString::fromStdString(folder);
+    }
+
     std::optional<QString> askFolder()
     {
         return providers::chooseFolder("Выбор диретории ключей", account::remakePath(""));
@@ -204,11 +215,12 @@ private:
     void addSignature()
     {
         const auto name = askName();
-        const auto folder = name ? askFolder() : std::nullopt;
-        if (!folder)
+        if (!name)
             return;
-        const FolderLayout layout(*folder);
-        const auto file = certificateOf(layout, *name);
+        // A cancelled choice keeps the program's folder and looks for no certificate.
+        const auto folder = askFolder();
+        const FolderLayout layout(folder.value_or(programFolder()));
+        const auto file = folder ? certificateOf(layout, *name) : std::optional<std::string>("");
         if (!file)
             return;
         if (!exists(layout.bank))
@@ -232,8 +244,7 @@ private:
             return;
         if (refusesName(ui::toWin(typed->name)))
             return complain("Дублирование имени ключа"_win);
-        const QString folder =
-            askFolder().value_or(QString::fromStdString(platform::resolvePath(account::remakePath("")).string()));
+        const QString folder = askFolder().value_or(programFolder());
         const FolderLayout layout(folder);
         const std::string keyFolder = pathOf(layout.keys);
         const std::string password = ui::toDos(typed->newPassword);

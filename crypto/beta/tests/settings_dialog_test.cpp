@@ -119,6 +119,29 @@ TEST_F(SettingsDialog, TheKeyFolderTreeOpensAtTheProgramFolderAndGivesTheOneChos
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
+TEST_F(SettingsDialog, ACancelledFolderChoiceTakesTheProgramFolderWithoutACertificate)
+{
+    const std::string program = pki.folder().path("director");
+    account::setDefaultPath(platform::storedPath(program));
+    script.then([](QWidget& dialog) {
+        clickButton(dialog, "Добавить подпись");
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>()->topLevelItemCount(), 1);
+        clickButton(dialog, "Запомнить");
+    });
+    script.then([](QWidget&) { test::typeText("Директор\n"); });
+    script.then([](QWidget& chooser) { clickButton(chooser, "Отмена"); });
+    open();
+    account::setDefaultPath(folder.path());
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(savedSignatures(), ElementsAre("Директор|8"));
+    const core::SimpleTask settings = saved();
+    const core::SimpleRecord& record = settings.record("KeyMP");
+    const std::string stored = DOS2WIN(platform::storedPath(program)).bytes();
+    EXPECT_EQ(record.asString("KeyPath"), stored + "\\");
+    EXPECT_EQ(record.asString("CertFile"), "");
+    EXPECT_EQ(record.asString("BankCert"), stored + "\\cert\\bank.pem");
+}
+
 TEST_F(SettingsDialog, DeletingASignatureLeavesNothingOfItShown)
 {
     script.then([](QWidget& dialog) {
