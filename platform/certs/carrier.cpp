@@ -7,6 +7,7 @@
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
+#include "platform/os/path_resolver.h"
 #include "platform/os/random.h"
 
 #include <cstdio>
@@ -24,8 +25,9 @@ std::string floppyFolder()
     const std::lock_guard lock(folderLock);
     if (!configured.floppy.empty())
         return configured.floppy;
+    // The variable holds a real path, in UTF-8 like every name on the disk; carrier paths are stored ones.
     if (const char* value = std::getenv("DESK_FLOPPY_FOLDER"); value && *value)
-        return value;
+        return storedPath(value);
     return programFolder() + "FLOPPY";
 }
 

@@ -437,7 +437,7 @@ private:
         if (!target)
             return;
         if (*target == "a:")
-            *target = "a:\\" + signature->asString(contracts::kSignatureName) + "\\";
+            *target = floppyReserveFolder(signature->asString(contracts::kSignatureName));
         std::ignore = makeReserveCopy(signature->asString(contracts::kKeyPath), *target);
     }
 

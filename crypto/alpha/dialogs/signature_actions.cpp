@@ -9,6 +9,7 @@
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "crypto/alpha/keys/key_operations.h"
+#include "crypto/alpha/keys/reserve_copy.h"
 #include "crypto/providers/shared/dialogs/key_dialog.h"
 #include "crypto/providers/shared/dialogs/key_folders_dialog.h"
 #include "crypto/providers/shared/folder_name.h"
@@ -77,6 +78,17 @@ std::vector<std::string> certificatesOf(const WinText& owner, std::string_view f
     return files;
 }
 
+/// The carrier that a registration takes its keys from. A reserve copy onto the floppy keeps them in the signature's
+/// own folder, which the floppy of the key-folder dialog names only under LDIR and for a name of one word; when the
+/// floppy named holds no keys, that folder is the carrier.
+std::string registeredCarrier(const NewSignature& signature)
+{
+    if (!platform::certs::isFloppyPath(signature.carrier) || checkKeyCarrier(signature.carrier) == 0)
+        return signature.carrier;
+    std::string reserve = floppyReserveFolder(WIN2DOS(signature.key.name));
+    return checkKeyCarrier(reserve) == 0 ? reserve : signature.carrier;
+}
+
 std::string bareName(std::string_view path)
 {
     const std::size_t slash = path.find_last_of("\\/");
@@ -106,9 +118,10 @@ std::optional<CreatedSignature> createSignatureRecord(const NameCheck& refuses)
 
 std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole role, const NameCheck& refuses)
 {
-    const auto signature = askNewSignature(refuses);
+    auto signature = askNewSignature(refuses);
     if (!signature)
         return std::nullopt;
+    signature->carrier = registeredCarrier(*signature);
     const std::vector<std::string> candidates = certificatesOf(signature->key.name, signature->certificates);
     if (candidates.empty()) {
         wxf::wxfWinErrorMessage("Файл ключа с именем владельца "_win + signature->key.name + " не найден !"_win);

@@ -16,6 +16,7 @@ namespace {
 using platform::certs::Code;
 
 constexpr int kFailed = 1;
+constexpr std::string_view kFloppyRoot = "a:\\";
 
 int fail(const WinText& text)
 {
@@ -139,7 +140,7 @@ int copyFloppyToFloppy(const std::string& from)
         return fail("Копирование ключей во временный каталог не удалось."_win);
     wxf::wxfWinShowMessage(
         "Вставьте резервную дискету.\nВнимание !\nВсе данные на резервной дискете будут удалены."_win);
-    const std::string drive = "a:\\";
+    const std::string drive(kFloppyRoot);
     while (holdsOriginal(drive, *original)) {
         if (!wxf::wxfAnswerMessage("В дисководе осталась исходная дискета с ключами, очищать ее нельзя.\n"
                                    "Вставьте резервную дискету.\n Продолжить ?"_dos))
@@ -182,8 +183,11 @@ int makeReserveCopy(std::string_view from, std::string_view to)
     if (!library)
         return library.code();
     const std::string source = resolved(withSeparator(from));
-    const std::string target = resolved(withSeparator(to));
-    if (platform::certs::isFloppyPath(from) && platform::certs::isFloppyPath(to)) {
+    const bool floppyToFloppy = platform::certs::isFloppyPath(from) && platform::certs::isFloppyPath(to);
+    // Between two floppies the copy lands in the root of the reserve disk, whatever folder was named; onto a floppy
+    // from elsewhere it lands in the folder named, as anywhere else.
+    const std::string target = floppyToFloppy ? std::string(kFloppyRoot) : resolved(withSeparator(to));
+    if (floppyToFloppy) {
         if (const int code = copyFloppyToFloppy(source); code != 0)
             return code;
     } else if (source == target) {
@@ -194,13 +198,18 @@ int makeReserveCopy(std::string_view from, std::string_view to)
     } else if (copied(source, target) != Code::Ok) {
         return fail("Резервное копирование выполнить не удалось."_win);
     }
-    const Code check = platform::certs::checkCarrier(platform::certs::isFloppyPath(to) ? "a:\\" : target);
+    const Code check = platform::certs::checkCarrier(target);
     if (check != Code::Ok) {
         libraryError(check, "Инициализация резервной копии библиотеки"_win);
         return platform::certs::number(check);
     }
     wxf::wxfWinShowMessage("Резервное копирование выполнено успешно."_win);
     return 0;
+}
+
+std::string floppyReserveFolder(std::string_view signatureName)
+{
+    return std::string(kFloppyRoot).append(signatureName).append("\\");
 }
 
 int checkCryptoDrive(std::string_view carrierPath, const WinText& signName)
@@ -213,7 +222,7 @@ int checkCryptoDrive(std::string_view carrierPath, const WinText& signName)
     }
     if (!platform::certs::isFloppyPath(carrierPath))
         return 0;
-    while (platform::listFolder(realFolder("a:\\")).empty()) {
+    while (platform::listFolder(realFolder(std::string(kFloppyRoot))).empty()) {
         if (!wxf::wxfAnswerMessage(
                 formatText("Вставте пожалуйста дискету с ключами для %s.\n Продолжить ?"_dos, WIN2DOS(signName))))
             return kFailed;

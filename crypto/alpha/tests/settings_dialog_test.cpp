@@ -403,6 +403,103 @@ TEST_F(SettingsDialog, MakesAReserveCopyOfTheSelectedSignaturesCarrier)
               platform::certs::Code::Ok);
 }
 
+struct FloppyCase {
+    const char* signature;  ///< UTF-8
+    const char* floppy;     ///< the folder that stands for the floppy, below the test's folder
+    bool floppySubfolders;  ///< LDIR, under which the floppy of the key-folder dialog names a folder of its own
+};
+
+void PrintTo(const FloppyCase& floppyCase, std::ostream* out)
+{
+    *out << floppyCase.signature << (floppyCase.floppySubfolders ? " with LDIR" : "");
+}
+
+/// A signature whose keys are lost but for the reserve copy on a floppy, which is all it signs with from then on.
+class FloppyReserve : public SettingsDialog, public testing::WithParamInterface<FloppyCase> {
+protected:
+    FloppyReserve()
+    {
+        if (GetParam().floppySubfolders)
+            writeText(kData + "mespro.ini", "[MESPRO]\nLDIR = YES\n");
+        ::setenv("DESK_FLOPPY_FOLDER", folder.path(GetParam().floppy).c_str(), 1);
+    }
+    ~FloppyReserve() override { ::unsetenv("DESK_FLOPPY_FOLDER"); }
+
+    const std::string name = platform::dosFromUtf8(GetParam().signature);
+    const test::Party owner = pki.enrol("floppy-owner", GetParam().signature);
+};
+
+TEST_P(FloppyReserve, IsCopiedRegisteredAndSignedWith)
+{
+    // The bank knows the certificate, which stays when the keys are lost.
+    test::Party known = owner;
+    known.certificateFile = folder.write("certificates/owner.pem", *platform::readFile(owner.certificateFile));
+    // The signature is the user's only one, so that the practice's own "Бухгалтер" does not stand in its way.
+    core::SimpleSection& signatures = *account::getZBR_INIT()->get("KeyMP");
+    signatures.clear();
+    signatures.add({{"IdentRSA", name},
+                    {"StatRSA", "0"},
+                    {"KeyPath", owner.carrier},
+                    {"CertPath", owner.carrier},
+                    {"CertFile", "cert.pem"}});
+    script
+        .then([](QWidget& dialog) {
+            test::selectSignature(dialog, 0);
+            clickButton(dialog, "Резервное копирование");
+            test::pressKey(Qt::Key_Escape);
+        })
+        .then([](QWidget& folders) {
+            EXPECT_TRUE(folders.findChild<QRadioButton*>()->isChecked()) << "the floppy comes first";
+            clickButton(folders, "Выбор");
+        });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.messages, ElementsAre("Резервное копирование выполнено успешно."));
+    const std::string reserve = std::string(GetParam().floppy) + "/" + GetParam().signature + "/";
+    EXPECT_TRUE(folder.exists(reserve + "carrier.dat"));
+    EXPECT_TRUE(folder.exists(reserve + "ca/cert0000.pem"));
+
+    // The hard disk is lost with the keys and the settings that named them.
+    std::filesystem::remove_all(owner.carrier);
+    signatures.clear();
+    boxes.clear();
+    script
+        .then([](QWidget& dialog) {
+            clickButton(dialog, "Регистрация подписи");
+            EXPECT_EQ(fieldOf(dialog, "Edit3").toStdString(), "a:\\" + std::string(GetParam().signature) + "\\");
+            clickButton(dialog, "Запомнить");
+        })
+        .then([&](QWidget& key) {
+            key.findChild<QLineEdit*>("edName")->setText(GetParam().signature);
+            key.findChild<QLineEdit*>("edNewPsw")->setText(QString::fromStdString(platform::toUtf8(owner.password)));
+            key.findChild<QLineEdit*>("edRepPsw")->setText(QString::fromStdString(platform::toUtf8(owner.password)));
+            clickButton(key, "Ввод");
+        })
+        .then([&](QWidget& folders) {
+            folders.findChild<QLineEdit*>("dirCert")->setText(QString::fromStdString(folder.path("certificates")));
+            clickButton(folders, "Выбор");
+        })
+        .then([](QWidget& card) { clickButton(card, "Отменить"); });
+    open();
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    const core::SimpleTask settings = saved();
+    ASSERT_EQ(settings.section("KeyMP").getCount(), 1);
+    EXPECT_EQ(settings.section("KeyMP").at(0)->asString("KeyPath"), "a:\\"_dos + name + "\\");
+
+    queueOrder();
+    signAs(name, owner.password);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    // Signed first, and so not yet encrypted for the bank.
+    EXPECT_THAT(test::checkAtBank(sentFile(), bank, {&known}).validSigners(),
+                ElementsAre(HasSubstr(GetParam().signature)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FloppyReserve,
+                         testing::Values(FloppyCase{"Бухгалтер", "Дискета", false},
+                                         FloppyCase{"Accountant", "floppy", false},
+                                         // Named "a:\ИвановИП" by the dialog, the reserve is the folder of the name.
+                                         FloppyCase{"Иванов Иван Петрович", "floppy", true}));
+
 TEST_F(SettingsDialog, InstallsTheBanksCertificateAtOnceRelativeToTheInstallation)
 {
     const std::string renewed = folder.write("mespro/bank2/bank2.pem", folder.read("mespro/bank/bank.pem"));
