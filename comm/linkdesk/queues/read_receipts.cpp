@@ -47,10 +47,7 @@ void discardLeftovers()
 
 bool queueCoded(const core::SimpleTask& document, const std::function<void(core::DTable&)>& code)
 {
-    const auto text = document.toText();
-    if (!text)
-        return false;
-    const auto queued = account::queueDocument({}, *text, contracts::kReadReceiptsType, "ReadInfo");
+    const auto queued = account::queueDocument({}, document, contracts::kReadReceiptsType, "ReadInfo");
     if (!queued)
         return false;
 
