@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+class SimpleTask;
+}
+
 namespace account {
 
 enum class QueueFailure {
@@ -20,9 +24,13 @@ enum class QueueFailure {
 class QueuedDocument {
 public:
     QueuedDocument(std::string path) : path_(std::move(path)) {}  // NOLINT: made from its path implicitly
-    QueuedDocument(QueueFailure failure) : failure_(failure) {}   // NOLINT: and from its failure
+    QueuedDocument(QueueFailure failure, std::string path = {})   // NOLINT: and from its failure
+        : path_(std::move(path)), failure_(failure)
+    {}
 
     explicit operator bool() const { return !failure_; }
+
+    /// After a failure, the path that the file was to have, so that a message can name it; empty when no name was had.
     [[nodiscard]] const std::string& operator*() const { return path_; }
     [[nodiscard]] QueueFailure failure() const { return failure_.value_or(QueueFailure::NotWritten); }
 
@@ -35,6 +43,11 @@ private:
 /// draws the folder's next free name; the path of a document already there replaces its bytes and starts its row
 /// afresh. view/messages.h tells a failure in the system's words.
 [[nodiscard]] QueuedDocument queueDocument(std::string_view path, std::string_view bytes, int type,
+                                           std::string_view comment);
+
+/// The same for a task document, whose text is made once its name is drawn: a text that cannot be made (a line too
+/// long for the format) fails as a file that could not be written under that name.
+[[nodiscard]] QueuedDocument queueDocument(std::string_view path, const core::SimpleTask& document, int type,
                                            std::string_view comment);
 
 }  // namespace account

@@ -2,6 +2,8 @@
 
 #include "account/queue_bases.h"
 #include "account/user.h"
+#include "kernel/data/io/io_device.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "tests/support/folder_syncs/folder_syncs.h"
 #include "tests/support/user/user_folder.h"
 
@@ -75,6 +77,22 @@ TEST_F(QueuedDocuments, ReplacesADocumentAndStartsItsRowAfresh)
     EXPECT_EQ(folder.read(kSend + stored), "new");
     EXPECT_THAT(columnOf("SOURCE"), ElementsAre(stored));
     EXPECT_THAT(columnOf("COMMENT"), ElementsAre("comment"));
+}
+
+TEST_F(QueuedDocuments, WritesATaskDocumentUnderItsDrawnNameOrNamesItInTheFailure)
+{
+    core::SimpleTask task;
+    task.setRec("PAYMENT").add("SUM", "100");
+    const auto queued = account::queueDocument({}, task, kPaymentType, "comment");
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(folder.read(kSend + "c00001.req"), task.toText().value());
+
+    task.setRec("PAYMENT").add("TEXT", std::string(core::kMaxLineLength, 'x'));  // no line of the format holds it
+    const auto refused = account::queueDocument({}, task, kPaymentType, "comment");
+    EXPECT_EQ(refused.failure(), QueueFailure::NotWritten);
+    EXPECT_EQ(*refused, getSendPath() + "c00002.req");
+    EXPECT_THAT(sendFolder(), ElementsAre("c00001.req"));
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00001.req"));
 }
 
 TEST_F(QueuedDocuments, QueuesNothingWithoutAFreeName)

@@ -2,11 +2,11 @@
 
 #include "account/document_types.h"
 #include "account/query_table.h"
+#include "account/queued_document.h"
 #include "account/user.h"
 #include "contracts/queue_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/io/unique_name.h"
 #include "modules/acceptdesk/accept_request.h"
 #include "modules/acceptdesk/request_file.h"
 #include "platform/os/file_name.h"
@@ -22,10 +22,13 @@ constexpr int kRequestFlag = 1;
 constexpr int kAcceptanceFlag = 2;
 constexpr std::string_view kRefusalMark = "Отказ "_dos;
 
-std::optional<std::string> copyToSendFolder(const std::string& path)
+bool notForwarded(account::QueueFailure failure)
 {
-    return core::makeCountedFile(account::getSendPath(),
-                                 [&](const std::string& copy) { return platform::copyFile(path, copy); });
+    if (failure == account::QueueFailure::NotWritten)
+        wxf::wxfWinErrorMessage("Ошибка копирования"_win);
+    else
+        wxf::errMsg(wxf::ErrorText::QueueRequest);
+    return false;
 }
 
 /// The messages tell an empty file from one without a header by their spelling.
@@ -65,23 +68,20 @@ Role roleOf(int type)
 bool forwardRequest(const account::QueueRow& received)
 {
     const auto source = platform::joinPlainName(account::getRecievePath(), received.dest());
-    const auto copy = source ? copyToSendFolder(*source) : std::nullopt;
-    if (!copy) {
-        wxf::wxfWinErrorMessage("Ошибка копирования"_win);
+    const auto request = source ? platform::readFile(*source) : std::nullopt;
+    if (!request)
+        return notForwarded(account::QueueFailure::NotWritten);
+
+    // Checked before its copy is written, so that a request that does not read leaves nothing in the send folder.
+    if (const TAcceptRequest unwrapped(*source, received.type()); !unwrapped) {
+        if (!unwrapped.wasReported())
+            wxf::errMsg(wxf::ErrorText::ReadRequest);
         return false;
     }
-
     const int preparedType = account::getPIFbyType(received.type());
-    if (const TAcceptRequest request(*copy, received.type()); !request) {
-        if (!request.wasReported())
-            wxf::errMsg(wxf::ErrorText::ReadRequest);
-    } else if (preparedType > 0 && account::appendTask(*copy, preparedType, received.comment(), QueueBase::Outgoing)) {
-        return true;
-    } else {
-        wxf::errMsg(wxf::ErrorText::QueueRequest);
-    }
-    platform::removeFile(*copy);
-    return false;
+    const auto queued = preparedType > 0 ? account::queueDocument({}, *request, preparedType, received.comment())
+                                         : account::QueuedDocument(account::QueueFailure::NotQueued);
+    return queued || notForwarded(queued.failure());
 }
 
 bool isBeingPrepared(std::string_view path)

@@ -2,9 +2,9 @@
 
 #include "account/document_types.h"
 #include "account/query_table.h"
+#include "account/queued_document.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/io/unique_name.h"
 #include "modules/intakedesk/import_error.h"
 #include "platform/os/file_system.h"
 
@@ -15,19 +15,12 @@ using account::QueueStatus;
 
 constexpr account::QueueBase kBase = account::QueueBase::Outgoing;
 
-std::string writeDocument(const core::SimpleTask& document, Destination destination)
+ImportError writeFailure(const std::string& drawn, Destination destination)
 {
     // The message names the file that could not be written, when a name was had.
-    std::optional<std::string> drawn;
-    const auto path = core::makeCountedFile(account::getSendPath(), [&](const std::string& target) {
-        drawn = target;
-        return document.writeFile(target);
-    });
-    if (path)
-        return *path;
-    throw ImportError{formatText(destination == Destination::ImportList ? "Ошибка импорта в файл %s"_dos
-                                                                        : "Ошибка создания файла %s"_dos,
-                                 drawn.value_or(account::getSendPath()))};
+    return {formatText(destination == Destination::ImportList ? "Ошибка импорта в файл %s"_dos
+                                                              : "Ошибка создания файла %s"_dos,
+                       drawn.empty() ? account::getSendPath() : drawn)};
 }
 
 bool holdCurrentRow()
@@ -47,9 +40,12 @@ QueueBatch::~QueueBatch()
 
 void QueueBatch::add(const core::SimpleTask& document, std::string_view comment, Destination destination)
 {
-    paths_.push_back(writeDocument(document, destination));
-    if (!account::appendTask(paths_.back(), type_, comment, kBase) ||
-        (destination == Destination::ImportList && !holdCurrentRow()))
+    const auto queued = account::queueDocument({}, document, type_, comment);
+    if (queued)
+        paths_.push_back(*queued);
+    else if (queued.failure() == account::QueueFailure::NotWritten)
+        throw writeFailure(*queued, destination);
+    if (!queued || (destination == Destination::ImportList && !holdCurrentRow()))
         throw ImportError{"Ошибка постановки запроса в очередь"_dos};
 }
 

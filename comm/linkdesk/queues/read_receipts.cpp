@@ -2,12 +2,10 @@
 
 #include "account/auxiliary_bases.h"
 #include "account/query_table.h"
-#include "account/user.h"
+#include "account/queued_document.h"
 #include "comm/linkdesk/queues/outgoing_queue.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/io/unique_name.h"
 #include "kernel/data/taskfile/simple_task.h"
-#include "platform/os/file_system.h"
 
 namespace linkdesk {
 namespace {
@@ -47,16 +45,15 @@ void discardLeftovers()
     }
 }
 
-bool queueCoded(const std::string& path, const std::function<void(core::DTable&)>& code)
+bool queueCoded(const core::SimpleTask& document, const std::function<void(core::DTable&)>& code)
 {
-    if (!account::appendTask(path, contracts::kReadReceiptsType, "ReadInfo", QueueBase::Outgoing)) {
-        platform::removeFile(path);
+    const auto queued = account::queueDocument({}, document, contracts::kReadReceiptsType, "ReadInfo");
+    if (!queued)
         return false;
-    }
 
     // Not the cached base, which the session's list may have sorted or filtered.
     account::QueryTable outgoing(QueueBase::Outgoing);
-    const std::string name = core::getFileName(path);
+    const std::string name = core::getFileName(*queued);
     if (!outgoing.findSource(name))
         return false;
     code(outgoing);
@@ -80,9 +77,7 @@ void queueReadReceipts(const std::function<void(core::DTable& outgoing)>& code)
     if (receipts.rows.empty())
         return;
 
-    const auto path = core::makeCountedFile(account::getSendPath(),
-                                            [&](const std::string& name) { return receipts.document.writeFile(name); });
-    if (!path || !queueCoded(*path, code))
+    if (!queueCoded(receipts.document, code))
         return;
     for (const core::Position row : receipts.rows) {
         if (table->goToPos(row))

@@ -10,7 +10,9 @@
 namespace intakedesk {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -124,7 +126,7 @@ TEST_F(Importer, AFailureHalfwayLeavesTheFileAndNoDocuments)
           return valueIn(order, "BAD") == "";
         })");
     import(kThreeOrders, 3);
-    EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Ошибка создания файла")));
+    EXPECT_THAT(boxes.errors, ElementsAre(AllOf(HasSubstr("Ошибка создания файла"), EndsWith(".req"))));
     EXPECT_THAT(boxes.messages, IsEmpty());
     EXPECT_THAT(queued(), IsEmpty());
     EXPECT_THAT(platform::listFolder(account::getSendPath(), "c*.req"), IsEmpty());
