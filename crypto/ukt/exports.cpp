@@ -1,4 +1,5 @@
-// The C interface. Every export catches what the C++ beneath may throw: nothing leaves the library.
+// The C interface. Every export runs through the guard of a C interface: what the C++ beneath throws becomes
+// ZBR_OUT_OF_MEMORY or ZBR_FAILED, and nothing leaves the library.
 
 #include "crypto/ukt/ukt.h"
 
@@ -10,26 +11,17 @@
 #include "crypto/ukt/signed_file.h"
 #include "crypto/ukt/storage.h"
 #include "crypto/ukt/token_storage.h"
+#include "kernel/data/binding/export.h"
+#include "platform/os/export_guard.h"
 
 #include <cstring>
-#include <new>
 #include <optional>
 
 namespace {
 
 using namespace ukt;
 
-template <typename Operation>
-int guarded(Operation&& operation) noexcept
-{
-    try {
-        return operation();
-    } catch (const std::bad_alloc&) {
-        return ZBR_OUT_OF_MEMORY;
-    } catch (...) {
-        return ZBR_FAILED;
-    }
-}
+constexpr platform::FailureCodes<int> kFailure{ZBR_FAILED, ZBR_OUT_OF_MEMORY};
 
 std::optional<std::string> stored(const char* text)
 {
@@ -70,16 +62,15 @@ int checkedIndex(ZbrContext* ctx, int index, const char* step)
 
 }  // namespace
 
-extern "C" {
-
-ETokenPasswordCallbackFun I_ZBRSetETokenPasswordCallbackFun(ETokenPasswordCallbackFun fn)
+EXPORTED ETokenPasswordCallbackFun I_ZBRSetETokenPasswordCallbackFun(ETokenPasswordCallbackFun fn)
 {
-    return setTokenPasswordCallback(fn);
+    return platform::guardExport<ETokenPasswordCallbackFun>({nullptr, nullptr},
+                                                            [fn] { return setTokenPasswordCallback(fn); });
 }
 
-int I_ZBRCreateEContext(EContext** out)
+EXPORTED int I_ZBRCreateEContext(EContext** out)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!out)
             return static_cast<int>(ZBR_FAILED);
         ZbrContext* context = newContext();
@@ -90,10 +81,10 @@ int I_ZBRCreateEContext(EContext** out)
     });
 }
 
-int I_ZBRAddToEContext(EContext* ctx, const char* pubDir, const char* secDir, const char* userName,
-                       const char* password, const char* recipientPubDir, const char* recipientName, int byId)
+EXPORTED int I_ZBRAddToEContext(EContext* ctx, const char* pubDir, const char* secDir, const char* userName,
+                                const char* password, const char* recipientPubDir, const char* recipientName, int byId)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!ctx)
             return static_cast<int>(ZBR_NULL_CONTEXT);
         if (!ctx->sessionKey) {
@@ -117,19 +108,21 @@ int I_ZBRAddToEContext(EContext* ctx, const char* pubDir, const char* secDir, co
     });
 }
 
-int I_ZBREncodeFile(EContext* ctx, const char* inFile, const char* outFile)
+EXPORTED int I_ZBREncodeFile(EContext* ctx, const char* inFile, const char* outFile)
 {
-    return guarded([&] { return ctx ? encodeFile(*ctx, inFile, outFile, Packing::Off) : ZBR_FAILED; });
+    return platform::guardExport(kFailure,
+                                 [&] { return ctx ? encodeFile(*ctx, inFile, outFile, Packing::Off) : ZBR_FAILED; });
 }
 
-int I_ZBREncodePackFile(EContext* ctx, const char* inFile, const char* outFile)
+EXPORTED int I_ZBREncodePackFile(EContext* ctx, const char* inFile, const char* outFile)
 {
-    return guarded([&] { return ctx ? encodeFile(*ctx, inFile, outFile, Packing::On) : ZBR_FAILED; });
+    return platform::guardExport(kFailure,
+                                 [&] { return ctx ? encodeFile(*ctx, inFile, outFile, Packing::On) : ZBR_FAILED; });
 }
 
-int I_ZBRCreateDContext(DContext** out, const char* encodedFile)
+EXPORTED int I_ZBRCreateDContext(DContext** out, const char* encodedFile)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!out)
             return static_cast<int>(ZBR_FAILED);
         std::string keyIds;
@@ -147,10 +140,10 @@ int I_ZBRCreateDContext(DContext** out, const char* encodedFile)
     });
 }
 
-int I_ZBRAddToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
-                       const char* password, const char* senderPubDir, const char* senderName, int byId)
+EXPORTED int I_ZBRAddToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
+                                const char* password, const char* senderPubDir, const char* senderName, int byId)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!ctx)
             return static_cast<int>(ZBR_NULL_CONTEXT);
         const bool byName = byId == 0 && senderName;
@@ -165,10 +158,10 @@ int I_ZBRAddToDContext(DContext* ctx, const char* pubDir, const char* secDir, co
     });
 }
 
-int I_ZBRAddAllPubKeysToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
-                                 const char* password, const char* keyDir)
+EXPORTED int I_ZBRAddAllPubKeysToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
+                                          const char* password, const char* keyDir)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!ctx)
             return static_cast<int>(ZBR_NULL_CONTEXT);
         if (!pubDir || !secDir || !userName || !password) {
@@ -179,20 +172,20 @@ int I_ZBRAddAllPubKeysToDContext(DContext* ctx, const char* pubDir, const char* 
     });
 }
 
-int I_ZBRDecodeFile(const char* inFile, const char* outFile, DContext* ctx)
+EXPORTED int I_ZBRDecodeFile(const char* inFile, const char* outFile, DContext* ctx)
 {
-    return guarded([&] { return ctx ? decodeFile(*ctx, inFile, outFile) : ZBR_FAILED; });
+    return platform::guardExport(kFailure, [&] { return ctx ? decodeFile(*ctx, inFile, outFile) : ZBR_FAILED; });
 }
 
-int I_ZBRVerifySignFile(DContext* ctx, const char* file)
+EXPORTED int I_ZBRVerifySignFile(DContext* ctx, const char* file)
 {
-    return guarded([&] { return ctx ? verifySignedFile(*ctx, file) : ZBR_NULL_CONTEXT; });
+    return platform::guardExport(kFailure, [&] { return ctx ? verifySignedFile(*ctx, file) : ZBR_NULL_CONTEXT; });
 }
 
-int I_ZBRMakeSignFile(EContext* ctx, const char* inFile, const char* outFile, const char* pubDir, const char* secDir,
-                      const char* userName, const char* password)
+EXPORTED int I_ZBRMakeSignFile(EContext* ctx, const char* inFile, const char* outFile, const char* pubDir,
+                               const char* secDir, const char* userName, const char* password)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!ctx)
             return static_cast<int>(ZBR_NULL_CONTEXT);
         const auto name = stored(userName);
@@ -206,19 +199,21 @@ int I_ZBRMakeSignFile(EContext* ctx, const char* inFile, const char* outFile, co
     });
 }
 
-int I_ZBRGetSignContextCount(DContext* ctx, int* out)
+EXPORTED int I_ZBRGetSignContextCount(DContext* ctx, int* out)
 {
-    if (!ctx)
-        return ZBR_NULL_CONTEXT;
-    if (ctx->slots.empty() || !out)
-        return ctx->fail("Bad zbrCContext->num_cl in _I_ZBRGetSignContextCount", ZBR_FAILED);
-    *out = static_cast<int>(ctx->slots.size());
-    return 0;
+    return platform::guardExport(kFailure, [&] {
+        if (!ctx)
+            return static_cast<int>(ZBR_NULL_CONTEXT);
+        if (ctx->slots.empty() || !out)
+            return ctx->fail("Bad zbrCContext->num_cl in _I_ZBRGetSignContextCount", ZBR_FAILED);
+        *out = static_cast<int>(ctx->slots.size());
+        return 0;
+    });
 }
 
-int I_ZBRGetNameFromSignContext(DContext* ctx, char** out, int index)
+EXPORTED int I_ZBRGetNameFromSignContext(DContext* ctx, char** out, int index)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (const int code =
                 checkedIndex(ctx, index, "Bad signNum or zbrCContext->num_cl in _I_ZBRGetNameFromSignContext"))
             return code;
@@ -229,9 +224,9 @@ int I_ZBRGetNameFromSignContext(DContext* ctx, char** out, int index)
     });
 }
 
-int I_ZBRGetKeyIDFromSignContext(DContext* ctx, char** out, int index)
+EXPORTED int I_ZBRGetKeyIDFromSignContext(DContext* ctx, char** out, int index)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (const int code =
                 checkedIndex(ctx, index, "Bad signNum or zbrCContext->num_cl in _I_ZBRGetKeyIDFromSignContext"))
             return code;
@@ -242,30 +237,34 @@ int I_ZBRGetKeyIDFromSignContext(DContext* ctx, char** out, int index)
     });
 }
 
-int I_ZBRGetPackFlag(DContext* ctx)
+EXPORTED int I_ZBRGetPackFlag(DContext* ctx)
 {
-    return ctx && (ctx->packFlag & 1) ? 1 : 0;
+    return platform::guardExport(platform::FailureCodes{0, 0}, [ctx] { return ctx && (ctx->packFlag & 1) ? 1 : 0; });
 }
 
-void I_ZBRGetLastError(ZbrContext* ctx, char** out)
+EXPORTED void I_ZBRGetLastError(ZbrContext* ctx, char** out)
 {
-    if (!ctx || !out)
-        return;
-    *out = ctx->lastError.empty() ? nullptr : ctx->lastError.data();
+    platform::guardExport(platform::untold, [&] {
+        if (ctx && out)
+            *out = ctx->lastError.empty() ? nullptr : ctx->lastError.data();
+    });
 }
 
-void I_ZBRFree(void** p)
+EXPORTED void I_ZBRFree(void** p)
 {
-    if (!p)
-        return;
-    release(*p);
-    *p = nullptr;
+    platform::guardExport(platform::untold, [p] {
+        if (!p)
+            return;
+        release(*p);
+        *p = nullptr;
+    });
 }
 
-int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
-                 const char* createDate, const char* validDate, const char* current, char* outKeyId, char* outPubKey)
+EXPORTED int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
+                          const char* createDate, const char* validDate, const char* current, char* outKeyId,
+                          char* outPubKey)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!pubDir || !secDir)
             return static_cast<int>(ZBR_NO_FILE_NAME);
         if (!userName)
@@ -289,10 +288,10 @@ int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, c
     });
 }
 
-int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password, char* outCreateDate,
-                char* outValidDate, char* outKeyId, char* outPubKey)
+EXPORTED int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
+                         char* outCreateDate, char* outValidDate, char* outKeyId, char* outPubKey)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (secDir && !password)
             return static_cast<int>(ZBR_WRONG_PASSWORD);
         const auto name = stored(userName);
@@ -308,9 +307,10 @@ int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, co
     });
 }
 
-int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* oldPassword, const char* newPassword)
+EXPORTED int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* oldPassword,
+                                const char* newPassword)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!secDir)
             return static_cast<int>(ZBR_KEY_FILE_UNREADABLE);
         if (!userName)
@@ -323,9 +323,9 @@ int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* old
     });
 }
 
-int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordFile)
+EXPORTED int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordFile)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!pubDir)
             return static_cast<int>(ZBR_NO_FILE_NAME);
         if (!userName)
@@ -334,9 +334,9 @@ int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordF
     });
 }
 
-int I_ZBRGetCountPubKey(const char* pubDir, int* out)
+EXPORTED int I_ZBRGetCountPubKey(const char* pubDir, int* out)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         std::vector<PublicKeyRecord> records;
         if (const int code = readPublicKeys(pubDir, records))
             return code;
@@ -346,9 +346,9 @@ int I_ZBRGetCountPubKey(const char* pubDir, int* out)
     });
 }
 
-int I_ZBRGetPubKeyFromNumber(const char* pubDir, char* outName, int index)
+EXPORTED int I_ZBRGetPubKeyFromNumber(const char* pubDir, char* outName, int index)
 {
-    return guarded([&] {
+    return platform::guardExport(kFailure, [&] {
         if (!pubDir)
             return static_cast<int>(ZBR_NO_FILE_NAME);
         const FileRead file = readWhole(keyFilesOf(pubDir).publicKeys.c_str());
@@ -363,5 +363,3 @@ int I_ZBRGetPubKeyFromNumber(const char* pubDir, char* outName, int index)
         return 0;
     });
 }
-
-}  // extern "C"

@@ -4,6 +4,8 @@
 #include "crypto/ukt/names.h"
 #include "crypto/ukt/operations.h"
 #include "crypto/ukt/ukt.h"
+#include "kernel/data/binding/export.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 
 #include <jni.h>
@@ -19,6 +21,9 @@ constexpr jsize kPathLimit = 511;
 constexpr jsize kSecretLimit = 99;
 
 enum Command : jint { Sign = 0, Encrypt = 1, Decrypt = 2, EncryptPacked = 3 };
+
+constexpr jint kDone = 0;
+constexpr jint kFailed = 1;
 
 /// The log switch of the latest call.
 bool logging = false;
@@ -146,12 +151,13 @@ int run(JNIEnv* env, jobject object, const Arguments& a, ZbrContext*& context)
 
 }  // namespace
 
-extern "C" JNIEXPORT jint JNICALL Java_UktNative_make(JNIEnv* env, jobject object, jbyteArray pubDir, jbyteArray secDir,
-                                                      jbyteArray fileIn, jbyteArray fileOut, jint command,
-                                                      jbyteArray zbrName, jbyteArray zbrPass, jbyteArray userName,
-                                                      jbyteArray /*userPass: not used*/, jint log)
+// The result is all that the Java side learns, a failure included: nothing is thrown into it.
+EXPORTED jint JNICALL Java_UktNative_make(JNIEnv* env, jobject object, jbyteArray pubDir, jbyteArray secDir,
+                                          jbyteArray fileIn, jbyteArray fileOut, jint command, jbyteArray zbrName,
+                                          jbyteArray zbrPass, jbyteArray userName, jbyteArray /*userPass: not used*/,
+                                          jint log)
 {
-    try {
+    return platform::guardExport(platform::FailureCodes<jint>{kFailed, kFailed}, [&] {
         const Arguments arguments{textOf(env, pubDir, kPathLimit),    textOf(env, secDir, kPathLimit),
                                   textOf(env, fileIn, kPathLimit),    textOf(env, fileOut, kPathLimit),
                                   textOf(env, zbrName, kSecretLimit), textOf(env, zbrPass, kSecretLimit),
@@ -173,8 +179,6 @@ extern "C" JNIEXPORT jint JNICALL Java_UktNative_make(JNIEnv* env, jobject objec
             logLine("Error [" + std::to_string(code) + "] - " + (text ? text : "") + "\n");
         }
         I_ZBRFree(reinterpret_cast<void**>(&context));
-        return code == 0 ? 0 : 1;
-    } catch (...) {
-        return 1;
-    }
+        return code == 0 ? kDone : kFailed;
+    });
 }

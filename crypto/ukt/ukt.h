@@ -5,9 +5,9 @@
 // zero-terminated, names and passwords cp1251, folders and files as given. Every buffer that the library hands out,
 // and every context, is released with I_ZBRFree. The library has no locks: one thread at a time.
 
-#include <cstdint>
+#include "kernel/data/binding/export.h"
 
-extern "C" {
+#include <cstdint>
 
 /// One structure serves both kinds of context; callers only hold the pointer.
 struct ZbrContext;
@@ -47,46 +47,43 @@ enum ZbrResult : int {
     ZBR_BAD_PACKED_SIZE = 201,
 };
 
-#pragma GCC visibility push(default)
+EXPORTED ETokenPasswordCallbackFun I_ZBRSetETokenPasswordCallbackFun(ETokenPasswordCallbackFun fn);
 
-ETokenPasswordCallbackFun I_ZBRSetETokenPasswordCallbackFun(ETokenPasswordCallbackFun fn);
+EXPORTED int I_ZBRCreateEContext(EContext** out);
+EXPORTED int I_ZBRAddToEContext(EContext* ctx, const char* pubDir, const char* secDir, const char* userName,
+                                const char* password, const char* recipientPubDir, const char* recipientName, int byId);
+EXPORTED int I_ZBREncodeFile(EContext* ctx, const char* inFile, const char* outFile);
+EXPORTED int I_ZBREncodePackFile(EContext* ctx, const char* inFile, const char* outFile);
 
-int I_ZBRCreateEContext(EContext** out);
-int I_ZBRAddToEContext(EContext* ctx, const char* pubDir, const char* secDir, const char* userName,
-                       const char* password, const char* recipientPubDir, const char* recipientName, int byId);
-int I_ZBREncodeFile(EContext* ctx, const char* inFile, const char* outFile);
-int I_ZBREncodePackFile(EContext* ctx, const char* inFile, const char* outFile);
+EXPORTED int I_ZBRCreateDContext(DContext** out, const char* encodedFile);
+EXPORTED int I_ZBRAddToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
+                                const char* password, const char* senderPubDir, const char* senderName, int byId);
+EXPORTED int I_ZBRAddAllPubKeysToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
+                                          const char* password, const char* keyDir);
+EXPORTED int I_ZBRDecodeFile(const char* inFile, const char* outFile, DContext* ctx);
 
-int I_ZBRCreateDContext(DContext** out, const char* encodedFile);
-int I_ZBRAddToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
-                       const char* password, const char* senderPubDir, const char* senderName, int byId);
-int I_ZBRAddAllPubKeysToDContext(DContext* ctx, const char* pubDir, const char* secDir, const char* userName,
-                                 const char* password, const char* keyDir);
-int I_ZBRDecodeFile(const char* inFile, const char* outFile, DContext* ctx);
+EXPORTED int I_ZBRVerifySignFile(DContext* ctx, const char* file);
+EXPORTED int I_ZBRMakeSignFile(EContext* ctx, const char* inFile, const char* outFile, const char* pubDir,
+                               const char* secDir, const char* userName, const char* password);
 
-int I_ZBRVerifySignFile(DContext* ctx, const char* file);
-int I_ZBRMakeSignFile(EContext* ctx, const char* inFile, const char* outFile, const char* pubDir, const char* secDir,
-                      const char* userName, const char* password);
-
-int I_ZBRGetSignContextCount(DContext* ctx, int* out);
-int I_ZBRGetNameFromSignContext(DContext* ctx, char** out, int index);
-int I_ZBRGetKeyIDFromSignContext(DContext* ctx, char** out, int index);
-int I_ZBRGetPackFlag(DContext* ctx);
-void I_ZBRGetLastError(ZbrContext* ctx, char** out);
-void I_ZBRFree(void** p);
+EXPORTED int I_ZBRGetSignContextCount(DContext* ctx, int* out);
+EXPORTED int I_ZBRGetNameFromSignContext(DContext* ctx, char** out, int index);
+EXPORTED int I_ZBRGetKeyIDFromSignContext(DContext* ctx, char** out, int index);
+EXPORTED int I_ZBRGetPackFlag(DContext* ctx);
+EXPORTED void I_ZBRGetLastError(ZbrContext* ctx, char** out);
+EXPORTED void I_ZBRFree(void** p);
 
 /// The first character of current becomes the key's flag: "1" makes it the user's current key. outKeyId takes 64
 /// hexadecimal digits and outPubKey 200, each with a terminator.
-int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
-                 const char* createDate, const char* validDate, const char* current, char* outKeyId, char* outPubKey);
+EXPORTED int I_ZBRMakeKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
+                          const char* createDate, const char* validDate, const char* current, char* outKeyId,
+                          char* outPubKey);
 /// The dates take 10 characters each with a terminator.
-int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password, char* outCreateDate,
-                char* outValidDate, char* outKeyId, char* outPubKey);
-int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* oldPassword, const char* newPassword);
-int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordFile);
-int I_ZBRGetCountPubKey(const char* pubDir, int* out);
+EXPORTED int I_ZBRGetKey(const char* pubDir, const char* secDir, const char* userName, const char* password,
+                         char* outCreateDate, char* outValidDate, char* outKeyId, char* outPubKey);
+EXPORTED int I_ZBRChangeContPsw(const char* secDir, const char* userName, const char* oldPassword,
+                                const char* newPassword);
+EXPORTED int I_ZBRAddPubKey(const char* pubDir, const char* userName, const char* recordFile);
+EXPORTED int I_ZBRGetCountPubKey(const char* pubDir, int* out);
 /// outName takes a name of up to 63 characters and its terminator.
-int I_ZBRGetPubKeyFromNumber(const char* pubDir, char* outName, int index);
-
-#pragma GCC visibility pop
-}  // extern "C"
+EXPORTED int I_ZBRGetPubKeyFromNumber(const char* pubDir, char* outName, int index);

@@ -146,6 +146,8 @@ TEST(House, EveryExportOfAPlugInRunsThroughTheGuard)
     const std::set<std::string> entries{"guardExport", "enterModule", "enterModuleVoid", "showSettings"};
     static const std::regex entered(R"(^(return\s+|[^=;(){}]*=\s*)?(\w+::)*(\w+)\s*[(<])");
     static const std::regex constant(R"(^return\s+(&\w+|\d+|("([^"\\]|\\.)*"\s*)+(_\w+)?);$)");
+    // A function made visible in any other way would escape the check.
+    static const std::regex otherwise(R"(extern\s*"C"|JNIEXPORT|visibility\s*\(|#\s*pragma\s+GCC\s+visibility)");
     std::vector<std::string> bypassing;
     for (const std::string& folder : kPlugInFolders) {
         std::map<std::string, std::string> sources;
@@ -153,6 +155,8 @@ TEST(House, EveryExportOfAPlugInRunsThroughTheGuard)
         std::set<std::string> declared;
         std::set<std::string> defined;
         for (const auto& [path, text] : sources) {
+            if (std::smatch other; std::regex_search(text, other, otherwise))
+                bypassing.push_back(path + ": exports with " + other.str() + " rather than EXPORTED");
             const auto exports = exportsOf(text);
             std::set<std::string> names;
             for (const Export& one : exports) {

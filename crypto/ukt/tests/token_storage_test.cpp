@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -139,6 +141,27 @@ TEST_F(TokenStorage, TheCallbackIsAskedOnceUntilThePasswordFails)
     EXPECT_EQ(count(), -107) << "asked again after the token refused";
     EXPECT_EQ(count(), -107);
     EXPECT_EQ(answers, 4) << "a password that worked is kept";
+}
+
+// A host written in C++ may let its password dialog's exception through the callback: the call gives the failure
+// code that its callers tell apart, and the next call asks again.
+TEST_F(TokenStorage, WhatTheCallbackThrowsFailsTheCallInsideTheLibrary)
+{
+    insertToken("readers/one", "right");
+    const struct {
+        ETokenPasswordCallbackFun callback;
+        int code;
+    } cases[] = {
+        {[](char*, int, int, int) -> int { throw std::runtime_error("dialog gone"); }, ZBR_FAILED},
+        {[](char*, int, int, int) -> int { throw std::bad_alloc(); }, ZBR_OUT_OF_MEMORY},
+    };
+    for (const auto& [callback, code] : cases) {
+        I_ZBRSetETokenPasswordCallbackFun(callback);
+        EXPECT_EQ(count(), -code);
+    }
+    I_ZBRSetETokenPasswordCallbackFun(giveAnswer);
+    answer = "right";
+    EXPECT_EQ(count(), -ZBR_KEY_FILE_UNREADABLE) << "logged in, and found no keys";
 }
 
 TEST_F(TokenStorage, WithoutACallbackTheDefaultPasswordLogsIn)

@@ -1,9 +1,11 @@
 #include "contracts/touch_memory_driver.h"
+#include "platform/os/export_guard.h"
 #include "tests/support/touch_memory/simulated_board.h"
 
 #include <gmock/gmock.h>
 
 #include <array>
+#include <stdexcept>
 
 extern "C" const contracts::TmDriverTable* TM_LOAD();
 extern "C" int BlockMemI(bool flag, std::uint16_t address, std::uint16_t length);
@@ -92,6 +94,29 @@ TEST_F(TmReader, TimesOutUntilTheBoardsPortIsChosen)
         driver.WSetPort(index);
         EXPECT_EQ(driver.GetNumBIOS(word), kTmOk) << index;
     }
+}
+
+// The ports belong to the machine, which may fail in ways of its own: each call fails alone and is told, and the
+// next one reads the board again.
+TEST_F(TmReader, WhatThePortsThrowFailsOnlyTheCallInsideTheDriver)
+{
+    std::vector<std::string> told;
+    platform::setExportFailureTeller([&told](std::string_view text) { told.emplace_back(text); });
+    reader.spoilAnswer = [](Frame&) { throw std::runtime_error("port gone"); };
+    std::array<std::uint8_t, 8> keyNumber{};
+    const std::function<int()> calls[] = {
+        [&] { return driver.GetNumBIOS(word); },  [&] { return driver.GetNumIdE(keyNumber); },
+        [&] { return driver.ReadMemE(word, 0); }, [&] { return driver.WriteMemI(word, 0); },
+        [&] { return BlockMemI(false, 0, 1); },
+    };
+    for (const auto& call : calls)
+        EXPECT_EQ(call(), kTmFailed);
+    EXPECT_EQ(told, std::vector<std::string>(std::size(calls), "port gone"));
+
+    reader.spoilAnswer = nullptr;
+    EXPECT_EQ(driver.GetNumBIOS(word), kTmOk);
+    EXPECT_THAT(word, ElementsAre(1, 2, 0x12, 0x34));
+    platform::setExportFailureTeller(nullptr);
 }
 
 }  // namespace
