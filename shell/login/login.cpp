@@ -25,8 +25,11 @@ std::string loginFile()
 
 void rememberName(std::string_view name)
 {
-    // It only saves picking the name next time.
+    // It only saves picking the name next time. The same name again leaves the file alone, and the start spares the
+    // disk a replacement and its syncs.
     core::SimpleTask file = core::readTask(loginFile());
+    if (file.record(kLoginSection).asString(kLoginKey) == name)
+        return;
     file.setRec(kLoginSection).add(kLoginKey, name);
     std::ignore = file.writeFile(loginFile());
 }

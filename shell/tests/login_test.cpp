@@ -74,6 +74,16 @@ TEST_F(Login, IsSilentWithTheRightPasswordAndRemembersTheName)
     EXPECT_FALSE(run({kAnna.name, "wrong"}));
 }
 
+TEST_F(Login, LeavesTheFileAloneWhenTheSameNameLogsInAgain)
+{
+    practice.addPerson(kAnna, Right::View);
+    practice.writeUserFile("login.ini", "[Default]\nLogin = Анна\n");
+    const std::optional<std::string> before = platform::readFile(loginFile());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(run(kAnna), kAnna);
+    EXPECT_EQ(platform::readFile(loginFile()), before);
+}
+
 TEST_F(Login, ShowsARememberedNameThatIsGone)
 {
     practice.addPerson(kAnna, Right::View);
