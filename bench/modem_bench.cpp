@@ -23,8 +23,7 @@ struct End {
     }
 
     contracts::SeansBlock block;
-    std::atomic<bool> cancelled = false;
-    dialink::Channel channel{block, cancelled};
+    dialink::Channel channel{block};
     dialink::LineSettings settings;
     dialink::SerialDriver driver{channel, settings};
     dialink::ExchangeLine line{driver, dialink::kDefaultPacketSize};

@@ -1,10 +1,9 @@
 #pragma once
 
-// What every part of a modem run shares: the session window's callbacks, the stop flag and the clock.
+// What every part of a modem run shares: the session window's callbacks and the clock.
 
 #include "contracts/transport.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -48,12 +47,11 @@ private:
 /// A stored path as the system spells it, for the session window and the boxes.
 [[nodiscard]] std::string shownPath(std::string_view storedPath);
 
-/// The module's side of the session window.
+/// The module's side of the session window. The user's wishes come only through the channel state: a request for the
+/// next channel ends the current call alone, and the state is working again once the next attempt has begun.
 class Channel {
 public:
-    Channel(const contracts::SeansBlock& block, const std::atomic<bool>& cancelled)
-        : block_(block), cancelled_(cancelled)
-    {}
+    explicit Channel(const contracts::SeansBlock& block) : block_(block) {}
 
     void print(std::string_view text) const
     {
@@ -76,7 +74,7 @@ public:
     {
         return block_.state ? block_.state() : contracts::ChannelState::Working;
     }
-    [[nodiscard]] bool stopRequested() const { return cancelled_ || state() != contracts::ChannelState::Working; }
+    [[nodiscard]] bool stopRequested() const { return state() != contracts::ChannelState::Working; }
     [[nodiscard]] bool skipRequested() const { return block_.skip && block_.skip(); }
 
     [[nodiscard]] const contracts::SeansBlock& block() const { return block_; }
@@ -91,7 +89,6 @@ public:
 
 private:
     const contracts::SeansBlock& block_;
-    const std::atomic<bool>& cancelled_;
     SystemTimer timer_;
     mutable bool atLineStart_ = true;
 };

@@ -16,7 +16,6 @@ struct {
     contracts::SeansBlock block;
     std::string login;
     std::string password;
-    std::atomic<bool> cancelled = false;
     std::mutex driverGuard;
     dialink::LineDriver* driver = nullptr;
 } modem;
@@ -63,11 +62,10 @@ std::optional<dialink::RunSettings> readRunSettings()
 EXPORTED RunResult _runMODEM()
 {
     return platform::guardExport(RunResult::Failed, [] {
-        modem.cancelled = false;
         const auto settings = ui::runOnUiThread(readRunSettings);
         if (!settings)
             return RunResult::Failed;
-        dialink::Channel channel(modem.block, modem.cancelled);
+        dialink::Channel channel(modem.block);
         const bool ended =
             dialink::modemSession(channel, *settings, modem.login, modem.password, [](dialink::LineDriver* driver) {
                 const std::lock_guard lock(modem.driverGuard);
@@ -77,11 +75,12 @@ EXPORTED RunResult _runMODEM()
     });
 }
 
-/// From the interface thread: the worker owns the driver, so this only raises flags.
+/// From the interface thread, for the exit and for the next channel alike, once the window's state says which. Only the
+/// current call is cancelled: the run reads the state to know whether to dial the next number. The worker owns the
+/// driver, so this only raises its flag.
 EXPORTED void _cancelMODEM()
 {
     platform::guardExport([&] {
-        modem.cancelled = true;
         const std::lock_guard lock(modem.driverGuard);
         if (modem.driver)
             modem.driver->cancel();

@@ -8,6 +8,7 @@
 #include "comm/modem/settings.h"
 #include "platform/tapi/modem.h"
 
+#include <atomic>
 #include <memory>
 
 namespace dialink {

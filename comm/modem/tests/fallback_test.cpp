@@ -14,7 +14,7 @@ protected:
     std::string send(std::string_view bytes, std::string input, dialink::Transfer expected)
     {
         const std::string path = folder.write("c00001.req", bytes);
-        dialink::Channel channel(block, cancelled);
+        dialink::Channel channel(block);
         test::ScriptedLine driver(channel, settings, std::move(input));
         dialink::ExchangeLine line(driver, 1024);
         EXPECT_EQ(dialink::sendFile(line, path), expected);
@@ -23,7 +23,6 @@ protected:
 
     test::TempFolder folder;
     dialink::LineSettings settings;
-    std::atomic<bool> cancelled = false;
 };
 
 using OlderBlocks = FileSending;
@@ -89,7 +88,7 @@ TEST_F(OlderBlocks, OnlyTheAcknowledgementThatFollowsThoseOfTheBlocksIsTheEots)
 
 TEST_F(OlderBlocks, AFileThatCannotBeReadIsRefusedAndAnUnansweredRefusalEndsTheExchange)
 {
-    dialink::Channel channel(block, cancelled);
+    dialink::Channel channel(block);
     test::ScriptedLine driver(channel, settings, {});
     dialink::ExchangeLine line(driver, 1024);
     // Nobody answers the refusal with ZABORT here, which ends the exchange.

@@ -100,9 +100,8 @@ TEST(Frames, RefuseWhatIsDamagedOrTooLong)
 
 class Prompts : public testing::Test, protected test::RecordingSession {
 protected:
-    std::atomic<bool> cancelled = false;
     dialink::LineSettings settings;
-    dialink::Channel channel{block, cancelled};
+    dialink::Channel channel{block};
 };
 
 TEST_F(Prompts, AreFoundInAnyRunOfBytes)

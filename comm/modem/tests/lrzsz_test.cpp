@@ -35,8 +35,7 @@ protected:
     test::TempFolder folder;
     test::SocatLine socat{folder};
     dialink::LineSettings settings;
-    std::atomic<bool> cancelled = false;
-    dialink::Channel channel{block, cancelled};
+    dialink::Channel channel{block};
     dialink::SerialDriver driver{channel, settings};
     dialink::ExchangeLine line{driver, 1024};
 };

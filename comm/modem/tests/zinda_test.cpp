@@ -21,7 +21,7 @@ protected:
     {
         printed.clear();
         const std::string path = folder.write("login.znd", source);
-        dialink::Channel channel(block, cancelled);
+        dialink::Channel channel(block);
         test::ScriptedLine line(channel, settings, std::move(input));
         const int result = zinda::runScript(line, path, "demo", "secret");
         const std::string banner = "script language compiler.\x1b[0m\r\n";
@@ -30,7 +30,6 @@ protected:
 
     test::TempFolder folder;
     dialink::LineSettings settings;
-    std::atomic<bool> cancelled = false;
 };
 
 TEST_F(Zinda, RunsScripts)
@@ -154,7 +153,7 @@ TEST_F(Zinda, ExpressionsTooDeepAreASyntaxError)
 
 TEST_F(Zinda, AMissingScriptCannotRun)
 {
-    dialink::Channel channel(block, cancelled);
+    dialink::Channel channel(block);
     test::ScriptedLine line(channel, settings, {});
     EXPECT_EQ(zinda::runScript(line, folder.path("missing.znd"), "demo", "secret"), zinda::kCannotRun);
 }
