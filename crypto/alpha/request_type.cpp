@@ -77,8 +77,8 @@ EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::stri
     providers::enterModuleVoid([&] {
         core::SimpleTask task;
         providers::printRequestScript("sert_req.prn", task, outputPath, path, addFile);
+        platform::removeFile(outputPath);
     });
-    platform::removeFile(outputPath);
     return true;
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);

@@ -78,9 +78,11 @@ CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
                          const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
 {
-    enterModuleVoid([&] { printRequest(path, outputPath, addFile); });
-    // The host has printed and kept what the script wrote.
-    platform::removeFile(outputPath);
+    enterModuleVoid([&] {
+        printRequest(path, outputPath, addFile);
+        // The host has printed and kept what the script wrote.
+        platform::removeFile(outputPath);
+    });
     return true;
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);

@@ -51,11 +51,13 @@ CHECK_EXPORT(contracts::kDecodeFuncExt, _DECODE_FUNC_EXT);
 
 EXPORTED int _GET_MD5(unsigned char (&digest)[17], std::string_view file)
 {
-    const std::optional<std::string> bytes = providers::enterModule([&] { return rsa::md5File(file); });
-    if (!bytes)
-        return 1;
-    *std::ranges::copy(*bytes, digest).out = 0;
-    return 0;
+    const bool digested = providers::enterModule([&] {
+        const std::optional<std::string> bytes = rsa::md5File(file);
+        if (bytes)
+            *std::ranges::copy(*bytes, digest).out = 0;
+        return bytes.has_value();
+    });
+    return digested ? 0 : 1;
 }
 CHECK_EXPORT(contracts::kGetMd5, _GET_MD5);
 

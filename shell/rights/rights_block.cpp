@@ -1,6 +1,7 @@
 #include "shell/rights/rights_block.h"
 
 #include "platform/gost/key_derivation.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/format_text.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ std::string plainRightsBlock(Grant grant)
     unsigned sum = 0;
     for (const unsigned char character : block)
         sum += character;
-    return block + static_cast<char>(sum) + static_cast<char>(sum >> 8);
+    return block + platform::littleEndian(sum, 2);
 }
 
 std::optional<Grant> parseRightsBlock(std::string_view plain)

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,8 +99,41 @@ TEST(House, NeitherTransportIncludesTheOther)
     EXPECT_THAT(crossing, testing::IsEmpty());
 }
 
-/// A function that a source declares or defines with EXPORTED: its name and, for a definition, its body and the first
-/// statement of that.
+/// The text as the compiler reads it: each line that ends in a backslash joined to the next, as in a macro.
+std::string spliced(std::string text)
+{
+    for (std::size_t at = text.find("\\\n"); at != std::string::npos; at = text.find("\\\n", at))
+        text.replace(at, 2, " ");
+    return text;
+}
+
+/// Where the bracket at `open` closes, past string and character literals and comments; npos when it never does.
+std::size_t closing(const std::string& text, std::size_t open)
+{
+    const char opener = text[open];
+    const char closer = opener == '(' ? ')' : '}';
+    int depth = 0;
+    for (std::size_t at = open; at < text.size(); ++at) {
+        const char here = text[at];
+        // A quote after a digit or a letter separates digits.
+        if (here == '"' || (here == '\'' && !std::isalnum(static_cast<unsigned char>(text[at - 1])))) {
+            while (++at < text.size() && text[at] != here)
+                at += text[at] == '\\' ? 1 : 0;
+        } else if (text.compare(at, 2, "//") == 0) {
+            at = std::min(text.find('\n', at), text.size());
+        } else if (text.compare(at, 2, "/*") == 0) {
+            at = std::min(text.find("*/", at), text.size());
+        } else if (here == opener) {
+            ++depth;
+        } else if (here == closer && --depth == 0) {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+/// A function that a source declares or defines with EXPORTED, also in a macro that defines exports: its name and,
+/// for a definition, its body and the first statement of that.
 struct Export {
     std::string name;
     bool defined = false;
@@ -107,10 +141,12 @@ struct Export {
     std::string first;
 };
 
-std::vector<Export> exportsOf(const std::string& text)
+std::vector<Export> exportsOf(const std::string& source)
 {
-    static const std::regex exported(R"(^EXPORTED\b)", std::regex::multiline);
+    static const std::regex exported(R"(^[ \t]*(#[ \t]*define[ \t]+\w+\([^)\n]*\)[ \t]*)?EXPORTED\b)",
+                                     std::regex::multiline);
     static const std::regex name(R"((\w+)\s*\()");
+    const std::string text = spliced(source);
     std::vector<Export> found;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), exported); match != std::sregex_iterator();
          ++match) {
@@ -125,13 +161,27 @@ std::vector<Export> exportsOf(const std::string& text)
             continue;
         }
         const std::size_t body = text.find_first_not_of(" \n", end + 1);
-        const std::size_t close = text.find("\n}", end);
+        const std::size_t close = text.find_last_not_of(" \n", std::min(closing(text, end), text.size()) - 1) + 1;
         found.push_back({.name = named[1],
                          .defined = true,
                          .body = text.substr(body, close - body),
                          .first = text.substr(body, text.find_first_of(";\n", body) - body)});
     }
     return found;
+}
+
+/// Whether what follows an export's first statement, the call of its guard, still calls anything, which would run
+/// unguarded: it may only give or store what the guard gave.
+bool callsAfterTheGuard(const std::string& body)
+{
+    static const std::regex call(R"(\b(?!if\b|return\b|while\b|for\b|switch\b|sizeof\b)\w+\s*\()");
+    const std::size_t open = body.find('(');
+    const std::size_t close = open == std::string::npos ? std::string::npos : closing(body, open);
+    if (close == std::string::npos)
+        return false;
+    std::string rest = body.substr(close + 1);
+    rest = std::regex_replace(rest, std::regex(R"(//[^\n]*)"), "");
+    return std::regex_search(rest, call);
 }
 
 /// The folders of the plug-ins, and of the script libraries that scripts load by name.
@@ -170,6 +220,8 @@ TEST(House, EveryExportOfAPlugInRunsThroughTheGuard)
                 if (!std::regex_search(one.first, call, entered) ||
                     (!entries.contains(call[3]) && !names.contains(call[3])))
                     bypassing.push_back(path + ": " + one.name + ": " + one.first);
+                else if (callsAfterTheGuard(one.body))
+                    bypassing.push_back(path + ": " + one.name + " works on after its guard");
             }
         }
         // What a header declares is checked where it is defined, which is found only when that says EXPORTED too.

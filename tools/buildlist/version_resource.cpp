@@ -1,5 +1,6 @@
 #include "tools/buildlist/version_resource.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/os/file.h"
 #include "platform/os/format_text.h"
 #include "tools/buildlist/reading.h"
@@ -21,10 +22,7 @@ std::uint32_t number(std::string_view bytes, std::size_t offset, std::size_t siz
 {
     if (offset > bytes.size() || bytes.size() - offset < size)
         return 0;
-    std::uint32_t value = 0;
-    for (std::size_t i = size; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
+    return platform::getLittleEndian(bytes, offset, size);
 }
 
 /// The sections of the image, to find the file bytes of an address.

@@ -125,8 +125,8 @@ void OdbDate::_setData(std::string_view stored)
 
 std::string OdbDate::_getData() const
 {
-    return {static_cast<char>(day_), static_cast<char>(month_), static_cast<char>(year_),
-            static_cast<char>(year_ >> 8)};
+    return std::string{static_cast<char>(day_), static_cast<char>(month_)} +
+           platform::littleEndian(static_cast<std::uint16_t>(year_), 2);
 }
 
 std::string OdbDate::_dtos() const
