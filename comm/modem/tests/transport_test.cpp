@@ -37,6 +37,33 @@ protected:
         return lines;
     }
 
+    /// A payment and an answer over a call that breaks off and the one after it: the bank keeps the payment whole
+    /// and once, and the answer is stored whole and queued once.
+    void finishesInTwoCalls()
+    {
+        const std::string payment = awkwardBytes(3000);
+        const std::string answer = awkwardBytes(2500);
+        queueFile("c00001.req", payment);
+        answerWith("b00001.ans", answer);
+        startHost();
+
+        EXPECT_EQ(run(), RunResult::Completed);
+        EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
+        ASSERT_EQ(office.kept.size(), 1u);
+        EXPECT_EQ(office.kept.begin()->second.bytes, payment);
+        for (const std::string& receipt : marked)
+            EXPECT_TRUE(office.kept.contains(receipt));
+        EXPECT_TRUE(outgoing.empty());
+        EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
+        ASSERT_FALSE(appended.empty());
+        for (const std::string& line : appended)
+            EXPECT_EQ(line.substr(20, 12), "b00001.ans  ");
+        const auto received = platform::listFolder(folder.path(kReceive));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(platform::readFile(folder.path(kReceive + received.front().name)), answer);
+        EXPECT_TRUE(boxes.errors.empty());
+    }
+
     /// Every byte value, and runs of the ones that the line escapes.
     static std::string awkwardBytes(std::size_t size)
     {
@@ -244,23 +271,7 @@ class CutLine : public Transport, public testing::WithParamInterface<int> {};
 TEST_P(CutLine, NoPaymentIsLostOrDoubledAndNoAnswerIsStoredTwice)
 {
     options.cutAfterStep = GetParam();
-    const std::string payment = awkwardBytes(3000);
-    queueFile("c00001.req", payment);
-    answerWith("b00001.ans", awkwardBytes(2500));
-    startHost();
-
-    EXPECT_EQ(run(), RunResult::Completed);
-    ASSERT_EQ(office.kept.size(), 1u);
-    EXPECT_EQ(office.kept.begin()->second.bytes, payment);
-    for (const std::string& receipt : marked)
-        EXPECT_TRUE(office.kept.contains(receipt));
-    EXPECT_TRUE(outgoing.empty());
-    EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
-    ASSERT_FALSE(appended.empty());
-    for (const std::string& line : appended)
-        EXPECT_EQ(line.substr(20, 12), "b00001.ans  ");
-    EXPECT_EQ(platform::listFolder(folder.path(kReceive)).size(), 1u);
-    EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
+    finishesInTwoCalls();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, CutLine, testing::Range(1, 13));
@@ -318,27 +329,7 @@ class NextChannel : public Transport, public testing::WithParamInterface<Moment>
 TEST_P(NextChannel, NoPaymentIsLostOrDoubledAndNoAnswerIsStoredTwice)
 {
     GetParam().arm(*this);
-    const std::string payment = awkwardBytes(3000);
-    const std::string answer = awkwardBytes(2500);
-    queueFile("c00001.req", payment);
-    answerWith("b00001.ans", answer);
-    startHost();
-
-    EXPECT_EQ(run(), RunResult::Completed);
-    EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
-    ASSERT_EQ(office.kept.size(), 1u);
-    EXPECT_EQ(office.kept.begin()->second.bytes, payment);
-    for (const std::string& receipt : marked)
-        EXPECT_TRUE(office.kept.contains(receipt));
-    EXPECT_TRUE(outgoing.empty());
-    EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
-    ASSERT_FALSE(appended.empty());
-    for (const std::string& line : appended)
-        EXPECT_EQ(line.substr(20, 12), "b00001.ans  ");
-    const auto received = platform::listFolder(folder.path(kReceive));
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(platform::readFile(folder.path(kReceive + received.front().name)), answer);
-    EXPECT_TRUE(boxes.errors.empty());
+    finishesInTwoCalls();
 }
 
 const Moment kMoments[] = {
