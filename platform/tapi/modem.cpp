@@ -68,8 +68,9 @@ bool Modem::command(std::string_view text, std::chrono::seconds limit)
 
 DialResult Modem::dial(std::string_view device, std::string_view number)
 {
-    stop_ = false;
     hangUp();
+    if (stop_)
+        return DialResult::Stopped;
     if (number.empty() || device.empty())
         return DialResult::Failed;
     port_ = serial::SerialPort::open(device);

@@ -46,7 +46,7 @@ public:
     /// Ends the call and releases the port.
     void hangUp();
 
-    /// From any thread: a dial in progress gives up.
+    /// From any thread: a dial in progress gives up, and so does one that had not begun yet. A modem serves one call.
     void cancel() { stop_ = true; }
 
 private:

@@ -50,9 +50,11 @@ protected:
     PortLog() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
     ~PortLog() override { std::filesystem::current_path(previous_); }
 
-    [[nodiscard]] tapi::DialResult dial()
+    [[nodiscard]] tapi::DialResult dial(bool cancelledBefore = false)
     {
         tapi::Modem modem([](tapi::CallStatus, std::string_view) {});
+        if (cancelledBefore)
+            modem.cancel();
         return modem.dial(fake_.line(), "123");
     }
 
@@ -79,6 +81,13 @@ TEST_F(PortLog, ALogThatCannotBeWrittenDoesNotStopTheCall)
     ASSERT_FALSE(fake_.line().empty());
     std::filesystem::create_directory(folder_.path("escl.log"));
     EXPECT_EQ(dial(), tapi::DialResult::Busy);
+}
+
+// The user's wish to end the call or to take the next channel may come while the call is still being prepared.
+TEST_F(PortLog, ACancelThatCameBeforeTheDialStopsIt)
+{
+    ASSERT_FALSE(fake_.line().empty());
+    EXPECT_EQ(dial(true), tapi::DialResult::Stopped);
 }
 
 }  // namespace

@@ -37,6 +37,33 @@ protected:
         return lines;
     }
 
+    /// A payment and an answer over a call that breaks off and the one after it: the bank keeps the payment whole
+    /// and once, and the answer is stored whole and queued once.
+    void finishesInTwoCalls()
+    {
+        const std::string payment = awkwardBytes(3000);
+        const std::string answer = awkwardBytes(2500);
+        queueFile("c00001.req", payment);
+        answerWith("b00001.ans", answer);
+        startHost();
+
+        EXPECT_EQ(run(), RunResult::Completed);
+        EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
+        ASSERT_EQ(office.kept.size(), 1u);
+        EXPECT_EQ(office.kept.begin()->second.bytes, payment);
+        for (const std::string& receipt : marked)
+            EXPECT_TRUE(office.kept.contains(receipt));
+        EXPECT_TRUE(outgoing.empty());
+        EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
+        ASSERT_FALSE(appended.empty());
+        for (const std::string& line : appended)
+            EXPECT_EQ(line.substr(20, 12), "b00001.ans  ");
+        const auto received = platform::listFolder(folder.path(kReceive));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(platform::readFile(folder.path(kReceive + received.front().name)), answer);
+        EXPECT_TRUE(boxes.errors.empty());
+    }
+
     /// Every byte value, and runs of the ones that the line escapes.
     static std::string awkwardBytes(std::size_t size)
     {
@@ -244,25 +271,75 @@ class CutLine : public Transport, public testing::WithParamInterface<int> {};
 TEST_P(CutLine, NoPaymentIsLostOrDoubledAndNoAnswerIsStoredTwice)
 {
     options.cutAfterStep = GetParam();
-    const std::string payment = awkwardBytes(3000);
-    queueFile("c00001.req", payment);
-    answerWith("b00001.ans", awkwardBytes(2500));
-    startHost();
-
-    EXPECT_EQ(run(), RunResult::Completed);
-    ASSERT_EQ(office.kept.size(), 1u);
-    EXPECT_EQ(office.kept.begin()->second.bytes, payment);
-    for (const std::string& receipt : marked)
-        EXPECT_TRUE(office.kept.contains(receipt));
-    EXPECT_TRUE(outgoing.empty());
-    EXPECT_EQ(office.deliveredNumbers, std::set<int>{1});
-    ASSERT_FALSE(appended.empty());
-    for (const std::string& line : appended)
-        EXPECT_EQ(line.substr(20, 12), "b00001.ans  ");
-    EXPECT_EQ(platform::listFolder(folder.path(kReceive)).size(), 1u);
-    EXPECT_EQ(std::ranges::count(printed, '\x03'), 2);
+    finishesInTwoCalls();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, CutLine, testing::Range(1, 13));
+
+/// The user asks for the next channel at one moment of the exchange; the next call finishes it.
+struct Moment {
+    std::string_view name;
+    /// Arms the request on the fixture's session.
+    std::function<void(test::RecordingSession&)> arm;
+};
+
+void PrintTo(const Moment& moment, std::ostream* out)
+{
+    *out << moment.name;
+}
+
+/// Once, in the middle of the file that the window shows under `name`.
+std::function<void(test::RecordingSession&)> amidFile(std::string_view name)
+{
+    return [name](test::RecordingSession& session) {
+        session.onPrint = [&session, name, fired = false](std::string_view text) mutable {
+            const bool isProgress =
+                text.find("%\b") != text.npos && !text.starts_with("0%") && !text.starts_with("100%");
+            if (!fired && isProgress && session.printed.rfind(name) != std::string::npos &&
+                session.printed.rfind(name) > session.printed.rfind('\x03')) {
+                fired = true;
+                session.state = contracts::ChannelState::NextChannel;
+            }
+        };
+    };
+}
+
+/// Once, right after a queue callback has done its part and before the bank has heard so.
+template <contracts::MarkSentCallback* contracts::SeansBlock::*callback>
+std::function<void(test::RecordingSession&)> afterQueueCallback()
+{
+    return [](test::RecordingSession& session) {
+        static test::RecordingSession* served;
+        static contracts::MarkSentCallback* original;
+        static bool fired;
+        served = &session;
+        original = session.block.*callback;
+        fired = false;
+        session.block.*callback = [](std::string_view text) {
+            const contracts::QueueResult result = original(text);
+            if (!std::exchange(fired, true))
+                served->state = contracts::ChannelState::NextChannel;
+            return result;
+        };
+    };
+}
+
+class NextChannel : public Transport, public testing::WithParamInterface<Moment> {};
+
+TEST_P(NextChannel, NoPaymentIsLostOrDoubledAndNoAnswerIsStoredTwice)
+{
+    GetParam().arm(*this);
+    finishesInTwoCalls();
+}
+
+const Moment kMoments[] = {
+    {"SendingThePayment", amidFile("c00001.req")},
+    {"ReceivingTheAnswer", amidFile("b00001.ans")},
+    {"AfterMarkingSent", afterQueueCallback<&contracts::SeansBlock::markSent>()},
+    {"AfterAppending", afterQueueCallback<&contracts::SeansBlock::appendReceived>()},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachMoment, NextChannel, testing::ValuesIn(kMoments),
+                         [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 }  // namespace
