@@ -128,10 +128,18 @@ std::optional<core::SimpleRecord> registerSignatureRecord(contracts::SignerRole 
         return std::nullopt;
     }
     // After a key change the folder holds the old certificate too: the one that the key opens is the signature's.
-    const auto belonging = std::ranges::find_if(candidates, [&](const std::string& file) {
-        return checkCertificateKey(file, signature->carrier, signature->key.password) == 0;
-    });
-    if (belonging == candidates.end()) {
+    // Without its token no certificate can be tried, and the check has said so.
+    std::optional<std::string> belonging;
+    for (const std::string& file : candidates) {
+        const int checked = checkCertificateKey(file, signature->carrier, signature->key.password);
+        if (checked == platform::certs::number(platform::certs::Code::TokenAbsent))
+            return std::nullopt;
+        if (checked == 0) {
+            belonging = file;
+            break;
+        }
+    }
+    if (!belonging) {
         wxf::wxfWinErrorMessage("Файл сертификата найден, но не соответсвует существующему секретному ключу или "
                                 "неверно задан пароль к секретному ключу."_win);
         return std::nullopt;

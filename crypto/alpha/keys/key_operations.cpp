@@ -144,6 +144,12 @@ int checkCertificateKey(std::string_view certFile, std::string_view carrierPath,
         platform::certs::checkKeyCertificate(resolved(carrierPath), keyPassword(password), resolved(certFile));
     if (code == Code::Ok)
         return 0;
+    // The library opens a token carrier before it reads a key from it, so a token gone from its reader fails as an
+    // open does, and not as a key that the password does not open.
+    if (code == Code::TokenAbsent) {
+        libraryInitError(platform::certs::number(code));
+        return platform::certs::number(code);
+    }
     return code == Code::NoKey || code == Code::KeyUnreadable ? numberOf(CertCode::ForeignCertificate)
                                                               : platform::certs::number(code);
 }

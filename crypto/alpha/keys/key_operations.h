@@ -26,7 +26,8 @@ namespace sealalpha {
 /// 0, 1032 when the password opens no key of the carrier (told once), or the layer's code.
 [[nodiscard]] int checkKeyPassword(std::string_view carrierPath, const WinText& password);
 
-/// 0 when the certificate belongs to a key of the carrier that the password opens, 10001 when it does not.
+/// 0 when the certificate belongs to a key of the carrier that the password opens, 10001 when it does not; 213, told,
+/// when the carrier is a token that no reader holds.
 [[nodiscard]] int checkCertificateKey(std::string_view certFile, std::string_view carrierPath, const WinText& password);
 
 }  // namespace sealalpha

@@ -4,6 +4,7 @@
 #include "crypto/alpha/runs/packing.h"
 #include "crypto/alpha/runs/run.h"
 #include "crypto/alpha/tests/certificate_user.h"
+#include "crypto/alpha/tests/token_user.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "kernel/data/taskfile/task_ini.h"
@@ -293,21 +294,7 @@ namespace {
 
 namespace certs = platform::certs;
 
-/// The director's keys and authorities on a token, whose PIN is asked on TfEtokenPsw.
-class CodingOnToken : public Coding {
-protected:
-    void SetUp() override
-    {
-        const std::string token = "etoken:\\0001\\";
-        ASSERT_EQ(certs::copyCarrier(director.carrier, token), certs::Code::Ok);
-        for (const std::string& file : certs::certificateFiles(certs::authorityFolder(director.carrier)))
-            ASSERT_TRUE(certs::storeCertificate(certs::authorityFolder(token), *certs::Certificate::readFile(file)));
-        account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", token);
-    }
-
-    test::TokenReader reader{"4711"};
-    test::ModalScript script;
-};
+class CodingOnToken : public TokenUser {};
 
 TEST_F(CodingOnToken, AsksThePinOnceARunEvenSilently)
 {

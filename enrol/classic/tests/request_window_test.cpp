@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "contracts/classic_request.h"
 #include "contracts/document_type.h"
+#include "crypto/providers/shared/dialogs/tests/support/opened_folder.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "platform/certs/certs.h"
@@ -10,6 +11,7 @@
 #include "platform/os/path_resolver.h"
 #include "tests/support/folders.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -196,6 +198,29 @@ TEST_F(RequestWindow, EndsWithoutTheWindowWhenTheKeyFolderDialogIsLeft)
     keyFolderDialog("Выход");
     EXPECT_EQ(showTask(), contracts::ShowResult::AsText);
     EXPECT_THAT(columnOf("TYPE"), IsEmpty());
+}
+
+TEST_F(RequestWindow, BrowsesForTheKeyFolderFromTheWorkingFolder)
+{
+    const QString working = QString::fromStdString(pki.folder().path("рабочая/папка"));
+    ASSERT_TRUE(platform::createFolders(platform::storedPath(working.toStdString())));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+
+    organisation("ООО Ромашка", "40702 810 0 00000000001");
+    script
+        .then([](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор ключей шифрования");
+            dialog.findChild<QToolButton*>()->click();
+            clickButton(dialog, "Выход");
+        })
+        .then([&](QWidget& chooser) {
+            EXPECT_EQ(test::openedFolder(chooser), working);
+            saveScreenshot(chooser, "classic-key-folder-tree");
+            test::pressKey(Qt::Key_Escape);
+        });
+    EXPECT_EQ(showTask(), contracts::ShowResult::AsText);
+    QDir::setCurrent(before);
 }
 
 TEST_F(RequestWindow, OpensNoExistingLetterAndDescribesIt)
