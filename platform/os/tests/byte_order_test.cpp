@@ -22,6 +22,14 @@ TEST(ByteOrder, ReadsAndWritesLowByteFirst)
     EXPECT_EQ(bytes, "a\x02\x01"sv);
 }
 
+TEST(ByteOrder, ReadsAndWritesHighByteFirst)
+{
+    EXPECT_EQ(getBigEndian("\xFF\x81\x02\x03\x04"sv, 1, 4), 0x81020304u);
+    EXPECT_EQ(getBigEndian("\x12\x34"sv, 1, 2), 0x3400u) << "bytes beyond the end count as 0";
+    EXPECT_EQ(bigEndian(0x81020304, 4), "\x81\x02\x03\x04"sv);
+    EXPECT_EQ(bigEndian(0x12345678, 2), "\x56\x78"sv);
+}
+
 TEST(ByteOrder, SpellsBytesInTheDigitsOfTheGivenCase)
 {
     EXPECT_EQ(hexText("\x00\xAB\x7F"sv, HexCase::Upper), "00AB7F");
