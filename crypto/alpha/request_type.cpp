@@ -7,7 +7,6 @@
 #include "crypto/providers/shared/module_entry.h"
 #include "crypto/providers/shared/requests/request_print.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/request.h"
 #include "platform/os/export_guard.h"
 #include "platform/os/file_name.h"
@@ -70,16 +69,10 @@ EXPORTED bool _QUICK_VIEW(core::DTable& /*row*/, std::string_view path, bool /*e
 }
 CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 
-// The lists print what addFile is handed and keep a copy, so the text file is not needed afterwards.
 EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
                          const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
 {
-    providers::enterModuleVoid([&] {
-        core::SimpleTask task;
-        providers::printRequestScript("sert_req.prn", task, outputPath, path, addFile);
-        platform::removeFile(outputPath);
-    });
-    return true;
+    return providers::enterModule([&] { return providers::printRequestDocument(path, outputPath, addFile); });
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
 

@@ -7,16 +7,15 @@
 #include "crypto/beta/requests/request_document.h"
 #include "crypto/beta/runs/run.h"
 #include "crypto/providers/shared/module_entry.h"
+#include "crypto/providers/shared/requests/request_print.h"
 #include "crypto/providers/shared/settings_entry.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/os/export_guard.h"
-#include "platform/os/file_system.h"
 
 namespace sealbeta {
 namespace {
 
 using providers::enterModule;
-using providers::enterModuleVoid;
 
 }  // namespace
 
@@ -78,12 +77,7 @@ CHECK_EXPORT(contracts::kQuickView, _QUICK_VIEW);
 EXPORTED bool _PRINT_DOC(core::DTable& /*row*/, std::string_view path, std::string_view outputPath, bool /*exact*/,
                          const contracts::AddFile& addFile, const contracts::IsCancelled& /*isCancelled*/)
 {
-    enterModuleVoid([&] {
-        printRequest(path, outputPath, addFile);
-        // The host has printed and kept what the script wrote.
-        platform::removeFile(outputPath);
-    });
-    return true;
+    return enterModule([&] { return providers::printRequestDocument(path, outputPath, addFile); });
 }
 CHECK_EXPORT(contracts::kPrintDoc, _PRINT_DOC);
 

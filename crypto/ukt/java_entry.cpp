@@ -4,6 +4,7 @@
 #include "crypto/ukt/names.h"
 #include "crypto/ukt/operations.h"
 #include "crypto/ukt/ukt.h"
+#include "crypto/ukt/ukt_owners.h"
 #include "kernel/data/binding/export.h"
 #include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
@@ -88,17 +89,15 @@ int reportSigners(JNIEnv* env, jobject object, DContext* context)
     }
     logLine("found sign=" + std::to_string(count));
     for (int index = 0; index < count; ++index) {
-        char* name = nullptr;
-        if (const int code = I_ZBRGetNameFromSignContext(context, &name, index))
+        ukt::LibraryText name;
+        if (const int code = I_ZBRGetNameFromSignContext(context, &name.text, index))
             return code;
-        if (name) {
-            const bool called = callBack(env, object, "setSignID", name);
-            logLine(name);
-            char* keyId = nullptr;
-            if (called && I_ZBRGetKeyIDFromSignContext(context, &keyId, index) == 0 && keyId)
-                callBack(env, object, "setSignKeyID", keyId);
-            I_ZBRFree(reinterpret_cast<void**>(&keyId));
-            I_ZBRFree(reinterpret_cast<void**>(&name));
+        if (name.text) {
+            const bool called = callBack(env, object, "setSignID", name.text);
+            logLine(name.text);
+            ukt::LibraryText keyId;
+            if (called && I_ZBRGetKeyIDFromSignContext(context, &keyId.text, index) == 0 && keyId.text)
+                callBack(env, object, "setSignKeyID", keyId.text);
             if (!called)
                 return ZBR_FAILED;
         }
@@ -116,34 +115,34 @@ struct Arguments {
     jint command = 0;
 };
 
-int run(JNIEnv* env, jobject object, const Arguments& a, ZbrContext*& context)
+int run(JNIEnv* env, jobject object, const Arguments& a, ukt::Context& context)
 {
     switch (a.command) {
     case Sign:
-        if (const int code = I_ZBRCreateEContext(&context))
+        if (const int code = ukt::createEContext(context))
             return code;
-        return I_ZBRMakeSignFile(context, a.fileIn.c_str(), a.fileOut.c_str(), a.pubDir.c_str(), a.secDir.c_str(),
+        return I_ZBRMakeSignFile(context.get(), a.fileIn.c_str(), a.fileOut.c_str(), a.pubDir.c_str(), a.secDir.c_str(),
                                  a.zbrName.c_str(), a.zbrPass.c_str());
     case Encrypt:
     case EncryptPacked: {
-        if (const int code = I_ZBRCreateEContext(&context))
+        if (const int code = ukt::createEContext(context))
             return code;
         std::string password = ukt::storedText(a.zbrPass.c_str());
         if (const int code = ukt::addAllRecipients(*context, a.pubDir.c_str(), a.secDir.c_str(),
                                                    ukt::storedText(a.zbrName.c_str()), password))
             return code;
-        return a.command == Encrypt ? I_ZBREncodeFile(context, a.fileIn.c_str(), a.fileOut.c_str())
-                                    : I_ZBREncodePackFile(context, a.fileIn.c_str(), a.fileOut.c_str());
+        return a.command == Encrypt ? I_ZBREncodeFile(context.get(), a.fileIn.c_str(), a.fileOut.c_str())
+                                    : I_ZBREncodePackFile(context.get(), a.fileIn.c_str(), a.fileOut.c_str());
     }
     case Decrypt:
-        if (const int code = I_ZBRCreateDContext(&context, nullptr))
+        if (const int code = ukt::createDContext(context))
             return code;
-        if (const int code = I_ZBRAddAllPubKeysToDContext(context, a.pubDir.c_str(), a.secDir.c_str(),
+        if (const int code = I_ZBRAddAllPubKeysToDContext(context.get(), a.pubDir.c_str(), a.secDir.c_str(),
                                                           a.zbrName.c_str(), a.zbrPass.c_str(), a.pubDir.c_str()))
             return code;
-        if (const int code = I_ZBRDecodeFile(a.fileIn.c_str(), a.fileOut.c_str(), context))
+        if (const int code = I_ZBRDecodeFile(a.fileIn.c_str(), a.fileOut.c_str(), context.get()))
             return code;
-        return reportSigners(env, object, context);
+        return reportSigners(env, object, context.get());
     default:
         return 0;
     }
@@ -171,14 +170,13 @@ EXPORTED jint JNICALL Java_UktNative_make(JNIEnv* env, jobject object, jbyteArra
         logLine("userName=" + arguments.userName);
         logLine("command=" + std::to_string(command));
 
-        ZbrContext* context = nullptr;
+        ukt::Context context;
         const int code = run(env, object, arguments, context);
         if (code != 0) {
-            char* text = nullptr;
-            I_ZBRGetLastError(context, &text);
+            char* text = nullptr;  // the context's own, not handed out
+            I_ZBRGetLastError(context.get(), &text);
             logLine("Error [" + std::to_string(code) + "] - " + (text ? text : "") + "\n");
         }
-        I_ZBRFree(reinterpret_cast<void**>(&context));
         return code == 0 ? kDone : kFailed;
     });
 }

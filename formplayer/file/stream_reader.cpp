@@ -1,5 +1,6 @@
 #include "formplayer/file/component_stream.h"
 #include "formplayer/file/stream_tags.h"
+#include "platform/os/byte_order.h"
 
 #include <cmath>
 
@@ -33,11 +34,7 @@ private:
     template <class Integer>
     Integer integer()
     {
-        std::uint64_t bits = 0;
-        int shift = 0;
-        for (const unsigned char byte : take(sizeof(Integer)))
-            bits |= std::uint64_t{byte} << std::exchange(shift, shift + 8);
-        return static_cast<Integer>(bits);
+        return static_cast<Integer>(platform::getLittleEndian64(take(sizeof(Integer)), 0, sizeof(Integer)));
     }
 
     bool skip(Tag tag)

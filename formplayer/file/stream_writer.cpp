@@ -1,6 +1,7 @@
 #include "formplayer/file/component_stream.h"
 #include "formplayer/file/schema.h"
 #include "formplayer/file/stream_tags.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,7 @@ public:
     template <class Integer>
     void put(Integer value)
     {
-        for (std::size_t i = 0; i < sizeof(Integer); ++i)
-            bytes += static_cast<char>(static_cast<std::uint64_t>(value) >> 8 * i);
+        bytes += platform::littleEndian(static_cast<std::uint64_t>(value), sizeof(Integer));
     }
 
     void block(std::string_view data)

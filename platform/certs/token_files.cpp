@@ -7,7 +7,6 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -156,13 +155,6 @@ std::optional<FileOnToken> fileOnToken(std::string_view path)
     return FileOnToken{std::move(*numbers), file};
 }
 
-std::string numberedName(std::uint32_t number)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "%04X", number);
-    return name;
-}
-
 }  // namespace
 
 void setTokenPinSource(TokenPinSource source)
@@ -200,7 +192,7 @@ Outcome<std::vector<StoredEntry>> tokenEntries(std::string_view folder)
         return Code::ReadFailed;
     std::vector<StoredEntry> entries;
     for (const token::Directory::Entry& entry : reached->directory->entries())
-        entries.push_back({numberedName(entry.number), entry.isDirectory});
+        entries.push_back({token::numberedName(entry.number), entry.isDirectory});
     return entries;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Bytes as files and peers spell them: numbers low byte first, and bytes as hexadecimal digits. Each format keeps its
+// Bytes as files and peers spell them: numbers low byte first (or high byte first, where a format says so), and bytes
+// as hexadecimal digits. Each format keeps its
 // own letter case of the digits, so the caller names it.
 
 #include <array>
@@ -11,13 +12,19 @@
 
 namespace platform {
 
-/// The unsigned number in `width` bytes (at most 4) at the offset, low byte first; bytes beyond the end count as 0.
-[[nodiscard]] inline std::uint32_t getLittleEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+/// The unsigned number in `width` bytes (at most 8) at the offset, low byte first; bytes beyond the end count as 0.
+[[nodiscard]] inline std::uint64_t getLittleEndian64(std::string_view bytes, std::size_t offset, std::size_t width)
 {
-    std::uint32_t value = 0;
+    std::uint64_t value = 0;
     for (std::size_t index = width; index-- > 0;)
         value = value << 8 | static_cast<unsigned char>(offset + index < bytes.size() ? bytes[offset + index] : 0);
     return value;
+}
+
+/// The same in at most 4 bytes.
+[[nodiscard]] inline std::uint32_t getLittleEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+{
+    return static_cast<std::uint32_t>(getLittleEndian64(bytes, offset, width));
 }
 
 [[nodiscard]] inline std::uint16_t getLittleEndianWord(std::string_view bytes, std::size_t offset)
@@ -37,8 +44,8 @@ namespace platform {
     return static_cast<std::int64_t>(value);
 }
 
-/// The low `width` bytes of the value, low byte first.
-[[nodiscard]] inline std::string littleEndian(std::uint32_t value, std::size_t width)
+/// The low `width` bytes (at most 8) of the value, low byte first.
+[[nodiscard]] inline std::string littleEndian(std::uint64_t value, std::size_t width)
 {
     std::string bytes;
     for (; bytes.size() < width; value >>= 8)
@@ -53,6 +60,25 @@ inline void putLittleEndian(std::string& bytes, std::size_t offset, std::uint32_
         bytes.resize(offset + width);
     for (std::size_t index = 0; index < width; ++index, value >>= 8)
         bytes[offset + index] = static_cast<char>(value & 0xFF);
+}
+
+/// The unsigned number in `width` bytes (at most 4) at the offset, high byte first, as SQLite's files spell numbers;
+/// bytes beyond the end count as 0.
+[[nodiscard]] inline std::uint32_t getBigEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+{
+    std::uint32_t value = 0;
+    for (std::size_t index = 0; index < width; ++index)
+        value = value << 8 | static_cast<unsigned char>(offset + index < bytes.size() ? bytes[offset + index] : 0);
+    return value;
+}
+
+/// The low `width` bytes of the value, high byte first.
+[[nodiscard]] inline std::string bigEndian(std::uint32_t value, std::size_t width)
+{
+    std::string bytes(width, '\0');
+    for (std::size_t index = width; index-- > 0; value >>= 8)
+        bytes[index] = static_cast<char>(value & 0xFF);
+    return bytes;
 }
 
 enum class HexCase { Upper, Lower };

@@ -190,10 +190,7 @@ std::optional<std::uint32_t> Engine::committedChanges(Handle& handle)
     std::array<char, 4> counter{};
     if (!handle.presence || handle.presence->readAt(kChangeCounter, counter) != counter.size())
         return std::nullopt;
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(counter[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(counter[3]));
+    return platform::getBigEndian(std::string_view(counter.data(), counter.size()), 0, counter.size());
 }
 
 void Engine::countWalk(Handle& handle, Query query)

@@ -1,5 +1,6 @@
 #include "platform/records/multi_file_commit.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/os/random.h"
 
 #include <fmt/format.h>
@@ -23,6 +24,7 @@ constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 
 constexpr int kJournalHeader = 28;
 constexpr int kSectorSizeAt = 20;
 constexpr int kPageSizeAt = 24;
+constexpr std::size_t kNumberSize = 4;  ///< Its numbers, high byte first.
 constexpr std::int64_t kLockByte = 0x40000000;
 constexpr std::uint32_t kMinSector = 32;
 constexpr std::uint32_t kMaxSector = 65536;
@@ -69,17 +71,6 @@ Keeping& keeping()
     return journals;
 }
 
-void appendBig(std::string& bytes, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<char>(value >> shift & 0xFF));
-}
-
-std::uint32_t readBig(const unsigned char* bytes)
-{
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
 /// A file of the system's VFS, opened by name, closed when it goes.
 class BaseFile {
 public:
@@ -115,8 +106,9 @@ int nameSuperJournal(const std::string& journal, const std::string& superJournal
         return result;
     if (!std::equal(std::begin(kJournalMagic), std::end(kJournalMagic), header))
         return SQLITE_CORRUPT;
-    const std::uint32_t sector = readBig(header + kSectorSizeAt);
-    const std::uint32_t page = readBig(header + kPageSizeAt);
+    const std::string_view headerBytes(reinterpret_cast<const char*>(header), sizeof header);
+    const std::uint32_t sector = platform::getBigEndian(headerBytes, kSectorSizeAt, kNumberSize);
+    const std::uint32_t page = platform::getBigEndian(headerBytes, kPageSizeAt, kNumberSize);
     if (sector < kMinSector || sector > kMaxSector || (sector & (sector - 1)) != 0 || page == 0)
         return SQLITE_CORRUPT;
     sqlite3_int64 size = 0;
@@ -124,14 +116,13 @@ int nameSuperJournal(const std::string& journal, const std::string& superJournal
         return result;
 
     // At a sector of its own, where playing back finds no header.
-    std::string tail;
-    appendBig(tail, static_cast<std::uint32_t>(kLockByte / page + 1));
+    std::string tail = platform::bigEndian(static_cast<std::uint32_t>(kLockByte / page + 1), kNumberSize);
     tail += superJournal;
     std::uint32_t checksum = 0;
     for (const char c : superJournal)
         checksum += static_cast<std::uint32_t>(static_cast<signed char>(c));
-    appendBig(tail, static_cast<std::uint32_t>(superJournal.size()));
-    appendBig(tail, checksum);
+    tail += platform::bigEndian(static_cast<std::uint32_t>(superJournal.size()), kNumberSize);
+    tail += platform::bigEndian(checksum, kNumberSize);
     tail.append(reinterpret_cast<const char*>(kJournalMagic), sizeof kJournalMagic);
     const sqlite3_int64 at = (size + sector - 1) / sector * sector;
     if ((result = file.methods().xWrite(file.file(), tail.data(), static_cast<int>(tail.size()), at)) != SQLITE_OK)

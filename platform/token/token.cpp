@@ -5,9 +5,9 @@
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/random.h"
+#include "platform/token/token_path.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace platform::token {
@@ -22,13 +22,6 @@ constexpr unsigned long kIterations = 10'000;
 std::optional<std::string> passwordHash(std::string_view password, std::string_view salt)
 {
     return gost::deriveKey(gost::Derivation::Pbkdf2Sha256, password, salt, kIterations, kHashSize);
-}
-
-std::string numbered(std::uint32_t number)
-{
-    char name[9];
-    std::snprintf(name, sizeof name, "%04X", number);
-    return name;
 }
 
 std::string joined(std::string_view folder, std::string_view name)
@@ -48,7 +41,7 @@ int refusalsOf(std::string_view folder)
 /// The folder of a numbered directory, made when asked and missing.
 Result folderBelow(const std::string& parent, std::uint32_t number, bool create, std::string& folder)
 {
-    folder = joined(parent, numbered(number));
+    folder = joined(parent, numberedName(number));
     if (isFolder(folder))
         return Result::Ok;
     if (!create)
@@ -103,7 +96,7 @@ bool formatToken(std::string_view readerFolder, std::string_view password, const
     if (!hash || !createFolders(readerFolder))
         return false;
     for (const auto root : roots)
-        if (!createFolders(joined(readerFolder, numbered(root))))
+        if (!createFolders(joined(readerFolder, numberedName(root))))
             return false;
     return writeFile(joined(readerFolder, kRefusalsFile), "0\n", Privacy::OwnerOnly) &&
            writeFile(joined(readerFolder, kPasswordFile),
@@ -157,7 +150,7 @@ Login Token::login(std::string_view password)
 Result Token::openDirectory(std::uint32_t root, std::uint32_t directory, bool create,
                             std::optional<Directory>& opened) const
 {
-    const std::string rootFolder = joined(folder_, numbered(root));
+    const std::string rootFolder = joined(folder_, numberedName(root));
     if (!loggedIn_ || !isFolder(rootFolder))
         return Result::Failed;
     std::string folder;
@@ -188,7 +181,7 @@ std::vector<Directory::Entry> Directory::entries() const
 
 std::string Directory::pathOf(std::uint32_t file) const
 {
-    return joined(folder_, numbered(file));
+    return joined(folder_, numberedName(file));
 }
 
 Result Directory::read(std::uint32_t file, std::string& bytes) const

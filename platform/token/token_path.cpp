@@ -4,6 +4,7 @@
 #include "platform/token/token.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform::token {
 namespace {
@@ -19,6 +20,13 @@ std::pair<std::string_view, std::string_view> firstName(std::string_view rest)
 }
 
 }  // namespace
+
+std::string numberedName(std::uint32_t number)
+{
+    char name[9];
+    std::snprintf(name, sizeof name, "%04X", number);
+    return name;
+}
 
 std::optional<std::vector<std::uint32_t>> tokenPathNumbers(std::string_view path)
 {

@@ -41,6 +41,10 @@ inline constexpr std::uint32_t kTokenPathRoot = 0xA000;
     return std::string(kTokenPathPrefix).append(onToken);
 }
 
+/// The name of a numbered file or directory on the token, as paths and listings spell it: at least four upper-case
+/// hexadecimal digits, as in "00A1".
+[[nodiscard]] std::string numberedName(std::uint32_t number);
+
 /// The numbers of a token path, its directory first; a separator may end it. Nothing for any other path, and when a
 /// name is not a number.
 [[nodiscard]] std::optional<std::vector<std::uint32_t>> tokenPathNumbers(std::string_view path);

@@ -16,6 +16,18 @@ std::string joined(std::string_view folder, std::string_view name)
     return path.append(name);
 }
 
+// The authority's own folder is a carrier too: it trusts its root and knows its revocations where every carrier does.
+
+std::string rootFile(std::string_view carrier)
+{
+    return joined(authorityFolder(carrier), "root.pem");
+}
+
+std::string revocationFile(std::string_view carrier)
+{
+    return joined(revocationFolder(carrier), "list.pem");
+}
+
 }  // namespace
 
 PracticeAuthority::PracticeAuthority(std::string folder, Keys keys, Certificate certificate, std::string algorithm)
@@ -42,8 +54,7 @@ Outcome<PracticeAuthority> PracticeAuthority::create(std::string_view folder, st
     Outcome<Certificate> root = issueRoot(*keys, subject);
     if (!root)
         return root.code();
-    if (!platform::createFolders(joined(folder, "ca")) ||
-        !platform::writeFile(joined(folder, "ca/root.pem"), root->pem()))
+    if (!platform::createFolders(authorityFolder(folder)) || !platform::writeFile(rootFile(folder), root->pem()))
         return Code::WriteFailed;
     return PracticeAuthority(std::string(folder), std::move(*keys), std::move(*root), std::string(algorithm));
 }
@@ -55,7 +66,7 @@ Outcome<PracticeAuthority> PracticeAuthority::open(std::string_view folder, std:
         return keys.code();
     if (keys->empty())
         return Code::KeyUnreadable;
-    Outcome<Certificate> root = Certificate::readFile(joined(folder, "ca/root.pem"));
+    Outcome<Certificate> root = Certificate::readFile(rootFile(folder));
     if (!root)
         return root.code();
     const std::string algorithm = keys->infos().front().algorithm;
@@ -87,15 +98,14 @@ Code PracticeAuthority::revoke(const Certificate& certificate)
         return list.code();
     if (!storeCertificate(store, certificate))
         return Code::WriteFailed;
-    if (!platform::createFolders(joined(folder_, "crl")) ||
-        !platform::writeFile(joined(folder_, "crl/list.pem"), *list))
+    if (!platform::createFolders(revocationFolder(folder_)) || !platform::writeFile(revocationFile(folder_), *list))
         return Code::WriteFailed;
     return Code::Ok;
 }
 
 std::string PracticeAuthority::revocationList() const
 {
-    return platform::readFile(joined(folder_, "crl/list.pem")).value_or(std::string());
+    return platform::readFile(revocationFile(folder_)).value_or(std::string());
 }
 
 Outcome<std::string> PracticeAuthority::enrol(std::string_view carrier, std::string_view commonNameUtf8,
@@ -119,11 +129,11 @@ Outcome<std::string> PracticeAuthority::enrol(std::string_view carrier, std::str
         return certificate.code();
     const std::string certificateFile = joined(carrier, "cert.pem");
     const std::string list = revocationList();
-    const bool written = platform::writeFile(certificateFile, certificate->pem()) &&
-                         platform::createFolders(joined(carrier, "ca")) &&
-                         platform::writeFile(joined(carrier, "ca/root.pem"), certificate_.pem()) &&
-                         (list.empty() || (platform::createFolders(joined(carrier, "crl")) &&
-                                           platform::writeFile(joined(carrier, "crl/list.pem"), list)));
+    const bool written =
+        platform::writeFile(certificateFile, certificate->pem()) && platform::createFolders(authorityFolder(carrier)) &&
+        platform::writeFile(rootFile(carrier), certificate_.pem()) &&
+        (list.empty() ||
+         (platform::createFolders(revocationFolder(carrier)) && platform::writeFile(revocationFile(carrier), list)));
     if (!written)
         return Code::WriteFailed;
     return certificateFile;

@@ -51,15 +51,17 @@ protected:
         writeScript(kData + "sert_req.prn", source.replace(source.find("ANSWER"), 6, std::to_string(answer)));
     }
 
-    /// What was handed over for printing, as it was at that moment.
+    /// What was handed over for printing, as it was at that moment. The lists mark a received document read when
+    /// the module answers that it printed.
     test::Texts print(const std::string& file)
     {
         test::Texts printed;
         const std::string output = account::getUserPath() + "out.txt";
-        EXPECT_TRUE(entry(contracts::kPrintDoc)(
+        const bool answered = entry(contracts::kPrintDoc)(
             queue(), file, output, false,
             [&](std::string_view path) { printed.push_back(platform::toUtf8(*platform::readFile(path))); },
-            [] { return false; }));
+            [] { return false; });
+        EXPECT_EQ(answered, !printed.empty()) << file;
         EXPECT_FALSE(platform::exists(output));
         EXPECT_EQ(wxf::getWXF_Task(), nullptr);
         return printed;

@@ -2,8 +2,6 @@
 
 #include "crypto/beta/library_error.h"
 #include "crypto/providers/shared/dialogs/request_form.h"
-#include "crypto/providers/shared/requests/request_print.h"
-#include "kernel/data/taskfile/simple_task.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
@@ -15,8 +13,6 @@ namespace sealbeta {
 namespace {
 
 namespace certs = platform::certs;
-
-constexpr std::string_view kPrintScript = "sert_req.prn";
 
 certs::Outcome<certs::RequestRecord> readRequestFile(std::string_view path)
 {
@@ -54,12 +50,6 @@ void quickViewRequest(std::string_view path, const contracts::AddLine& addLine)
     addLine(WIN2DOS("Запрос на получение сертификата"_win));
     addLine(WIN2DOS(formatText("   Организация '%s'"_win, request->subject.organization)));
     addLine(WIN2DOS(formatText("   Имя пользователя '%s'"_win, request->subject.commonName)));
-}
-
-void printRequest(std::string_view path, std::string_view outputPath, const contracts::AddFile& addFile)
-{
-    core::SimpleTask task;
-    providers::printRequestScript(kPrintScript, task, outputPath, path, addFile);
 }
 
 }  // namespace sealbeta

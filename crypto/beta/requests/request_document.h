@@ -12,8 +12,4 @@ namespace sealbeta {
 /// The lines of the quick-view pane; a request that cannot be read gives one line with the code.
 void quickViewRequest(std::string_view path, const contracts::AddLine& addLine);
 
-/// Runs the print script "sert_req.prn" over the request's fields. No script, or a request that cannot be read,
-/// prints nothing and says nothing.
-void printRequest(std::string_view path, std::string_view outputPath, const contracts::AddFile& addFile);
-
 }  // namespace sealbeta

@@ -85,7 +85,8 @@ TEST_F(RequestDocument, PrintsThroughTheInstallationsScript)
     test::Texts printed;
     const contracts::AddFile addFile = [&](std::string_view file) { printed.emplace_back(file); };
     const std::string output = platform::storedPath(folder.path(kUser + "out.txt"));
-    EXPECT_TRUE(entry(contracts::kPrintDoc)(*row_, request, output, true, addFile, {}));
+    // The lists mark a received document read when the module answers that it printed.
+    EXPECT_FALSE(entry(contracts::kPrintDoc)(*row_, request, output, true, addFile, {}));
     EXPECT_THAT(printed, IsEmpty()) << "no script, no print";
 
     writeScript(kData + "sert_req.prn", R"(#use_dll "asking_library.zbl"
@@ -114,7 +115,7 @@ TEST_F(RequestDocument, PrintsThroughTheInstallationsScript)
     EXPECT_THAT(printed, ElementsAre(output, output));
 
     boxes.answerOtherwise = [](const std::string&) { return 2; };
-    EXPECT_TRUE(entry(contracts::kPrintDoc)(*row_, request, output, true, addFile, {}));
+    EXPECT_FALSE(entry(contracts::kPrintDoc)(*row_, request, output, true, addFile, {}));
     EXPECT_EQ(printed.size(), 2U);
     EXPECT_THAT(boxes.errors, IsEmpty());
 }

@@ -14,10 +14,20 @@ TEST(ByteOrder, ReadsAndWritesLowByteFirst)
     EXPECT_EQ(getSignedLittleEndian("\xFE\xFF"sv), -2);
     EXPECT_EQ(getSignedLittleEndian("\xFE\x7F"sv), 0x7FFE);
     EXPECT_EQ(littleEndian(0x12345678, 3), "\x78\x56\x34"sv);
+    EXPECT_EQ(getLittleEndian64("\x08\x07\x06\x05\x04\x03\x02\x81"sv, 0, 8), 0x8102030405060708u);
+    EXPECT_EQ(littleEndian(0x8102030405060708u, 8), "\x08\x07\x06\x05\x04\x03\x02\x81"sv);
 
     std::string bytes = "ab";
     putLittleEndian(bytes, 1, 0x0102, 2);
     EXPECT_EQ(bytes, "a\x02\x01"sv);
+}
+
+TEST(ByteOrder, ReadsAndWritesHighByteFirst)
+{
+    EXPECT_EQ(getBigEndian("\xFF\x81\x02\x03\x04"sv, 1, 4), 0x81020304u);
+    EXPECT_EQ(getBigEndian("\x12\x34"sv, 1, 2), 0x3400u) << "bytes beyond the end count as 0";
+    EXPECT_EQ(bigEndian(0x81020304, 4), "\x81\x02\x03\x04"sv);
+    EXPECT_EQ(bigEndian(0x12345678, 2), "\x56\x78"sv);
 }
 
 TEST(ByteOrder, SpellsBytesInTheDigitsOfTheGivenCase)

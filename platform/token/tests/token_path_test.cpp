@@ -42,4 +42,13 @@ TEST(TokenPath, IsRecognisedInSmallLettersAndReadAsNumbers)
     EXPECT_EQ(platform::token::tokenPath("0001"), "etoken:\\0001");
 }
 
+TEST(TokenPath, NamesNumbersInFourHexadecimalDigitsAtLeast)
+{
+    EXPECT_EQ(platform::token::numberedName(0x1), "0001");
+    EXPECT_EQ(platform::token::numberedName(0xCA00), "CA00");
+    EXPECT_EQ(platform::token::numberedName(0x12345), "12345");
+    EXPECT_EQ(platform::token::tokenPathNumbers("etoken:\\0001\\" + platform::token::numberedName(0xCA00)),
+              numbers({1, 0xCA00}));
+}
+
 }  // namespace

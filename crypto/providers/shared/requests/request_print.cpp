@@ -19,6 +19,8 @@ namespace certs = platform::certs;
 constexpr int kScriptRefused = 0;
 constexpr int kScriptWritten = 1;
 
+constexpr std::string_view kRequestScript = "sert_req.prn";
+
 /// Clears the view engine's current task however the run ends.
 struct CurrentTask {
     CurrentTask(core::SimpleTask& task, core::SimpleSection& section)
@@ -87,6 +89,14 @@ int printRequestScript(std::string_view scriptName, core::SimpleTask& task, std:
     else if (result.asInt() == kScriptWritten)
         addFile(outFile);
     return result.asInt();
+}
+
+bool printRequestDocument(std::string_view requestFile, std::string_view outFile, const wxf::AddFile& addFile)
+{
+    core::SimpleTask task;
+    const bool printed = printRequestScript(kRequestScript, task, outFile, requestFile, addFile) == kScriptWritten;
+    platform::removeFile(outFile);
+    return printed;
 }
 
 }  // namespace providers

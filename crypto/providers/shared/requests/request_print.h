@@ -22,4 +22,9 @@ void addPrintSection(core::SimpleTask& task, const platform::certs::RequestRecor
 int printRequestScript(std::string_view scriptName, core::SimpleTask& task, std::string_view outFile,
                        std::string_view requestFile, const wxf::AddFile& addFile);
 
+/// The print hook of the request's document type: prints it through DATA\sert_req.prn and removes outFile, of which
+/// the host has kept what it printed. True only when the script's text was handed to addFile, since the lists mark a
+/// received document read by the answer.
+bool printRequestDocument(std::string_view requestFile, std::string_view outFile, const wxf::AddFile& addFile);
+
 }  // namespace providers
