@@ -199,10 +199,11 @@ int SerialDriver::dial(std::string_view number)
         if (channel_.stopRequested())
             return kNoCall;
         if (reply == kConnectReply) {
+            // The pause returns at once under a stop, so the wait must end with it.
             const auto online = channel_.timer().start(kOnlineWait);
-            while (!port_->hungUp() && !online.expired() && port_->carrier() == false)
+            while (!channel_.stopRequested() && !port_->hungUp() && !online.expired() && port_->carrier() == false)
                 channel_.pause(Centiseconds(10));
-            if (port_->hungUp() || port_->carrier() == false)
+            if (channel_.stopRequested() || port_->hungUp() || port_->carrier() == false)
                 return kNoCall;
             carrierAtConnect_ = port_->carrier().value_or(false);
             online_ = true;
