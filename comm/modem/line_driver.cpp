@@ -60,7 +60,7 @@ std::string statusText(tapi::CallStatus status, std::string_view detail)
 bool LineDriver::type(std::string_view text, Centiseconds gap)
 {
     for (const char byte : text) {
-        if (!writeByte(static_cast<std::uint8_t>(byte)))
+        if (channel_.stopRequested() || !writeByte(static_cast<std::uint8_t>(byte)))
             return false;
         channel_.pause(gap);
     }
@@ -199,10 +199,11 @@ int SerialDriver::dial(std::string_view number)
         if (channel_.stopRequested())
             return kNoCall;
         if (reply == kConnectReply) {
+            // The pause returns at once under a stop, so the wait must end with it.
             const auto online = channel_.timer().start(kOnlineWait);
-            while (!port_->hungUp() && !online.expired() && port_->carrier() == false)
+            while (!channel_.stopRequested() && !port_->hungUp() && !online.expired() && port_->carrier() == false)
                 channel_.pause(Centiseconds(10));
-            if (port_->hungUp() || port_->carrier() == false)
+            if (channel_.stopRequested() || port_->hungUp() || port_->carrier() == false)
                 return kNoCall;
             carrierAtConnect_ = port_->carrier().value_or(false);
             online_ = true;
@@ -247,8 +248,10 @@ void TapiDriver::clearBuffer()
 
 bool TapiDriver::writeBlock(std::string_view bytes)
 {
+    // A stop does not silence the line: the abort of a transfer still has to reach the other side. Those who type
+    // text stop typing themselves.
     auto* port = modem_.port();
-    return port && !channel_.stopRequested() && port->write(bytes);
+    return port && port->write(bytes);
 }
 
 std::optional<std::uint8_t> TapiDriver::readByte(milliseconds wait)

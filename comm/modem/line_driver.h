@@ -31,6 +31,7 @@ public:
     [[nodiscard]] virtual bool initModem();
 
     virtual void clearBuffer() = 0;
+    /// Writes under a stop too, so that the last words of an exchange go out.
     [[nodiscard]] virtual bool writeBlock(std::string_view bytes) = 0;
     [[nodiscard]] bool writeByte(std::uint8_t byte)
     {
@@ -60,7 +61,7 @@ public:
     [[nodiscard]] const Channel& channel() const { return channel_; }
 
 protected:
-    /// Writes the text a byte at a time, as a modem that echoes it wants.
+    /// Writes the text a byte at a time, as a modem that echoes it wants; a stop ends the typing.
     [[nodiscard]] bool type(std::string_view text, Centiseconds gap);
     /// Shows what comes for a while.
     void listen(int seconds);

@@ -65,13 +65,15 @@ public:
     }
 
 private:
-    bool type(std::string_view text) { return driver_.writeBlock(std::string(text.substr(0, kLongestTyped)) + '\r'); }
+    /// Nothing is typed for a call that the user has left: least of all the password.
+    bool type(std::string_view bytes) { return !channel_.stopRequested() && driver_.writeBlock(bytes); }
+    bool typeLine(std::string_view text) { return type(std::string(text.substr(0, kLongestTyped)) + '\r'); }
 
     bool answerPrompts()
     {
         channel_.pause(kBeforeLogin);
-        return driver_.writeBlock("\r\r") && driver_.waitFor("ogin", kPromptWait) && type(login_) &&
-               driver_.waitFor("ssword", kPromptWait) && type(password_);
+        return type("\r\r") && driver_.waitFor("ogin", kPromptWait) && typeLine(login_) &&
+               driver_.waitFor("ssword", kPromptWait) && typeLine(password_);
     }
 
     int enter(const PhoneEntry& entry)

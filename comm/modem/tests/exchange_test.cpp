@@ -1,3 +1,4 @@
+#include "comm/modem/settings.h"
 #include "comm/modem/tests/line_fixture.h"
 #include "platform/os/file_system.h"
 
@@ -191,5 +192,50 @@ TEST_F(Exchange, AFileThatCannotBeReadIsNotSent)
     EXPECT_EQ(run(), RunResult::Completed);
     EXPECT_EQ(done, std::pair(0x82, 0u));
 }
+
+/// The user leaves in the middle of the exchange, the line being the module's own serial port or the system's modem.
+class StoppedExchange : public Exchange, public testing::WithParamInterface<dialink::LineMode> {
+protected:
+    StoppedExchange() : previous_(std::filesystem::current_path())
+    {
+        // The system's modem layer leaves the port settings of each call in the current folder.
+        std::filesystem::current_path(folder.path());
+        if (GetParam() == dialink::LineMode::Tapi) {
+            setSetting("SetMod", "useDrv", "1");
+            setSetting("SetMod", "DevName", line);
+        }
+    }
+    ~StoppedExchange() override { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_P(StoppedExchange, TheBankHearsTheAbort)
+{
+    // As the session window does for its exit: the state first, then the module's stop function.
+    onPrint = [this, stopped = false](std::string_view) mutable {
+        if (!stopped && printed.find("Leave now") != std::string::npos) {
+            stopped = true;
+            state = contracts::ChannelState::Ending;
+            block.stop();
+        }
+    };
+    std::string lastWords;
+    options.exchange = [&](modembank::Host& host) {
+        host.command(kShowText, "\x0a"
+                                "Leave now\n");
+        lastWords = host.listen(3);
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Failed);
+    EXPECT_THAT(lastWords, HasSubstr(std::string(modemwire::kCanit)));
+    EXPECT_TRUE(boxes.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLine, StoppedExchange, testing::Values(dialink::LineMode::Serial, dialink::LineMode::Tapi),
+                         [](const testing::TestParamInfo<dialink::LineMode>& info) {
+                             return info.param == dialink::LineMode::Tapi ? "SystemModem" : "SerialPort";
+                         });
 
 }  // namespace

@@ -145,6 +145,20 @@ TEST_F(Zinda, AStopEndsEvenALoopThatNeverTouchesTheLine)
     EXPECT_EQ(run("int i; while (1) i = i + 1;").result, -4);
 }
 
+TEST_F(Zinda, AStopWhileSendingTypesNoMore)
+{
+    const std::string path = folder.write("login.znd", "send(\"secret\");");
+    dialink::Channel channel(block);
+    test::ScriptedLine line(channel, settings, {});
+    // The user leaves while the first letter goes out.
+    channel.setTimer(dialink::SystemTimer({.sleep = [&](dialink::Centiseconds) {
+        if (!line.written.empty())
+            state = contracts::ChannelState::Ending;
+    }}));
+    EXPECT_EQ(zinda::runScript(line, path, "demo", "secret"), zinda::kLineLost);
+    EXPECT_EQ(line.written, "s");
+}
+
 TEST_F(Zinda, ExpressionsTooDeepAreASyntaxError)
 {
     const std::string deep = "int a; a = " + std::string(200, '(') + "1" + std::string(200, ')') + ";";

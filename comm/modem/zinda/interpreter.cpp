@@ -295,6 +295,11 @@ private:
             int last = 0;
             for (const char byte : *text) {
                 channel_.pause(kBeforeEachByte);
+                // A stop ends the typing, as a write that failed.
+                if (channel_.stopRequested()) {
+                    last = -1;
+                    break;
+                }
                 last = line_.writeByte(static_cast<std::uint8_t>(byte)) ? 0 : -1;
             }
             push({Type::Int, last});
