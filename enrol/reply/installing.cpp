@@ -12,6 +12,7 @@
 #include "enrol/reply/certificate_answer.h"
 #include "enrol/reply/module_calls.h"
 #include "kernel/data/io/paths.h"
+#include "platform/certs/code.h"
 #include "platform/certs/trust.h"
 #include "platform/ui/text.h"
 
@@ -179,7 +180,11 @@ bool installUserCertificate(CertificateAnswer& answer)
     auto* checkKey = certificateModule(contracts::kCheckPseKey);
     if (!checkKey)
         return false;
-    if (checkKey(certificates.own->path(), keyPath, entry->password) != 0) {
+    const int keyCheck = checkKey(certificates.own->path(), keyPath, entry->password);
+    // A token gone from its reader is no fault of the certificate or the password, and the module has told it.
+    if (keyCheck == platform::certs::number(platform::certs::Code::TokenAbsent))
+        return false;
+    if (keyCheck != 0) {
         // "соответсвует" is the system's spelling.
         wxf::wxfWinErrorMessage("Сертификат не соответсвует существующему секретному ключу или неверно задан пароль к "
                                 "секретному ключу."_win);

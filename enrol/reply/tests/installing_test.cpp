@@ -6,7 +6,11 @@
 #include "enrol/reply/tests/answer_fixture.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/certs/authority.h"
+#include "platform/certs/carrier.h"
+#include "platform/certs/certificate.h"
 #include "platform/certs/keys.h"
+#include "platform/certs/tests/support/token_reader.h"
+#include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/signing/signing_user.h"
@@ -262,6 +266,51 @@ TEST_F(Installing, ChangesNothingForTheCertificateOfAnotherKey)
     EXPECT_THAT(boxes.errors, ElementsAre("Сертификат не соответсвует существующему секретному ключу или неверно "
                                           "задан пароль к секретному ключу."));
     EXPECT_EQ(installation(), before);
+}
+
+TEST_F(Installing, LeavesItToTheModuleToTellThatTheTokenLeftItsReader)
+{
+    namespace certs = platform::certs;
+    const std::string token = "etoken:\\0001\\";
+    const std::string pin = "4711";
+    test::TokenReader reader(pin);
+    ASSERT_EQ(certs::copyCarrier(keyPath, token), certs::Code::Ok);
+    account::getZBR_INIT()->get("KeyMP")->at(0)->add("KeyPath", token);
+    ASSERT_TRUE(account::saveSettings());
+    const Installation before = installation();
+    const auto typePin = [&](bool unplugFirst) {
+        script.then([&, unplugFirst](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Ввод пароля для доступа к eToken");
+            if (unplugFirst)
+                reader.unplug();
+            test::typeText(QString::fromStdString(pin) + "\n");
+        });
+    };
+
+    enum class Unplugged { AtThePin, BeforeTheCheck };
+    for (const Unplugged when : {Unplugged::AtThePin, Unplugged::BeforeTheCheck}) {
+        SCOPED_TRACE(when == Unplugged::AtThePin ? "at the PIN" : "before the check");
+        boxes.clear();
+        const auto answer =
+            opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}},
+                   267, WindowMode::UserCertificate);
+        script.then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
+            if (when == Unplugged::BeforeTheCheck)
+                reader.unplug();
+            test::typeText("сезам\n");
+        });
+        if (when == Unplugged::AtThePin)
+            typePin(true);
+
+        EXPECT_FALSE(installUserCertificate(*answer));
+        EXPECT_THAT(boxes.errors, ElementsAre("Ошибка библиотеки MessagePro [213] при операции "
+                                              "'Инициализация криптобиблиотеки'.Возможно, испорчен ключевой носитель"));
+        reader.plugIn();
+        EXPECT_EQ(installation(), before);
+        typePin(false);  // the token forgot its PIN when it left
+        EXPECT_THAT(certs::certificateFiles(certs::authorityFolder(token)), IsEmpty());
+    }
 }
 
 TEST_F(Installing, RefusesACertificateThatTheAnswersAuthorityDidNotIssue)
