@@ -142,7 +142,8 @@ Login Token::login(std::string_view password)
     const int before = refusals();
     const int now = accepted ? 0 : before + 1;
     if (now != before && !writeFile(joined(folder_, kRefusalsFile), std::to_string(now) + "\n", Privacy::OwnerOnly))
-        return Login::Refused;  // a token that cannot count its refusals would give unlimited tries
+        // A token that cannot count its refusals would give unlimited tries, unless it has just been taken out.
+        return isFile(passwordFile) ? Login::Refused : Login::Absent;
     loggedIn_ = accepted;
     return accepted ? Login::Accepted : Login::Refused;
 }
