@@ -37,6 +37,8 @@ std::string formatBytes(std::string_view pattern, std::initializer_list<FormatAr
     for (const FormatArgument& argument : arguments)
         std::visit([&](auto value) { store.push_back(widen(value)); }, argument);
 
+    // fmt's printf checks each conversion against the argument's type and grows its own string: no buffer to overrun,
+    // and a pattern that does not fit its arguments is returned as it stands.
     try {
         const std::wstring wide = fmt::vsprintf(widen(pattern), fmt::wprintf_args(store));
         return {wide.begin(), wide.end()};
