@@ -1,5 +1,5 @@
-#include "platform/records/tests/fault_points.h"
 #include "platform/records/tests/record_files.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
 
@@ -11,6 +11,10 @@
 
 namespace records::test {
 namespace {
+
+using ::test::dieAtFileEvent;
+using ::test::pauseAtFileEvent;
+using ::test::runAtEachKillPoint;
 
 int transaction(int operation)
 {

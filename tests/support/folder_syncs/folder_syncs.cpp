@@ -6,9 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 namespace test {
 namespace {
 
@@ -30,15 +27,12 @@ std::string realFolder(const std::filesystem::path& folder)
     return std::filesystem::weakly_canonical(folder, error).string();
 }
 
-void noteFolder(int descriptor)
+void noteFolder(const FileEvent& event, long result)
 {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode))
+    if (event.call != FileCall::Sync || !event.ofFolder || result != 0)
         return;
+    const std::filesystem::path folder = event.path;
     std::error_code error;
-    const auto folder = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
-    if (error)
-        return;
     Seen& record = seen();
     const std::lock_guard hold(record.lock);
     if (!record.recording)
@@ -49,7 +43,7 @@ void noteFolder(int descriptor)
 
 }  // namespace
 
-FolderSyncs::FolderSyncs()
+FolderSyncs::FolderSyncs() : watch_(noteFolder)
 {
     const std::lock_guard hold(seen().lock);
     seen().recording = true;
@@ -69,14 +63,3 @@ bool FolderSyncs::saw(const std::filesystem::path& folder, std::string_view name
 }
 
 }  // namespace test
-
-// The executable's own fsync comes before the system library's, for every library of the process; it passes the call
-// on and then looks at what was synced.
-extern "C" int fsync(int descriptor)
-{
-    static const auto call = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    const int result = call(descriptor);
-    if (result == 0)
-        test::noteFolder(descriptor);
-    return result;
-}

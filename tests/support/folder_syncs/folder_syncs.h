@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/file_faults/file_faults.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -16,6 +18,9 @@ public:
 
     /// Whether the folder held that name at one of its syncs.
     [[nodiscard]] bool saw(const std::filesystem::path& folder, std::string_view name) const;
+
+private:
+    FileEventWatch watch_;
 };
 
 }  // namespace test

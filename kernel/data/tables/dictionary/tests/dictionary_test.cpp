@@ -5,7 +5,7 @@
 #include "kernel/data/tables/tests/sample_tables.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
-#include "platform/records/tests/fault_points.h"
+#include "tests/support/file_faults/file_faults.h"
 
 namespace core {
 namespace {
@@ -342,9 +342,9 @@ TEST_F(DictionaryFolder, KeepsATransactionWholeThroughAKillAtAnyWriteOrSyncOfIts
         DTable* people = openTable("PEOPLE", OpenFlags::Usual);
         people->field("NAME") = "Petrov";
         EXPECT_TRUE(people->insertRecord());
-        records::test::dieAtFileEvent(killAt);
+        ::test::dieAtFileEvent(killAt);
         const bool ended = endTransaction();
-        records::test::dieAtFileEvent(0);
+        ::test::dieAtFileEvent(0);
         closeDataBase();
         return ended;
     };
@@ -353,7 +353,7 @@ TEST_F(DictionaryFolder, KeepsATransactionWholeThroughAKillAtAnyWriteOrSyncOfIts
     const std::vector<std::string> before = state();
     ASSERT_THAT(before, ElementsAre("1", "2", "3", "4", "5", "Ivanov"));
     const std::vector<std::string> after{"2", "3", "4", "5", "6", "Ivanov", "Petrov"};
-    const int points = records::test::runAtEachKillPoint({
+    const int points = ::test::runAtEachKillPoint({
         .prepare = prepare,
         .run = transact,
         .check =
