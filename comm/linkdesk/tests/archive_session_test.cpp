@@ -8,6 +8,7 @@
 #include "kernel/data/binding/binding.h"
 #include "platform/os/file_system.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folder_syncs/folder_syncs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -134,6 +135,20 @@ TEST_F(ArchiveSession, IsUnpackedOnceWhereverTheDiskFailed)
         });
         EXPECT_GT(points, 20);
     }
+}
+
+TEST_F(ArchiveSession, PutsEveryNameThatItMakesOnTheDisk)
+{
+    receiveArchive(fromBank("vouched for"));
+    const test::FolderSyncs syncs;
+
+    EXPECT_EQ(runUnattended(), 0);
+
+    EXPECT_EQ(receiveFolder(), unpacked);
+    EXPECT_TRUE(syncs.saw(folder.path(kReceive + "ca.zip"), "00003"));
+    EXPECT_TRUE(syncs.saw(folder.path(kReceive + "ca.zip"), "unpack.lst"));
+    for (const char* name : {"c00001.req", "c00002.req", "c00003.req"})
+        EXPECT_TRUE(syncs.saw(folder.path(kReceive), name)) << name;
 }
 
 TEST_F(ArchiveSession, NeedsACompanionThatTheBankSigned)
