@@ -65,8 +65,7 @@ std::string stemOf(std::string_view key)
 
 UpdateJournal::UpdateJournal(std::string_view letterPath, platform::File& letter)
     : letter_(letter), key_(keyOf(letterPath)), stem_(stemOf(key_)), path_(pathFor(letterPath))
-{
-}
+{}
 
 std::string UpdateJournal::pathFor(std::string_view letterPath)
 {
