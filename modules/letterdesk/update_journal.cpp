@@ -49,6 +49,13 @@ std::string keyOf(std::string_view letterPath)
     return letter.starts_with(data) ? letter.substr(data.size()) : letter;
 }
 
+/// The letter's marks are left out, so that it is known before and after they are made.
+std::string sumOf(std::string bytes)
+{
+    std::ranges::replace(bytes, kInstalledMark, '#');
+    return formatText("%016X", platform::stableHash(bytes));
+}
+
 bool removeIfThere(const std::string& path)
 {
     return platform::removeFile(path) || !platform::exists(path);
@@ -64,7 +71,8 @@ std::string stemOf(std::string_view key)
 }  // namespace
 
 UpdateJournal::UpdateJournal(std::string_view letterPath, platform::File& letter)
-    : letter_(letter), key_(keyOf(letterPath)), stem_(stemOf(key_)), path_(pathFor(letterPath))
+    : letter_(letter), key_(keyOf(letterPath)), stem_(stemOf(key_)), path_(pathFor(letterPath)),
+      sum_(sumOf(letter.readAll().value_or(std::string())))
 {}
 
 std::string UpdateJournal::pathFor(std::string_view letterPath)
@@ -88,6 +96,7 @@ bool UpdateJournal::write(std::string_view state) const
 {
     core::SimpleTask journal;
     journal.setRec(kSection).add("Letter", key_);
+    journal.setRec(kSection).add("Sum", sum_);
     journal.setRec(kSection).add("State", state);
     core::SimpleSection& files = journal.add(kFileSection);
     for (const Entry& entry : entries_)
@@ -106,6 +115,9 @@ Settled UpdateJournal::settle()
     // Another letter of the same number waits for its own reading.
     if (journal.record(kSection).asString("Letter") != key_)
         return Settled::Failed;
+    // A letter that was deleted before its install was settled may have left its journal to a later one of its name:
+    // that install is settled all the same, and the later letter installs its own afterwards.
+    const bool isOurs = journal.record(kSection).asString("Sum") == sum_;
     entries_.clear();
     for (const core::SimpleRecord& file : journal.section(kFileSection))
         entries_.push_back({file.asString("Name"), file.asInt("Old") != 0});
@@ -117,10 +129,10 @@ Settled UpdateJournal::settle()
     }
     if (state == kUndoing)
         return undo() ? Settled::Nothing : Settled::Failed;
-    if (state != kPlacing || !place() || !markLetter())
+    if (state != kPlacing || !place() || (isOurs && !markLetter()))
         return Settled::Failed;
     finish();
-    return Settled::Installed;
+    return isOurs ? Settled::Installed : Settled::Nothing;
 }
 
 bool UpdateJournal::install(const std::vector<PlannedUpdate>& updates)
@@ -179,13 +191,26 @@ bool UpdateJournal::markLetter()
     return letter_.sync();
 }
 
+/// The journal goes only once the files it names are gone for good, so that a power cut leaves none it does not name.
+bool UpdateJournal::syncFolders() const
+{
+    std::vector<std::string> folders;
+    for (const Entry& entry : entries_)
+        folders.push_back(core::getFilePath(account::remakePath("DATA\\" + entry.name)));
+    std::ranges::sort(folders);
+    const auto [end, last] = std::ranges::unique(folders);
+    folders.erase(end, last);
+    return std::ranges::all_of(folders, [](const std::string& folder) { return platform::syncFolder(folder); });
+}
+
 void UpdateJournal::forgetStaged()
 {
     for (std::size_t index = 0; index < entries_.size(); ++index) {
         if (!removeIfThere(draftOf(index)) || !removeIfThere(backupOf(index)))
             return;
     }
-    platform::removeFile(path_);
+    if (syncFolders())
+        platform::removeFile(path_);
 }
 
 /// A copy that is gone has been put back, and a new file whose draft is gone was placed.
@@ -205,7 +230,7 @@ bool UpdateJournal::undo()
         if (!undone)
             return false;
     }
-    return platform::removeFile(path_) || !platform::exists(path_);
+    return syncFolders() && removeIfThere(path_);
 }
 
 void UpdateJournal::finish()
@@ -214,7 +239,8 @@ void UpdateJournal::finish()
         if (entries_[index].hadOld && !removeIfThere(backupOf(index)))
             return;
     }
-    platform::removeFile(path_);
+    if (syncFolders())
+        platform::removeFile(path_);
 }
 
 }  // namespace letterdesk

@@ -50,6 +50,7 @@ private:
     [[nodiscard]] std::string backupOf(std::size_t index) const;
     [[nodiscard]] bool write(std::string_view state) const;
     [[nodiscard]] bool place();
+    [[nodiscard]] bool syncFolders() const;
     [[nodiscard]] bool markLetter();
     void forgetStaged();
     [[nodiscard]] bool undo();
@@ -59,6 +60,7 @@ private:
     std::string key_;
     std::string stem_;
     std::string path_;
+    std::string sum_;
     std::vector<Entry> entries_;
 };
 

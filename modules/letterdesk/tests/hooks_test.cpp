@@ -370,6 +370,53 @@ TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
     EXPECT_GT(points, 10);
 }
 
+// A letter deleted while its install waited to be finished leaves its journal to the next letter of its name.
+TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsOwn)
+{
+    std::string later = letter;
+    later.replace(later.find("begin 644 b.ini"), std::string::npos, "");
+    later.replace(later.find("#USERS\\b.ini 8"), 14, "#USERS\\c.ini 8");
+    core::MemoryDevice block;
+    ASSERT_TRUE(core::uu_encodeBytes(block, "newer", "c.ini"));
+    later += block.bytes();
+
+    test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                test::dieAtFileEvent(killAt);
+                quickView();
+                return true;
+            },
+        .check =
+            [&](bool) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                ASSERT_TRUE(table->getLast());
+                // Past the commit point the earlier install is finished, before it nothing of it stays.
+                const auto journals = platform::listFolder(account::remakePath(kData), "u*.jnl");
+                const bool committed =
+                    !journals.empty() && core::readTask(account::remakePath(kData + journals.front().name))
+                                                 .record("Updates")
+                                                 .asString("State") == "placing";
+                const bool earlierPlaced = readText(kData + "USERS/b.ini") == "new";
+                writeText(kReceive + dest, later);
+                quickView();
+                EXPECT_EQ(readText(kData + "USERS/c.ini"), "newer");
+                EXPECT_EQ(readText(kData + "USERS/b.ini"), earlierPlaced || committed ? "new" : "old");
+                restart();
+                EXPECT_EQ(records(), 2);
+                EXPECT_TRUE(isMarked());
+                EXPECT_THAT(leftovers(), IsEmpty());
+                EXPECT_THAT(boxes.errors, IsEmpty());
+                platform::removeFile(account::remakePath(kData + "USERS/c.ini"));
+            },
+    });
+}
+
 TEST_F(LetterUpdates, ATargetThatCannotTakeItsFileStopsTheWholeLetter)
 {
     prepare();

@@ -219,7 +219,8 @@ UpdateResult runUpdates(const ScriptStarted& started)
             return UpdateResult::Failed;
         }
         const bool succeeded = runUpdateScript(*text, started);
-        const bool done = discard(startedPath) && succeeded;
+        // After a power cut a started file that came back would tell of a stop that was none.
+        const bool done = discard(startedPath) && platform::syncFolder(folder) && succeeded;
         result = done && result != UpdateResult::Failed ? UpdateResult::Done : UpdateResult::Failed;
     }
     return result;
