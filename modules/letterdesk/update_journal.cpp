@@ -198,8 +198,7 @@ bool UpdateJournal::syncFolders() const
     for (const Entry& entry : entries_)
         folders.push_back(core::getFilePath(account::remakePath("DATA\\" + entry.name)));
     std::ranges::sort(folders);
-    const auto [end, last] = std::ranges::unique(folders);
-    folders.erase(end, last);
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return std::ranges::all_of(folders, [](const std::string& folder) { return platform::syncFolder(folder); });
 }
 

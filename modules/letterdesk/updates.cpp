@@ -68,7 +68,8 @@ std::optional<std::vector<PlannedUpdate>> planOf(const LetterBox& letter)
         plan.push_back({update.name, target, *content});
     }
     // A script runs at the next start, and finds there whatever else came with it.
-    std::ranges::stable_partition(plan, [](const PlannedUpdate& planned) { return !isScript(planned.name); });
+    std::stable_partition(plan.begin(), plan.end(),
+                          [](const PlannedUpdate& planned) { return !isScript(planned.name); });
     return plan;
 }
 
