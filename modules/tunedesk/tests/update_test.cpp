@@ -211,6 +211,36 @@ TEST_F(Update, AStoppedScriptIsNotRunAgain)
     EXPECT_GT(stops, 0);
 }
 
+TEST_F(Update, AFailedDiskRunsAScriptAtMostOnce)
+{
+    const int points = test::runAtEachFailPoint({
+        .prepare =
+            [&] {
+                writeText(kData + "t.ini", "[S]\nK = 1\n[S]\nK = 1\n[S]\nK = 1\n");
+                writeText(kData + "drop.ini", "[S]\nK = 1\n");
+                addScript("z.upg", "DATA\\t.ini - DATA\\drop.ini (S:K)\n");
+            },
+        .run =
+            [&](int failAt, int error) {
+                logIn();
+                test::failAtFileEvent(failAt, error);
+                update("", Report::ErrorsOnly);
+                return true;
+            },
+        .check =
+            [&](int failAt, bool) {
+                for (int start = 0; start < 2; ++start) {
+                    logIn();
+                    update("", Report::ErrorsOnly);
+                }
+                const std::size_t left = valuesIn("DATA/t.ini", "S", "K").size();
+                EXPECT_TRUE(left == 2 || left == 3) << failAt << ": " << left;
+                EXPECT_FALSE(has("DATA/z.upg") || has("DATA/z.upg.started")) << failAt;
+            },
+    });
+    EXPECT_GT(points, 1);
+}
+
 class UpdateTables : public Update {
 protected:
     static void write(std::string_view file, const test::Texts& fields, const std::vector<test::Texts>& rows)
