@@ -12,6 +12,7 @@
 #include "platform/os/file_system.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
@@ -415,6 +416,35 @@ TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsO
                 platform::removeFile(account::remakePath(kData + "USERS/c.ini"));
             },
     });
+}
+
+TEST_F(LetterUpdates, AnotherWorkstationInstallsNothingWhileOneIsAtIt)
+{
+    prepare();
+    test::SecondProcess other([&](test::Peer& peer) {
+        logIn();
+        table = &queue(QueueBase::Incoming);
+        EXPECT_TRUE(table->getLast());
+        // It stops once its journal is there.
+        bool paused = false;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            if (!paused && event.call == test::FileCall::Rename && event.target.ends_with(".jnl")) {
+                paused = true;
+                peer.signal();
+                peer.await();
+            }
+        });
+        quickView();
+        return true;
+    });
+    ASSERT_TRUE(other.await());
+    EXPECT_THAT(quickView(), testing::Contains("~4 Не удалось установить обновление из письма"));
+    EXPECT_EQ(readText(kData + "USERS/b.ini"), "old");
+    EXPECT_TRUE(other.finish());
+
+    restart();
+    quickView();
+    expectInstalledOnce();
 }
 
 TEST_F(LetterUpdates, ATargetThatCannotTakeItsFileStopsTheWholeLetter)
