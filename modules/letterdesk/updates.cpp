@@ -5,7 +5,6 @@
 #include "kernel/data/io/paths.h"
 #include "modules/letterdesk/container/letter_box.h"
 #include "modules/letterdesk/update_journal.h"
-#include "platform/os/encoding.h"
 #include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
@@ -43,9 +42,6 @@ bool staysInDataFolder(const std::string& name)
            platform::isPlainFileName(core::getFileName(name));
 }
 
-/// What one name of a Linux file system may hold, in the bytes that the disk spells it in.
-constexpr std::size_t kLongestName = 255;
-
 bool isScript(const std::string& name)
 {
     return platform::isPlainFileName(name) && platform::matchesMask(name, "*.upg");
@@ -58,8 +54,8 @@ std::optional<std::vector<PlannedUpdate>> planOf(const LetterBox& letter)
     for (const Enclosure& update : letter.header().updates) {
         const auto content = staysInDataFolder(update.name) ? letter.extract(update) : std::nullopt;
         const std::string target = account::remakePath("DATA\\" + update.name);
-        if (!content || platform::toUtf8(core::getFileName(target)).size() > kLongestName ||
-            !platform::isFolder(core::getFilePath(target)) || platform::isFolder(target) ||
+        // A folder that refuses new files refuses the draft, before anything is replaced.
+        if (!content || !platform::isFolder(core::getFilePath(target)) || platform::isFolder(target) ||
             platform::isHeldOpen(target))
             return std::nullopt;
         std::erase_if(plan, [&](const PlannedUpdate& planned) {
