@@ -371,6 +371,47 @@ TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
     EXPECT_GT(points, 10);
 }
 
+// Another workstation opens USERS\\b.ini after the check and before it is replaced, so the files placed so far are
+// taken back; a stop anywhere in that leaves what the next reading goes on with.
+TEST_F(LetterUpdates, AStopWhileTakingBackIsSettledAtTheNextReading)
+{
+    std::optional<platform::File> held;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                int journals = 0;
+                const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                    if (event.call == test::FileCall::Rename && event.target.ends_with(".jnl") && ++journals == 2) {
+                        held = platform::File::open(account::remakePath(kData + "USERS/b.ini"));
+                        test::dieAtFileEvent(killAt);
+                    }
+                });
+                quickView();
+                held.reset();
+                return true;
+            },
+        .check =
+            [&](bool ended) {
+                if (ended) {
+                    EXPECT_EQ(readText(kData + "USERS/b.ini"), "old");
+                    EXPECT_FALSE(platform::exists(account::remakePath(kData + "drop.ini")));
+                    EXPECT_FALSE(isMarked());
+                    EXPECT_THAT(leftovers(), IsEmpty());
+                }
+                restart();
+                quickView();
+                restart();
+                expectInstalledOnce();
+                EXPECT_THAT(boxes.errors, IsEmpty());
+            },
+    });
+    EXPECT_GT(points, 5);
+}
+
 // A letter deleted while its install waited to be finished leaves its journal to the next letter of its name.
 TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsOwn)
 {
