@@ -216,7 +216,8 @@ std::optional<MoveNote> MoveNote::begin(const MoveEnd& from, const MoveEnd& to)
     return MoveNote(std::move(held), path);
 }
 
-MoveNote::MoveNote(std::unique_ptr<platform::File> file, std::string path) : file_(std::move(file)), path_(std::move(path))
+MoveNote::MoveNote(std::unique_ptr<platform::File> file, std::string path)
+    : file_(std::move(file)), path_(std::move(path))
 {}
 
 MoveNote::MoveNote(MoveNote&& other) noexcept = default;

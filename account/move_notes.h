@@ -55,8 +55,7 @@ void settleMoves();
 
 /// Whether a live row of the bases that keep their files in the folder of that base and root has the document's
 /// SOURCE, or the file as its SOURCE: then the file is that row's too, and must stay.
-[[nodiscard]] bool isNamedByRow(QueueBase base, std::string_view root, std::string_view source,
-                                std::string_view file);
+[[nodiscard]] bool isNamedByRow(QueueBase base, std::string_view root, std::string_view source, std::string_view file);
 
 /// Removes the document's files unless a live row names them (isNamedByRow).
 void removeUnnamedFiles(QueueBase base, std::string_view root, std::string_view folder, std::string_view source,

@@ -190,8 +190,7 @@ TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhereverItStops)
         {"archive 7 to the archive", {QueueBase::OutgoingArchive, true}, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
         {"archive to preparation", {QueueBase::OutgoingArchive}, QueueStatus::Sent, "WORK", Transfer::Copy},
         {"answers to their archive", {QueueBase::Incoming}, QueueStatus::Ready, "ARCH_IN", Transfer::Move},
-        {"answers archive to archive 7", {QueueBase::IncomingArchive}, QueueStatus::Ready, "ARCH_IN@7",
-         Transfer::Move},
+        {"answers archive to archive 7", {QueueBase::IncomingArchive}, QueueStatus::Ready, "ARCH_IN@7", Transfer::Move},
     };
     for (const Move& move : moves) {
         SCOPED_TRACE(move.what);
@@ -206,10 +205,10 @@ TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhereverItStops)
             .prepare =
                 [&] {
                     logIn();
-                    for (const Place& each : {work, Place{QueueBase::Incoming}, Place{QueueBase::OutgoingArchive},
-                                              Place{QueueBase::IncomingArchive},
-                                              Place{QueueBase::OutgoingArchive, true},
-                                              Place{QueueBase::IncomingArchive, true}}) {
+                    for (const Place& each :
+                         {work, Place{QueueBase::Incoming}, Place{QueueBase::OutgoingArchive},
+                          Place{QueueBase::IncomingArchive}, Place{QueueBase::OutgoingArchive, true},
+                          Place{QueueBase::IncomingArchive, true}}) {
                         const auto table = tableOf(each);
                         for (bool on = table->getFirst(); on; on = table->getFirst())
                             ASSERT_TRUE(table->deleteRecord());
@@ -225,10 +224,11 @@ TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhereverItStops)
                     logIn();
                     // The screens of the user folder's queues work on the shared table, as the target does.
                     const bool isQueue = !move.from.inArchive7 && (move.from.base == QueueBase::Outgoing ||
-                                                                  move.from.base == QueueBase::Incoming);
-                    const auto source = isQueue ? std::shared_ptr<account::QueryTable>(
-                                                      std::shared_ptr<account::QueryTable>(), account::openBase(move.from.base))
-                                                : tableOf(move.from);
+                                                                   move.from.base == QueueBase::Incoming);
+                    const auto source =
+                        isQueue ? std::shared_ptr<account::QueryTable>(std::shared_ptr<account::QueryTable>(),
+                                                                       account::openBase(move.from.base))
+                                : tableOf(move.from);
                     if (!source || !source->findSource(kName) || !source->lockRecord())
                         return false;
                     const contracts::SelectedDoc document{source.get(), folderOf(move.from), move.from.base};
