@@ -91,7 +91,8 @@ MoveEnd readEnd(const core::SimpleRecord& record)
             .root = record.asString("ROOT"),
             .folder = record.asString("FOLDER"),
             .source = record.asString("SOURCE"),
-            .dest = record.asString("DEST")};
+            .dest = record.asString("DEST"),
+            .status = record.asInt("STAT", -1)};
 }
 
 void writeEnd(core::SimpleTask& note, std::string_view section, const MoveEnd& end)
@@ -102,6 +103,7 @@ void writeEnd(core::SimpleTask& note, std::string_view section, const MoveEnd& e
     record.add("FOLDER", end.folder);
     record.add("SOURCE", end.source);
     record.add("DEST", end.dest);
+    record.add("STAT", end.status);
 }
 
 bool isRestarted(const QueueRow& row)
@@ -137,7 +139,8 @@ bool settleWithinBase(const MoveEnd& from, bool startsOver)
         rows.pop_back();
         for (const core::Position position : rows)
             settled = table->goToPos(position) && dropRow(*table, from.base) && settled;
-    } else if (startsOver && rows.size() == 1 && table->goToPos(rows.front()) && !isRestarted(table->row())) {
+    } else if (startsOver && rows.size() == 1 && table->goToPos(rows.front()) && !isRestarted(table->row()) &&
+               static_cast<int>(table->row().status()) == from.status) {
         // The new row never came: the document starts over where it is, as the move would have had it.
         table->row().restart();
         settled = table->updateRecord();
@@ -219,6 +222,11 @@ std::optional<MoveNote> MoveNote::begin(const MoveEnd& from, const MoveEnd& to)
 MoveNote::MoveNote(std::unique_ptr<platform::File> file, std::string path)
     : file_(std::move(file)), path_(std::move(path))
 {}
+
+void MoveNote::leave()
+{
+    file_.reset();
+}
 
 MoveNote::MoveNote(MoveNote&& other) noexcept = default;
 MoveNote& MoveNote::operator=(MoveNote&& other) noexcept = default;

@@ -29,6 +29,7 @@ struct MoveEnd {
     std::string folder;
     std::string source;
     std::string dest;
+    int status = -1;  ///< STAT as the move found it
 };
 
 /// Written and synced before the move's first change to a row or a file that a row names, and held open until the
@@ -37,6 +38,9 @@ class MoveNote {
 public:
     /// Nothing when it could not be written; the move must not begin then.
     [[nodiscard]] static std::optional<MoveNote> begin(const MoveEnd& from, const MoveEnd& to);
+
+    /// Lets the note go without removing it, for the next open to settle.
+    void leave();
 
     MoveNote(MoveNote&& other) noexcept;
     MoveNote& operator=(MoveNote&& other) noexcept;

@@ -91,7 +91,7 @@ public:
             removeSignedCopy();
 
         if (!insertRow())
-            return dropsSignedCopy ? startOverInPlace() : giveUp();
+            return dropsSignedCopy ? startOverInPlace(note) : giveUp();
         const core::Position inserted = target_.table.DBFTable::getPos();
         const bool positioned = returnToSource();
         if (!removes)
@@ -102,7 +102,7 @@ public:
             return true;
         }
         if (target_.table.DBFTable::goToPos(inserted) && target_.table.DBFTable::deleteRecord())
-            return dropsSignedCopy ? startOverInPlace() : giveUp();
+            return dropsSignedCopy ? startOverInPlace(note) : giveUp();
         returnToSource();
         return false;  // The new row stays, and so must its files.
     }
@@ -117,7 +117,9 @@ private:
 
     [[nodiscard]] account::MoveEnd sourceEnd() const
     {
-        return {source_.base, account::rootOf(*source_.table), source_.folder, old_.source, old_.dest};
+        return {source_.base,   account::rootOf(*source_.table),
+                source_.folder, old_.source,
+                old_.dest,      account::QueueRow(*source_.table).number(account::column::kStatus)};
     }
 
     [[nodiscard]] account::MoveEnd targetEnd() const
@@ -169,12 +171,17 @@ private:
     }
 
     /// The old row's signed copy is gone, so the document can only start over: where it is, when no new row took it.
-    bool startOverInPlace()
+    /// When even that fails, the next open of the queues does it.
+    bool startOverInPlace(std::optional<account::MoveNote>& note)
     {
-        if (!returnToSource())
-            return false;
-        account::QueueRow(*source_.table).restart();
-        return source_.table->updateRecord();
+        if (returnToSource()) {
+            account::QueueRow(*source_.table).restart();
+            if (source_.table->updateRecord())
+                return true;
+        }
+        if (note)
+            note->leave();
+        return false;
     }
 
     void removeSignedCopy() const
