@@ -104,7 +104,9 @@ public:
         if (target_.table.DBFTable::goToPos(inserted) && target_.table.DBFTable::deleteRecord())
             return dropsSignedCopy ? startOverInPlace(note) : giveUp();
         returnToSource();
-        return false;  // The new row stays, and so must its files.
+        if (note)
+            note->leave();  // for the next open to drop the old row
+        return false;       // The new row stays, and so must its files.
     }
 
 private:
@@ -117,9 +119,12 @@ private:
 
     [[nodiscard]] account::MoveEnd sourceEnd() const
     {
-        return {source_.base,   account::rootOf(*source_.table),
-                source_.folder, old_.source,
-                old_.dest,      account::QueueRow(*source_.table).number(account::column::kStatus)};
+        return {.base = source_.base,
+                .root = account::rootOf(*source_.table),
+                .folder = source_.folder,
+                .source = old_.source,
+                .dest = old_.dest,
+                .status = account::QueueRow(*source_.table).number(account::column::kStatus)};
     }
 
     [[nodiscard]] account::MoveEnd targetEnd() const

@@ -72,8 +72,8 @@ protected:
     void place(const Place& where, QueueStatus status)
     {
         const std::string target = folderOf(where);
-        platform::writeFile(target + kName, kText) || (ADD_FAILURE() << target, true);
-        platform::writeFile(target + kDest, std::string(500, 'c')) || (ADD_FAILURE() << target, true);
+        ASSERT_TRUE(platform::writeFile(target + kName, kText) && platform::writeFile(target + kDest, kSigned))
+            << target;
         const auto table = tableOf(where);
         ASSERT_TRUE(table);
         const account::QueueRow row = table->row();
@@ -84,7 +84,7 @@ protected:
         row.setSource(kName);
         row.setSourceLength(static_cast<std::int64_t>(kText.size()));
         row.setDest(kDest);
-        row.setDestLength(500);
+        row.setDestLength(static_cast<std::int64_t>(kSigned.size()));
         row.setBankId("B0000001");
         row.setGuid("{1D6A1EE3-0000-4000-8000-000000000041}");
         row.setComment(std::string(kComment));
@@ -176,6 +176,7 @@ protected:
     static inline const std::string kName = "c00041.req";
     static inline const std::string kDest = "s00041.sgn";
     static inline const std::string kText = "[PAYMENT]\r\nSUM = 1234\r\n";
+    static inline const std::string kSigned = std::string(500, 'c');
 };
 
 TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhereverItStops)
