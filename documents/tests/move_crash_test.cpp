@@ -173,6 +173,64 @@ protected:
         EXPECT_TRUE(next.finish()) << move.what;
     }
 
+    static constexpr Place kWork{QueueBase::Outgoing};
+    static inline const Move kMoves[] = {
+        {"session to preparation", kWork, QueueStatus::Ready, "WORK", Transfer::Move},
+        {"import to preparation", kWork, QueueStatus::Imported, "WORK", Transfer::Move},
+        {"sent to preparation", kWork, QueueStatus::Sent, "WORK", Transfer::Copy},
+        {"sent to the archive", kWork, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
+        {"sent to archive 7", kWork, QueueStatus::Sent, "ARCH_OUT@7", Transfer::Move},
+        {"archive 7 to the archive", {QueueBase::OutgoingArchive, true}, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
+        {"archive to preparation", {QueueBase::OutgoingArchive}, QueueStatus::Sent, "WORK", Transfer::Copy},
+        {"answers to their archive", {QueueBase::Incoming}, QueueStatus::Ready, "ARCH_IN", Transfer::Move},
+        {"answers archive to archive 7", {QueueBase::IncomingArchive}, QueueStatus::Ready, "ARCH_IN@7", Transfer::Move},
+    };
+
+    static QueueBase targetBase(const Move& move)
+    {
+        if (move.entry.starts_with("WORK"))
+            return QueueBase::Outgoing;
+        return move.entry.starts_with("ARCH_OUT") ? QueueBase::OutgoingArchive : QueueBase::IncomingArchive;
+    }
+
+    static Place targetOf(const Move& move) { return {targetBase(move), move.entry.find('@') != std::string::npos}; }
+
+    /// Nothing but the document where the move begins.
+    void reset(const Move& move)
+    {
+        logIn();
+        for (const Place& each :
+             {kWork, Place{QueueBase::Incoming}, Place{QueueBase::OutgoingArchive}, Place{QueueBase::IncomingArchive},
+              Place{QueueBase::OutgoingArchive, true}, Place{QueueBase::IncomingArchive, true}}) {
+            const auto table = tableOf(each);
+            for (bool on = table->getFirst(); on; on = table->getFirst())
+                ASSERT_TRUE(table->deleteRecord());
+            for (const auto& file : platform::listFolder(folderOf(each), "*.*"))
+                platform::removeFile(folderOf(each) + file.name);
+        }
+        for (const auto& note : platform::listFolder(account::getUserPath(), "*.mov"))
+            platform::removeFile(account::getUserPath() + note.name);
+        place(move.from, move.status);
+    }
+
+    /// In the second process: the target screen takes the document, as it does when the source screen hands it over.
+    bool moveOnce(const Move& move, const std::function<void()>& arm)
+    {
+        logIn();
+        // The screens of the user folder's queues work on the shared table, as the target does.
+        const bool isQueue =
+            !move.from.inArchive7 && (move.from.base == QueueBase::Outgoing || move.from.base == QueueBase::Incoming);
+        const auto source = isQueue ? std::shared_ptr<account::QueryTable>(std::shared_ptr<account::QueryTable>(),
+                                                                           account::openBase(move.from.base))
+                                    : tableOf(move.from);
+        if (!source || !source->findSource(kName) || !source->lockRecord())
+            return false;
+        const contracts::SelectedDoc document{source.get(), folderOf(move.from), move.from.base};
+        const contracts::ModuleEntry entry{.name = move.entry, .tag = static_cast<int>(targetBase(move))};
+        arm();
+        return _GET_ENTRY()->copyDocs(entry, move.transfer, {[&] { return &document; }, [] { return nullptr; }});
+    }
+
     static inline const std::string kName = "c00041.req";
     static inline const std::string kDest = "s00041.sgn";
     static inline const std::string kText = "[PAYMENT]\r\nSUM = 1234\r\n";
@@ -181,63 +239,25 @@ protected:
 
 TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhereverItStops)
 {
-    const Place work{QueueBase::Outgoing};
-    const Move moves[] = {
-        {"session to preparation", work, QueueStatus::Ready, "WORK", Transfer::Move},
-        {"import to preparation", work, QueueStatus::Imported, "WORK", Transfer::Move},
-        {"sent to preparation", work, QueueStatus::Sent, "WORK", Transfer::Copy},
-        {"sent to the archive", work, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
-        {"sent to archive 7", work, QueueStatus::Sent, "ARCH_OUT@7", Transfer::Move},
-        {"archive 7 to the archive", {QueueBase::OutgoingArchive, true}, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
-        {"archive to preparation", {QueueBase::OutgoingArchive}, QueueStatus::Sent, "WORK", Transfer::Copy},
-        {"answers to their archive", {QueueBase::Incoming}, QueueStatus::Ready, "ARCH_IN", Transfer::Move},
-        {"answers archive to archive 7", {QueueBase::IncomingArchive}, QueueStatus::Ready, "ARCH_IN@7", Transfer::Move},
-    };
-    for (const Move& move : moves) {
+    for (const Move& move : kMoves) {
         SCOPED_TRACE(move.what);
-        const std::size_t at = move.entry.find('@');
-        const QueueBase targetBase = move.entry.starts_with("WORK")       ? QueueBase::Outgoing
-                                     : move.entry.starts_with("ARCH_OUT") ? QueueBase::OutgoingArchive
-                                                                          : QueueBase::IncomingArchive;
-        const Place to{targetBase, at != std::string::npos};
-        const contracts::ModuleEntry entry{.name = move.entry, .tag = static_cast<int>(targetBase)};
-
         const int points = test::runAtEachKillPoint({
-            .prepare =
-                [&] {
-                    logIn();
-                    for (const Place& each :
-                         {work, Place{QueueBase::Incoming}, Place{QueueBase::OutgoingArchive},
-                          Place{QueueBase::IncomingArchive}, Place{QueueBase::OutgoingArchive, true},
-                          Place{QueueBase::IncomingArchive, true}}) {
-                        const auto table = tableOf(each);
-                        for (bool on = table->getFirst(); on; on = table->getFirst())
-                            ASSERT_TRUE(table->deleteRecord());
-                        for (const auto& file : platform::listFolder(folderOf(each), "*.*"))
-                            platform::removeFile(folderOf(each) + file.name);
-                    }
-                    for (const auto& note : platform::listFolder(account::getUserPath(), "*.mov"))
-                        platform::removeFile(account::getUserPath() + note.name);
-                    place(move.from, move.status);
-                },
-            .run =
-                [&](int killAt) {
-                    logIn();
-                    // The screens of the user folder's queues work on the shared table, as the target does.
-                    const bool isQueue = !move.from.inArchive7 && (move.from.base == QueueBase::Outgoing ||
-                                                                   move.from.base == QueueBase::Incoming);
-                    const auto source =
-                        isQueue ? std::shared_ptr<account::QueryTable>(std::shared_ptr<account::QueryTable>(),
-                                                                       account::openBase(move.from.base))
-                                : tableOf(move.from);
-                    if (!source || !source->findSource(kName) || !source->lockRecord())
-                        return false;
-                    const contracts::SelectedDoc document{source.get(), folderOf(move.from), move.from.base};
-                    test::dieAtFileEvent(killAt);
-                    return _GET_ENTRY()->copyDocs(entry, move.transfer,
-                                                  {[&] { return &document; }, [] { return nullptr; }});
-                },
-            .check = [&](bool ended) { expectSettled(move, to, ended); },
+            .prepare = [&] { reset(move); },
+            .run = [&](int killAt) { return moveOnce(move, [&] { test::dieAtFileEvent(killAt); }); },
+            .check = [&](bool ended) { expectSettled(move, targetOf(move), ended); },
+        });
+        EXPECT_GT(points, 3);
+    }
+}
+
+TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhateverWriteFails)
+{
+    for (const Move& move : kMoves) {
+        SCOPED_TRACE(move.what);
+        const int points = test::runAtEachFailPoint({
+            .prepare = [&] { reset(move); },
+            .run = [&](int failAt, int error) { return moveOnce(move, [&] { test::failAtFileEvent(failAt, error); }); },
+            .check = [&](int, bool) { expectSettled(move, targetOf(move), false); },
         });
         EXPECT_GT(points, 3);
     }
