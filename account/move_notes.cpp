@@ -229,9 +229,23 @@ void MoveNote::leave()
 }
 
 MoveNote::MoveNote(MoveNote&& other) noexcept = default;
-MoveNote& MoveNote::operator=(MoveNote&& other) noexcept = default;
+
+MoveNote& MoveNote::operator=(MoveNote&& other) noexcept
+{
+    if (this != &other) {
+        remove();
+        file_ = std::move(other.file_);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
 
 MoveNote::~MoveNote()
+{
+    remove();
+}
+
+void MoveNote::remove()
 {
     if (!file_)
         return;
@@ -250,11 +264,6 @@ void settleMoves()
         if (text && settle(core::SimpleTask::fromText(*text)))
             platform::removeFile(path);
     }
-}
-
-bool isNamedByRow(QueueBase base, std::string_view root, std::string_view source, std::string_view file)
-{
-    return namedIn(tablesOfFolder(base, root), source, file);
 }
 
 void removeUnnamedFiles(QueueBase base, std::string_view root, std::string_view folder, std::string_view source,

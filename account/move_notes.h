@@ -48,6 +48,7 @@ public:
 
 private:
     MoveNote(std::unique_ptr<platform::File> file, std::string path);
+    void remove();
 
     std::unique_ptr<platform::File> file_;
     std::string path_;
@@ -57,11 +58,9 @@ private:
 /// over in place when its new row never came. A note whose rows are busy or whose bases do not open stays.
 void settleMoves();
 
-/// Whether a live row of the bases that keep their files in the folder of that base and root has the document's
-/// SOURCE, or the file as its SOURCE: then the file is that row's too, and must stay.
-[[nodiscard]] bool isNamedByRow(QueueBase base, std::string_view root, std::string_view source, std::string_view file);
-
-/// Removes the document's files unless a live row names them (isNamedByRow).
+/// Removes the document's files, except those that a live row of a base keeping its files in the same folder still
+/// names: a row with the document's SOURCE, or with the file as its SOURCE. A queue shares its folder with its
+/// working archive.
 void removeUnnamedFiles(QueueBase base, std::string_view root, std::string_view folder, std::string_view source,
                         std::string_view dest);
 
