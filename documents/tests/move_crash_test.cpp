@@ -263,5 +263,40 @@ TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhateverWriteFails)
     }
 }
 
+TEST_F(MoveCrash, AWorkstationThatStartsMeanwhileLeavesAMoveUnderWayAlone)
+{
+    for (const Move& move : {kMoves[0], kMoves[4], kMoves[7]}) {
+        SCOPED_TRACE(move.what);
+        bool paused = true;
+        for (int pauseAt = 1; paused; ++pauseAt) {
+            reset(move);
+            test::SecondProcess mover([&](test::Peer& test) {
+                bool reached = false;
+                const bool done = moveOnce(move, [&] {
+                    test::pauseAtFileEvent(pauseAt, [&] {
+                        reached = true;
+                        test.signal();
+                        test.await();
+                    });
+                });
+                test::clearFileFaults();
+                if (!reached)
+                    test.signal();
+                return platform::writeFile(folder.path("paused"), reached ? "1" : "0") && done;
+            });
+            ASSERT_TRUE(mover.await());
+            account::settleMoves();
+            mover.signal();
+            ASSERT_TRUE(mover.finish()) << "at event " << pauseAt;
+            paused = folder.read("paused") == "1";
+
+            logIn();
+            const std::vector<Found> rows = findDocument();
+            ASSERT_EQ(rows.size(), 1U) << "at event " << pauseAt;
+            EXPECT_EQ(rows.front().place, targetOf(move)) << "at event " << pauseAt;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace docdesk
