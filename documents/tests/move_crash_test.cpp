@@ -178,10 +178,12 @@ protected:
         {"session to preparation", kWork, QueueStatus::Ready, "WORK", Transfer::Move},
         {"import to preparation", kWork, QueueStatus::Imported, "WORK", Transfer::Move},
         {"sent to preparation", kWork, QueueStatus::Sent, "WORK", Transfer::Copy},
+        {"sent back to preparation", kWork, QueueStatus::Sent, "WORK", Transfer::Move},
         {"sent to the archive", kWork, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
         {"sent to archive 7", kWork, QueueStatus::Sent, "ARCH_OUT@7", Transfer::Move},
         {"archive 7 to the archive", {QueueBase::OutgoingArchive, true}, QueueStatus::Sent, "ARCH_OUT", Transfer::Move},
         {"archive to preparation", {QueueBase::OutgoingArchive}, QueueStatus::Sent, "WORK", Transfer::Copy},
+        {"archive 7 to preparation", {QueueBase::OutgoingArchive, true}, QueueStatus::Sent, "WORK", Transfer::Copy},
         {"answers to their archive", {QueueBase::Incoming}, QueueStatus::Ready, "ARCH_IN", Transfer::Move},
         {"answers archive to archive 7", {QueueBase::IncomingArchive}, QueueStatus::Ready, "ARCH_IN@7", Transfer::Move},
     };
@@ -265,7 +267,7 @@ TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhateverWriteFails)
 
 TEST_F(MoveCrash, AWorkstationThatStartsMeanwhileLeavesAMoveUnderWayAlone)
 {
-    for (const Move& move : {kMoves[0], kMoves[4], kMoves[7]}) {
+    for (const Move& move : {kMoves[0], kMoves[5], kMoves[9]}) {
         SCOPED_TRACE(move.what);
         bool paused = true;
         for (int pauseAt = 1; paused; ++pauseAt) {
