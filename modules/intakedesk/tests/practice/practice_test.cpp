@@ -91,6 +91,31 @@ TEST_F(ImportScreen, ADamagedFileChangesNothing)
     EXPECT_THAT(UserFolder::columnOf("STAT"), IsEmpty());
 }
 
+TEST_F(ImportScreen, ReadsEachLineInItsOwnCodePageAndRefusesAFileWithALineInNeither)
+{
+    const std::string order = "7;15.05.2026;0.05;ООО \"Тихая гавань\";0000555122;;40702810900000055501;049999702;a; b";
+    const std::string dos = platform::dosFromUtf8(order);
+    const std::string windows = platform::winFromUtf8(order).bytes();
+    const std::string orders = practice_.storedPath("DATA/orders.txt");
+    start();
+    ASSERT_TRUE(platform::writeFile(orders, dos + "\r\n" + order + "\n"));
+    import();
+    EXPECT_THAT(boxes_.errors, IsEmpty());
+    for (const std::string& name : UserFolder::columnOf("SOURCE")) {
+        core::SimpleTask document;
+        ASSERT_TRUE(document.readFile(account::getSendPath() + name));
+        EXPECT_EQ(platform::toUtf8(document.record("PAYMENT").asString("PAYEE")), "ООО \"Тихая гавань\"");
+    }
+
+    for (const std::string& text : {dos + "\r\n" + windows + "\r\n", order + "\n" + windows + "\n" + order}) {
+        boxes_.clear();
+        ASSERT_TRUE(platform::writeFile(orders, text));
+        import();
+        EXPECT_THAT(boxes_.errors, ElementsAre(HasSubstr("Ошибка в строке 2 файла импорта: текст не в кодировке")));
+    }
+    EXPECT_EQ(UserFolder::columnOf("STAT").size(), 2U);
+}
+
 TEST_F(ImportScreen, WithAModeOnlyEditingMovesADocumentOn)
 {
     practice_.configure("Import", "mode", "1");
