@@ -121,8 +121,8 @@ bool hasEnded(const platform::File& mark)
 {
     const auto size = mark.size();
     std::string tail(kEndLine.size(), '\0');
-    const auto read = size && *size >= std::ssize(kEndLine) ? mark.readAt(*size - std::ssize(kEndLine), tail)
-                                                              : std::nullopt;
+    const auto read =
+        size && *size >= std::ssize(kEndLine) ? mark.readAt(*size - std::ssize(kEndLine), tail) : std::nullopt;
     return read && tail == kEndLine;
 }
 

@@ -3,6 +3,7 @@
 #include "kernel/data/taskfile/task_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace intakedesk {
 

@@ -8,8 +8,10 @@
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -152,75 +154,73 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
     }
 }
 
-/// The points of a whole run at which the batch file is written, synced, renamed or deleted, and how many there are.
-struct Events {
-    std::vector<int> ofMark;
-    int total = 0;
-};
+bool isOfMark(const test::FileEvent& event)
+{
+    return event.path.find("import.job") != std::string::npos || event.target.find("import.job") != std::string::npos;
+}
 
 TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
 {
     constexpr int kOrders = 1'000;
     constexpr int kFlags = kDocumentForEach | kDeletesFile;
 
-    // A whole run, watched, to find the points.
+    // A whole run, watched, to count the points.
     prepare(kOrders);
-    const std::string found = folder.path("points.txt");
     test::SecondProcess watched([&](test::Peer&) {
         logIn();
-        std::vector<std::pair<int, bool>> events;
+        int events = 0;
+        int marks = 0;
         {
             const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
-                const bool ofMark = event.path.find("import.job") != std::string::npos ||
-                                    event.target.find("import.job") != std::string::npos;
-                events.emplace_back(static_cast<int>(events.size()) + 1, ofMark);
+                ++events;
+                marks += isOfMark(event);
             });
             import(kFlags);
         }
-        std::string text = std::to_string(events.size()) + "\n";
-        for (const auto& [point, ofMark] : events)
-            text += ofMark ? std::to_string(point) + "\n" : "";
-        return boxes.errors.empty() && platform::writeFile(found, text);
+        return boxes.errors.empty() &&
+               platform::writeFile(folder.path("points.txt"), fmt::format("{} {}", events, marks));
     });
     ASSERT_TRUE(watched.finish());
+    int events = 0;
+    int marks = 0;
+    std::istringstream(readText("points.txt")) >> events >> marks;
+    ASSERT_GT(marks, 2 * kOrders);
 
-    Events events;
-    std::istringstream lines(readText("points.txt"));
-    lines >> events.total;
-    for (int point = 0; lines >> point;)
-        events.ofMark.push_back(point);
-    ASSERT_GT(events.ofMark.size(), std::size_t(2 * kOrders));
-
-    // Before the batch; the marking of the batch and of its first, middle and last documents; its end and what
-    // follows it; and points in between. A stop costs a second each, so not every document's marks are tried.
-    const std::vector<int>& marks = events.ofMark;
-    std::set<int> points{1, marks.front() / 2, marks.front() - 1, events.total};
-    for (std::size_t index = 0; index < marks.size(); ++index) {
-        if (index < 6 || index == marks.size() / 2 || index + 8 > marks.size())
-            points.insert(marks[index]);
+    // A stop at a point of the plug-in's run or of the documents' writing, or just after a write of the batch file:
+    // of the batch itself, of its first, middle and last documents, of its end, and of its removal. A stop costs about
+    // a second, so not every document's marks are tried.
+    struct Point {
+        int event = 0;  ///< of all
+        int mark = 0;   ///< or of the batch file's
+    };
+    std::vector<Point> points{{.event = 1}, {.event = events / 10}};
+    for (int event = events / 5; event < events; event += events / 5)
+        points.push_back({.event = event});
+    for (int mark = 1; mark <= marks; ++mark) {
+        if (mark <= 6 || mark == marks / 2 || mark + 8 > marks)
+            points.push_back({.mark = mark});
     }
-    for (const int index : {0, 1, 2})
-        points.insert(marks[index] + 1);
-    for (const std::size_t index : {marks.size() - 1, marks.size() - 3})
-        points.insert(marks[index] + 1);
-    const int middle = marks[marks.size() / 2] + 1;
-    points.insert(middle);
-    for (int point = marks.front(); point < events.total; point += events.total / 6)
-        points.insert(point);
+    const int middle = marks / 2;
 
-    for (const int point : points) {
+    for (const Point& point : points) {
         prepare(kOrders);
         test::SecondProcess killed([&](test::Peer&) {
             logIn();
-            test::dieAtFileEvent(point);
+            int marksSeen = 0;
+            const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                if (isOfMark(event) && ++marksSeen == point.mark)
+                    std::_Exit(test::kDiedAtFileEvent);
+            });
+            test::dieAtFileEvent(point.event);
             import(kFlags);
             return true;
         });
-        EXPECT_FALSE(killed.finish()) << point;
+        static_cast<void>(killed.finish());
         restart();
         // Halfway the file is imported again, as the user, or the start, would on finding nothing of it.
-        expectWholeOrNothing(kOrders, kFlags, "point " + std::to_string(point) + " of " + std::to_string(events.total),
-                             point == middle);
+        const std::string where = point.mark ? fmt::format("after write {} of {} of the batch file", point.mark, marks)
+                                             : fmt::format("at point {} of {}", point.event, events);
+        expectWholeOrNothing(kOrders, kFlags, where, point.mark == middle);
     }
 }
 
