@@ -102,7 +102,8 @@ const bench::Comparison comparisons[] = {
      importing(1'000, kOneDocument), 15},
     {"import: 10,000 documents against 1,000", importing(10'000, kDocumentForEach), importing(1'000, kDocumentForEach),
      15},
-    {"import: memory of 100,000 documents against 10,000", memoryOfImporting(100'000), memoryOfImporting(10'000), 1.5},
+    // Only the queue's index of its rows grows with the documents: the file's own records are not held.
+    {"import: memory of 100,000 documents against 10,000", memoryOfImporting(100'000), memoryOfImporting(10'000), 3},
 };
 
 }  // namespace

@@ -131,8 +131,11 @@ std::optional<std::string> finish(const Header& header)
 {
     if (header.deletesFile) {
         const auto info = platform::fileInfo(header.file);
-        if (info && info->size == header.size && info->modified == header.modified &&
-            !platform::removeFile(header.file) && platform::exists(header.file))
+        const bool same = info && info->size == header.size && info->modified == header.modified;
+        if (same && !platform::removeFile(header.file) && platform::exists(header.file))
+            return undeletedFile(core::getFileName(header.file));
+        // Else after a power cut the file could come back without the batch file, to be imported again.
+        if (same && !platform::syncFolder(core::getFilePath(header.file)))
             return undeletedFile(core::getFileName(header.file));
     }
     if (!platform::removeFile(batchPath()) && platform::exists(batchPath()))
