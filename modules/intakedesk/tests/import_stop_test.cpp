@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -33,9 +34,10 @@ protected:
               pointer file = openText(source);
               string line;
               if (!file) return 0;
-              while (readLine(file, line)) appendText(result, line + "\r\n");
+              int written = 1;
+              while (written && readLine(file, line)) written = appendText(result, line + "\r\n");
               closeText(file);
-              return 1;
+              return written;
             })");
         setSetting(kImportSection, "controlPP", "1");
         writeScript(kData + "ctrl_imp.plg", R"(#use_dll "practicelib.zbl"
@@ -148,6 +150,32 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
                 [&](bool) {
                     restart();
                     expectWholeOrNothing(3, flags, "flags " + std::to_string(flags));
+                },
+        });
+        EXPECT_GT(points, 30);
+    }
+}
+
+TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
+{
+    for (const int error : {EIO, ENOSPC}) {
+        const int points = test::runAtEachFailPoint({
+            .error = error,
+            .prepare = [&] { prepare(3); },
+            .run =
+                [&](int failAt, int failure) {
+                    logIn();
+                    test::failAtFileEvent(failAt, failure);
+                    import(kDocumentForEach | kDeletesFile);
+                    return boxes.errors.empty();
+                },
+            .check =
+                [&](int failAt, bool succeeded) {
+                    const std::string point = "failed at " + std::to_string(failAt);
+                    // The user was told of any failure; what the import could not settle itself, the next one does.
+                    if (!succeeded)
+                        restart();
+                    expectWholeOrNothing(3, kDocumentForEach | kDeletesFile, point, false);
                 },
         });
         EXPECT_GT(points, 30);
