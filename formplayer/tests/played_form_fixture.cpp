@@ -6,6 +6,8 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "starter/formc/form_compiler.h"
 #include "view/views.h"
+#include <QApplication>
+#include <gmock/gmock.h>
 
 namespace formdesk {
 

@@ -6,6 +6,7 @@
 #include "view/session.h"
 
 #include <QWidget>
+#include <gmock/gmock.h>
 
 namespace formdesk {
 
