@@ -1,6 +1,7 @@
 #include "platform/certs/keys.h"
 
 #include "platform/certs/carrier.h"
+#include "platform/certs/carrier_change.h"
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
@@ -135,6 +136,8 @@ Outcome<KeyFile> namedKeyFile(std::string_view keyFile)
     const Outcome<std::string> path = mappedPath(keyFile);
     if (!path)
         return path.code();
+    if (!isTokenPath(*path))
+        settleCarrier(path->substr(0, path->find_last_of(kSeparators) + 1));
     return readKeyFile(*path);
 }
 
@@ -247,6 +250,9 @@ std::optional<CarrierFile> carrierFileKind(std::string_view bytes)
 Outcome<std::vector<std::string>> carrierFiles(const std::string& folder)
 {
     constexpr std::int64_t kLargestCarrierFile = 64 * 1024;
+    // What a killed change or key generation left is settled before anything reads the carrier.
+    if (!isTokenPath(folder))
+        settleCarrier(folder);
     Outcome<std::vector<StoredEntry>> entries = storedEntries(folder);
     if (!entries)
         return entries.code();
@@ -351,23 +357,28 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const Outcome<std::vector<KeyFile>> read = carrierKeyFiles(carrierPath);
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    const Outcome<std::vector<KeyFile>> read = keyFilesOf(*folder);
     if (!read)
         return read.code();
     const std::vector<KeyFile>& files = *read;
     if (files.empty())
         return Code::NoCarrier;
 
-    std::vector<std::string> changed;
+    std::vector<FileChange> changes;
     for (const KeyFile& file : files) {
         Outcome<std::string> text = underNewPassword(file, oldPassword, newPassword);
         if (!text)
             return text.code();
-        changed.push_back(std::move(*text));
+        changes.push_back({file.info.file, std::move(*text)});
     }
+    if (!isTokenPath(*folder))
+        return changeCarrierFiles(*folder, changes);
+    // A token cannot rename its files: each is replaced in turn, and a failure half-way puts the changed ones back.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (const Code written = writeStored(files[i].info.file, changed[i]); written != Code::Ok) {
-            // All or none: the keys written so far get their old files back.
+        if (const Code written = writeStored(changes[i].target, changes[i].bytes); written != Code::Ok) {
             for (std::size_t done = 0; done < i; ++done)
                 (void)writeStored(files[done].info.file, files[done].bytes);
             return written;

@@ -3,12 +3,15 @@
 #include "account/user.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "platform/certs/carrier.h"
+#include "platform/certs/carrier_files.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/trust.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
+
+#include <algorithm>
 
 namespace sealalpha {
 namespace {
@@ -56,10 +59,34 @@ Code copyTrust(const std::string& from, const std::string& to)
     return Code::Ok;
 }
 
+/// The folder's other files and folders, which a carrier's operations never touch: the signature's own certificate
+/// among them, so that the copy alone stands in for the original. Listings show no draft that a killed write left.
+bool copyOtherFiles(const std::string& from, const std::string& to, const std::vector<std::string>& carrierFiles)
+{
+    for (const platform::FileInfo& item : platform::listFolder(from)) {
+        const std::string source = from + item.name;
+        if (item.isFolder) {
+            const std::string inner = withSeparator(to + item.name);
+            if (!platform::createFolders(inner) || !copyOtherFiles(withSeparator(source), inner, {}))
+                return false;
+        } else if (std::ranges::find(carrierFiles, source) == carrierFiles.end() &&
+                   !platform::copyFile(source, to + item.name, platform::Privacy::OwnerOnly)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Code copyAll(const std::string& from, const std::string& to)
 {
     if (const Code code = platform::certs::copyCarrier(from, to); code != Code::Ok)
         return code;
+    if (!platform::certs::isTokenPath(from) && !platform::certs::isTokenPath(to)) {
+        const std::string source = realFolder(from);
+        const auto own = platform::certs::carrierFiles(source);
+        if (!own || !copyOtherFiles(source, realFolder(to), *own))
+            return own ? Code::WriteFailed : own.code();
+    }
     return copyTrust(from, to);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// A change of several files of a carrier in a folder as one step, which a crash, a failing disk or a power cut cannot
+// leave half done, so that the keys of a carrier never end up under two passwords:
+// 1. each new file is written beside its target as a draft, synced;  a crash here leaves drafts that no note names
+// 2. a note naming every draft and its target, synced;               the commit point
+// 3. each draft is renamed over its target, each rename synced;      a crash here leaves the note and some drafts
+// 4. the note is removed.
+// The next use of the carrier (settleCarrier, which every listing of its files calls) renames what the note still
+// names and then removes every draft in the folder, so that no copy of a secret key under a password that was never
+// confirmed stays there. Another workstation that changes the carrier meanwhile holds it, and then nothing is settled.
+
+#include "platform/certs/code.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::certs {
+
+struct FileChange {
+    std::string target;  ///< A stored path below the folder, as carrierFiles() gives it.
+    std::string bytes;
+};
+
+/// Ok with every file changed. A failure before the note leaves every file as it was; one after it (a rename that
+/// failed) leaves the change to the next settleCarrier, which finishes it.
+[[nodiscard]] Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>& changes);
+
+/// Finishes a change that its note names and removes every draft of the folder and of the folder of older keys.
+/// A folder that another process is changing is left alone.
+void settleCarrier(const std::string& folder);
+
+}  // namespace platform::certs

@@ -1,0 +1,120 @@
+#include "platform/certs/certs.h"
+#include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace platform::certs;
+namespace fs = std::filesystem;
+
+/// What a carrier opens with one password: every key, or fewer.
+std::size_t keysOpenedBy(const std::string& carrier, const std::string& password)
+{
+    const Outcome<Keys> keys = Keys::load(carrier, password);
+    return keys ? keys->infos().size() : 0;
+}
+
+std::vector<std::string> draftsLeft(const std::string& folder)
+{
+    std::vector<std::string> drafts;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".~draft-"))
+            drafts.push_back(entry.path().filename().string());
+    return drafts;
+}
+
+class KeyChange : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(createCarrier(original, false), Code::Ok);
+        for (int key = 0; key < GetParam(); ++key)
+            ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos}));
+    }
+
+    void restore() const
+    {
+        fs::remove_all(carrier);
+        fs::copy(original, carrier, fs::copy_options::recursive);
+    }
+
+    /// The event at which the note of a change is renamed into place, watched over a change that is not killed.
+    int notePoint() const
+    {
+        restore();
+        int events = 0;
+        int note = 0;
+        {
+            const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                ++events;
+                if (event.call == test::FileCall::Rename && event.target.ends_with(".~draft-change"))
+                    note = events;
+            });
+            EXPECT_EQ(changePasswords(carrier, "старый"_dos, "новый"_dos), Code::Ok);
+        }
+        return note;
+    }
+
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    const std::string carrier = folder.path("keys/");
+};
+
+// Killed anywhere, the carrier opens whole with the old password until the note is down, and whole with the new one
+// from then on; the next use leaves no draft, and so no copy of a secret key, in the folder.
+TEST_P(KeyChange, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
+{
+    const std::size_t keys = static_cast<std::size_t>(GetParam());
+    const int note = notePoint();
+    ASSERT_GT(note, 0);
+    int killedAt = 0;
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                ++killedAt;
+                restore();
+            },
+        .run =
+            [&](int killAt) {
+                test::dieAtFileEvent(killAt);
+                return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
+            },
+        .check =
+            [&](bool ended) {
+                const bool changed = ended || killedAt > note;
+                EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), keys)
+                    << "killed at " << killedAt;
+                EXPECT_EQ(keysOpenedBy(carrier, changed ? "старый"_dos : "новый"_dos), 0U)
+                    << "killed at " << killedAt;
+                EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>()) << "killed at " << killedAt;
+                EXPECT_EQ(listKeys(carrier)->size(), keys);
+            },
+    });
+    EXPECT_GT(points, note);
+}
+
+INSTANTIATE_TEST_SUITE_P(OverKeys, KeyChange, testing::Values(1, 2));
+
+TEST(KeyChangeDrafts, ThatAKilledWriteLeftAreRemovedAndANoteWithoutItsDraftsChangesNothing)
+{
+    test::TempFolder folder;
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos}));
+    const std::string key = folder.read("keys/key0001.pem");
+    folder.write("keys/.~draft-1234567", key);
+    folder.write("keys/DB/CRYPT/.~draft-89", key);
+    folder.write("keys/.~draft-change", "Key-Change: 1\n.~draft-key-key0001.pem\tkey0001.pem\n");
+    folder.write("keys/notes.txt", "stays");
+
+    EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 1U);
+    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(folder.read("keys/key0001.pem"), key);
+    EXPECT_EQ(folder.read("keys/notes.txt"), "stays");
+}
+
+}  // namespace
