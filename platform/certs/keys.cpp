@@ -3,6 +3,7 @@
 #include "platform/certs/carrier.h"
 #include "platform/certs/carrier_change.h"
 #include "platform/certs/carrier_files.h"
+#include "platform/certs/certificate.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
 #include "platform/certs/stored_files.h"
@@ -517,6 +518,40 @@ Code checkKeyCertificate(std::string_view carrierPath, std::string_view password
     }
     ERR_clear_error();
     return Code::NoKey;
+}
+
+}  // namespace platform::certs
+
+namespace platform::certs {
+
+std::vector<std::string> keyOwners(std::string_view carrierPath)
+{
+    std::vector<std::string> owners;
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder || isTokenPath(*folder) || startEngine() != Code::Ok)
+        return owners;
+    const Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    if (!files)
+        return owners;
+    std::vector<KeyPtr> keys;
+    for (const KeyFile& file : *files)
+        if (KeyPtr key = publicHalf(file.bytes))
+            keys.push_back(std::move(key));
+    for (const std::string& certificates : {*folder, joinedPath(*folder, "cert")}) {
+        for (const std::string& path : certificateFiles(certificates)) {
+            const Outcome<Certificate> certificate = Certificate::readFile(path);
+            EVP_PKEY* held = certificate ? X509_get0_pubkey(raw(*certificate)) : nullptr;
+            const bool ours =
+                held && std::ranges::any_of(keys, [&](const KeyPtr& key) { return EVP_PKEY_eq(key.get(), held) == 1; });
+            ERR_clear_error();
+            if (!ours)
+                continue;
+            std::string name = WIN2DOS(certificate->record().subject.commonName);
+            if (!name.empty() && std::ranges::find(owners, name) == owners.end())
+                owners.push_back(std::move(name));
+        }
+    }
+    return owners;
 }
 
 }  // namespace platform::certs

@@ -103,6 +103,10 @@ private:
     std::unique_ptr<Opened> opened_;
 };
 
+/// Whose keys the carrier holds, as far as the carrier tells: the common name (cp866) of each certificate in its
+/// folder, or in the folder "cert" below it, that belongs to one of its keys, once each.
+[[nodiscard]] std::vector<std::string> keyOwners(std::string_view carrierPath);
+
 /// Whether the certificate belongs to a key of the carrier that the password opens: Ok, NoKey, or why not.
 [[nodiscard]] Code checkKeyCertificate(std::string_view carrierPath, std::string_view password,
                                        std::string_view certificateFile);

@@ -88,8 +88,7 @@ TEST_P(KeyChange, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
                 const bool changed = ended || killedAt > note;
                 EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), keys)
                     << "killed at " << killedAt;
-                EXPECT_EQ(keysOpenedBy(carrier, changed ? "старый"_dos : "новый"_dos), 0U)
-                    << "killed at " << killedAt;
+                EXPECT_EQ(keysOpenedBy(carrier, changed ? "старый"_dos : "новый"_dos), 0U) << "killed at " << killedAt;
                 EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>()) << "killed at " << killedAt;
                 EXPECT_EQ(listKeys(carrier)->size(), keys);
             },
@@ -115,6 +114,40 @@ TEST(KeyChangeDrafts, ThatAKilledWriteLeftAreRemovedAndANoteWithoutItsDraftsChan
     EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
     EXPECT_EQ(folder.read("keys/key0001.pem"), key);
     EXPECT_EQ(folder.read("keys/notes.txt"), "stays");
+}
+
+}  // namespace
+
+namespace {
+
+// A planned key change makes a second key beside the first; killed, it leaves the carrier with the old key alone or
+// with both, and no draft of the new one after the next use.
+TEST(PlannedKeyChange, KilledAtAnyPointLeavesNoDraftOfTheNewKey)
+{
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(original, false), Code::Ok);
+    ASSERT_TRUE(generateKey(original, {"ECR3410", "пароль"_dos, "current"}));
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                fs::remove_all(carrier);
+                fs::copy(original, carrier, fs::copy_options::recursive);
+            },
+        .run =
+            [&](int killAt) {
+                test::dieAtFileEvent(killAt);
+                return generateKey(carrier, {"ECR3410", "пароль"_dos, "next"}).ok();
+            },
+        .check =
+            [&](bool ended) {
+                const std::size_t keys = keysOpenedBy(carrier, "пароль"_dos);
+                EXPECT_TRUE(keys == 2 || (!ended && keys == 1)) << keys;
+                EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+            },
+    });
+    EXPECT_GT(points, 1);
 }
 
 }  // namespace
