@@ -11,6 +11,8 @@ namespace {
 using namespace platform::certs;
 namespace fs = std::filesystem;
 
+constexpr std::string_view kOlderKey = "DB\\CRYPT\\ckd.key";
+
 /// What a carrier opens with one password: every key, or fewer.
 std::size_t keysOpenedBy(const std::string& carrier, const std::string& password)
 {
@@ -144,6 +146,41 @@ TEST(PlannedKeyChange, KilledAtAnyPointLeavesNoDraftOfTheNewKey)
             [&](bool ended) {
                 const std::size_t keys = keysOpenedBy(carrier, "пароль"_dos);
                 EXPECT_TRUE(keys == 2 || (!ended && keys == 1)) << keys;
+                EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+            },
+    });
+    EXPECT_GT(points, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An older carrier keeps its one key in a fixed file, whose password changes by a replace of that file alone.
+TEST(OlderKeyChange, KilledAtAnyPointLeavesTheKeyUnderOnePasswordAndNoDraft)
+{
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(original, false), Code::Ok);
+    ASSERT_TRUE(generateKey(original, {.password = "", .file = std::string(kOlderKey)}));
+    const std::string keyFile = carrier + std::string(kOlderKey);
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                fs::remove_all(carrier);
+                fs::copy(original, carrier, fs::copy_options::recursive);
+            },
+        .run =
+            [&](int killAt) {
+                test::dieAtFileEvent(killAt);
+                return changeKeyFilePassword(keyFile, "", "пароль"_dos) == Code::Ok;
+            },
+        .check =
+            [&](bool ended) {
+                const bool changed = Keys::loadFile(keyFile, "другой"_dos).code() == Code::KeyUnreadable;
+                EXPECT_TRUE(changed || !ended);
+                EXPECT_TRUE(Keys::loadFile(keyFile, changed ? std::string("пароль"_dos) : std::string()).ok());
                 EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
             },
     });

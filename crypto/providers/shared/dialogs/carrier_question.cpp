@@ -18,14 +18,13 @@ namespace providers {
 
 bool replaceCarrierConfirmed(std::string_view shownPath, const std::vector<std::string>& owners)
 {
-    std::string text = formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos,
-                                  shownPath);
+    std::string text =
+        formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, shownPath);
     if (!owners.empty())
         text.append("\n");
     for (const std::string& owner : owners)
         text.append("\n").append(owner);
-    QMessageBox box(QMessageBox::Question, "Подтверждение", {}, QMessageBox::Yes | QMessageBox::No,
-                    ui::dialogParent());
+    QMessageBox box(QMessageBox::Question, "Подтверждение", {}, QMessageBox::Yes | QMessageBox::No, ui::dialogParent());
     box.setObjectName("ReplaceCarrier");
     box.setTextFormat(Qt::PlainText);
     // The question puts a blank before its "?", which must stay on the line of the word before.
