@@ -123,10 +123,15 @@ Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>
             .append("\n");
     }
     if (!writeFile(joinedPath(folder, kNoteName), note, Privacy::OwnerOnly)) {
-        dropDrafts(changes.size());
+        // The note may be down although its folder did not sync: it goes before the drafts that it names.
+        if (removeFile(joinedPath(folder, kNoteName)) || !isFile(joinedPath(folder, kNoteName)))
+            dropDrafts(changes.size());
         return Code::WriteFailed;
     }
-    return finishNoted(folder) ? Code::Ok : Code::WriteFailed;
+    // From the note on the change is made: a rename that fails now is tried again here, and else at the next use.
+    if (!finishNoted(folder))
+        static_cast<void>(finishNoted(folder));
+    return Code::Ok;
 }
 
 }  // namespace platform::certs

@@ -22,8 +22,8 @@ struct FileChange {
     std::string bytes;
 };
 
-/// Ok with every file changed. A failure before the note leaves every file as it was; one after it (a rename that
-/// failed) leaves the change to the next settleCarrier, which finishes it.
+/// Ok once the note is down: every file is changed, or a rename that failed is left to the next settleCarrier, which
+/// finishes it. WriteFailed for a failure before the note, which leaves every file as it was.
 [[nodiscard]] Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>& changes);
 
 /// Finishes a change that its note names and removes every draft of the folder and of the folder of older keys.

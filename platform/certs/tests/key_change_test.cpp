@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -185,6 +186,43 @@ TEST(OlderKeyChange, KilledAtAnyPointLeavesTheKeyUnderOnePasswordAndNoDraft)
             },
     });
     EXPECT_GT(points, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fails one write, sync, rename or deletion of a change: the keys are under the password that the answer
+// gives, every one of them, and the next use leaves no draft.
+TEST(KeyChangeOnAFailingDisk, LeavesTheKeysUnderThePasswordThatItAnswers)
+{
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(original, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos, name}));
+    for (const int error : {EIO, ENOSPC}) {
+        const int points = test::runAtEachFailPoint({
+            .error = error,
+            .prepare =
+                [&] {
+                    fs::remove_all(carrier);
+                    fs::copy(original, carrier, fs::copy_options::recursive);
+                },
+            .run =
+                [&](int failAt, int failWith) {
+                    test::failAtFileEvent(failAt, failWith);
+                    return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
+                },
+            .check =
+                [&](int failAt, bool succeeded) {
+                    EXPECT_EQ(keysOpenedBy(carrier, succeeded ? "новый"_dos : "старый"_dos), 2U) << failAt;
+                    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>()) << failAt;
+                },
+        });
+        EXPECT_GT(points, 8);
+    }
 }
 
 }  // namespace
