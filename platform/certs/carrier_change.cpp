@@ -1,6 +1,8 @@
 #include "platform/certs/carrier_change.h"
 
+#include "platform/certs/carrier.h"
 #include "platform/certs/carrier_files.h"
+#include "platform/certs/stored_files.h"
 #include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
@@ -43,22 +45,12 @@ std::optional<std::optional<File>> holdCarrier(const std::string& folder)
     return held;
 }
 
+std::optional<std::vector<Renaming>> parsedNote(std::string_view text);
+
 std::optional<std::vector<Renaming>> readNote(const std::string& folder)
 {
     const std::optional<std::string> text = readFile(joinedPath(folder, kNoteName));
-    if (!text || !text->starts_with(kNoteHeader))
-        return std::nullopt;
-    std::vector<Renaming> renamings;
-    std::string_view rest = std::string_view(*text).substr(kNoteHeader.size());
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string_view::npos)
-            renamings.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
-    }
-    return renamings;
+    return text ? parsedNote(*text) : std::nullopt;
 }
 
 /// The renames that the note names and that have not been made, then the note; false when one failed.
@@ -90,16 +82,108 @@ void settleHeld(const std::string& folder)
     removeDrafts(joinedPath(folder, kOlderKeyFile.substr(0, kOlderKeyFile.find_last_of('\\') + 1)));
 }
 
+// A token cannot rename its files, and its names are numbers: the drafts and the note lie in a directory of their own
+// below the carrier, and a draft takes its target's place by a write of the target, then its own removal.
+
+std::string tokenDrafts(const std::string& folder)
+{
+    return joinedPath(folder, kTokenChangeFolder);
+}
+
+std::string tokenNote(const std::string& folder)
+{
+    return joinedPath(tokenDrafts(folder), "ffff");
+}
+
+std::optional<std::vector<Renaming>> parsedNote(std::string_view text)
+{
+    if (!text.starts_with(kNoteHeader))
+        return std::nullopt;
+    std::vector<Renaming> renamings;
+    std::string_view rest = text.substr(kNoteHeader.size());
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string_view::npos)
+            renamings.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
+    }
+    return renamings;
+}
+
+bool finishNotedOnToken(const std::string& folder)
+{
+    const Outcome<std::string> text = readStored(tokenNote(folder));
+    const std::optional<std::vector<Renaming>> renamings = text ? parsedNote(*text) : std::nullopt;
+    if (!renamings)
+        return true;
+    for (const Renaming& renaming : *renamings) {
+        const std::string draft = joinedPath(tokenDrafts(folder), renaming.draft);
+        const Outcome<bool> there = storedExists(draft);
+        if (!there)
+            return false;
+        if (!*there)
+            continue;
+        const Outcome<std::string> bytes = readStored(draft);
+        if (!bytes || writeStored(joinedPath(folder, renaming.target), *bytes) != Code::Ok ||
+            removeStored(draft) != Code::Ok)
+            return false;
+    }
+    return removeStored(tokenNote(folder)) == Code::Ok;
+}
+
+void removeDraftsOnToken(const std::string& folder)
+{
+    const Outcome<std::vector<StoredEntry>> drafts = storedEntries(tokenDrafts(folder));
+    if (!drafts)
+        return;
+    for (const StoredEntry& draft : *drafts)
+        if (!draft.isFolder)
+            static_cast<void>(removeStored(joinedPath(tokenDrafts(folder), draft.name)));
+}
+
+Code changeTokenFiles(const std::string& folder, const std::vector<FileChange>& changes)
+{
+    if (finishNotedOnToken(folder))
+        removeDraftsOnToken(folder);
+    std::string note(kNoteHeader);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::string draft = zeroPad4(static_cast<int>(i) + 1);
+        if (!changes[i].target.starts_with(folder) ||
+            writeStored(joinedPath(tokenDrafts(folder), draft), changes[i].bytes) != Code::Ok) {
+            removeDraftsOnToken(folder);
+            return Code::WriteFailed;
+        }
+        note.append(draft).append("\t").append(changes[i].target.substr(folder.size())).append("\n");
+    }
+    if (writeStored(tokenNote(folder), note) != Code::Ok) {
+        if (removeStored(tokenNote(folder)) == Code::Ok)
+            removeDraftsOnToken(folder);
+        return Code::WriteFailed;
+    }
+    if (!finishNotedOnToken(folder))
+        static_cast<void>(finishNotedOnToken(folder));
+    return Code::Ok;
+}
+
 }  // namespace
 
 void settleCarrier(const std::string& folder)
 {
+    if (isTokenPath(folder)) {
+        if (finishNotedOnToken(folder))
+            removeDraftsOnToken(folder);
+        return;
+    }
     if (const auto held = holdCarrier(folder))
         settleHeld(folder);
 }
 
 Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>& changes)
 {
+    if (isTokenPath(folder))
+        return changeTokenFiles(folder, changes);
     const auto held = holdCarrier(folder);
     if (!held)
         return Code::WriteFailed;

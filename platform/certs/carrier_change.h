@@ -9,13 +9,20 @@
 // The next use of the carrier (settleCarrier, which every listing of its files calls) renames what the note still
 // names and then removes every draft in the folder, so that no copy of a secret key under a password that was never
 // confirmed stays there. Another workstation that changes the carrier meanwhile holds it, and then nothing is settled.
+// A token renames nothing: its drafts and note lie in the directory kTokenChangeFolder below the carrier, and step 3
+// writes each target from its draft and then removes the draft.
 
 #include "platform/certs/code.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::certs {
+
+/// On a token, where a change keeps its drafts and its note; a listing of the carrier that shows it calls for
+/// settleCarrier().
+inline constexpr std::string_view kTokenChangeFolder = "df00";
 
 struct FileChange {
     std::string target;  ///< A stored path below the folder, as carrierFiles() gives it.
@@ -27,7 +34,8 @@ struct FileChange {
 [[nodiscard]] Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>& changes);
 
 /// Finishes a change that its note names and removes every draft of the folder and of the folder of older keys.
-/// A folder that another process is changing is left alone.
+/// A folder that another process is changing is left alone. On a token it logs in, so call it there only once a
+/// listing has shown kTokenChangeFolder.
 void settleCarrier(const std::string& folder);
 
 }  // namespace platform::certs

@@ -257,6 +257,14 @@ Outcome<std::vector<std::string>> carrierFiles(const std::string& folder)
     Outcome<std::vector<StoredEntry>> entries = storedEntries(folder);
     if (!entries)
         return entries.code();
+    if (isTokenPath(folder) && std::ranges::any_of(*entries, [](const StoredEntry& entry) {
+            return entry.isFolder && foldedName(entry.name) == foldedName(kTokenChangeFolder);
+        })) {
+        settleCarrier(folder);
+        entries = storedEntries(folder);
+        if (!entries)
+            return entries.code();
+    }
     // Only older carriers on a disk keep their key in a folder of its own.
     if (!isTokenPath(folder)) {
         if (const std::optional<FileInfo> older = fileInfo(joinedPath(folder, kOlderKeyFile));
@@ -375,17 +383,7 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
             return text.code();
         changes.push_back({file.info.file, std::move(*text)});
     }
-    if (!isTokenPath(*folder))
-        return changeCarrierFiles(*folder, changes);
-    // A token cannot rename its files: each is replaced in turn, and a failure half-way puts the changed ones back.
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (const Code written = writeStored(changes[i].target, changes[i].bytes); written != Code::Ok) {
-            for (std::size_t done = 0; done < i; ++done)
-                (void)writeStored(files[done].info.file, files[done].bytes);
-            return written;
-        }
-    }
-    return Code::Ok;
+    return changeCarrierFiles(*folder, changes);
 }
 
 Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword, std::string_view newPassword)

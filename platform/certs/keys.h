@@ -58,8 +58,8 @@ struct NewKey {
 void mixEntropy(std::string_view bytes);
 
 /// Changes the password of every key of the carrier, or of none: WrongOldPassword when the old one fails to open
-/// any key, NoCarrier when there are no keys. In a folder the change is one step that a crash cannot leave half done
-/// (carrier_change.h); on a token each file is replaced in turn, and a failure half-way puts the changed ones back.
+/// any key, NoCarrier when there are no keys. The change is one step that a crash cannot leave half done
+/// (carrier_change.h), on a token too.
 [[nodiscard]] Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
                                    std::string_view newPassword);
 

@@ -1,4 +1,7 @@
+#include "platform/certs/carrier_change.h"
 #include "platform/certs/certs.h"
+#include "platform/certs/stored_files.h"
+#include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
 
@@ -223,6 +226,43 @@ TEST(KeyChangeOnAFailingDisk, LeavesTheKeysUnderThePasswordThatItAnswers)
         });
         EXPECT_GT(points, 8);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A token renames nothing, so its change writes each key from a draft kept on the token; killed anywhere, it leaves
+// the keys under one password, the old one until the note is written, and the next use leaves no draft there.
+TEST(KeyChangeOnAToken, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
+{
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    ASSERT_EQ(createCarrier(original, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos, name}));
+    test::TokenReader reader;
+    const std::string token = "etoken:\\0001\\";
+    bool changed = false;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { ASSERT_EQ(copyCarrier(original, token), Code::Ok); },
+        .run =
+            [&](int killAt) {
+                test::dieAtFileEvent(killAt);
+                return changePasswords(token, "старый"_dos, "новый"_dos) == Code::Ok;
+            },
+        .check =
+            [&](bool ended) {
+                const bool underNew = keysOpenedBy(token, "новый"_dos) == 2;
+                EXPECT_TRUE(underNew || keysOpenedBy(token, "старый"_dos) == 2);
+                EXPECT_TRUE(underNew || (!ended && !changed)) << "once changed, changed for good";
+                changed = underNew;
+                EXPECT_TRUE(storedEntries(token + std::string(kTokenChangeFolder)).value().empty());
+                EXPECT_EQ(listKeys(token)->size(), 2U);
+            },
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_GT(points, 6);
 }
 
 }  // namespace
