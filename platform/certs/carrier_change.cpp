@@ -6,7 +6,9 @@
 #include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
+#include "platform/os/sleep.h"
 
+#include <chrono>
 #include <optional>
 
 namespace platform::certs {
@@ -32,16 +34,22 @@ std::string draftFor(std::string_view target)
     return std::string(target.substr(0, name)).append(kChangeDraftPrefix).append(target.substr(name));
 }
 
-/// The carrier held against every other change and settlement: nothing when another process holds it. A carrier
-/// without a marker, one of the older ones, is not held.
-std::optional<std::optional<File>> holdCarrier(const std::string& folder)
+/// The carrier held against every other change and settlement: nothing when another process holds it longer than
+/// the patience. A carrier without a marker, one of the older ones, is not held.
+std::optional<std::optional<File>> holdCarrier(const std::string& folder, std::chrono::milliseconds patience = {})
 {
     const std::string marker = joinedPath(folder, kMarkerName);
     if (!isFile(marker))
         return std::optional<File>();
     std::optional<File> held = File::open(marker, {.access = Access::Read});
-    if (!held || !held->tryLock(kChangeByte, 1))
+    if (!held)
         return std::nullopt;
+    constexpr std::chrono::milliseconds kPause{20};
+    for (std::chrono::milliseconds waited{}; !held->tryLock(kChangeByte, 1); waited += kPause) {
+        if (waited >= patience)
+            return std::nullopt;
+        sleepFor(kPause);
+    }
     return held;
 }
 
@@ -184,7 +192,9 @@ Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>
 {
     if (isTokenPath(folder))
         return changeTokenFiles(folder, changes);
-    const auto held = holdCarrier(folder);
+    // Another workstation settles the carrier in a moment; one that changes it meanwhile makes this change fail.
+    constexpr std::chrono::milliseconds kPatience{2000};
+    const auto held = holdCarrier(folder, kPatience);
     if (!held)
         return Code::WriteFailed;
     settleHeld(folder);

@@ -4,6 +4,7 @@
 #include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
+#include "tests/support/second_process.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,42 @@ TEST(KeyChangeOnAToken, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
     });
     EXPECT_TRUE(changed);
     EXPECT_GT(points, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Another workstation that opens the carrier while a change has written its drafts and not yet its note leaves them
+// be, and the change ends whole.
+TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsFromTheKeysThatAreOpenedMeanwhile)
+{
+    test::TempFolder folder;
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    test::SecondProcess other([&](test::Peer& test) {
+        // Paused at the first event after both drafts are down, before the note.
+        int drafts = 0;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            if (event.call == test::FileCall::Rename && event.target.find(".~draft-key-") != std::string::npos &&
+                ++drafts == 2)
+                test::pauseAtFileEvent(1, [&] {
+                    test.signal();
+                    test.await();
+                });
+        });
+        return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
+    });
+    ASSERT_TRUE(other.await());
+    EXPECT_EQ(draftsLeft(carrier).size(), 2U);
+    EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 2U) << "the change has not come to its note";
+    EXPECT_EQ(draftsLeft(carrier).size(), 2U) << "nor did opening the keys take its drafts away";
+    other.signal();
+    EXPECT_TRUE(other.finish());
+    EXPECT_EQ(keysOpenedBy(carrier, "новый"_dos), 2U);
+    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
 }
 
 }  // namespace
