@@ -18,6 +18,8 @@ namespace {
 const std::string kNoteName = std::string(kDraftPrefix) + "change";
 const std::string kChangeDraftPrefix = std::string(kDraftPrefix) + "key-";
 constexpr std::string_view kNoteHeader = "Key-Change: 1\n";
+/// A note that lacks its last line, which a medium whose writes are not whole could leave, names nothing for sure.
+constexpr std::string_view kNoteEnd = "End\n";
 
 /// A byte of the marker that a change holds, far beyond its text.
 constexpr std::int64_t kChangeByte = std::int64_t{1} << 40;
@@ -53,20 +55,37 @@ std::optional<std::optional<File>> holdCarrier(const std::string& folder, std::c
     return held;
 }
 
-std::optional<std::vector<Renaming>> parsedNote(std::string_view text);
-
-std::optional<std::vector<Renaming>> readNote(const std::string& folder)
+std::optional<std::vector<Renaming>> parsedNote(std::string_view text)
 {
-    const std::optional<std::string> text = readFile(joinedPath(folder, kNoteName));
-    return text ? parsedNote(*text) : std::nullopt;
+    if (!text.starts_with(kNoteHeader) || !text.ends_with(kNoteEnd))
+        return std::nullopt;
+    std::vector<Renaming> renamings;
+    std::string_view rest = text.substr(kNoteHeader.size(), text.size() - kNoteHeader.size() - kNoteEnd.size());
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string_view::npos)
+            renamings.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
+    }
+    return renamings;
 }
 
-/// The renames that the note names and that have not been made, then the note; false when one failed.
+/// The renames that the note names and that have not been made, then the note; false when one failed, and when a
+/// note is there that cannot be read, whose drafts must stay until it can.
 bool finishNoted(const std::string& folder)
 {
-    const std::optional<std::vector<Renaming>> renamings = readNote(folder);
-    if (!renamings)
+    const std::string note = joinedPath(folder, kNoteName);
+    if (!exists(note))
         return true;
+    const std::optional<std::string> text = readFile(note);
+    if (!text)
+        return false;
+    // One cut short was never finished, so no draft of it took a key's place.
+    const std::optional<std::vector<Renaming>> renamings = parsedNote(*text);
+    if (!renamings)
+        return removeFile(note);
     for (const Renaming& renaming : *renamings) {
         const std::string draft = joinedPath(folder, renaming.draft);
         if (isFile(draft) && !renameFile(draft, joinedPath(folder, renaming.target)))
@@ -103,29 +122,17 @@ std::string tokenNote(const std::string& folder)
     return joinedPath(tokenDrafts(folder), "ffff");
 }
 
-std::optional<std::vector<Renaming>> parsedNote(std::string_view text)
-{
-    if (!text.starts_with(kNoteHeader))
-        return std::nullopt;
-    std::vector<Renaming> renamings;
-    std::string_view rest = text.substr(kNoteHeader.size());
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string_view::npos)
-            renamings.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
-    }
-    return renamings;
-}
-
 bool finishNotedOnToken(const std::string& folder)
 {
+    const Outcome<bool> noted = storedExists(tokenNote(folder));
+    if (!noted || !*noted)
+        return noted.ok();
     const Outcome<std::string> text = readStored(tokenNote(folder));
-    const std::optional<std::vector<Renaming>> renamings = text ? parsedNote(*text) : std::nullopt;
+    if (!text)
+        return false;
+    const std::optional<std::vector<Renaming>> renamings = parsedNote(*text);
     if (!renamings)
-        return true;
+        return removeStored(tokenNote(folder)) == Code::Ok;
     for (const Renaming& renaming : *renamings) {
         const std::string draft = joinedPath(tokenDrafts(folder), renaming.draft);
         const Outcome<bool> there = storedExists(draft);
@@ -165,6 +172,7 @@ Code changeTokenFiles(const std::string& folder, const std::vector<FileChange>& 
         }
         note.append(draft).append("\t").append(changes[i].target.substr(folder.size())).append("\n");
     }
+    note.append(kNoteEnd);
     if (writeStored(tokenNote(folder), note) != Code::Ok) {
         if (removeStored(tokenNote(folder)) == Code::Ok)
             removeDraftsOnToken(folder);
@@ -216,6 +224,7 @@ Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>
             .append(change.target.substr(folder.size()))
             .append("\n");
     }
+    note.append(kNoteEnd);
     if (!writeFile(joinedPath(folder, kNoteName), note, Privacy::OwnerOnly)) {
         // The note may be down although its folder did not sync: it goes before the drafts that it names.
         if (removeFile(joinedPath(folder, kNoteName)) || !isFile(joinedPath(folder, kNoteName)))

@@ -114,13 +114,20 @@ TEST(KeyChangeDrafts, ThatAKilledWriteLeftAreRemovedAndANoteWithoutItsDraftsChan
     const std::string key = folder.read("keys/key0001.pem");
     folder.write("keys/.~draft-1234567", key);
     folder.write("keys/DB/CRYPT/.~draft-89", key);
-    folder.write("keys/.~draft-change", "Key-Change: 1\n.~draft-key-key0001.pem\tkey0001.pem\n");
+    folder.write("keys/.~draft-change", "Key-Change: 1\n.~draft-key-key0001.pem\tkey0001.pem\nEnd\n");
     folder.write("keys/notes.txt", "stays");
 
     EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 1U);
     EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
     EXPECT_EQ(folder.read("keys/key0001.pem"), key);
     EXPECT_EQ(folder.read("keys/notes.txt"), "stays");
+
+    // A note cut short, as a medium whose writes are not whole could leave it, was never finished.
+    folder.write("keys/.~draft-key-key0001.pem", "Key-Name: another\n-----BEGIN ENCRYPTED PRIVATE KEY-----\n");
+    folder.write("keys/.~draft-change", "Key-Change: 1\n.~draft-key-key0001.pem\tkey0");
+    EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 1U);
+    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(folder.read("keys/key0001.pem"), key);
 }
 
 }  // namespace
