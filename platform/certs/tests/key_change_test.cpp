@@ -3,6 +3,7 @@
 #include "platform/certs/stored_files.h"
 #include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folder_syncs/folder_syncs.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
 
@@ -307,6 +308,26 @@ TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsFromTheKeysThatAreOpenedMeanwh
     EXPECT_TRUE(other.finish());
     EXPECT_EQ(keysOpenedBy(carrier, "новый"_dos), 2U);
     EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+}
+
+}  // namespace
+
+namespace {
+
+// A power cut keeps only the names that a sync of their folder saw: the drafts and the note must be among them, or the
+// change that the user was told of could come back half made.
+TEST(KeyChangeThroughAPowerCut, SyncsTheFolderOverEveryDraftAndTheNote)
+{
+    test::TempFolder folder;
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    const test::FolderSyncs syncs;
+    ASSERT_EQ(changePasswords(carrier, "старый"_dos, "новый"_dos), Code::Ok);
+    const fs::path synced = fs::path(carrier).parent_path();
+    for (const char* name : {".~draft-key-key0001.pem", ".~draft-key-key0002.pem", ".~draft-change"})
+        EXPECT_TRUE(syncs.saw(synced, name)) << name;
 }
 
 }  // namespace
