@@ -221,6 +221,19 @@ std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
     return found;
 }
 
+std::vector<std::string> draftsIn(std::string_view folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(resolveFolder(folder), error), end; entry != end; entry.increment(error)) {
+        std::string name = storedPath(entry->path().filename());
+        if (name.starts_with(kDraftPrefix) && entry->is_regular_file(error))
+            found.push_back(std::move(name));
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
 std::string absolutePath(std::string_view path)
 {
     std::error_code ignored;
