@@ -7,13 +7,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace records {
 namespace {
@@ -30,7 +35,27 @@ constexpr std::uint32_t kMinSector = 32;
 constexpr std::uint32_t kMaxSector = 65536;
 constexpr int kNameTries = 16;
 
+constexpr int kFolderSyncTries = 3;
+
 sqlite3_vfs* base = nullptr;
+
+/// Puts the folder's names on the disk: those made and those deleted.
+bool syncFolderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = fsync(descriptor) == 0 || errno == EINVAL;
+    ::close(descriptor);
+    return synced;
+}
+
+void syncFolderPatiently(const std::string& path)
+{
+    for (int tries = 0; tries < kFolderSyncTries && !syncFolderOf(path); ++tries) {
+    }
+}
 
 /// A file of the system's VFS, whose unlocks wait while a commit over several databases needs them to.
 struct File {
@@ -263,13 +288,19 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncFolder)
         const std::lock_guard lock(journals.mutex);
         if (const auto found = journals.superJournalOf.find(std::string_view(name));
             found != journals.superJournalOf.end()) {
-            const int result = nameSuperJournal(found->first, found->second);
-            if (result == SQLITE_OK)
-                journals.kept.push_back(found->first);
-            return result;
+            // Kept even when naming failed: the journal may name the super-journal in part or whole, and must be
+            // played back while the super-journal is there.
+            journals.kept.push_back(found->first);
+            return nameSuperJournal(found->first, found->second);
         }
     }
-    return base->xDelete(base, name, syncFolder);
+    // SQLite asks for the folder to be synced after a journal is deleted, so that a power cut cannot bring the journal
+    // back and have the next open undo the commit. Once the name is gone the commit is made: a folder that will not
+    // sync is tried again, but the caller is not told that nothing was done.
+    const int result = base->xDelete(base, name, 0);
+    if (result == SQLITE_OK && (syncFolder & 1) != 0)
+        syncFolderPatiently(name);
+    return result;
 }
 
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* result)
@@ -381,9 +412,12 @@ public:
             if (const int result = member.connection->execute("COMMIT"); result != SQLITE_OK)
                 return fail(result);
         }
-        // The moment of the commit.
-        if (const int result = base->xDelete(base, superJournal_.c_str(), 1); result != SQLITE_OK)
+        // The moment of the commit: from here on every database is new, whatever fails after.
+        if (const int result = base->xDelete(base, superJournal_.c_str(), 0); result != SQLITE_OK)
             return fail(result);
+        // Until its folder is synced, a power cut may bring the super-journal back, and the next start would play
+        // every journal back. A folder that will not sync is no reason to tell the caller that nothing was done.
+        syncFolderPatiently(superJournal_);
         // Each journal now names a super-journal that is gone: SQLite would drop one left behind.
         for (const std::string& journal : stopKeeping())
             base->xDelete(base, journal.c_str(), 0);

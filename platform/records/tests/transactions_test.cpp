@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -273,6 +275,65 @@ TEST_F(Transactions, AKillAtAnyPointOfAnEndOverThreeFilesLeavesThemAllOldOrAllNe
             },
     });
     EXPECT_GT(points, 10);
+}
+
+TEST_F(Transactions, AnEndWhoseWriteSyncOrDeleteFailsLeavesEveryFileAsItWasOrAnswersThatAllAreNew)
+{
+    const std::string third = folder.path("SIX.DAT");
+    const struct {
+        std::size_t files;
+        int error;
+    } cases[] = {{2, EIO}, {2, ENOSPC}, {3, EIO}, {3, ENOSPC}};
+    for (const auto& [count, error] : cases) {
+        files.resize(2);
+        if (count == 3)
+            files.push_back(third);
+        makeFiles();
+        before = contents();
+        const ::test::TempFolder pristine;
+        for (const std::string& path : files)
+            std::filesystem::copy_file(path, pristine.path(std::filesystem::path(path).filename().string()));
+        const auto restore = [&] {
+            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove(item.path());
+            for (const auto& item : std::filesystem::directory_iterator(pristine.path()))
+                std::filesystem::copy_file(item.path(), folder.path(item.path().filename().string()));
+        };
+        const auto transact = [&](int failAt, int failure) {
+            RecordFile one(first);
+            RecordFile two(second);
+            beginWithALateFile(one, two);
+            std::optional<RecordFile> three;
+            if (count == 3) {
+                three.emplace(third);
+                EXPECT_EQ(three->open(), status::kOk);
+                EXPECT_EQ(three->insert(entry("late", 7)), status::kOk);
+            }
+            ::test::failAtFileEvent(failAt, failure);
+            const int ended = transaction(op::kEndTransaction);
+            EXPECT_EQ(transaction(op::kAbortTransaction), status::kNoTransaction);
+            return ended == status::kOk;
+        };
+        {
+            ::test::SecondProcess whole([&](::test::Peer&) { return transact(0, error); });
+            ASSERT_TRUE(whole.finish());
+        }
+        const std::vector<std::string> after = contents();
+        ASSERT_NE(after, before);
+
+        // The next start finds what the end answered: every file new after 0, every file as it was after a failure.
+        const int points = ::test::runAtEachFailPoint({
+            .error = error,
+            .prepare = restore,
+            .run = transact,
+            .check =
+                [&](int failAt, bool succeeded) {
+                    EXPECT_EQ(contents(), succeeded ? after : before)
+                        << count << " files, " << std::strerror(error) << " at point " << failAt;
+                },
+        });
+        EXPECT_GT(points, 10);
+    }
 }
 
 TEST_F(Transactions, NoOtherProgramReadsAFileThatACommitOverSeveralHasWrittenUntilTheCommitIsWhole)
