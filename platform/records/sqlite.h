@@ -66,6 +66,7 @@ public:
 
     [[nodiscard]] std::int64_t integer(int column) const;
     [[nodiscard]] std::string_view blob(int column) const;
+    [[nodiscard]] std::string_view text(int column) const;
     [[nodiscard]] bool isNull(int column) const;
 
 private:
