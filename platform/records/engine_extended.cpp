@@ -72,11 +72,14 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                                       static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader), 2);
             platform::putLittleEndian(answer.reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
             answer.place = Row{.position = position, .data = std::string(data)};
-            if (++returned == descriptor.wantedRecords())
+            if (++returned == descriptor.wantedRecords()) {
+                answer.goesOn = true;
                 break;
+            }
         } else if (++rejected >= descriptor.rejectLimit()) {
             answer.status = status::kRejectLimit;
             answer.place = Row{.position = walk.integer(0), .data = std::string(data)};
+            answer.goesOn = true;
             break;
         }
     }
@@ -153,7 +156,7 @@ int Engine::extendedRead(Call& call, bool forward)
     WalkAnswer first = walkOnce(*use, store, descriptor, call, forward);
 
     // Only a second read of the same walk reads ahead: a single search should not pay for it.
-    const bool readOn = goingOn && (first.status == status::kOk || first.status == status::kRejectLimit) && first.place;
+    const bool readOn = goingOn && first.goesOn;
     ReadAhead next{.descriptor = handle->descriptorBytes, .key = call.keyNumber, .forward = forward};
     if (readOn) {
         if (const auto changes = committedChanges(*handle)) {
@@ -163,10 +166,10 @@ int Engine::extendedRead(Call& call, bool forward)
                 if (later.status != status::kOk && later.status != status::kRejectLimit &&
                     later.status != status::kEndOfFile)
                     break;
-                const bool atEnd = later.status == status::kEndOfFile;
+                const bool goesOn = later.goesOn;
                 rows += later.rows;
                 next.answers.push_back(std::move(later));
-                if (atEnd)
+                if (!goesOn)
                     break;
             }
         }
