@@ -122,6 +122,7 @@ private:
     int open(Call& call);
     int close(Call& call);
     int create(Call& call);
+    static int playBackJournal(const std::string& path);
     int stat(Call& call);
     int setOwner(Call& call);
     int clearOwner(Call& call);

@@ -43,8 +43,8 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                 break;
             }
             const Use use(*end);
-            if ((found = use->step()) != SQLITE_ROW) {
-                answer.status = statusOf(found);
+            if ((found = use->step()) != SQLITE_ROW || !isSoundRow(*use, store.spec())) {
+                answer.status = found == SQLITE_ROW ? status::kIoError : statusOf(found);
                 break;
             }
             answer.place = Row{.position = use->integer(0), .data = std::string(use->blob(1))};
@@ -54,6 +54,10 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
             break;
         }
         ++answer.rows;
+        if (!isSoundRow(walk, store.spec())) {
+            answer.status = status::kIoError;
+            break;
+        }
         examined = walk.integer(0);
         const std::string_view data = walk.blob(1);
         if (descriptor.accepts(data)) {

@@ -7,9 +7,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
-#include <filesystem>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,11 +41,21 @@ constexpr int kFolderSyncTries = 3;
 
 sqlite3_vfs* base = nullptr;
 
-/// Puts the folder's names on the disk: those made and those deleted.
-bool syncFolderOf(const std::string& path)
+/// Puts the names of the file's folder on the disk: those made and those deleted. It allocates nothing, as it comes
+/// after a commit, which nothing may undo.
+bool syncFolderOf(const char* path)
 {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::array<char, PATH_MAX> folder{};
+    const char* slash = std::strrchr(path, '/');
+    const std::size_t length = slash ? static_cast<std::size_t>(slash - path) : 0;
+    if (length >= folder.size())
+        return false;
+    std::memcpy(folder.data(), path, length);
+    if (!slash)
+        folder[0] = '.';
+    else if (length == 0)
+        folder[0] = '/';
+    const int descriptor = ::open(folder.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     const bool synced = fsync(descriptor) == 0 || errno == EINVAL;
@@ -51,7 +63,7 @@ bool syncFolderOf(const std::string& path)
     return synced;
 }
 
-void syncFolderPatiently(const std::string& path)
+void syncFolderPatiently(const char* path)
 {
     for (int tries = 0; tries < kFolderSyncTries && !syncFolderOf(path); ++tries) {
     }
@@ -155,6 +167,22 @@ int nameSuperJournal(const std::string& journal, const std::string& superJournal
     return file.methods().xSync(file.file(), SQLITE_SYNC_NORMAL);
 }
 
+/// SQLite calls back from C, which no exception may cross: one that a callback meets (an exhausted heap) is SQLite's
+/// I/O error.
+template <auto Callback>
+struct Guarded;
+template <typename... Arguments, int (*Callback)(Arguments...)>
+struct Guarded<Callback> {
+    static int call(Arguments... arguments) noexcept
+    {
+        try {
+            return Callback(arguments...);
+        } catch (...) {
+            return SQLITE_IOERR;
+        }
+    }
+};
+
 // The io methods: the system's, but for unlocks while holding.
 int fileClose(sqlite3_file* file)
 {
@@ -251,24 +279,24 @@ int fileUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
 
 constexpr sqlite3_io_methods kMethods{
     .iVersion = 3,
-    .xClose = fileClose,
-    .xRead = fileRead,
-    .xWrite = fileWrite,
-    .xTruncate = fileTruncate,
-    .xSync = fileSync,
-    .xFileSize = fileSize,
-    .xLock = fileLock,
-    .xUnlock = fileUnlock,
-    .xCheckReservedLock = fileCheckReservedLock,
-    .xFileControl = fileControl,
-    .xSectorSize = fileSectorSize,
-    .xDeviceCharacteristics = fileDeviceCharacteristics,
-    .xShmMap = fileShmMap,
-    .xShmLock = fileShmLock,
+    .xClose = Guarded<fileClose>::call,
+    .xRead = Guarded<fileRead>::call,
+    .xWrite = Guarded<fileWrite>::call,
+    .xTruncate = Guarded<fileTruncate>::call,
+    .xSync = Guarded<fileSync>::call,
+    .xFileSize = Guarded<fileSize>::call,
+    .xLock = Guarded<fileLock>::call,
+    .xUnlock = Guarded<fileUnlock>::call,
+    .xCheckReservedLock = Guarded<fileCheckReservedLock>::call,
+    .xFileControl = Guarded<fileControl>::call,
+    .xSectorSize = Guarded<fileSectorSize>::call,
+    .xDeviceCharacteristics = Guarded<fileDeviceCharacteristics>::call,
+    .xShmMap = Guarded<fileShmMap>::call,
+    .xShmLock = Guarded<fileShmLock>::call,
     .xShmBarrier = fileShmBarrier,
-    .xShmUnmap = fileShmUnmap,
-    .xFetch = fileFetch,
-    .xUnfetch = fileUnfetch,
+    .xShmUnmap = Guarded<fileShmUnmap>::call,
+    .xFetch = Guarded<fileFetch>::call,
+    .xUnfetch = Guarded<fileUnfetch>::call,
 };
 
 // The VFS methods: the system's, but that a journal of a commit over several databases is kept, naming the
@@ -357,19 +385,19 @@ sqlite3_vfs& registered()
         made.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
         made.mxPathname = base->mxPathname;
         made.zName = "records";
-        made.xOpen = vfsOpen;
-        made.xDelete = vfsDelete;
-        made.xAccess = vfsAccess;
-        made.xFullPathname = vfsFullPathname;
+        made.xOpen = Guarded<vfsOpen>::call;
+        made.xDelete = Guarded<vfsDelete>::call;
+        made.xAccess = Guarded<vfsAccess>::call;
+        made.xFullPathname = Guarded<vfsFullPathname>::call;
         made.xDlOpen = vfsDlOpen;
         made.xDlError = vfsDlError;
         made.xDlSym = vfsDlSym;
         made.xDlClose = vfsDlClose;
-        made.xRandomness = vfsRandomness;
-        made.xSleep = vfsSleep;
-        made.xCurrentTime = vfsCurrentTime;
-        made.xGetLastError = vfsGetLastError;
-        made.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+        made.xRandomness = Guarded<vfsRandomness>::call;
+        made.xSleep = Guarded<vfsSleep>::call;
+        made.xCurrentTime = Guarded<vfsCurrentTime>::call;
+        made.xGetLastError = Guarded<vfsGetLastError>::call;
+        made.xCurrentTimeInt64 = Guarded<vfsCurrentTimeInt64>::call;
         return made;
     }();
     static const bool done = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
@@ -393,7 +421,27 @@ public:
         }
     }
 
-    int run()
+    /// An exhausted heap is one more failure: before the moment of the commit every database is played back, after
+    /// it the commit stands.
+    int run() noexcept
+    {
+        try {
+            return steps();
+        } catch (...) {
+            if (committed_)
+                return SQLITE_OK;
+            try {
+                return fail(SQLITE_NOMEM);
+            } catch (...) {
+                // Too little memory even to play back: the journals and the super-journal stay, and whoever uses a
+                // database next plays it back.
+                return SQLITE_NOMEM;
+            }
+        }
+    }
+
+private:
+    int steps()
     {
         for (const Member& member : members_) {
             if (!member.file || member.journal.empty())
@@ -415,9 +463,10 @@ public:
         // The moment of the commit: from here on every database is new, whatever fails after.
         if (const int result = base->xDelete(base, superJournal_.c_str(), 0); result != SQLITE_OK)
             return fail(result);
+        committed_ = true;
         // Until its folder is synced, a power cut may bring the super-journal back, and the next start would play
         // every journal back. A folder that will not sync is no reason to tell the caller that nothing was done.
-        syncFolderPatiently(superJournal_);
+        syncFolderPatiently(superJournal_.c_str());
         // Each journal now names a super-journal that is gone: SQLite would drop one left behind.
         for (const std::string& journal : stopKeeping())
             base->xDelete(base, journal.c_str(), 0);
@@ -426,7 +475,6 @@ public:
         return SQLITE_OK;
     }
 
-private:
     struct Member {
         Connection* connection;
         File* file;
@@ -488,12 +536,11 @@ private:
             if (member.connection->inTransaction())
                 member.connection->execute("ROLLBACK");
         }
-        // A kept journal is a hot one while the super-journal exists: the next read plays it back, and the last
-        // played back deletes the super-journal. Another process may come first; it plays back as well.
-        for (const Member& member : members_) {
-            if (std::find(kept.begin(), kept.end(), member.journal) != kept.end())
-                member.connection->execute("PRAGMA schema_version");
-        }
+        // A kept journal is a hot one while the super-journal exists, and so is one that was never named: the next
+        // read plays it back, and the last played back deletes the super-journal. Another process may come first;
+        // it plays back as well.
+        for (const Member& member : members_)
+            member.connection->execute("PRAGMA schema_version");
         if (madeSuperJournal_) {
             const bool named = std::any_of(kept.begin(), kept.end(), [](const std::string& journal) {
                 int exists = 0;
@@ -508,6 +555,7 @@ private:
     std::vector<Member> members_;
     std::string superJournal_;
     bool madeSuperJournal_ = false;
+    bool committed_ = false;
 };
 
 }  // namespace

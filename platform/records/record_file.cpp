@@ -95,6 +95,18 @@ int statusOf(int sqliteResult)
     }
 }
 
+bool isSoundRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered)
+{
+    if (row.type(0) != SQLITE_INTEGER || row.integer(0) <= 0 || row.type(1) != SQLITE_BLOB)
+        return false;
+    if (ordered && row.type(*ordered) != SQLITE_BLOB)
+        return false;
+    const std::size_t length = row.blob(1).size();
+    const auto fixed = static_cast<std::size_t>(spec.recordLength);
+    return spec.isVariable() ? length >= fixed && length <= static_cast<std::size_t>(kMaxRecordLength)
+                             : length == fixed;
+}
+
 Store::Store(Connection& connection, std::string schema, const FileSpec& spec)
     : connection_(connection), schema_(std::move(schema)), spec_(spec), keyed_(spec.keys.size() * kQueryKinds)
 {}

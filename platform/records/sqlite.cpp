@@ -54,7 +54,25 @@ Connection::~Connection()
 
 int Connection::execute(std::string_view sql)
 {
-    return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
+    // Statement after statement, without a copy of the text, so that an exhausted heap cannot stop a rollback.
+    const char* at = sql.data();
+    const char* const end = at + sql.size();
+    while (at < end) {
+        sqlite3_stmt* statement = nullptr;
+        const char* rest = end;
+        int result = sqlite3_prepare_v2(db_, at, static_cast<int>(end - at), &statement, &rest);
+        if (result != SQLITE_OK)
+            return result;
+        if (!statement)
+            break;  // blanks or a comment
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+        if (result != SQLITE_DONE)
+            return result;
+        at = rest;
+    }
+    return SQLITE_OK;
 }
 
 std::unique_ptr<Statement> Connection::prepare(std::string_view sql, int& result)
@@ -149,6 +167,11 @@ std::string_view Statement::text(int column) const
 {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+int Statement::type(int column) const
+{
+    return sqlite3_column_type(statement_, column);
 }
 
 bool Statement::isNull(int column) const

@@ -336,6 +336,60 @@ TEST_F(Transactions, AnEndWhoseWriteSyncOrDeleteFailsLeavesEveryFileAsItWasOrAns
     }
 }
 
+TEST_F(Transactions, ACreateOverAFileThatAWriterLeftHalfWrittenNeverKeepsWhatTheWriterDidNotCommit)
+{
+    files = {first};
+    makeFiles();
+    before = contents();
+    // A writer dies once its change is in the file and before it deletes the journal: the change is not committed.
+    {
+        ::test::SecondProcess writer([&](::test::Peer&) {
+            RecordFile one(first);
+            EXPECT_EQ(one.open(), status::kOk);
+            EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+            for (int number = 0; number < 30; ++number)
+                EXPECT_EQ(one.insert(entry("half" + std::to_string(number), 100 + number)), status::kOk);
+            const ::test::FileEventWatch dies([&](const ::test::FileEvent& event, long) {
+                if (event.call == ::test::FileCall::Sync && event.path == first)
+                    std::_Exit(::test::kDiedAtFileEvent);
+            });
+            transaction(op::kEndTransaction);
+            return false;
+        });
+        ASSERT_FALSE(writer.finish());
+    }
+    ASSERT_TRUE(leftovers("-journal"));
+    const ::test::TempFolder halfWritten;
+    for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+        std::filesystem::copy_file(item.path(), halfWritten.path(item.path().filename().string()));
+
+    const std::string block = creationBlock(16, {{.position = 1, .length = 12}});
+    const int points = runAtEachKillPoint({
+        .prepare =
+            [&] {
+                for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                    std::filesystem::remove(item.path());
+                for (const auto& item : std::filesystem::directory_iterator(halfWritten.path()))
+                    std::filesystem::copy_file(item.path(), folder.path(item.path().filename().string()));
+            },
+        .run =
+            [&](int killAt) {
+                RecordFile maker(first);
+                dieAtFileEvent(killAt);
+                return maker.create(block) == status::kOk;
+            },
+        .check =
+            [&](bool ended) {
+                const std::vector<std::string> seen = contents();
+                if (ended)
+                    EXPECT_TRUE(seen.empty()) << testing::PrintToString(seen);
+                else
+                    EXPECT_TRUE(seen == before || seen.empty()) << testing::PrintToString(seen);
+            },
+    });
+    EXPECT_GT(points, 3);
+}
+
 TEST_F(Transactions, NoOtherProgramReadsAFileThatACommitOverSeveralHasWrittenUntilTheCommitIsWhole)
 {
     // What another program reads of a file, through SQLite alone and without waiting; nothing when it must wait. Like
