@@ -54,12 +54,13 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
             break;
         }
         ++answer.rows;
-        if (!isSoundRow(walk, store.spec())) {
+        const RowRead row = readRow(walk, store.spec());
+        if (!row.sound) {
             answer.status = status::kIoError;
             break;
         }
-        examined = walk.integer(0);
-        const std::string_view data = walk.blob(1);
+        examined = row.position;
+        const std::string_view data = row.data;
         if (descriptor.accepts(data)) {
             const std::size_t start = answer.reply.size();
             answer.reply.append(kRecordHeader, '\0');
@@ -71,7 +72,7 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                     answer.status = status::kBufferTooShort;
                 break;
             }
-            const std::int64_t position = walk.integer(0);
+            const std::int64_t position = row.position;
             platform::putLittleEndian(answer.reply, start,
                                       static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader), 2);
             platform::putLittleEndian(answer.reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
@@ -82,7 +83,7 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
             }
         } else if (++rejected >= descriptor.rejectLimit()) {
             answer.status = status::kRejectLimit;
-            answer.place = Row{.position = walk.integer(0), .data = std::string(data)};
+            answer.place = Row{.position = row.position, .data = std::string(data)};
             answer.goesOn = true;
             break;
         }

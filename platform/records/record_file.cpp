@@ -95,16 +95,22 @@ int statusOf(int sqliteResult)
     }
 }
 
+RowRead readRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered)
+{
+    // A column's type tells what was stored only before its value is read.
+    if (row.type(0) != SQLITE_INTEGER || row.type(1) != SQLITE_BLOB || (ordered && row.type(*ordered) != SQLITE_BLOB))
+        return {};
+    const RowRead read{.sound = true, .position = row.integer(0), .data = row.blob(1)};
+    const std::size_t length = read.data.size();
+    const auto fixed = static_cast<std::size_t>(spec.recordLength);
+    const bool fits =
+        spec.isVariable() ? length >= fixed && length <= static_cast<std::size_t>(kMaxRecordLength) : length == fixed;
+    return read.position > 0 && fits ? read : RowRead{};
+}
+
 bool isSoundRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered)
 {
-    if (row.type(0) != SQLITE_INTEGER || row.integer(0) <= 0 || row.type(1) != SQLITE_BLOB)
-        return false;
-    if (ordered && row.type(*ordered) != SQLITE_BLOB)
-        return false;
-    const std::size_t length = row.blob(1).size();
-    const auto fixed = static_cast<std::size_t>(spec.recordLength);
-    return spec.isVariable() ? length >= fixed && length <= static_cast<std::size_t>(kMaxRecordLength)
-                             : length == fixed;
+    return readRow(row, spec, ordered).sound;
 }
 
 Store::Store(Connection& connection, std::string schema, const FileSpec& spec)

@@ -44,6 +44,15 @@ struct Row {
 /// by can leave any other value, which is damage (status 2), never a record.
 [[nodiscard]] bool isSoundRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered = std::nullopt);
 
+/// The position and the record of the row that a query stands on, each column read once; the record is valid until
+/// the next step.
+struct RowRead {
+    bool sound = false;
+    std::int64_t position = 0;
+    std::string_view data;
+};
+[[nodiscard]] RowRead readRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered = std::nullopt);
+
 struct Owner {
     std::string salt;
     std::string hash;

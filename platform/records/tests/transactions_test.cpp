@@ -283,11 +283,12 @@ TEST_F(Transactions, AnEndWhoseWriteSyncOrDeleteFailsLeavesEveryFileAsItWasOrAns
     const struct {
         std::size_t files;
         int error;
-    } cases[] = {{2, EIO}, {2, ENOSPC}, {3, EIO}, {3, ENOSPC}};
-    for (const auto& [count, error] : cases) {
-        files.resize(2);
-        if (count == 3)
-            files.push_back(third);
+    } cases[] = {{1, EIO}, {1, ENOSPC}, {2, EIO}, {2, ENOSPC}, {3, EIO}, {3, ENOSPC}};
+    for (const auto& item : cases) {
+        const std::size_t count = item.files;
+        const int error = item.error;
+        files = {first, second, third};
+        files.resize(count);
         makeFiles();
         before = contents();
         const ::test::TempFolder pristine;
@@ -302,7 +303,13 @@ TEST_F(Transactions, AnEndWhoseWriteSyncOrDeleteFailsLeavesEveryFileAsItWasOrAns
         const auto transact = [&](int failAt, int failure) {
             RecordFile one(first);
             RecordFile two(second);
-            beginWithALateFile(one, two);
+            if (count == 1) {
+                EXPECT_EQ(one.open(), status::kOk);
+                EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+                EXPECT_EQ(one.insert(entry("new", 9)), status::kOk);
+            } else {
+                beginWithALateFile(one, two);
+            }
             std::optional<RecordFile> three;
             if (count == 3) {
                 three.emplace(third);

@@ -119,7 +119,9 @@ TEST_F(RecordFile, AKillAtAnyWriteOfAChangeLeavesTheOldRecordsOrTheNew)
             all.push_back(reader.getRecord());
         return all;
     };
-    for (const auto& [change, make] : cases) {
+    for (const auto& item : cases) {
+        const char* const change = item.change;
+        const std::function<bool(SimpleUtil&)>& make = item.make;
         folder.write("t.dat", payees);
         const std::vector<SimpleRecord> before = records();
         {
