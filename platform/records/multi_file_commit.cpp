@@ -461,8 +461,12 @@ private:
                 return fail(result);
         }
         // The moment of the commit: from here on every database is new, whatever fails after.
-        if (const int result = base->xDelete(base, superJournal_.c_str(), 0); result != SQLITE_OK)
-            return fail(result);
+        if (const int result = base->xDelete(base, superJournal_.c_str(), 0); result != SQLITE_OK) {
+            // A deletion that failed, but for the name.
+            int exists = 1;
+            if (base->xAccess(base, superJournal_.c_str(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || exists)
+                return fail(result);
+        }
         committed_ = true;
         // Until its folder is synced, a power cut may bring the super-journal back, and the next start would play
         // every journal back. A folder that will not sync is no reason to tell the caller that nothing was done.
