@@ -428,8 +428,13 @@ public:
         try {
             return steps();
         } catch (...) {
-            if (committed_)
+            if (committed_) {
+                // Journals left behind name a super-journal that is gone, and SQLite drops them.
+                forget();
+                for (const Member& member : members_)
+                    release(*member.file);
                 return SQLITE_OK;
+            }
             try {
                 return fail(SQLITE_NOMEM);
             } catch (...) {
@@ -511,6 +516,19 @@ private:
             return result;
         }
         return result;
+    }
+
+    /// Drops this commit's notes of its journals, allocating nothing.
+    void forget()
+    {
+        Keeping& journals = keeping();
+        const std::lock_guard lock(journals.mutex);
+        for (const Member& member : members_)
+            journals.superJournalOf.erase(member.journal);
+        std::erase_if(journals.kept, [&](const std::string& journal) {
+            return std::any_of(members_.begin(), members_.end(),
+                               [&](const Member& member) { return member.journal == journal; });
+        });
     }
 
     std::vector<std::string> stopKeeping()
