@@ -73,9 +73,48 @@ std::string readFile(const std::filesystem::path& path)
 }
 
 /// A file's bytes, as the disk has them and as the process sees them.
+/// A write or a cut of a file, not yet synced.
+struct Change {
+    std::int64_t offset = 0;
+    std::string bytes;
+    bool cut = false;  ///< To the offset.
+};
+
+void applyChange(const Change& change, std::string& bytes)
+{
+    const auto offset = static_cast<std::size_t>(change.offset);
+    if (change.cut) {
+        bytes.resize(offset);
+        return;
+    }
+    if (bytes.size() < offset + change.bytes.size())
+        bytes.resize(offset + change.bytes.size(), '\0');
+    bytes.replace(offset, change.bytes.size(), change.bytes);
+}
+
 struct Content {
     std::string synced;
     std::string seen;
+    std::vector<Change> unsynced;
+
+    void change(Change made)
+    {
+        applyChange(made, seen);
+        unsynced.push_back(std::move(made));
+    }
+    void sync()
+    {
+        synced = seen;
+        unsynced.clear();
+    }
+    /// The synced bytes with the unsynced changes from `first` to `last`.
+    [[nodiscard]] std::string withSome(std::size_t first, std::size_t last) const
+    {
+        std::string bytes = synced;
+        for (std::size_t index = first; index < last && index < unsynced.size(); ++index)
+            applyChange(unsynced[index], bytes);
+        return bytes;
+    }
 };
 
 }  // namespace
@@ -168,21 +207,18 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
             File& file = seenNames[entry.name];
             if (!file)
                 file = std::make_shared<Content>();
-            const auto end = static_cast<std::size_t>(entry.offset) + entry.bytes.size();
-            if (file->seen.size() < end)
-                file->seen.resize(end, '\0');
-            file->seen.replace(static_cast<std::size_t>(entry.offset), entry.bytes.size(), entry.bytes);
+            file->change({.offset = entry.offset, .bytes = entry.bytes});
             break;
         }
         case FileCall::Truncate:
             if (const auto found = seenNames.find(entry.name); found != seenNames.end())
-                found->second->seen.resize(static_cast<std::size_t>(entry.offset));
+                found->second->change({.offset = entry.offset, .cut = true});
             break;
         case FileCall::Sync:
             if (entry.ofFolder)
                 syncedNames = seenNames;
             else if (const auto found = seenNames.find(entry.name); found != seenNames.end())
-                found->second->synced = found->second->seen;
+                found->second->sync();
             break;
         case FileCall::Delete:
             seenNames.erase(entry.name);
@@ -201,7 +237,12 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
 
     const auto& names = leaves == CutLeaves::UnsyncedNames ? seenNames : syncedNames;
     for (const auto& [name, file] : names) {
-        const std::string& bytes = leaves == CutLeaves::UnsyncedBytes ? file->seen : file->synced;
+        const std::size_t half = (file->unsynced.size() + 1) / 2;
+        const std::string bytes = leaves == CutLeaves::UnsyncedBytes          ? file->seen
+                                  : leaves == CutLeaves::EarlierUnsyncedBytes ? file->withSome(0, half)
+                                  : leaves == CutLeaves::LaterUnsyncedBytes
+                                      ? file->withSome(half, file->unsynced.size())
+                                      : file->synced;
         std::ofstream((std::filesystem::path(into) / name).string(), std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }

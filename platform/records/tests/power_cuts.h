@@ -45,11 +45,14 @@ private:
 
 /// What is left on disk after a power cut.
 enum class CutLeaves {
-    OnlySynced,     ///< Unsynced bytes and unsynced names are lost.
-    UnsyncedBytes,  ///< The bytes reached the disk, the names did not.
-    UnsyncedNames,  ///< The names reached the disk, the bytes did not.
+    OnlySynced,            ///< Unsynced bytes and unsynced names are lost.
+    UnsyncedBytes,         ///< The bytes reached the disk, the names did not.
+    UnsyncedNames,         ///< The names reached the disk, the bytes did not.
+    EarlierUnsyncedBytes,  ///< The first half of each file's unsynced writes reached the disk.
+    LaterUnsyncedBytes,    ///< The second half did, out of order, and not the first.
 };
-inline constexpr CutLeaves kEveryCut[] = {CutLeaves::OnlySynced, CutLeaves::UnsyncedBytes, CutLeaves::UnsyncedNames};
+inline constexpr CutLeaves kEveryCut[] = {CutLeaves::OnlySynced, CutLeaves::UnsyncedBytes, CutLeaves::UnsyncedNames,
+                                          CutLeaves::EarlierUnsyncedBytes, CutLeaves::LaterUnsyncedBytes};
 
 /// The folder's files through a log of calls, from the folder as it stands now, taken as synced.
 class PowerCuts {
