@@ -70,11 +70,13 @@ void syncFolderPatiently(const char* path)
 }
 
 /// A file of the system's VFS, whose unlocks wait while a commit over several databases needs them to.
-struct File {
+struct alignas(std::max_align_t) File {
     sqlite3_file file;
     bool holding = false;
     bool unlockDeferred = false;
     int level = SQLITE_LOCK_NONE;  ///< The lock the connection takes itself to have, while holding.
+    /// A journal just made, whose name is not yet on the disk; SQLite's own sync of its folder lets a failure pass.
+    const char* unsyncedName = nullptr;
 
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     [[nodiscard]] const sqlite3_io_methods& methods() { return *inner()->pMethods; }
@@ -202,7 +204,16 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size)
 }
 int fileSync(sqlite3_file* file, int flags)
 {
-    return fileOf(file)->methods().xSync(fileOf(file)->inner(), flags);
+    File& self = *fileOf(file);
+    const int result = self.methods().xSync(self.inner(), flags);
+    if (result != SQLITE_OK || !self.unsyncedName)
+        return result;
+    // A journal that a power cut takes would leave its database half written: the commit stops here instead, before
+    // the database is touched.
+    if (!syncFolderOf(self.unsyncedName))
+        return SQLITE_IOERR_DIR_FSYNC;
+    self.unsyncedName = nullptr;
+    return SQLITE_OK;
 }
 int fileSize(sqlite3_file* file, sqlite3_int64* size)
 {
@@ -306,6 +317,9 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
     File* self = new (file) File{};
     const int result = base->xOpen(base, name, self->inner(), flags, outFlags);
     self->file.pMethods = self->inner()->pMethods ? &kMethods : nullptr;
+    // SQLite keeps the name until the file is closed.
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && (flags & SQLITE_OPEN_CREATE) != 0)
+        self->unsyncedName = name;
     return result;
 }
 
@@ -513,6 +527,9 @@ private:
                 result = file.methods().xWrite(file.file(), names.data(), static_cast<int>(names.size()), 0);
             if (result == SQLITE_OK)
                 result = file.methods().xSync(file.file(), SQLITE_SYNC_NORMAL);
+            // Journals that name a super-journal which a power cut took would be dropped, their databases committed.
+            if (result == SQLITE_OK && !syncFolderOf(superJournal_.c_str()))
+                result = SQLITE_IOERR_DIR_FSYNC;
             return result;
         }
         return result;

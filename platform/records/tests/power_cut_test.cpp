@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace records::test {
 namespace {
@@ -19,6 +23,42 @@ int transaction(int operation)
 }
 
 const char* const kFiles[] = {"ONE.DAT", "TWO.DAT"};
+
+/// Where a second process hands back its log: memory that the fork shares, as a file written then would be one more
+/// call of the run.
+class SharedLog {
+public:
+    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+    {
+        if (memory_ == MAP_FAILED)
+            throw std::runtime_error("no shared memory for the log");
+    }
+    ~SharedLog() { munmap(memory_, kCapacity); }
+    SharedLog(const SharedLog&) = delete;
+    SharedLog& operator=(const SharedLog&) = delete;
+
+    /// There.
+    bool keep(const FileCallLog& log)
+    {
+        const std::string bytes = log.bytes();
+        if (bytes.size() + sizeof(std::size_t) > kCapacity)
+            return false;
+        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
+        *static_cast<std::size_t*>(memory_) = bytes.size();
+        return true;
+    }
+
+    /// Here.
+    [[nodiscard]] std::vector<FileCallLog::Entry> entries() const
+    {
+        const char* at = static_cast<const char*>(memory_);
+        return FileCallLog::fromBytes(std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 64 << 20;
+    void* memory_;
+};
 
 void makeFiles(const ::test::TempFolder& folder)
 {
@@ -87,7 +127,7 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
 {
     const Change& change = GetParam();
     const ::test::TempFolder folder;
-    const ::test::TempFolder logs;
+    SharedLog log;
     makeFiles(folder);
     const std::vector<std::string> before = contentsOf(folder.path());
     PowerCuts cuts(folder.path());
@@ -97,17 +137,16 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
             RecordFile two(folder.path(kFiles[1]));
             if (one.open() != status::kOk || two.open() != status::kOk)
                 return false;
-            FileCallLog log(folder.path());
+            FileCallLog calls(folder.path());
             const bool made = change.make(one, two);
-            log.stop();
-            log.save(logs.path("calls"));
-            return made;
+            calls.stop();
+            return log.keep(calls) && made;
         });
         ASSERT_TRUE(maker.finish());
     }
     const std::vector<std::string> after = contentsOf(folder.path());
     ASSERT_NE(after, before);
-    cuts.follow(FileCallLog::load(logs.path("calls")));
+    cuts.follow(log.entries());
     ASSERT_GT(cuts.points(), 3U);
 
     // The cut after the last call is one just after the answer. Once a cut finds the change made, every later one must.
@@ -129,6 +168,71 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
             made = made || seen == after;
         }
     }
+}
+
+TEST(PowerCutAfterAFailure, AnInsertWhoseWriteSyncOrDeleteFailedIsWholeOrNotThereAfterACut)
+{
+    // Each call of the insert fails in turn, and then the power goes at each point after it: a failed sync of the
+    // folder must not leave a file written whose journal a power cut can take.
+    const ::test::TempFolder folder;
+    SharedLog log;
+    const ::test::TempFolder pristine;
+    makeFiles(folder);
+    const std::vector<std::string> before = contentsOf(folder.path());
+    for (const char* name : kFiles)
+        std::filesystem::copy_file(folder.path(name), pristine.path(name));
+    const auto restore = [&] {
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(item.path());
+        for (const char* name : kFiles)
+            std::filesystem::copy_file(pristine.path(name), folder.path(name));
+    };
+    const auto insert = [&](int failAt, int error) {
+        RecordFile one(folder.path(kFiles[0]));
+        if (one.open() != status::kOk)
+            return false;
+        FileCallLog calls(folder.path());
+        ::test::failAtFileEvent(failAt, error);
+        const bool made = one.insert(entry("new", 9)) == status::kOk;
+        calls.stop();
+        return log.keep(calls) && made;
+    };
+    {
+        ::test::SecondProcess whole([&](::test::Peer&) { return insert(0, EIO); });
+        ASSERT_TRUE(whole.finish());
+    }
+    const std::vector<std::string> after = contentsOf(folder.path());
+    ASSERT_NE(after, before);
+
+    const int points = ::test::runAtEachFailPoint({
+        .prepare = restore,
+        .run = insert,
+        .check =
+            [&](int failAt, bool made) {
+                EXPECT_EQ(contentsOf(folder.path()), made ? after : before) << "failed at " << failAt;
+                PowerCuts cuts(pristine.path());
+                cuts.follow(log.entries());
+                for (const CutLeaves leaves : kEveryCut) {
+                    for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
+                        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                            std::filesystem::remove(item.path());
+                        ASSERT_TRUE(cuts.leave(calls, leaves, folder.path()));
+                        const std::vector<std::string> seen = contentsOf(folder.path());
+                        const auto where = testing::Message()
+                                           << "failed at " << failAt << ", a cut that leaves "
+                                           << static_cast<int>(leaves) << " after call " << calls << " of "
+                                           << cuts.points() << ": " << testing::PrintToString(seen);
+                        if (calls == cuts.points()) {
+                            EXPECT_EQ(seen, made ? after : before) << where;
+                        } else {
+                            EXPECT_TRUE(seen == before || seen == after) << where;
+                        }
+                    }
+                }
+                restore();
+            },
+    });
+    EXPECT_GT(points, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PowerCut, testing::ValuesIn(kChanges),

@@ -146,7 +146,7 @@ void FileCallLog::stop()
     watch_.reset();
 }
 
-void FileCallLog::save(const std::string& path) const
+std::string FileCallLog::bytes() const
 {
     std::string bytes;
     for (const Entry& entry : entries_) {
@@ -157,13 +157,12 @@ void FileCallLog::save(const std::string& path) const
         putText(bytes, entry.bytes);
         putNumber(bytes, (entry.ofFolder ? 1U : 0U) | (entry.whole ? 2U : 0U));
     }
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
-std::vector<FileCallLog::Entry> FileCallLog::load(const std::string& path)
+std::vector<FileCallLog::Entry> FileCallLog::fromBytes(std::string bytes)
 {
-    Reader reader(readFile(path));
+    Reader reader(std::move(bytes));
     std::vector<Entry> entries;
     while (!reader.done()) {
         Entry entry;

@@ -30,10 +30,10 @@ public:
     /// From now on, while it lives, logs every call that succeeded in the folder.
     explicit FileCallLog(const std::string& folder);
 
-    /// Stops logging. Then the log can be kept in a file outside the folder, for another process to read.
+    /// Stops logging. Then the log can be handed to another process as bytes.
     void stop();
-    void save(const std::string& path) const;
-    static std::vector<Entry> load(const std::string& path);
+    [[nodiscard]] std::string bytes() const;
+    [[nodiscard]] static std::vector<Entry> fromBytes(std::string bytes);
 
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
 
