@@ -437,9 +437,10 @@ TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
         SCOPED_TRACE(why);
         std::vector<Entry> entries = threeCertificates();
         entries.back().second = markup + "Установите сертификат"_win.bytes();
+        const std::string expected = bare + "Установите сертификат";
         script.then([&](QWidget& window) {
             const QTextDocument& shown = *window.findChild<QTextBrowser*>()->document();
-            EXPECT_EQ(shown.toPlainText().toStdString(), bare + "Установите сертификат");
+            EXPECT_EQ(shown.toPlainText().toStdString(), expected);
             // The text as it stands: no table, no preformatted line, no bold letter.
             EXPECT_THAT(shown.rootFrame()->childFrames(), IsEmpty());
             for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
