@@ -18,11 +18,12 @@ protected:
 
 TEST_P(RefusedSession, SaysWhyTheCryptoModuleCouldNotSignTheLogin)
 {
-    // Every copy of the bank's certificate on the client's side no longer reads as one, as when it has been replaced badly.
+    // The client's copies of the bank's certificate no longer read as one.
     int spoiled = 0;
     const std::filesystem::path installation = practice.path();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(installation))
-        if (entry.path().filename() == "bank.pem" && !entry.path().string().starts_with((installation / "BANK").string())) {
+        if (entry.path().filename() == "bank.pem" &&
+            !entry.path().string().starts_with((installation / "BANK").string())) {
             practice.write(entry.path().lexically_relative(installation).string(), "no certificate");
             ++spoiled;
         }
@@ -33,7 +34,8 @@ TEST_P(RefusedSession, SaysWhyTheCryptoModuleCouldNotSignTheLogin)
         std::string said;
         dialogs.then(presentKey(keyHolder))
             .then([](QWidget& session) {
-                ASSERT_TRUE(test::waitUntil([&] { return !session.isVisible() || test::findButton(session, "Выход"); }));
+                ASSERT_TRUE(
+                    test::waitUntil([&] { return !session.isVisible() || test::findButton(session, "Выход"); }));
                 if (session.isVisible())
                     test::clickButton(session, "Выход");
             })
