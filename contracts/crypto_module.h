@@ -63,6 +63,9 @@ struct CryptoTask {
     /// Move `docs` to the first and to the next row to process; false when there is none.
     std::function<bool()> firstDoc;
     std::function<bool()> nextDoc;
+
+    /// Optional: a silent run tells here, in cp866, each failure that a run with its windows would have shown.
+    std::function<void(std::string_view failure)> tellFailure;
 };
 
 /// Stands in for the key prompt in unattended calls.

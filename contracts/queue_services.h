@@ -27,7 +27,8 @@ inline constexpr core::Export<bool(core::DTable& docs, std::string_view ident, s
 enum class CodingResult { Done = 0, NotDone = 1 };
 
 /// `source` is a file of the send folder (coding) or the receive folder (decoding). When it is done, `result` names
-/// the new file in the same folder; otherwise it is left alone.
+/// the new file in the same folder; otherwise it is left alone, but for a coding that failed in the crypto module, when
+/// the module said why: then it holds that, in cp866, for the caller to tell.
 using FileCodingExport = core::Export<CodingResult(std::string_view ident, std::string_view password,
                                                    std::string_view source, std::string& result)>;
 inline constexpr FileCodingExport kMakeSingleCode{"_MAKE_SINGLE_CODE"};

@@ -60,9 +60,16 @@ start_practice_bank() {
     if grep -q '^SEANS_ID = sModem' "$folder/DATA/USERS/DEFAULT/zbr.ini" 2>/dev/null; then
         program=modembank greeting="The practice bank answers the modem line "
     fi
-    exec {bank_output}< <(exec "$bin/$program" "$folder/BANK" 2>&1)
+    # A job of this shell, not a process substitution: bash forgets those when it is interrupted, and could then
+    # neither wait for the bank nor say anything but "not a child of this shell".
+    local line
+    line=$(mktemp -d)
+    mkfifo "$line/output"
+    "$bin/$program" "$folder/BANK" >"$line/output" 2>&1 &
     bank=$!
     trap 'kill "$bank" 2>/dev/null && wait "$bank" || true' EXIT
+    exec {bank_output}<"$line/output"
+    rm -r "$line"
     if ! read -r started <&"$bank_output" || [[ $started != "$greeting"* ]]; then
         cat >&2 <<END
 ${started:-The practice bank ended at once.}

@@ -46,8 +46,13 @@ std::string code(const contracts::SeansBlock& block, const KeyFile& file)
         throw Failure(core::getDLLError());
     std::string coded;
     const contracts::CodingResult result = makeSingleCode(block.keyName, block.keyPassword, file.name(), coded);
-    if (result != contracts::CodingResult::Done)
-        throw Failure(formatText("sign session key failed error [%d]", result));
+    if (result != contracts::CodingResult::Done) {
+        // The crypto module's own words, such as a bank's certificate that no longer holds, say what to mend.
+        std::string failure = formatText("sign session key failed error [%d]", result);
+        if (!coded.empty())
+            failure += "\r\n" + coded;
+        throw Failure(failure);
+    }
     return coded;
 }
 

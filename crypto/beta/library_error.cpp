@@ -27,7 +27,8 @@ std::string debugInformation(certs::Code code, const WinText& step)
 void showMesproError(certs::Code code, const WinText& step, providers::Attendance attendance)
 {
     if (attendance == providers::Attendance::Silent)
-        return;
+        return providers::tellSilently(
+            formatText("Ошибка библиотеки MessagePro [%d] при операции %s"_dos, certs::number(code), WIN2DOS(step)));
     QDialog window(ui::dialogParent());
     window.setWindowTitle("Ошибка библиотеки MessagePro");
 

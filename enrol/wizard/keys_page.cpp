@@ -8,6 +8,7 @@
 #include "platform/ui/text.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,12 +98,7 @@ TfrStep7::TfrStep7(Tdm& module) : keys_(module)
     roles_->horizontalHeader()->setStretchLastSection(false);
     roles_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     roles_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    // The roles take the page's whole width, so that a name of 64 characters is read whole, and room for one row of
-    // each kind of signature; the list of keys above gives way first.
-    roles_->verticalHeader()->setDefaultSectionSize(roles_->fontMetrics().height() + 6);  // as the other grids
-    const int frame = 2 * roles_->frameWidth();
-    roles_->setMinimumHeight(roles_->horizontalHeader()->sizeHint().height() +
-                             kRolesShown * roles_->verticalHeader()->defaultSectionSize() + frame);
+    fitRolesToFont();
     body().addWidget(group, 1);
     body().addWidget(roles_, 0);
     hideStatusLineWhileEmpty();
@@ -128,6 +124,23 @@ TfrStep7::TfrStep7(Tdm& module) : keys_(module)
 }
 
 TfrStep7::~TfrStep7() = default;
+
+void TfrStep7::changeEvent(QEvent* event)
+{
+    TfrParent::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRolesToFont();
+}
+
+void TfrStep7::fitRolesToFont()
+{
+    // The roles take the page's whole width, so that a name of 64 characters is read whole, and room for one row of
+    // each kind of signature; the list of keys above gives way first. Rows as high as the font, whichever it is now.
+    roles_->verticalHeader()->setDefaultSectionSize(roles_->fontMetrics().height() + 6);  // as the other grids
+    const int frame = 2 * roles_->frameWidth();
+    roles_->setMinimumHeight(roles_->horizontalHeader()->sizeHint().height() +
+                             kRolesShown * roles_->verticalHeader()->defaultSectionSize() + frame);
+}
 
 Outcome TfrStep7::onShow()
 {

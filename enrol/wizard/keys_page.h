@@ -30,8 +30,12 @@ public:
 
     [[nodiscard]] SignatureKeys& keys() { return keys_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    void fitRolesToFont();
 
     SignatureKeys keys_;
     QTreeWidget* lv;

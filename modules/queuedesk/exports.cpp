@@ -118,7 +118,11 @@ EXPORTED CodingResult _MAKE_SINGLE_CODE(std::string_view ident, std::string_view
                                         std::string& result)
 {
     return platform::guardExport(CodingResult::NotDone, [&] {
-        return handOver(runOnUiThread([&] { return codeFile(source, keyOf(ident, password)); }), result);
+        std::string failure;
+        const auto coded = runOnUiThread([&] { return codeFile(source, keyOf(ident, password), failure); });
+        if (!coded && !failure.empty())
+            result = failure;
+        return handOver(coded, result);
     });
 }
 CHECK_EXPORT(contracts::kMakeSingleCode, _MAKE_SINGLE_CODE);

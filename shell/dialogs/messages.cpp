@@ -9,9 +9,11 @@
 #include "shell/startup/exit_code.h"
 #include "view/messages.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -80,6 +82,21 @@ public:
 
     void setText(const QString& text) { label_->setText(text); }
 
+    /// In the middle of the screen that the program's window is on, whatever its size.
+    void centre()
+    {
+        adjustSize();
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        // The frame is not known until the window is shown: the inside is placed, and the frame goes round it.
+        const QRect free = screen->availableGeometry();
+        const QSize inside = size();
+        setGeometry(
+            QRect({free.x() + (free.width() - inside.width()) / 2, free.y() + (free.height() - inside.height()) / 2},
+                  inside));
+    }
+
 private:
     QLabel* label_ = new QLabel;
 };
@@ -107,9 +124,12 @@ void installConsoleMessages()
 void openWaitWindow(std::string_view text)
 {
     ui::runOnUiThread([&] {
-        if (!waitWindow)
+        const bool opening = !waitWindow;
+        if (opening)
             waitWindow = new TWaitMsg;
         waitWindow->setText(ui::toQString(text));
+        if (opening)
+            waitWindow->centre();
         waitWindow->show();
         ui::repaintWindows();
     });

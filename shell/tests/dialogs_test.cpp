@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTableWidget>
 #include <atomic>
 #include <thread>
@@ -66,6 +67,22 @@ TEST_F(Dialogs, ThereIsOneWaitWindow)
     EXPECT_THAT(waitTexts(), ElementsAre("Два"));
     wxf::wxfCloseMessage();
     EXPECT_THAT(waitTexts(), testing::IsEmpty());
+}
+
+TEST_F(Dialogs, TheWaitWindowOpensInTheMiddleOfTheScreen)
+{
+    const test::LoggedIn session(practice);
+    wxf::wxfOpenMessage("Подождите немного"_dos);
+    QWidget* wait = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "WaitMsg")
+            wait = window;
+    ASSERT_NE(wait, nullptr);
+    const QPointF offset =
+        QRectF(wait->frameGeometry()).center() - QRectF(wait->screen()->availableGeometry()).center();
+    EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << " " << offset.y();
+    test::saveScreenshot(*wait, "shell-wait-window");
+    wxf::wxfCloseMessage();
 }
 
 TEST_F(Dialogs, TheSearchTextGoesOnFromItsFirstLetter)

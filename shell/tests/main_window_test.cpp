@@ -225,6 +225,39 @@ TEST_F(MainWindow, TheAnswersScreenIsNotLeftWhileAnAnswerIsEncrypted)
     EXPECT_EQ(shell.selected(), "WORK");
 }
 
+TEST_F(MainWindow, TheHighlightGoesBackToTheAnswersScreenWhateverKeyMovedIt)
+{
+    test::RunningShell shell(practice);
+    shell.select("CODE");
+    core::DTable& answers = *account::openBase(account::QueueBase::Incoming);
+    account::QueueRow(answers).clear();
+    ASSERT_TRUE(answers.insertRecord());
+    EntryTree& tree = *shell.window().tree;
+    QTreeWidgetItem* const code = tree.topLevelItem(1);
+    tree.setFocus();
+
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp}) {
+        SCOPED_TRACE(key);
+        script.then([&](QWidget& box) {
+            EXPECT_EQ(test::labelsOf(box), "Расшифруйте принятые ответы");
+            pressKey(Qt::Key_Return);
+        });
+        QTest::keyClick(&tree, key);
+        EXPECT_EQ(shell.selected(), "CODE");
+        EXPECT_EQ(tree.currentItem(), code);
+        EXPECT_THAT(tree.selectedItems(), ElementsAre(code));
+        EXPECT_THAT(visibleButtons(shell.window()), ElementsAre("Обработать"));
+    }
+    test::saveScreenshot(shell.window(), "shell-refused-leave-by-key");
+
+    ASSERT_TRUE(answers.resumeOpen() && answers.getFirst());
+    account::QueueRow(answers).setDest("_answer");
+    ASSERT_TRUE(answers.updateRecord());
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(shell.selected(), "SHY");
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(2));
+}
+
 TEST(PracticeWindow, TheAnswersScreenStaysDrawnUnderItsRefusalToBeLeft)
 {
     const test::Practice practice;

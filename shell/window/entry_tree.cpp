@@ -55,10 +55,18 @@ void EntryTree::mousePressEvent(QMouseEvent* event)
 
 void EntryTree::keyPressEvent(QKeyEvent* event)
 {
-    if (event->text().isEmpty())
-        QTreeWidget::keyPressEvent(event);
-    else
-        event->ignore();
+    if (!event->text().isEmpty())
+        return event->ignore();
+    // As with a click, Qt only says where the key leads: the highlight stays until the host has moved there, and
+    // a host that refuses to leave its screen finds it where it was.
+    QTreeWidgetItem* const was = currentItem();
+    quietly([&] { QTreeWidget::keyPressEvent(event); });
+    QTreeWidgetItem* const wanted = currentItem();
+    if (wanted == was || !wanted)
+        return;
+    quietly([&] { setCurrentItem(was); });
+    if (handlers_.pick)
+        handlers_.pick(*wanted);
 }
 
 void EntryTree::focusInEvent(QFocusEvent* event)

@@ -82,6 +82,16 @@ protected:
         return tree.currentItem()->text(0);
     }
 
+    /// The bank's statement, encrypted for the user but signed by nobody: the module asks whether to go on.
+    void receiveUnsigned(const std::string& name)
+    {
+        const auto seal = practicebank::makeSeal(bank().settings(), bank().settings().folder + "WORK\\");
+        const std::string path = account::getRecievePath() + name;
+        ASSERT_TRUE(platform::writeFile(path, seal->encrypt(platform::dosFromUtf8("Выписка по счёту за май\r\n"))));
+        ASSERT_TRUE(
+            account::appendTask(path, kAnswerType, platform::dosFromUtf8(kDescription), account::QueueBase::Incoming));
+    }
+
     void expectToBeHeld()
     {
         dialogs.answer("Расшифруйте принятые ответы");
@@ -129,6 +139,22 @@ TEST_P(UndecodableAnswer, IsNamedWithItsReasonAndThenNoLongerHoldsTheUser)
         receiveDamaged("untried.ans");
         goTo(kAnswers);
         expectToBeHeld();
+        leave();
+    });
+}
+
+TEST_P(UndecodableAnswer, DeclinedAsNotTheBanksNoLongerHoldsTheUser)
+{
+    if (std::string_view(GetParam().module) == "gamma")
+        GTEST_SKIP() << "the token library encrypts only a signed file";
+    firstDay([&] {
+        receiveUnsigned("unsigned.ans");
+        goTo(kAnswers);
+        expectToBeHeld();
+
+        dialogs.then(presentKey(keyHolder)).answer("Документ 'Выписка за май' подписан не банком\nПродолжать ?", "Нет");
+        click("Раскод.");
+        EXPECT_EQ(tryToGoTo(kPreparation), kPreparation);
         leave();
     });
 }

@@ -29,6 +29,8 @@ std::optional<RunKeys> openRunKeys(const Signature& signature, const std::string
     const auto tell = [attendance](Code code, const WinText& step) {
         if (attendance == Attendance::Interactive)
             libraryError(code, step);
+        else
+            providers::tellSilently(libraryErrorText(code, step));
         return std::nullopt;
     };
     const std::string carrier = resolved(signature.carrier);
@@ -125,6 +127,8 @@ bool CertificateCoder::fail(Code code, const WinText& step) const
 {
     if (attendance_ == Attendance::Interactive)
         libraryError(code, step);
+    else
+        providers::tellSilently(libraryErrorText(code, step));
     return false;
 }
 

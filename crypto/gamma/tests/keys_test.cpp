@@ -124,9 +124,21 @@ protected:
     const WinText password = DOS2WIN(kPassword);
 };
 
+/// Works in a folder while it lives; a later test must not find itself in one that is gone.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& path) { std::filesystem::current_path(path); }
+    ~WorkingFolder() { std::filesystem::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path before_ = std::filesystem::current_path();
+};
+
 TEST_F(CommandEntry, SignsEncryptsAndDecryptsOneFile)
 {
-    std::filesystem::current_path(folder.path());
+    const WorkingFolder here(folder.path());
     folder.write("a.txt", "");
     ASSERT_EQ(run(FileOperation::Sign, "a.txt", "a.sig", {director, password}), 0);
     EXPECT_EQ(folder.read("a.sig").size(), 78U);

@@ -71,6 +71,10 @@ private:
         }
 
         const bool accepted = !doubtful || userAccepts();
+        // The question named the answer and the user turned it down: like one that cannot be decoded, it no longer
+        // holds the user on the answers screen.
+        if (!accepted)
+            account::noteFailedDecoding(row_.source());
         if (!accepted && !keepsRefused_)
             return Outcome::Stop;
         if (const auto failure = accepted ? annotate(draft, doubtful) : std::nullopt) {

@@ -4,6 +4,7 @@
 // the session's thread, and through the guard of every export.
 
 #include "contracts/crypto_module.h"
+#include "crypto/providers/shared/messages.h"
 #include "kernel/data/binding/export.h"
 #include "platform/os/export_guard.h"
 #include "platform/ui/ui_thread.h"
@@ -36,6 +37,9 @@ inline void enterModuleVoid(const std::function<void()>& work)
 #define RUN_ENTRY(name, contract, run)                                                                                 \
     EXPORTED void name(contracts::CryptoTask& task)                                                                    \
     {                                                                                                                  \
-        providers::enterModuleVoid([&task] { run; });                                                                  \
+        providers::enterModuleVoid([&task] {                                                                           \
+            const providers::SilentFailures told(task.tellFailure);                                                    \
+            run;                                                                                                       \
+        });                                                                                                            \
     }                                                                                                                  \
     CHECK_EXPORT(contract, name)

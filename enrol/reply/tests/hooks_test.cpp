@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 
 #include <condition_variable>
@@ -411,16 +414,70 @@ TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
             page += piece;
         return page;
     };
-    // Each table inside a table doubles the time of the layout; every element adds to the reading of all.
-    for (const std::string& markup : {repeated("<table><tr><td>", 40), repeated("<b>", 60'000)}) {
+    // Each table inside a table doubles the time of the layout; every element adds to the reading of all. The HTML
+    // reader takes white space after "<" and either case, so no spelling of the markup may get past the limits.
+    const std::string xs = repeated("x", 40'000);
+    const struct {
+        std::string markup;
+        std::string bare;  ///< of the markup; the page goes on with "Установите сертификат"
+        std::string_view why;
+    } cases[] = {
+        {repeated("<table><tr><td>", 40), "", "tables"},
+        {repeated("< table border=1>< tr>< td>", 20), "", "tables after a blank"},
+        {repeated("<\ttable>\t<\ttr><\ttd>", 12), repeated("\t", 12), "tables after a tab"},
+        {repeated("<\n TABLE\n>\n<\nTR><\nTD>", 12), repeated("\n", 12), "tables in upper case after a new line"},
+        {repeated("<table><tr><td>x< /td>< /tr>< /table>", 4) + repeated("<table><tr><td>", 9), "xxxx",
+         "tables closed after a blank"},
+        {repeated("<b>", 60'000), "", "nested elements"},
+        {repeated("< b>", 60'000), "", "nested elements after a blank"},
+        {repeated("< p>x", 40'000), xs, "paragraphs after a blank"},
+        {"<pre>" + repeated("x\n", 3000), repeated("x\n", 3000), "lines of one element"},
+    };
+    for (const auto& [markup, bare, why] : cases) {
+        SCOPED_TRACE(why);
         std::vector<Entry> entries = threeCertificates();
         entries.back().second = markup + "Установите сертификат"_win.bytes();
+        const std::string expected = bare + "Установите сертификат";
         script.then([&](QWidget& window) {
-            EXPECT_EQ(window.findChild<QTextBrowser*>()->toPlainText(), "Установите сертификат");
+            const QTextDocument& shown = *window.findChild<QTextBrowser*>()->document();
+            EXPECT_EQ(shown.toPlainText().toStdString(), expected);
+            // The text as it stands: no table, no preformatted line, no bold letter.
+            EXPECT_THAT(shown.rootFrame()->childFrames(), IsEmpty());
+            for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+                ASSERT_FALSE(block.blockFormat().nonBreakableLines());
+                for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                    ASSERT_NE(fragment.fragment().charFormat().fontWeight(), QFont::Bold);
+            }
             test::clickButton(window, "Выход");
         });
         open(269, receive(answerOf(entries), 269));
     }
+}
+
+TEST_F(Hooks, ShowAModestPageAsItsMarkupSaysWhateverItsSpelling)
+{
+    std::vector<Entry> entries = threeCertificates();
+    entries.back().second = platform::winFromUtf8("<H3>Переход</H3>< table border=1>\n<\ttr>< td>а< /td>< TD>б< /td>"
+                                                  "< /tr>< /table><table><tr><td><table><tr><td>в</td></tr></table>"
+                                                  "</td></tr></table>< p>< b>конец< /b>")
+                                .bytes();
+    script.then([&](QWidget& window) {
+        const QTextDocument& page = *window.findChild<QTextBrowser*>()->document();
+        EXPECT_FALSE(page.toPlainText().contains('<'));
+        const QList<QTextFrame*> tables = page.rootFrame()->childFrames();
+        ASSERT_EQ(tables.size(), 2);
+        const auto* first = qobject_cast<const QTextTable*>(tables[0]);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->columns(), 2);
+        EXPECT_EQ(first->cellAt(0, 1).firstCursorPosition().block().text(), "б");
+        EXPECT_EQ(tables[1]->childFrames().size(), 1);
+        const QTextBlock last = page.lastBlock();
+        EXPECT_EQ(last.text(), "конец");
+        EXPECT_EQ(last.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+        test::saveScreenshot(window, "enrolreply-modest-help");
+        test::clickButton(window, "Выход");
+    });
+    open(269, receive(answerOf(entries), 269));
 }
 
 TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)

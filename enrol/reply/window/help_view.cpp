@@ -6,9 +6,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -71,11 +74,6 @@ QVariant refused(int type)
     return QString();
 }
 
-bool isNameCharacter(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
-
 /// The page without its markup, as text, read by our own single pass.
 std::string bareText(std::string_view page)
 {
@@ -93,28 +91,69 @@ std::string bareText(std::string_view page)
     return text;
 }
 
-/// Whether the page is one that the HTML reader reads and lays out in a moment: few enough elements, and tables
-/// nested no deeper than a page needs.
-bool isModest(std::string_view page)
+bool isSpace(char c)
 {
-    int elements = 0;
-    int tables = 0;
-    for (std::size_t at = page.find('<'); at != page.npos; at = page.find('<', at + 1)) {
-        const bool closing = at + 1 < page.size() && page[at + 1] == '/';
-        std::size_t name = at + (closing ? 2 : 1);
-        std::string word;
-        for (; name < page.size() && isNameCharacter(page[name]) && word.size() < 8; ++name)
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(page[name])));
-        if (word.empty())
-            continue;
-        if (!closing && ++elements > HelpView::kMostElements)
-            return false;
-        if (word == "table" && (closing ? --tables : ++tables) > HelpView::kDeepestTables)
-            return false;
-        tables = std::max(tables, 0);
-    }
-    return true;
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
+
+/// An upper bound of the elements that the HTML reader makes of the page, whatever their spelling: it opens one at
+/// every "<" that, after any white space, is not followed by "/" or "!". Its reading takes time with the square of the
+/// elements nested in one another, so a page past the limit is not given to it at all.
+int openingTagsIn(std::string_view page)
+{
+    int tags = 0;
+    for (std::size_t at = page.find('<'); at != page.npos; at = page.find('<', at + 1)) {
+        std::size_t next = at + 1;
+        while (next < page.size() && isSpace(page[next]))
+            ++next;
+        if (next == page.size() || (page[next] != '/' && page[next] != '!'))
+            ++tags;
+    }
+    return tags;
+}
+
+/// How deep the tables inside a frame are nested, itself not counted.
+int tableDepthIn(const QTextFrame& frame)
+{
+    int deepest = 0;
+    for (const QTextFrame* child : frame.childFrames())
+        deepest = std::max(deepest, tableDepthIn(*child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+    return deepest;
+}
+
+int framesIn(const QTextFrame& frame)
+{
+    int frames = 0;
+    for (const QTextFrame* child : frame.childFrames())
+        frames += 1 + framesIn(*child);
+    return frames;
+}
+
+/// Whether the document, as read and not yet laid out, is one that is laid out in a moment: few enough blocks and
+/// frames, and tables nested no deeper than a page needs. What is counted is what the reader made, so no spelling of
+/// the markup gets past.
+bool isModest(const QTextDocument& page)
+{
+    return page.blockCount() + framesIn(*page.rootFrame()) <= HelpView::kMostElements &&
+           tableDepthIn(*page.rootFrame()) <= HelpView::kDeepestTables;
+}
+
+/// The document that the page is read into. It asks the view for every resource, and nobody else: given nothing, a
+/// document would read a file of that name itself.
+class PageDocument : public QTextDocument {
+public:
+    explicit PageDocument(HelpView& view) : QTextDocument(&view), view_(view)
+    {
+        // A provider of the document, or one that the whole program set, would be asked before loadResource().
+        setResourceProvider([](const QUrl&) { return QVariant(); });
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override { return view_.loadResource(type, name); }
+
+private:
+    HelpView& view_;
+};
 
 }  // namespace
 
@@ -124,17 +163,26 @@ HelpView::HelpView(QWidget* parent) : QTextBrowser(parent)
     setOpenExternalLinks(false);
     setReadOnly(true);
     setSearchPaths({});
-    // A provider of the document, or one that the whole program set, would be asked before loadResource().
-    document()->setResourceProvider([](const QUrl&) { return QVariant(); });
+    setDocument(new PageDocument(*this));
 }
 
 void HelpView::showPage(const std::string& cp1251Html)
 {
+    // The page is read into a document of its own, which nothing lays out yet, and measured there; the view is given
+    // that very document, or the page's bare text when the document is past the limits.
     const std::string_view page = std::string_view(cp1251Html).substr(0, kPageLimit);
-    if (isModest(page))
-        setHtml(ui::toQString(WinText::fromBytes(page)));
-    else
-        setPlainText(ui::toQString(WinText::fromBytes(bareText(page))));
+    if (openingTagsIn(page) <= kMostElements) {
+        auto read = std::make_unique<PageDocument>(*this);
+        read->setDefaultFont(font());
+        read->setHtml(ui::toQString(WinText::fromBytes(page)));
+        if (isModest(*read)) {
+            QTextDocument* shown = document();
+            setDocument(read.release());
+            delete shown;
+            return;
+        }
+    }
+    setPlainText(ui::toQString(WinText::fromBytes(bareText(page))));
 }
 
 QVariant HelpView::loadResource(int type, const QUrl& name)

@@ -16,8 +16,9 @@ public:
     /// A page is a few kilobytes of text; beyond this it is cut, so that a flood cannot hold up the window.
     static constexpr std::size_t kPageLimit = 256 * 1024;
     /// The time that reading and laying out HTML takes grows with the square of its elements, and doubles with each
-    /// table inside a table: a page beyond either limit is shown as its bare text, so that a few hundred bytes cannot
-    /// hold up the window either.
+    /// table inside a table: a page of more elements than this (tags that open one, or blocks and frames of the
+    /// document read from it), or with tables nested deeper, is shown as its bare text, so that a few hundred bytes
+    /// cannot hold up the window either.
     static constexpr int kMostElements = 2048;
     static constexpr int kDeepestTables = 8;
 

@@ -10,6 +10,7 @@
 #include "tests/support/user/user_folder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -85,6 +86,31 @@ TEST_F(KeysPage, MakesAKeyThroughItsDialogsAndOffersOnlyKeysWithoutARole)
     clickButton(page, "Удалить ключ");
     EXPECT_FALSE(forward);
     EXPECT_EQ(keyList().topLevelItemCount(), 1);
+}
+
+TEST_F(KeysPage, ShowsEachRoleWholeAtAnyFont)
+{
+    const auto* roles = page.findChild<QTableView*>("rolesGrid");
+    for (const int points : {9, 14, 22}) {
+        SCOPED_TRACE(points);
+        QFont font = page.font();
+        font.setPointSize(points);
+        page.setFont(font);
+        module.addSignatureRole(1, 1, "Иванов Иван Петрович"_win, false);
+        module.addSignatureRole(2, 2, "Петров Пётр Иванович"_win, false);
+        module.addSignatureRole(3, 3, "Сидоров Сидор Сидорович"_win, false);
+        QApplication::processEvents();
+        ASSERT_EQ(roles->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex type = roles->model()->index(row, 1);
+            const QSize needed = roles->fontMetrics().size(0, type.data().toString());
+            EXPECT_GT(roles->visualRect(type).width(), needed.width()) << type.data().toString().toStdString();
+            EXPECT_GT(roles->visualRect(type).height(), needed.height()) << type.data().toString().toStdString();
+        }
+        ::test::saveScreenshot(page, QString("enrolwizard-keys-roles-%1").arg(points));
+        for (int row = 0; row < 3; ++row)
+            module.mdSO.removeCurrent();
+    }
 }
 
 TEST_F(KeysPage, KeepsTheFirstRoleForAScheduledChange)

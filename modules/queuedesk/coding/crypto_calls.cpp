@@ -115,10 +115,14 @@ void runOverSelection(const Direction& direction, PromptingEntry entry, contract
     callExclusively(direction, entry, Errors::Show, task);
 }
 
-bool runOverCurrentRow(const Direction& direction, PromptingEntry entry, core::DTable& documents, const KeyAnswer& key)
+using FailureSink = std::function<void(std::string_view)>;
+
+bool runOverCurrentRow(const Direction& direction, PromptingEntry entry, core::DTable& documents, const KeyAnswer& key,
+                       const FailureSink& tellFailure = {})
 {
     CryptoTask task = taskFor(documents, direction);
     task.askKey = [&key](const contracts::KeyRequest&) { return key; };
+    task.tellFailure = tellFailure;
     return callModule(entry, Errors::Show, task) && direction.isDone(documents);
 }
 
@@ -136,7 +140,7 @@ std::unique_ptr<core::DTable> makeFileTable()
 
 std::optional<std::string> runOverFile(const Direction& direction, PromptingEntry entry,
                                        std::unique_ptr<core::DTable> table, std::string_view source, QueueStatus status,
-                                       const KeyAnswer& key)
+                                       const KeyAnswer& key, const FailureSink& tellFailure = {})
 {
     if (!table)
         return std::nullopt;
@@ -146,7 +150,8 @@ std::optional<std::string> runOverFile(const Direction& direction, PromptingEntr
     row.setDestLength(0);
 
     // A name that was cut short would be another file's.
-    if (row.source() != source || !table->insertRecord() || !runOverCurrentRow(direction, entry, *table, key))
+    if (row.source() != source || !table->insertRecord() ||
+        !runOverCurrentRow(direction, entry, *table, key, tellFailure))
         return std::nullopt;
     return row.dest();
 }
@@ -207,11 +212,17 @@ bool codeCurrentRow(core::DTable& documents, const KeyAnswer& key, Errors errors
            isCoded(documents);
 }
 
-std::optional<std::string> codeFile(std::string_view source, const KeyAnswer& key)
+std::optional<std::string> codeFile(std::string_view source, const KeyAnswer& key, std::string& failure)
 {
     if (!checkRights(Right::Sign, Refusal::Show))
         return std::nullopt;
-    return runOverFile(kCoding, contracts::kCodeFuncNv, makeFileTable(), source, QueueStatus::NeedsAnySignature, key);
+    // The silent run shows nothing, but its caller, a session that cannot log in, says why.
+    const auto tell = [&failure](std::string_view text) {
+        if (failure.empty())
+            failure = text;
+    };
+    return runOverFile(kCoding, contracts::kCodeFuncNv, makeFileTable(), source, QueueStatus::NeedsAnySignature, key,
+                       tell);
 }
 
 std::optional<std::string> decodeFile(std::string_view source, const KeyAnswer& key)

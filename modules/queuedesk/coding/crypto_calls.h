@@ -31,7 +31,9 @@ enum class Errors { Silent, Show };
 [[nodiscard]] bool codeCurrentRow(core::DTable& documents, const contracts::KeyAnswer& key, Errors errors);
 
 /// The name of the new file, which lies beside the source in the send or the receive folder.
-[[nodiscard]] std::optional<std::string> codeFile(std::string_view source, const contracts::KeyAnswer& key);
+/// `failure` gets what the crypto module said of a failure, when it said anything.
+[[nodiscard]] std::optional<std::string> codeFile(std::string_view source, const contracts::KeyAnswer& key,
+                                                  std::string& failure);
 [[nodiscard]] std::optional<std::string> decodeFile(std::string_view source, const contracts::KeyAnswer& key);
 
 /// The current row of a base.

@@ -390,6 +390,26 @@ TEST(Mkinstall, GivesThePracticeBankAPortOfItsOwnThatScriptsRunStopsWithout)
     EXPECT_THAT(stopped.output, testing::Not(HasSubstr("and on")));
 }
 
+TEST(Mkinstall, LetsScriptsRunStopItsBankQuietlyWhenItIsInterrupted)
+{
+    const test::TempFolder folder;
+    ASSERT_EQ(mkinstall({folder.path("practice"), "--passphrase", "x"}).exitCode, 0);
+    const std::string port =
+        core::SimpleTask::fromText(folder.read("practice/BANK/bank.ini")).record("Bank").asString("Port");
+
+    // As a Ctrl+C to the script alone would: the bank is stopped, and waited for, on the way out.
+    const platform::ProcessResult interrupted =
+        platform::runProcess({"bash",
+                              {"-c", R"(source "$0" && start_practice_bank "$1" "$2" && kill -INT $$; sleep 5)",
+                               test::sourcePath("scripts/common.sh"), test::binPath(""), folder.path("practice")}})
+            .value();
+    EXPECT_THAT(interrupted.output, HasSubstr("listens on 127.0.0.1:" + port));
+    EXPECT_THAT(interrupted.output, testing::Not(HasSubstr("wait:")));
+
+    auto after = platform::Socket::open();
+    EXPECT_TRUE(after && after->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(std::stoi(port))}));
+}
+
 TEST(Mkinstall, LetsScriptsRunSayThatTheProgramRunsOnThePracticeFolderAlready)
 {
     const test::TempFolder folder;

@@ -214,7 +214,9 @@ void keepTheFirstSignatureWithoutTheBank(std::string_view signedPrefix)
     std::string coded = "untouched";
     EXPECT_EQ(codeFile(User::kAccountant, user.accountant.password, "session.key", coded),
               contracts::CodingResult::NotDone);
-    EXPECT_EQ(coded, "untouched");
+    // In place of a name, the module's reason, for the session to tell.
+    EXPECT_NE(coded, "untouched");
+    EXPECT_FALSE(coded.empty() || user.folder.exists(User::kSend + coded)) << coded;
     EXPECT_FALSE(user.folder.exists(User::kSend + "_session.key")) << "nothing to send in clear";
 
     setBankCertificate(user, true);
