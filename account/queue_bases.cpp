@@ -41,9 +41,11 @@ int takeId(const QueryTable& table)
     return queues().nextId++;
 }
 
-bool writeRow(QueryTable& table, std::string_view name, std::int64_t size, int type, std::string_view comment)
+/// The row that names `formerName`, or a new one, comes to name `name` and starts its road again.
+bool writeRow(QueryTable& table, std::string_view formerName, std::string_view name, std::int64_t size, int type,
+              std::string_view comment)
 {
-    const bool exists = table.findSource(name);
+    const bool exists = table.findSource(formerName);
     if (!exists && table.status() != core::TableStatus::KeyNotFound)
         return false;
 
@@ -54,6 +56,8 @@ bool writeRow(QueryTable& table, std::string_view name, std::int64_t size, int t
         row.clear();
         row.setId(takeId(table));
         row.setSource(name);
+    } else if (row.source() != name) {
+        row.renameSource(name);
     }
     row.setType(type);
     row.restart();
@@ -62,6 +66,27 @@ bool writeRow(QueryTable& table, std::string_view name, std::int64_t size, int t
     row.setComment(comment);
     makeCodeLine(table, exists ? Stage::Changed : Stage::Created);
     return exists ? table.updateRecord() : table.insertRecord();
+}
+
+std::optional<std::string> writeTask(std::string_view formerPath, std::string_view path, int type,
+                                     std::string_view comment, QueueBase base)
+{
+    const std::string formerName = core::getFileName(formerPath);
+    const std::string name = core::getFileName(path);
+    if (name.empty() || name.size() > kLongestQueuedName)
+        return std::nullopt;
+    const auto file = platform::fileInfo(path);
+
+    // The lock spans the search, or two workstations could each add a row for one file.
+    QueryTable* table = openBase(base);
+    if (!table || !table->lockForAppending())
+        return std::nullopt;
+    const std::string formerDest = table->findSource(formerName) ? table->row().dest() : std::string();
+    const bool written = writeRow(*table, formerName, name, file ? file->size : 0, type, comment);
+    const core::TableStatus outcome = table->status();
+    table->unlockWrite();
+    table->setStatus(outcome);
+    return written ? std::optional(formerDest) : std::nullopt;
 }
 
 }  // namespace
@@ -131,20 +156,13 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base)
 
 bool appendTask(std::string_view path, int type, std::string_view comment, QueueBase base)
 {
-    const std::string name = core::getFileName(path);
-    if (name.empty() || name.size() > kLongestQueuedName)
-        return false;
-    const auto file = platform::fileInfo(path);
+    return writeTask(path, path, type, comment, base).has_value();
+}
 
-    // The lock spans the search, or two workstations could each add a row for one file.
-    QueryTable* table = openBase(base);
-    if (!table || !table->lockForAppending())
-        return false;
-    const bool written = writeRow(*table, name, file ? file->size : 0, type, comment);
-    const core::TableStatus outcome = table->status();
-    table->unlockWrite();
-    table->setStatus(outcome);
-    return written;
+std::optional<std::string> moveTask(std::string_view formerPath, std::string_view path, int type,
+                                    std::string_view comment, QueueBase base)
+{
+    return writeTask(formerPath, path, type, comment, base);
 }
 
 bool deleteTask(QueueBase base)

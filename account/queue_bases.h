@@ -4,6 +4,8 @@
 // account/query_table.h has the table class, account/queue_row.h the fields of a row.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -62,6 +64,12 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base);
 /// Queues a document file, or starts the row that already names it afresh; that row becomes the table's current one.
 /// False when the row could not be written, or the file's name is too long for it.
 [[nodiscard]] bool appendTask(std::string_view path, int type, std::string_view comment, QueueBase base);
+
+/// The same for a new text of a document under a new name: the row that names the former file comes to name the new
+/// one, and starts afresh, in one update (a new row when none named it). Gives the DEST that the row had, empty when
+/// none; nothing when the row could not be written.
+[[nodiscard]] std::optional<std::string> moveTask(std::string_view formerPath, std::string_view path, int type,
+                                                  std::string_view comment, QueueBase base);
 
 /// Deletes the base's current row.
 [[nodiscard]] bool deleteTask(QueueBase base);

@@ -9,6 +9,8 @@
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 namespace providers {
@@ -19,6 +21,13 @@ using contracts::SignerRole;
 
 constexpr int kPaymentOrderType = 16;
 constexpr std::string_view kPaymentSection = "PAYMENT";
+constexpr std::array<std::string_view, 2> kSignerNamePrefixes = {"SIGN_ID_", "SIGN_NAME_"};
+
+/// The names of signers that nameSignerInOrders puts into the source; they are for the printed form alone.
+bool isSignerName(std::string_view name)
+{
+    return std::ranges::any_of(kSignerNamePrefixes, [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
 
 /// What the row will still await after this signature; nothing when it is not this signer's to sign.
 std::optional<QueueStatus> statusAfter(QueueStatus status, SignerRole role)
@@ -53,23 +62,71 @@ public:
         return !keyId || nameSignerInOrders(*keyId);
     }
 
+    /// A later signature goes only onto a copy that was signed from the source as it now stands: a text that came
+    /// over the source after the first signature must not go to the bank under that signature. Told when it is not.
+    bool fitsItsSource() const
+    {
+        if (isFirst_)
+            return true;
+        const auto signedCopy = platform::readFile(files_.destPath);
+        if (!signedCopy)
+            return true;  // the module tells that it cannot be read
+        const auto document = platform::readFile(files_.sourcePath);
+        const auto input = document ? signedInput(*document) : std::nullopt;
+        if (input && signedCopy->find(*input) != std::string::npos)
+            return true;
+        report(rules_.attendance,
+               formatText("Документ '%s' изменен после первой подписи и не подписан: сохраните его заново"_dos,
+                          row_.comment()));
+        return false;
+    }
+
 private:
+    bool signsAcceptancePart() const
+    {
+        return rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0;
+    }
+
+    /// What the first signature signs, made from the source as it stands. The signers' names that an earlier
+    /// signature wrote into a payment order are left out, so that a later signature can tell its source again.
+    std::optional<std::string> signedInput(const std::string& document) const
+    {
+        if (signsAcceptancePart()) {
+            const auto part = engine_.acceptancePart(document);
+            return part ? std::optional<std::string>(*part) : std::nullopt;
+        }
+        const std::string text = withoutSignerNames(document);
+        return rules_.withSendNumber ? withSendNumber(text) : text;
+    }
+
+    std::string withoutSignerNames(const std::string& document) const
+    {
+        if (row_.type() != kPaymentOrderType)
+            return document;
+        core::SimpleTask task = core::SimpleTask::fromText(document);
+        bool named = false;
+        if (core::SimpleSection* orders = task.has(kPaymentSection) ? task.get(kPaymentSection) : nullptr) {
+            for (core::SimpleRecord& order : *orders) {
+                for (int index = order.getCount() - 1; index >= 0; --index) {
+                    if (isSignerName(order.get(index)->name))
+                        named = order.del_item(index);
+                }
+            }
+        }
+        return named ? task.toText().value_or(document) : document;
+    }
+
     std::optional<std::string> prepareSource()
     {
-        const bool acceptance = rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0;
-        if (!acceptance && !rules_.withSendNumber)
+        const auto document = platform::readFile(files_.sourcePath);
+        const auto input = document ? signedInput(*document) : std::nullopt;
+        // Signed under its own name where nothing is added to it.
+        if (input && !signsAcceptancePart() && !rules_.withSendNumber && *input == *document)
             return files_.sourcePath;
-        if (acceptance ? copyAcceptancePart() : addSendNumber(files_.sourcePath, draft_.path()))
+        if (input && draft_.write(*input))
             return draft_.path();
         failToWrite();
         return std::nullopt;
-    }
-
-    bool copyAcceptancePart()
-    {
-        const auto document = platform::readFile(files_.sourcePath);
-        const auto part = document ? engine_.acceptancePart(*document) : std::nullopt;
-        return part && draft_.write(*part);
     }
 
     bool encrypt()
@@ -254,7 +311,10 @@ void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const Codi
         auto files = filesOf(row, task.workDir);
         if (!files)
             return report(rules.attendance, kCannotCreateFile);
-        if (!RowCoder(task, engine, rules, std::move(*files)).code(*newStatus))
+        RowCoder coder(task, engine, rules, std::move(*files));
+        if (!coder.fitsItsSource())
+            continue;
+        if (!coder.code(*newStatus))
             return;
         leftovers.notice(row, *newStatus, false);
     }
