@@ -5,6 +5,7 @@
 #include "account/query_table.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/tables/database/database.h"
+#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 
 namespace account {
@@ -56,7 +57,7 @@ bool writeRow(QueryTable& table, std::string_view formerName, std::string_view n
         row.clear();
         row.setId(takeId(table));
         row.setSource(name);
-    } else if (row.source() != name) {
+    } else if (platform::foldedName(row.source()) != platform::foldedName(name)) {
         row.renameSource(name);
     }
     row.setType(type);

@@ -23,8 +23,8 @@ class SimpleTask;
 namespace account {
 
 enum class QueueFailure {
-    NotWritten,   ///< no free name, or the file could not be written: nothing changed
-    NotQueued,    ///< the row was refused: the new file is gone again, and the former one is as it was
+    NotWritten,  ///< no free name, or the file could not be written: nothing changed
+    NotQueued,   ///< the row was refused: the new file is gone again, and the former one is as it was
 };
 
 /// The queued file's path, or why there is none.

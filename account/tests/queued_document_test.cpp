@@ -69,13 +69,15 @@ TEST_F(QueuedDocuments, ARefusedRowTakesBackWhatTheFileDid)
     EXPECT_EQ(folder.read(kSend + stored), "old");
 }
 
-TEST_F(QueuedDocuments, ReplacesADocumentAndStartsItsRowAfresh)
+TEST_F(QueuedDocuments, ReplacesADocumentUnderANewNameAndStartsItsRowAfresh)
 {
     const std::string stored = queueDocument(kPaymentType, "old");
     const auto queued = send(getSendPath() + stored, "new");
     ASSERT_TRUE(queued);
-    EXPECT_EQ(folder.read(kSend + stored), "new");
-    EXPECT_THAT(columnOf("SOURCE"), ElementsAre(stored));
+    EXPECT_EQ(*queued, getSendPath() + "c00002.req");
+    EXPECT_THAT(sendFolder(), ElementsAre("c00002.req"));
+    EXPECT_EQ(folder.read(kSend + "c00002.req"), "new");
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00002.req"));
     EXPECT_THAT(columnOf("COMMENT"), ElementsAre("comment"));
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -204,13 +205,14 @@ bool syncFolder(std::string_view folder)
     return RealFile::syncFolder(resolveFolder(folder));
 }
 
-std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
+namespace {
+
+std::vector<FileInfo> listFolder(std::string_view folder, const std::function<bool(const std::string&)>& wanted)
 {
     std::vector<FileInfo> found;
     std::error_code error;
     for (fs::directory_iterator entry(resolveFolder(folder), error), end; entry != end; entry.increment(error)) {
-        const std::string name = storedPath(entry->path().filename());
-        if (name.starts_with(kDraftPrefix) || !matchesMask(name, mask))
+        if (!wanted(storedPath(entry->path().filename())))
             continue;
         if (auto info = describe(entry->path()))
             found.push_back(std::move(*info));
@@ -219,6 +221,19 @@ std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
         fail(error.value());
     std::ranges::sort(found, {}, [](const FileInfo& info) { return foldedName(info.name); });
     return found;
+}
+
+}  // namespace
+
+std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
+{
+    return listFolder(
+        folder, [&](const std::string& name) { return !name.starts_with(kDraftPrefix) && matchesMask(name, mask); });
+}
+
+std::vector<FileInfo> listDrafts(std::string_view folder)
+{
+    return listFolder(folder, [](const std::string& name) { return name.starts_with(kDraftPrefix); });
 }
 
 std::string absolutePath(std::string_view path)

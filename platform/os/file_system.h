@@ -69,6 +69,10 @@ bool removeFolder(std::string_view folder);
 /// The files and folders whose names fit the mask, sorted by name without regard to case. No "." or "..".
 [[nodiscard]] std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask = "*");
 
+/// The drafts of whole-file replacements, which listFolder leaves out: a process that died before the rename leaves
+/// its draft behind.
+[[nodiscard]] std::vector<FileInfo> listDrafts(std::string_view folder);
+
 /// The path from the root, as it is spelt on disk. A trailing separator is kept.
 [[nodiscard]] std::string absolutePath(std::string_view path);
 

@@ -82,10 +82,7 @@ public:
     }
 
 private:
-    bool signsAcceptancePart() const
-    {
-        return rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0;
-    }
+    bool signsAcceptancePart() const { return rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0; }
 
     /// What the first signature signs, made from the source as it stands. The signers' names that an earlier
     /// signature wrote into a payment order are left out, so that a later signature can tell its source again.
