@@ -87,7 +87,8 @@ int sweep(const std::string& folder, const std::vector<platform::FileInfo>& file
 int sweepDrafts(std::string_view folder, std::time_t startedAt)
 {
     const std::string prefix = core::checkPath(folder);
-    return folder.empty() ? 0 : sweep(prefix, platform::listDrafts(prefix), startedAt, [](const auto&) { return true; });
+    return folder.empty() ? 0
+                          : sweep(prefix, platform::listDrafts(prefix), startedAt, [](const auto&) { return true; });
 }
 
 }  // namespace

@@ -162,9 +162,8 @@ TEST_F(Leftovers, TheSweepTakesOnlyOldFilesThatNoRowOfAnyUserNamesAndNobodyHolds
     std::filesystem::last_write_time(late, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
 
     EXPECT_EQ(sweepLeftovers(start), 10);
-    EXPECT_THAT(filesIn(kSend),
-                UnorderedElementsAreArray({queued, "_" + queued, std::string("c00077.req"), std::string("c00600.req"),
-                                           std::string("c00700.req")}));
+    EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({queued, "_" + queued, std::string("c00077.req"),
+                                                           std::string("c00600.req"), std::string("c00700.req")}));
     EXPECT_THAT(filesIn(kReceive), testing::IsEmpty());
     EXPECT_THAT(filesIn("ARCH1/RECEIVE"), ElementsAre("b000001.ans"));
     EXPECT_THAT(filesIn("ARCH1/SEND"), testing::IsEmpty());
