@@ -44,7 +44,7 @@ int takeId(const QueryTable& table)
 
 /// The row that names `formerName`, or a new one, comes to name `name` and starts its road again.
 bool writeRow(QueryTable& table, std::string_view formerName, std::string_view name, std::int64_t size, int type,
-              std::string_view comment)
+              std::string_view comment, MovedStatus status)
 {
     const bool exists = table.findSource(formerName);
     if (!exists && table.status() != core::TableStatus::KeyNotFound)
@@ -60,8 +60,12 @@ bool writeRow(QueryTable& table, std::string_view formerName, std::string_view n
     } else if (platform::foldedName(row.source()) != platform::foldedName(name)) {
         row.renameSource(name);
     }
+    const QueueStatus kept = row.status();
+    const bool keepsStatus = exists && status == MovedStatus::KeptUnlessSigned && row.dest().empty();
     row.setType(type);
     row.restart();
+    if (keepsStatus)
+        row.setStatus(kept);
     row.setText(column::kSendNumber, {});
     row.setSourceLength(size);
     row.setComment(comment);
@@ -69,8 +73,8 @@ bool writeRow(QueryTable& table, std::string_view formerName, std::string_view n
     return exists ? table.updateRecord() : table.insertRecord();
 }
 
-std::optional<std::string> writeTask(std::string_view formerPath, std::string_view path, int type,
-                                     std::string_view comment, QueueBase base)
+std::optional<FormerRow> writeTask(std::string_view formerPath, std::string_view path, int type,
+                                   std::string_view comment, QueueBase base, MovedStatus status)
 {
     const std::string formerName = core::getFileName(formerPath);
     const std::string name = core::getFileName(path);
@@ -82,12 +86,15 @@ std::optional<std::string> writeTask(std::string_view formerPath, std::string_vi
     QueryTable* table = openBase(base);
     if (!table || !table->lockForAppending())
         return std::nullopt;
-    const std::string formerDest = table->findSource(formerName) ? table->row().dest() : std::string();
-    const bool written = writeRow(*table, formerName, name, file ? file->size : 0, type, comment);
+    FormerRow former;
+    former.existed = table->findSource(formerName);
+    if (former.existed)
+        former.dest = table->row().dest();
+    const bool written = writeRow(*table, formerName, name, file ? file->size : 0, type, comment, status);
     const core::TableStatus outcome = table->status();
     table->unlockWrite();
     table->setStatus(outcome);
-    return written ? std::optional(formerDest) : std::nullopt;
+    return written ? std::optional(former) : std::nullopt;
 }
 
 }  // namespace
@@ -157,13 +164,13 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base)
 
 bool appendTask(std::string_view path, int type, std::string_view comment, QueueBase base)
 {
-    return writeTask(path, path, type, comment, base).has_value();
+    return writeTask(path, path, type, comment, base, MovedStatus::Restarted).has_value();
 }
 
-std::optional<std::string> moveTask(std::string_view formerPath, std::string_view path, int type,
-                                    std::string_view comment, QueueBase base)
+std::optional<FormerRow> moveTask(std::string_view formerPath, std::string_view path, int type,
+                                  std::string_view comment, QueueBase base, MovedStatus status)
 {
-    return writeTask(formerPath, path, type, comment, base);
+    return writeTask(formerPath, path, type, comment, base, status);
 }
 
 bool deleteTask(QueueBase base)

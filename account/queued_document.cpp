@@ -41,29 +41,32 @@ QueuedDocument queueNew(const Text& text, int type, std::string_view comment, co
 /// The order of the header: whatever stops it, the row names either the old text with its signed copy or the new
 /// one with none.
 QueuedDocument queueReplaced(const std::string& path, const Text& text, int type, std::string_view comment,
-                             QueueBase base)
+                             QueueBase base, MovedStatus status)
 {
     std::string drawn;
     const auto fresh = writeUnderNewName(core::getFilePath(path), text, drawn);
     if (!fresh)
         return {QueueFailure::NotWritten, path};
-    const auto formerDest = moveTask(path, *fresh, type, comment, base);
-    if (!formerDest) {
+    const auto former = moveTask(path, *fresh, type, comment, base, status);
+    if (!former) {
         platform::removeFile(*fresh);
         return {QueueFailure::NotQueued, path};
     }
+    // A file that no row of this base named as its document may be what another row holds as its DEST.
+    if (!former->existed)
+        return *fresh;
     // Named by no row now. One that another workstation holds open stays for the sweep at the next start.
     platform::removeFile(path);
-    if (const auto dest = platform::joinPlainName(core::getFilePath(path), *formerDest); dest && !formerDest->empty())
+    if (const auto dest = platform::joinPlainName(core::getFilePath(path), former->dest); dest && !former->dest.empty())
         platform::removeFile(*dest);
     return *fresh;
 }
 
 QueuedDocument queueText(std::string_view path, int type, std::string_view comment, const QueuePlace& place,
-                         const Text& text)
+                         MovedStatus status, const Text& text)
 {
     return path.empty() ? queueNew(text, type, comment, place)
-                        : queueReplaced(std::string(path), text, type, comment, place.base);
+                        : queueReplaced(std::string(path), text, type, comment, place.base, status);
 }
 
 }  // namespace
@@ -74,15 +77,15 @@ QueuePlace outgoingQueue()
 }
 
 QueuedDocument queueDocument(std::string_view path, std::string_view bytes, int type, std::string_view comment,
-                             const QueuePlace& place)
+                             const QueuePlace& place, MovedStatus status)
 {
-    return queueText(path, type, comment, place, [&] { return std::optional<std::string>(bytes); });
+    return queueText(path, type, comment, place, status, [&] { return std::optional<std::string>(bytes); });
 }
 
 QueuedDocument queueDocument(std::string_view path, const core::SimpleTask& document, int type,
                              std::string_view comment, const QueuePlace& place)
 {
-    return queueText(path, type, comment, place, [&] { return document.toText(); });
+    return queueText(path, type, comment, place, MovedStatus::Restarted, [&] { return document.toText(); });
 }
 
 }  // namespace account

@@ -57,9 +57,11 @@ struct QueuePlace {
 
 /// Writes a document and queues it with its type and comment. An empty path draws the folder's next free name; the
 /// path of a document already there gives it a new text under the next free name of its own folder (see above), and
-/// the path of the queued file is then that new one. view/messages.h tells a failure in the system's words.
+/// the path of the queued file is then that new one; `status` says what becomes of the row's STAT then. A former file
+/// that no row named as its SOURCE is left where it is. view/messages.h tells a failure in the system's words.
 [[nodiscard]] QueuedDocument queueDocument(std::string_view path, std::string_view bytes, int type,
-                                           std::string_view comment, const QueuePlace& place = outgoingQueue());
+                                           std::string_view comment, const QueuePlace& place = outgoingQueue(),
+                                           MovedStatus status = MovedStatus::Restarted);
 
 /// The same for a task document, whose text is made once its name is drawn: a text that cannot be made (a line too
 /// long for the format) fails as a file that could not be written under that name.

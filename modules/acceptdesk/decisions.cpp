@@ -107,10 +107,12 @@ void reverseDecision(const std::string& path, int type, std::string_view comment
         return wxf::wxfWinErrorMessage(rewriteFailure(refusing, !former->empty()));
 
     // The new text under a new name, then the row that names it with its new type and no signature, then the old
-    // text and the copy signed from it (account/queued_document.h): a restart finds one decision or the other.
+    // text and the copy signed from it (account/queued_document.h): a restart finds one decision or the other. A
+    // row that was not signed keeps its status, as a change of type alone leaves it.
     const std::string newComment =
         refusing ? std::string(kRefusalMark).append(comment) : std::string(comment).erase(0, kRefusalMark.size());
-    const auto queued = account::queueDocument(path, *changed, newType, newComment);
+    const auto queued = account::queueDocument(path, *changed, newType, newComment, account::outgoingQueue(),
+                                               account::MovedStatus::KeptUnlessSigned);
     if (!queued)
         return wxf::errMsg(queued.failure());
     if (auto* refresh = core::getFunction(contracts::kQueueLibrary, contracts::kRefreshTable))
