@@ -1,5 +1,6 @@
 // A payment order saved again after its first signature, through the view engine's save, and what the bank gets.
 
+#include "account/leftovers.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "contracts/queue_services.h"
@@ -7,10 +8,14 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
 #include "tests/support/exchange/exchange.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/qt/windows.h"
 #include "view/open_document.h"
 
 #include <gmock/gmock.h>
+
+#include <ctime>
+#include <tuple>
 
 namespace {
 
@@ -43,13 +48,38 @@ std::string sourceOf(const account::QueueRow& row)
 }
 
 /// As a view of the preparation screen saves it.
-void saveAgain(const std::string& text)
+bool saveAgain(const std::string& text)
 {
     account::setCurQuery(QueueBase::Outgoing);
     wxf::OpenDocument document(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
-    ASSERT_TRUE(document.read());
+    if (!document.read())
+        return false;
     document.task() = core::SimpleTask::fromText(text);
-    ASSERT_TRUE(document.save(std::string("order")));
+    return document.save(std::string("order"));
+}
+
+/// An order that carries the director's signature and awaits the accountant's, alone in its queue. Gives its text
+/// as it was signed.
+std::string queueOnceSignedOrder()
+{
+    account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
+    while (queue.getFirst())
+        EXPECT_TRUE(account::deleteTask(QueueBase::Outgoing));
+    EXPECT_TRUE(Exchange::queueOrder(kOld));
+    const std::string saved = platform::readFile(sourceOf(firstRow())).value_or("");
+    signAs(Exchange::kDirector);
+    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsSecondSignature);
+    return saved;
+}
+
+/// The files of the send folder but the name counter.
+std::vector<std::string> sendFolder()
+{
+    std::vector<std::string> names;
+    for (const platform::FileInfo& file : platform::listFolder(account::getSendPath()))
+        if (file.name != "counter.dat")
+            names.push_back(file.name);
+    return names;
 }
 
 TEST(Saves, TheBankGetsTheTextThatWasSavedLastWithBothSignaturesOverIt)
@@ -61,7 +91,7 @@ TEST(Saves, TheBankGetsTheTextThatWasSavedLastWithBothSignaturesOverIt)
     const std::string firstSource = firstRow().source();
     const std::string signedCopy = firstRow().dest();
 
-    saveAgain(kNew);
+    ASSERT_TRUE(saveAgain(kNew));
     const account::QueueRow row = firstRow();
     EXPECT_NE(row.source(), firstSource);
     EXPECT_EQ(row.dest(), "");
@@ -79,23 +109,77 @@ TEST(Saves, TheBankGetsTheTextThatWasSavedLastWithBothSignaturesOverIt)
     EXPECT_THAT(platform::readFile(sourceOf(firstRow())).value_or(""), HasSubstr("SUM = 9,999-00"));
 }
 
+TEST(Saves, ASaveKilledAnywhereSendsTheBankTheTextThatItsRowNames)
+{
+    Exchange exchange;
+    std::size_t received = 0;
+    int savedOnes = 0;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [] { std::ignore = queueOnceSignedOrder(); },
+        .run =
+            [](int killAt) {
+                account::initAllBase();  // the queues of its own
+                test::dieAtFileEvent(killAt);
+                return saveAgain(kNew);
+            },
+        .check =
+            [&](bool ended) {
+                // The next start: the queues opened afresh, and what the stop left swept away.
+                account::initAllBase();
+                account::sweepLeftovers(std::time(nullptr) + 2);
+                ASSERT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID"), testing::SizeIs(1));
+                account::QueryTable queue(QueueBase::Outgoing);
+                ASSERT_TRUE(queue.getFirst());
+                const account::QueueRow row = queue.row();
+                const std::string source = platform::readFile(sourceOf(row)).value_or("");
+                const bool saved = source.find("SUM = 9,999-00") != std::string::npos;
+                if (saved) {
+                    ++savedOnes;
+                    EXPECT_EQ(row.dest(), "");
+                    EXPECT_EQ(row.status(), QueueStatus::NeedsBothSignatures);
+                    EXPECT_THAT(sendFolder(), ElementsAre(row.source()));
+                } else {
+                    EXPECT_FALSE(ended);
+                    EXPECT_THAT(source, HasSubstr("SUM = 1,234-00"));
+                    EXPECT_EQ(row.status(), QueueStatus::NeedsSecondSignature);
+                    EXPECT_THAT(sendFolder(), testing::UnorderedElementsAre(row.source(), row.dest()));
+                }
+
+                // The signatures that the row still awaits, and the session.
+                if (saved)
+                    signAs(Exchange::kDirector);
+                signAs(Exchange::kAccountant);
+                ASSERT_EQ(firstRow().status(), QueueStatus::Ready);
+                ASSERT_EQ(Exchange::runSession(), 0);
+                const auto documents = exchange.bank().documents();
+                ASSERT_EQ(documents.size(), ++received);
+                EXPECT_THAT(documents.back().content, HasSubstr(saved ? "SUM = 9,999-00" : "SUM = 1,234-00"));
+                EXPECT_THAT(documents.back().content, Not(HasSubstr(saved ? "SUM = 1,234-00" : "SUM = 9,999-00")));
+                EXPECT_THAT(documents.back().signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+            },
+    });
+    EXPECT_GT(points, 3);
+    EXPECT_GT(savedOnes, 1);  // the points after the row's update, and the run that ended
+}
+
 TEST(Saves, NoSecondSignatureGoesOntoACopySignedFromAnotherText)
 {
     Exchange exchange;
-    ASSERT_TRUE(Exchange::queueOrder(kOld));
-    const std::string saved = platform::readFile(sourceOf(firstRow())).value_or("");
-    signAs(Exchange::kDirector);
-    const std::string signedCopy = platform::readFile(account::getSendPath() + firstRow().dest()).value_or("");
-
-    // What a save that replaced the file in place left when it was stopped before its row.
-    ASSERT_TRUE(platform::writeFile(sourceOf(firstRow()), kNew));
-    {
-        test::ModalScript script;
-        script.answer("Документ 'order' изменен после первой подписи и не подписан: сохраните его заново");
-        signAs(Exchange::kAccountant);
+    // Changed over its signed copy, as a save that wrote in place and was stopped before its row left it; and cut
+    // short, to a text with which the signed one begins.
+    std::string saved;
+    for (const std::string& text : {kNew, std::string("[PAYMENT]\r\nDOC_NUM = 7\r\n")}) {
+        saved = queueOnceSignedOrder();
+        const std::string signedCopy = platform::readFile(account::getSendPath() + firstRow().dest()).value_or("");
+        ASSERT_TRUE(platform::writeFile(sourceOf(firstRow()), text));
+        {
+            test::ModalScript script;
+            script.answer("Документ 'order' изменен после первой подписи и не подписан: сохраните его заново");
+            signAs(Exchange::kAccountant);
+        }
+        EXPECT_EQ(firstRow().status(), QueueStatus::NeedsSecondSignature) << text;
+        EXPECT_EQ(platform::readFile(account::getSendPath() + firstRow().dest()), signedCopy) << text;
     }
-    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsSecondSignature);
-    EXPECT_EQ(platform::readFile(account::getSendPath() + firstRow().dest()), signedCopy);
     ASSERT_EQ(Exchange::runSession(), 0);
     EXPECT_THAT(exchange.bank().documents(), testing::IsEmpty());
 
@@ -106,6 +190,19 @@ TEST(Saves, NoSecondSignatureGoesOntoACopySignedFromAnotherText)
     ASSERT_EQ(Exchange::runSession(), 0);
     ASSERT_EQ(exchange.bank().documents().size(), 1U);
     EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SUM = 1,234-00"));
+}
+
+TEST(Saves, AnOrderSavedWithTheSignerNamesOfAnEarlierSigningIsSignedAsItStands)
+{
+    Exchange exchange;
+    ASSERT_TRUE(Exchange::queueOrder(kOld + "SIGN_ID_1 = 0123\r\nSIGN_NAME_1 = earlier\r\n"));
+    signAs(Exchange::kDirector);
+    signAs(Exchange::kAccountant);
+    ASSERT_EQ(firstRow().status(), QueueStatus::Ready);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(exchange.bank().documents().size(), 1U);
+    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SIGN_NAME_1 = earlier"));
+    EXPECT_THAT(exchange.bank().documents()[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
 }
 
 }  // namespace

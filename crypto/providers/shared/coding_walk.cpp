@@ -73,7 +73,7 @@ public:
             return true;  // the module tells that it cannot be read
         const auto document = platform::readFile(files_.sourcePath);
         const auto input = document ? signedInput(*document) : std::nullopt;
-        if (input && signedCopy->find(*input) != std::string::npos)
+        if (input && isSignedFrom(*signedCopy, *input))
             return true;
         report(rules_.attendance,
                formatText("Документ '%s' изменен после первой подписи и не подписан: сохраните его заново"_dos,
@@ -84,46 +84,89 @@ public:
 private:
     bool signsAcceptancePart() const { return rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0; }
 
-    /// What the first signature signs, made from the source as it stands. The signers' names that an earlier
-    /// signature wrote into a payment order are left out, so that a later signature can tell its source again.
+    /// What the first signature signs, made from the source as it stands.
     std::optional<std::string> signedInput(const std::string& document) const
     {
         if (signsAcceptancePart()) {
             const auto part = engine_.acceptancePart(document);
             return part ? std::optional<std::string>(*part) : std::nullopt;
         }
-        const std::string text = withoutSignerNames(document);
-        return rules_.withSendNumber ? withSendNumber(text) : text;
+        return rules_.withSendNumber ? withSendNumber(document) : document;
     }
 
-    std::string withoutSignerNames(const std::string& document) const
+    /// The signers' names that each signature writes into a payment order after it signed (nameSignerInOrders)
+    /// are no change of the document.
+    bool isSignedFrom(const std::string& signedCopy, const std::string& input) const
+    {
+        if (const auto content = engine_.signedContent(files_.destPath)) {
+            if (withoutSignerNames(*content) == withoutSignerNames(input))
+                return true;
+            // A module that opens every signature at once: an input signed already, as an acceptance part that the
+            // bank signed, is opened as deep.
+            ScratchFile signedInput(folder_);
+            const auto inner = signedInput.write(input) ? engine_.signedContent(signedInput.path()) : std::nullopt;
+            return inner && *inner == *content;
+        }
+        // A module that cannot tell what it signed: the text must stand in its copy, but for the lines of names
+        // that the signature added and the blank lines that writing them moved.
+        std::string text = withoutSignerLines(input);
+        while (text.ends_with('\n') || text.ends_with('\r'))
+            text.pop_back();
+        return withoutSignerLines(signedCopy).find(text) != std::string::npos;
+    }
+
+    /// The same, line by line, for bytes that cannot be read as an order; blank lines go too.
+    std::string withoutSignerLines(const std::string& text) const
     {
         if (row_.type() != kPaymentOrderType)
-            return document;
-        core::SimpleTask task = core::SimpleTask::fromText(document);
-        bool named = false;
+            return text;
+        std::string kept;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            const std::string_view key = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+            if (!isSignerName(key) && key != "\n" && key != "\r\n")
+                kept += line;
+            start = end;
+        }
+        return kept;
+    }
+
+    /// The order as the bank reads it, without the signers' names.
+    std::string withoutSignerNames(const std::string& text) const
+    {
+        if (row_.type() != kPaymentOrderType)
+            return text;
+        const std::string numbered = withSendNumber("");
+        const std::size_t start = text.starts_with(numbered) ? numbered.size() : 0;
+        core::SimpleTask task = core::SimpleTask::fromText(std::string_view(text).substr(start));
         if (core::SimpleSection* orders = task.has(kPaymentSection) ? task.get(kPaymentSection) : nullptr) {
             for (core::SimpleRecord& order : *orders) {
                 for (int index = order.getCount() - 1; index >= 0; --index) {
                     if (isSignerName(order.get(index)->name))
-                        named = order.del_item(index);
+                        order.del_item(index);
                 }
             }
         }
-        return named ? task.toText().value_or(document) : document;
+        const auto stripped = task.toText();
+        return stripped ? text.substr(0, start) + *stripped : text;
     }
 
     std::optional<std::string> prepareSource()
     {
-        const auto document = platform::readFile(files_.sourcePath);
-        const auto input = document ? signedInput(*document) : std::nullopt;
-        // Signed under its own name where nothing is added to it.
-        if (input && !signsAcceptancePart() && !rules_.withSendNumber && *input == *document)
+        if (!signsAcceptancePart() && !rules_.withSendNumber)
             return files_.sourcePath;
-        if (input && draft_.write(*input))
+        if (signsAcceptancePart() ? copyAcceptancePart() : addSendNumber(files_.sourcePath, draft_.path()))
             return draft_.path();
         failToWrite();
         return std::nullopt;
+    }
+
+    bool copyAcceptancePart()
+    {
+        const auto document = platform::readFile(files_.sourcePath);
+        const auto part = document ? engine_.acceptancePart(*document) : std::nullopt;
+        return part && draft_.write(*part);
     }
 
     bool encrypt()

@@ -50,6 +50,15 @@ std::optional<std::string> DocumentCoder::keyId()
     return engine_.signerList().at(0);
 }
 
+// A signed message that is not encrypted opens without the pass phrase.
+std::optional<std::string> DocumentCoder::signedContent(const std::string& signedFile)
+{
+    providers::ScratchFile content(account::getUserPath());
+    if (engine_.decode(signedFile, content.path(), signer_.password) != EngineExitCode::Success)
+        return std::nullopt;
+    return platform::readFile(content.path());
+}
+
 bool DocumentCoder::complete(const std::string& signedFile, int type)
 {
     return providers::completePif(
