@@ -84,6 +84,14 @@ int sweep(const std::string& folder, const std::vector<platform::FileInfo>& file
     return removed;
 }
 
+/// The working receive folder also holds the files that the bank's archives were unpacked into, which no row names
+/// and which the user takes from there. Only what decoding leaves goes from it: a decoded copy, whose name is its
+/// coded file's behind "_", and the scratch files of a module's run.
+bool isDecodingLeftover(std::string_view folded)
+{
+    return folded.starts_with('_') || folded.ends_with(".tmp") || folded.find(".$") != std::string_view::npos;
+}
+
 int sweepDrafts(std::string_view folder, std::time_t startedAt)
 {
     const std::string prefix = core::checkPath(folder);
@@ -107,9 +115,11 @@ int sweepLeftovers(std::time_t startedAt)
         if (folder.empty() || !named.complete)
             continue;
         const std::string prefix = core::checkPath(folder);
+        const bool holdsUnpacked = folder == getRecievePath();
         removed += sweep(prefix, platform::listFolder(prefix), startedAt, [&](const std::string& name) {
             const std::string folded = platform::foldedName(name);
-            return folded != kNameCounter && !named.names.contains(folded);
+            return folded != kNameCounter && !named.names.contains(folded) &&
+                   (!holdsUnpacked || isDecodingLeftover(folded));
         });
     }
     return removed;

@@ -147,6 +147,8 @@ TEST_F(Leftovers, TheSweepTakesOnlyOldFilesThatNoRowOfAnyUserNamesAndNobodyHolds
     for (const char* name : {"c00077.req", "c00500.req", "12345678.tmp", "c00500.$00", "_1234567.req", ".~draft-9"})
         folder.write(kSend + name, "x");
     folder.write(kReceive + "_b000048.ans", "decrypted companion");
+    folder.write(kReceive + "87654321.tmp", "decoded in a run that was killed");
+    folder.write(kReceive + "c00012.req", "unpacked from the bank's archive");
     folder.write("ARCH1/RECEIVE/b000001.ans", "archived");
     folder.write("ARCH1/RECEIVE/c00009.req", "left by a move");
     folder.write("ARCH1/SEND/.~draft-3", "x");
@@ -161,10 +163,10 @@ TEST_F(Leftovers, TheSweepTakesOnlyOldFilesThatNoRowOfAnyUserNamesAndNobodyHolds
     const std::string late = folder.write(kSend + "c00700.req", "saved since the start");
     std::filesystem::last_write_time(late, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
 
-    EXPECT_EQ(sweepLeftovers(start), 10);
+    EXPECT_EQ(sweepLeftovers(start), 11);
     EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({queued, "_" + queued, std::string("c00077.req"),
                                                            std::string("c00600.req"), std::string("c00700.req")}));
-    EXPECT_THAT(filesIn(kReceive), testing::IsEmpty());
+    EXPECT_THAT(filesIn(kReceive), ElementsAre("c00012.req"));
     EXPECT_THAT(filesIn("ARCH1/RECEIVE"), ElementsAre("b000001.ans"));
     EXPECT_THAT(filesIn("ARCH1/SEND"), testing::IsEmpty());
     EXPECT_EQ(folder.read(kData + "qtype.dat.keep"), "not a draft");
