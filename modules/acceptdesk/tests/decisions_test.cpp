@@ -143,7 +143,8 @@ TEST_F(Decisions, AKilledDecisionLeavesOneOfTheTwoAndTheBankGetsWhatTheScreenSho
                         if (isRefusal)
                             EXPECT_THAT(documents.back().content, StartsWith(firstLineOf(text) + '\n'));
                         else
-                            EXPECT_THAT(documents.back().content, AllOf(StartsWith("[DEMAND]"), Not(HasSubstr(kReason))));
+                            EXPECT_THAT(documents.back().content,
+                                        AllOf(StartsWith("[DEMAND]"), Not(HasSubstr(kReason))));
                     },
             });
             EXPECT_GT(points, 2);
