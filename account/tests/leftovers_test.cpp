@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace account {
@@ -100,6 +101,42 @@ TEST_F(Leftovers, ASaveKilledAnywhereLeavesTheOldOrderWithItsSignatureOrTheNewOn
     });
     EXPECT_GT(points, 3);
     EXPECT_GT(newOnes, 1);  // the points after the row's update, and the run that ended
+}
+
+TEST_F(Leftovers, ASaveOnAFailingDiskLeavesWhatItToldTheUser)
+{
+    for (const int error : {EIO, ENOSPC}) {
+        int refused = 0;
+        const int points = test::runAtEachFailPoint({
+            .error = error,
+            .prepare = [&] { queueSignedOrder(); },
+            .run =
+                [&](int failAt, int code) {
+                    logIn();
+                    test::failAtFileEvent(failAt, code);
+                    return bool(account::queueDocument(getSendPath() + stored, kNewText, kPaymentType, "order"));
+                },
+            .check =
+                [&](int failAt, bool succeeded) {
+                    logIn();
+                    ASSERT_TRUE(queue().getFirst());
+                    const QueueRow row = queue().row();
+                    refused += succeeded ? 0 : 1;
+                    if (!succeeded) {
+                        EXPECT_EQ(row.source(), stored) << failAt;
+                        EXPECT_EQ(row.status(), QueueStatus::NeedsSecondSignature) << failAt;
+                        EXPECT_EQ(folder.read(kSend + stored), kOldText) << failAt;
+                        EXPECT_EQ(folder.read(kSend + row.dest()), kSignedOld) << failAt;
+                    } else {
+                        EXPECT_NE(row.source(), stored) << failAt;
+                        EXPECT_EQ(row.dest(), "") << failAt;
+                        EXPECT_EQ(folder.read(kSend + row.source()), kNewText) << failAt;
+                    }
+                },
+        });
+        EXPECT_GT(points, 3) << error;
+        EXPECT_GT(refused, 1) << error;
+    }
 }
 
 TEST_F(Leftovers, SavingAOnceSignedDocumentAgainDropsItsSignedCopy)
