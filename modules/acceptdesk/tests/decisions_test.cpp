@@ -153,4 +153,15 @@ TEST_F(Decisions, AKilledDecisionLeavesOneOfTheTwoAndTheBankGetsWhatTheScreenSho
     }
 }
 
+TEST_F(Decisions, ATextThatCarriesAReasonAlreadyIsGivenNoSecond)
+{
+    prepare(false, false);
+    // As a refusal killed between its text and its row used to leave it.
+    const std::string refusedText = firstLineOf(accepted) + kReason + accepted.substr(accepted.find('\n'));
+    ASSERT_TRUE(platform::writeFile(account::getSendPath() + prepared().source(), refusedText));
+    reverse();
+    EXPECT_EQ(prepared().type(), kRefusalType);
+    EXPECT_EQ(textOf(prepared()), refusedText);
+}
+
 }  // namespace
