@@ -2,6 +2,7 @@
 
 #include "account/user.h"
 #include "platform/os/file_system.h"
+#include "platform/os/split_text.h"
 
 #include <algorithm>
 #include <ranges>
@@ -38,8 +39,7 @@ std::vector<std::string> readList()
     const auto text = platform::readFile(listPath());
     if (!text)
         return sources;
-    for (const auto line : std::views::split(std::string_view(*text), '\n')) {
-        std::string_view source(line.begin(), line.end());
+    for (std::string_view source : platform::splitText(*text, '\n')) {
         if (source.ends_with('\r'))
             source.remove_suffix(1);
         if (!source.empty())

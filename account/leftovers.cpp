@@ -94,9 +94,15 @@ bool isDecodingLeftover(std::string_view folded)
 
 int sweepDrafts(std::string_view folder, std::time_t startedAt)
 {
+    if (folder.empty())
+        return 0;
     const std::string prefix = core::checkPath(folder);
-    return folder.empty() ? 0
-                          : sweep(prefix, platform::listDrafts(prefix), startedAt, [](const auto&) { return true; });
+    std::vector<platform::FileInfo> drafts;
+    for (const std::string& name : platform::draftsIn(prefix)) {
+        if (auto info = platform::fileInfo(prefix + name))
+            drafts.push_back(std::move(*info));
+    }
+    return sweep(prefix, drafts, startedAt, [](const auto&) { return true; });
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "bench/harness/comparison.h"
+
 #include "modules/intakedesk/importer.h"
+#include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "tests/support/user/user_folder.h"
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +20,17 @@ constexpr char kPlugin[] = R"(#use_dll "practicelib.zbl"
       deleteDocument(orders);
       comment = "N #N#: #+SUM#";
       return copied;
+    })";
+
+// Reads a task file line by line and writes it out again as it goes, as a plug-in should for a file of any size.
+constexpr char kLinePlugin[] = R"(#use_dll "practicelib.zbl"
+    int main(pointer settings, string source, string result, string& comment, string& keys) {
+      pointer file = openText(source);
+      string line;
+      if (!file) return 0;
+      while (readLine(file, line)) appendText(result, line + "\r\n");
+      closeText(file);
+      return 1;
     })";
 
 constexpr char kControl[] = R"(#use_dll "practicelib.zbl"
@@ -50,11 +64,46 @@ bench::Measurement importing(int orders, int flags)
     };
 }
 
+/// The peak memory of an import of one document for each order, read by a plug-in from a file on the disk, which is
+/// written a part at a time so that only the import itself holds memory.
+bench::Measurement memoryOfImporting(int orders)
+{
+    return [=](benchmark::State& state) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            const UserFolder user;
+            UserFolder::setSetting(intakedesk::kImportSection, "controlPP", "1");
+            user.writeScript("lines.plg", kLinePlugin);
+            user.writeScript(UserFolder::kData + "ctrl_imp.plg", kControl);
+            const std::string file = user.folder.path("orders.txt");
+            const std::string purpose(150, 'x');
+            constexpr int kOrdersAtOnce = 10'000;
+            for (int first = 0; first < orders; first += kOrdersAtOnce) {
+                std::string text;
+                for (int number = first; number < std::min(orders, first + kOrdersAtOnce); ++number)
+                    text += formatText("[PAYMENT]\r\nN = %d\r\nSUM = 123456\r\nPURPOSE = %s\r\n", number, purpose);
+                platform::appendToFile(file, text);
+            }
+            core::SimpleRecord plugin{
+                {"Module", "lines.plg"}, {"FileName", "orders.txt"}, {"Flags", std::to_string(kDocumentForEach)}};
+            bench::takePeakBytes();
+            state.ResumeTiming();
+
+            intakedesk::importByHand(plugin);
+            if (!user.boxes.errors.empty())
+                return state.SkipWithError(user.boxes.errors.front().c_str());
+            state.counters[bench::kBytesCounter] = bench::takePeakBytes();
+        }
+    };
+}
+
 const bench::Comparison comparisons[] = {
     {"import: 10,000 orders in one document against 1,000", importing(10'000, kOneDocument),
      importing(1'000, kOneDocument), 15},
     {"import: 10,000 documents against 1,000", importing(10'000, kDocumentForEach), importing(1'000, kDocumentForEach),
      15},
+    // Only the queue's index of its rows grows with the documents: the file's own records are not held.
+    {"import: memory of 100,000 documents against 10,000", memoryOfImporting(100'000), memoryOfImporting(10'000), 3},
 };
 
 }  // namespace

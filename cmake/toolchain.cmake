@@ -35,6 +35,12 @@ if(DESK_SANITIZERS)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_compile_options(-fsanitize=${DESK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${DESK_SANITIZERS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND DESK_SANITIZERS MATCHES "undefined")
+        # A library hides its classes, and with them the type information that clang's check of dynamic types
+        # across libraries would need.
+        add_compile_options(-fno-sanitize=vptr)
+        add_link_options(-fno-sanitize=vptr)
+    endif()
 endif()
 
 if(DESK_FUZZING)

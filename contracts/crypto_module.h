@@ -89,6 +89,9 @@ inline constexpr core::Export<CryptoKeyPass*(CryptoTask&, CryptoKeyPass&)> kCode
 /// Decrypts and verifies each row whose DEST is empty. The user decides about a document that the bank did not sign.
 inline constexpr core::Export<void(CryptoTask&)> kDecodeFunc{"_DECODE_FUNC"};
 
+/// A document that the user let through without the bank's signature ends in a notice with these words.
+inline constexpr std::string_view kNotSignedByBankNotice = "На данном документе отсутствовала подпись банка"_dos;
+
 /// Decoding without the prompt and without questions: a document that the bank did not sign stays undecoded.
 inline constexpr core::Export<void(CryptoTask&, CryptoKeyPass&)> kDecodeFuncExt{"_DECODE_FUNC_EXT"};
 

@@ -102,8 +102,13 @@ public:
         for (const fs::path& path : strayPaths(bytes, receive_, root_))
             strays[path] = stampOf(path);
 
-        linkdesk::unpackReceivedArchives(queue(),
-                                         [](std::string_view) { return std::optional<std::string>("_companion"); });
+        // The companion's plain text, as a module leaves it; the step removes it.
+        user_.boxes.clear();
+        linkdesk::unpackReceivedArchives(queue(), [this](std::string_view) -> std::optional<std::string> {
+            if (!platform::writeFile((receive_ / "_companion").native(), "plain", platform::Durability::Scratch))
+                std::abort();
+            return "_companion";
+        });
 
         const auto [archive, companion] = statuses();
         if ((archive != kDone && archive != kFailed) || companion != kDone)

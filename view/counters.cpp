@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "kernel/data/io/file_device.h"
 #include "kernel/data/io/share.h"
+#include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/values/characters.h"
 #include "platform/os/file_name.h"
@@ -29,12 +30,20 @@ constexpr int kLastSpoolNumber = 99;
 /// Changes the counters under the file's lock. Nothing is written when the change gives false.
 bool changeCounters(const std::string& folder, const std::function<bool(core::SimpleRecord&)>& change)
 {
-    // Written in place, because the lock belongs to this very file.
+    // The lock belongs to this very file, which every workstation waits on: it is rewritten in place from a whole
+    // copy, never renamed, and a rewrite that a crash cut short is finished first (locked_rewrite.h).
+    const std::string path = folder + "share.ini";
     core::FILE_DEVICE device;
+    if (folder.empty() || !device.open(path, core::FileMode::SharedCreate) ||
+        !device.lock(kLockOffset, 1, kLockRetries) || !core::finishRewrite(*device.getHandle(), path))
+        return false;
+    const auto before = device.getHandle()->readAll();
     core::SimpleTask file;
-    return !folder.empty() && device.open(folder + "share.ini", core::FileMode::SharedCreate) &&
-           device.lock(kLockOffset, 1, kLockRetries) && file.read(device) && change(file.setRec("Share")) &&
-           file.write(device) && device.sync();
+    device.reset();
+    if (!before || !file.read(device) || !change(file.setRec("Share")))
+        return false;
+    const auto after = file.toText();
+    return after && core::rewrite(*device.getHandle(), path, *before, *after);
 }
 
 std::string withReplaced(std::string_view text, const std::function<bool(char)>& isUnfit)

@@ -120,7 +120,8 @@ TEST_F(User, SharedSlotIsRefusedWithoutItsLockFile)
 
 TEST_F(User, PasswordsComeBackWhole)
 {
-    for (const std::string& password : {std::string("a"), std::string("Пароль 1"_dos), std::string(15, '\xFF')}) {
+    const std::string russian = "Пароль 1"_dos;
+    for (const std::string& password : {std::string("a"), russian, std::string(15, '\xFF')}) {
         const std::string stored = codePwd(password).value();
         EXPECT_THAT(stored, MatchesRegex("[0-9A-F]{32}"));
         EXPECT_EQ(decodePwd(stored), password);

@@ -1,5 +1,6 @@
 #include "documents/lists/document_list.h"
 
+#include "account/move_notes.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "documents/filters/filter_form.h"
@@ -194,8 +195,8 @@ bool TDlgListBox::removeRec()
         wxf::baseMsg(queue_.status());
         return false;
     }
-    for (const std::string& name : files)
-        removeDocumentFile(folder_, name);
+    // A crashed move may have left the document on another list too, and there it stays whole.
+    account::removeUnnamedFiles(base_, account::rootOf(queue_), folder_, files[0], files[1]);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/lists/entry_table.h"
 
+#include "account/move_notes.h"
 #include "account/query_table.h"
 #include "documents/lists/screen.h"
 #include "documents/lists/transfer.h"
@@ -37,6 +38,8 @@ public:
 
     std_control* createStd(contracts::RegistrationTable& shell, contracts::ListDescription description) override
     {
+        // Before any list shows a document that a crashed move left in two of them.
+        account::settleMoves();
         account::QueryTable* table = account::openBase(description.base);
         if (!table)
             return nullptr;

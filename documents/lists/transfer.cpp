@@ -1,5 +1,6 @@
 #include "documents/lists/transfer.h"
 
+#include "account/move_notes.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "documents/lists/archives.h"
@@ -22,6 +23,7 @@ struct Target {
     account::QueryTable& table;
     std::string folder;
     QueueBase base;
+    std::string root;  ///< of an archive's folder; empty for the user folder
 };
 
 bool staysInPlace(std::string_view sourceFolder, std::string_view targetFolder, Transfer transfer)
@@ -58,7 +60,12 @@ CopiedFile duplicate(std::string_view sourceFolder, std::string_view name, std::
                                                    : CopiedFile{.ok = false};
 }
 
-/// The road of the one document on which the source stands.
+/// The road of the one document on which the source stands. A move:
+/// 1. copies the files into the target's folder, unless they stay where they are;  a crash: files no row names
+/// 2. leaves a note of the move (account/move_notes.h);                             from here the next open settles it
+/// 3. into the outgoing queue from itself, deletes the old signed copy, so that no crash leaves two sendable copies
+/// 4. inserts the new row;                                                          the commit point
+/// 5. deletes the old row, and then the old files that no other row names, and the note.
 class DocumentTransfer {
 public:
     DocumentTransfer(const SelectedDoc& source, const Target& target, Transfer transfer)
@@ -70,11 +77,24 @@ public:
 
     bool run()
     {
-        if (!copyFiles() || !insertRow())
+        if (!copyFiles())
             return giveUp();
+        const bool removes = moves_ && position_ != core::kNoPosition;
+        std::optional<account::MoveNote> note;
+        if (removes && !new_.source.empty()) {
+            note = account::MoveNote::begin(sourceEnd(), targetEnd());
+            if (!note)
+                return giveUp();
+        }
+        const bool dropsSignedCopy = removes && startsOver() && source_.base == QueueBase::Outgoing;
+        if (dropsSignedCopy)
+            removeSignedCopy();
+
+        if (!insertRow())
+            return dropsSignedCopy ? startOverInPlace(note) : giveUp();
         const core::Position inserted = target_.table.DBFTable::getPos();
         const bool positioned = returnToSource();
-        if (!moves_ || position_ == core::kNoPosition)
+        if (!removes)
             return true;
 
         if (positioned && deleteRow(*source_.table, source_.base)) {
@@ -82,9 +102,11 @@ public:
             return true;
         }
         if (target_.table.DBFTable::goToPos(inserted) && target_.table.DBFTable::deleteRecord())
-            return giveUp();
+            return dropsSignedCopy ? startOverInPlace(note) : giveUp();
         returnToSource();
-        return false;  // The new row stays, and so must its files.
+        if (note)
+            note->leave();  // for the next open to drop the old row
+        return false;       // The new row stays, and so must its files.
     }
 
 private:
@@ -94,6 +116,21 @@ private:
     };
 
     [[nodiscard]] bool startsOver() const { return target_.base == QueueBase::Outgoing; }
+
+    [[nodiscard]] account::MoveEnd sourceEnd() const
+    {
+        return {.base = source_.base,
+                .root = account::rootOf(*source_.table),
+                .folder = source_.folder,
+                .source = old_.source,
+                .dest = old_.dest,
+                .status = account::QueueRow(*source_.table).number(account::column::kStatus)};
+    }
+
+    [[nodiscard]] account::MoveEnd targetEnd() const
+    {
+        return {target_.base, target_.root, target_.folder, new_.source, new_.dest};
+    }
 
     bool copyFiles()
     {
@@ -138,16 +175,31 @@ private:
         return false;
     }
 
+    /// The old row's signed copy is gone, so the document can only start over: where it is, when no new row took it.
+    /// When even that fails, the next open of the queues does it.
+    bool startOverInPlace(std::optional<account::MoveNote>& note)
+    {
+        if (returnToSource()) {
+            account::QueueRow(*source_.table).restart();
+            if (source_.table->updateRecord())
+                return true;
+        }
+        if (note)
+            note->leave();
+        return false;
+    }
+
+    void removeSignedCopy() const
+    {
+        if (platform::foldedName(old_.dest) != platform::foldedName(old_.source))
+            account::removeUnnamedFiles(source_.base, account::rootOf(*source_.table), source_.folder, {}, old_.dest);
+    }
+
     void removeOldFiles() const
     {
         if (!inPlace_)
-            removeDocumentFile(source_.folder, old_.source);
-
-        const bool destCopied = !startsOver() && !inPlace_;
-        const bool destObsolete = startsOver() && source_.base == QueueBase::Outgoing &&
-                                  platform::foldedName(old_.dest) != platform::foldedName(old_.source);
-        if (destCopied || destObsolete)
-            removeDocumentFile(source_.folder, old_.dest);
+            account::removeUnnamedFiles(source_.base, account::rootOf(*source_.table), source_.folder, old_.source,
+                                        old_.dest);
     }
 
     const SelectedDoc& source_;
@@ -180,13 +232,13 @@ bool copyFrom(const SelectedDoc& first, const contracts::ModuleEntry& entry, Tra
         if (!archive)
             return false;
         if (const auto table = archive->open(base)) {
-            transferAll(&first, {*table, archive->folder(base), base}, transfer, walk);
+            transferAll(&first, {*table, archive->folder(base), base, archive->root}, transfer, walk);
             return true;
         }
     } else if (account::QueryTable* table = account::openBase(base)) {
         const bool isSourceToo = table == first.table;
         const std::string& folder = base == QueueBase::Outgoing ? account::getSendPath() : account::getRecievePath();
-        transferAll(&first, {*table, folder, base}, transfer, walk);
+        transferAll(&first, {*table, folder, base, {}}, transfer, walk);
         if (!isSourceToo)
             account::closeBase(base);
         return true;

@@ -163,6 +163,26 @@ TEST_F(Moving, FailsWholeWhenTheOldRowCannotBeDeleted)
     expectNothingMoved();
 }
 
+TEST_F(Moving, ADocumentOnTwoListsKeepsItsFilesUntilTheLastRowGoes)
+{
+    // As a move into the working archive leaves it when it stops between its two rows.
+    account::QueryTable& archive = queue(QueueBase::OutgoingArchive);
+    account::QueueRow(archive).clear();
+    archive.assignByName(queue());
+    ASSERT_TRUE(archive.insertRecord());
+
+    boxes.answers = {1, 1};
+    filterOrders();
+    EXPECT_TRUE(send(Command::Delete));
+    EXPECT_THAT(columnOf("SOURCE"), IsEmpty());
+    EXPECT_TRUE(folder.exists(kSend + source) && folder.exists(kSend + "coded.sgn"));
+
+    show(QueueBase::OutgoingArchive);
+    EXPECT_TRUE(send(Command::Delete));
+    EXPECT_THAT(columnOf("SOURCE", QueueBase::OutgoingArchive), IsEmpty());
+    EXPECT_FALSE(folder.exists(kSend + source) || folder.exists(kSend + "coded.sgn"));
+}
+
 TEST_F(Moving, AnUnreachableArchiveShowsAnErrorAndNoRows)
 {
     sendTo("ARCH_OUT@7");

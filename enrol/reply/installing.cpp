@@ -12,6 +12,7 @@
 #include "enrol/reply/certificate_answer.h"
 #include "enrol/reply/module_calls.h"
 #include "kernel/data/io/paths.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/code.h"
 #include "platform/certs/trust.h"
 #include "platform/ui/text.h"
@@ -194,7 +195,10 @@ bool installUserCertificate(CertificateAnswer& answer)
     const auto installed = copyCert(signature->record().asString(contracts::kCertPath), certificates.own->path());
     if (installed.code != 0)
         return false;
-    const std::string authorityFolder = core::checkPath(platform::certs::authorityFolder(keyPath));
+    // Mapped first: the floppy's authorities lie in a folder of the installation, never in one named "a:".
+    const std::string storedFolder = platform::certs::authorityFolder(keyPath);
+    const auto mappedFolder = platform::certs::mappedPath(storedFolder);
+    const std::string authorityFolder = core::checkPath(mappedFolder ? *mappedFolder : storedFolder);
     for (const Scratch& authority : certificates.authorities)
         if (copyCert(authorityFolder, authority->path()).code != 0)
             return false;

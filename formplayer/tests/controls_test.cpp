@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <gmock/gmock.h>
 
 namespace formdesk {
 namespace {

@@ -3,7 +3,9 @@
 #include "formplayer/form_menu.h"
 #include "tests/support/qt/windows.h"
 
+#include <QLabel>
 #include <QTest>
+#include <gmock/gmock.h>
 
 namespace formdesk {
 namespace {

@@ -6,6 +6,8 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "starter/formc/form_compiler.h"
 #include "view/views.h"
+#include <QApplication>
+#include <gmock/gmock.h>
 
 namespace formdesk {
 
@@ -69,7 +71,10 @@ void PlayedForm::settle()
 
 std::string PlayedForm::stored(std::string_view key, std::string_view section) const
 {
-    return platform::toUtf8(core::SimpleTask::fromText(folder.read(kSend + kFirstFile)).record(section).asString(key));
+    // A document saved again takes a new name, which its row then names.
+    const test::Texts names = columnOf("SOURCE");
+    const std::string file = names.empty() ? std::string(kFirstFile) : names.front();
+    return platform::toUtf8(core::SimpleTask::fromText(folder.read(kSend + file)).record(section).asString(key));
 }
 
 }  // namespace formdesk

@@ -6,6 +6,7 @@
 #include "kernel/data/values/money.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
+#include <gmock/gmock.h>
 
 namespace formdesk {
 namespace {

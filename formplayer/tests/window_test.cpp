@@ -6,9 +6,15 @@
 #include "view/views.h"
 
 #include <QAbstractScrollArea>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <gmock/gmock.h>
 
 namespace formdesk {
 namespace {

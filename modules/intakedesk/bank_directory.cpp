@@ -4,8 +4,7 @@
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/dbase/dbf_table.h"
 #include "kernel/data/text/text.h"
-
-#include <ranges>
+#include "platform/os/split_text.h"
 
 namespace intakedesk {
 namespace {
@@ -15,8 +14,8 @@ enum Key { kCode, kAccount, kName, kCity, kKeyCount };
 std::vector<std::string> splitKeys(std::string_view text)
 {
     std::vector<std::string> keys;
-    for (const auto key : std::views::split(text, ','))
-        keys.push_back(core::stripLeft(core::stripRight({key.begin(), key.end()})));
+    for (const auto key : platform::splitText(text, ','))
+        keys.push_back(core::stripLeft(core::stripRight(std::string(key))));
     keys.resize(kKeyCount);
     return keys;
 }

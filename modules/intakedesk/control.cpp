@@ -9,6 +9,9 @@
 #include "platform/os/process.h"
 #include "view/messages.h"
 
+#include <utility>
+#include <vector>
+
 namespace intakedesk {
 namespace {
 
@@ -26,14 +29,26 @@ bool currentRecordPasses(core::SimpleTask& document, int type)
 
 Verdict control(core::SimpleTask& document, int type)
 {
-    Verdict verdict;
+    // Every record is judged before any is moved, so that a script that breaks down leaves the document whole.
+    std::vector<std::vector<bool>> judgements;
     for (int sectionIndex = 0; core::SimpleSection* section = document.at(sectionIndex); ++sectionIndex) {
+        std::vector<bool>& passes = judgements.emplace_back();
+        for (int index = 0; document.goTo(sectionIndex) && section->goTo(index); ++index)
+            passes.push_back(currentRecordPasses(document, type));
+    }
+
+    // Moved, not copied: a document of a million records is not held twice.
+    Verdict verdict;
+    for (std::size_t sectionIndex = 0; sectionIndex < judgements.size(); ++sectionIndex) {
+        core::SimpleSection* section = document.at(static_cast<int>(sectionIndex));
+        if (!section)
+            break;
         core::SimpleSection& passed = verdict.passed.add(section->name());
         core::SimpleSection& failed = verdict.failed.add(section->name());
-        for (int index = 0; document.goTo(sectionIndex) && section->goTo(index); ++index) {
-            const bool passes = currentRecordPasses(document, type);
-            if (const core::SimpleRecord* record = section->at(index))
-                (passes ? passed : failed).add(*record);
+        const std::vector<bool>& passes = judgements[sectionIndex];
+        for (std::size_t index = 0; index < passes.size(); ++index) {
+            if (core::SimpleRecord* record = section->at(static_cast<int>(index)))
+                (passes[index] ? passed : failed).add(std::move(*record));
         }
     }
     return verdict;

@@ -10,7 +10,8 @@ struct Verdict {
     core::SimpleTask failed;
 };
 
-/// Shows each record to the control script, which may correct it. Throws ImportError when the script cannot be loaded
+/// Shows each record to the control script, which may correct it, and moves it out of the document into the verdict.
+/// Throws ImportError when the script cannot be loaded
 /// or breaks down: that says nothing about the records.
 [[nodiscard]] Verdict control(core::SimpleTask& document, int type);
 

@@ -7,6 +7,7 @@
 #include "contracts/toolbar_buttons.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/table.h"
+#include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/importer.h"
 #include "platform/os/export_guard.h"
 #include "view/messages.h"
@@ -94,12 +95,15 @@ private:
 
     void importAtStart()
     {
-        if (!wxf::checkRights(Right::Import, Refusal::Silent))
+        const account::UserLock lock(account::LockSlot::Import);
+        if (!lock)
             return;
-        if (const account::UserLock lock(account::LockSlot::Import); lock) {
+        // Whoever starts takes back what a stopped import left, before anyone sees it; what cannot be settled now
+        // the next import tries again, and tells.
+        static_cast<void>(settleImport());
+        if (wxf::checkRights(Right::Import, Refusal::Silent))
             importAutomatically();
-            table().close();
-        }
+        table().close();
     }
 
     bool activate()

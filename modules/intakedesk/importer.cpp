@@ -7,8 +7,9 @@
 #include "kernel/data/io/unique_name.h"
 #include "modules/intakedesk/bank_directory.h"
 #include "modules/intakedesk/control.h"
+#include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/import_error.h"
-#include "modules/intakedesk/queue_batch.h"
+#include "modules/intakedesk/result_reader.h"
 #include "modules/intakedesk/scripts.h"
 #include "platform/os/file_system.h"
 #include "platform/os/log_line.h"
@@ -16,6 +17,7 @@
 #include "view/messages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace intakedesk {
@@ -29,9 +31,8 @@ enum class Mode { ByHand, Automatic };
 /// Of several imports, the highest counts.
 enum class Outcome { Failed, Imported, MovedToPreparation };
 
-/// What a plug-in makes of its file.
+/// What a plug-in makes of its file, beside the result file.
 struct Conversion {
-    core::SimpleTask documents;  ///< Empty when the result cannot be read.
     std::string commentTemplate;
     std::string bankKeys;
 };
@@ -50,25 +51,22 @@ std::string importedFile(const core::SimpleRecord& plugin)
     return account::remakePath(plugin.asString("FileName"));
 }
 
-Conversion convert(core::SimpleRecord& plugin)
+Conversion convert(core::SimpleRecord& plugin, const std::string& result)
 {
     const std::string module = plugin.asString("Module");
     if (module.empty())
         throw ImportError{"Не указан модуль импорта"_dos};
 
-    const ScratchFile result;
     core::VarList arguments;
     arguments.add(&plugin);
     arguments.add(importedFile(plugin));
-    arguments.add(result.path);
+    arguments.add(result);
     const core::DField& commentTemplate = arguments.add("");
     const core::DField& keysOrError = arguments.add("");
     if (runScript(module, arguments) != kPluginSucceeded)
         throw ImportError{keysOrError.asString()};
 
-    Conversion conversion{.commentTemplate = commentTemplate.asString(), .bankKeys = keysOrError.asString()};
-    static_cast<void>(conversion.documents.readFile(result.path));
-    return conversion;
+    return {.commentTemplate = commentTemplate.asString(), .bankKeys = keysOrError.asString()};
 }
 
 bool hasRecords(const core::SimpleTask& document)
@@ -76,16 +74,13 @@ bool hasRecords(const core::SimpleTask& document)
     return !std::ranges::all_of(document, &core::SimpleSection::empty);
 }
 
-core::SimpleTask documentAt(const core::SimpleTask& documents, int position)
+std::string readFailure()
 {
-    core::SimpleTask document;
-    for (const core::SimpleSection& section : documents) {
-        core::SimpleSection& copy = document.add(section.name());
-        if (const core::SimpleRecord* record = section.at(position))
-            copy.add(*record);
-    }
-    return document;
+    return "Ошибка чтения документа"_dos;
 }
+
+/// How often the wait box shows the count anew: often enough to be seen moving, seldom enough to cost nothing.
+constexpr std::chrono::milliseconds kCountInterval{250};
 
 /// One run of one plug-in. Its messages wait until the work is over.
 class Import {
@@ -109,52 +104,74 @@ public:
 private:
     bool work()
     {
-        const wxf::WaitMessage wait(mode_ == Mode::ByHand ? "Подождите, идет импорт..."_dos
-                                                          : "Автоматический импорт документов ..."_dos);
-        if (!attempt([this] { conversion_ = convert(plugin_); }))
+        const wxf::WaitMessage wait(waitText_);
+        if (!attempt([this] { conversion_ = convert(plugin_, result_.path); }))
             return false;
-        if (!attempt([this] { queueAll(); }))
-            return false;
-        if (hasFlag(kDeletesFile) && platform::isFile(importedFile(plugin_)) &&
-            !platform::removeFile(importedFile(plugin_)))
-            errors_.push_back(undeletedFile(plugin_.asString("FileName")));
-        return true;
+        return attempt([this] { queueAll(); });
     }
 
     void queueAll()
     {
-        core::SimpleTask& documents = conversion_.documents;
-        if (documents.empty())
-            throw ImportError{"Ошибка чтения документа"_dos};
-        type_ = account::getTypeByName(documents.at(0)->name());
+        const auto names = sectionNames(result_.path);
+        if (!names || names->empty())
+            throw ImportError{readFailure()};
+        type_ = account::getTypeByName(names->front());
         if (type_ == account::kNoType)
             throw ImportError{"Неизвестный тип документа"_dos};
 
-        fillBankDetails(*documents.at(0));
+        const auto banks = BankDirectory::read(conversion_.bankKeys);
+        if (!banks)
+            errors_.push_back("Ошибка открытия справочника БИК"_dos);
         platform::removeFile(account::remakePath(contracts::kImportReport));
         controlling_ = account::settingNumber(kImportSection, "controlPP") != 0 && attempt(startLog);
 
-        QueueBatch batch(type_);
-        if (hasFlag(kSplitsRecords)) {
-            for (int position = 0; position < documents.at(0)->getCount(); ++position)
-                queue(batch, documentAt(documents, position));
-        } else {
-            queue(batch, std::move(documents));
-        }
-        batch.commit();
+        ImportBatch batch(type_, importedFile(plugin_), hasFlag(kDeletesFile));
+        if (hasFlag(kSplitsRecords))
+            queueEach(batch, *names, banks ? &*banks : nullptr);
+        else
+            queueWhole(batch, banks ? &*banks : nullptr);
+        if (auto unfinished = batch.end())
+            errors_.push_back(std::move(*unfinished));
     }
 
-    void fillBankDetails(core::SimpleSection& records)
+    /// The file is one document, and is written as one file: it is read whole.
+    void queueWhole(ImportBatch& batch, const BankDirectory* banks)
     {
-        const auto banks = BankDirectory::read(conversion_.bankKeys);
-        if (!banks)
-            return errors_.push_back("Ошибка открытия справочника БИК"_dos);
-        for (core::SimpleRecord& record : records)
-            banks->fill(record);
+        core::SimpleTask document;
+        if (!document.readFile(result_.path) || document.empty())
+            throw ImportError{readFailure()};
+        if (banks) {
+            for (core::SimpleRecord& record : *document.at(0))
+                banks->fill(record);
+        }
+        queue(batch, std::move(document));
+    }
+
+    /// Document n is record n of every section. Each section is read by a reader of its own, so that only one
+    /// document is in memory at a time, whatever the size of the file.
+    void queueEach(ImportBatch& batch, const std::vector<std::string>& names, const BankDirectory* banks)
+    {
+        std::vector<std::unique_ptr<SectionRecords>> sections;
+        for (const std::string& name : names)
+            sections.push_back(std::make_unique<SectionRecords>(result_.path, name));
+        while (auto first = sections.front()->next()) {
+            if (banks)
+                banks->fill(*first);
+            core::SimpleTask document;
+            document.add(names.front()).add(*first);
+            for (std::size_t index = 1; index < names.size(); ++index) {
+                core::SimpleSection& section = document.add(names[index]);
+                if (const auto record = sections[index]->next())
+                    section.add(*record);
+            }
+            queue(batch, std::move(document));
+        }
+        if (std::ranges::any_of(sections, &SectionRecords::failed))
+            throw ImportError{readFailure()};
     }
 
     /// The document is divided before any of it is queued, so that no record is ever in the queue twice.
-    void queue(QueueBatch& batch, core::SimpleTask document)
+    void queue(ImportBatch& batch, core::SimpleTask document)
     {
         if (!hasRecords(document))
             return;
@@ -162,16 +179,27 @@ private:
         Verdict verdict;
         controlling_ = controlling_ && attempt([&] { verdict = control(document, type_); });
         if (!controlling_)
-            return batch.add(document, comment, Destination::ImportList);
+            return add(batch, document, comment, Destination::ImportList);
 
         const bool anyPassed = hasRecords(verdict.passed);
         if (anyPassed) {
-            batch.add(verdict.passed, expandTemplate(verdict.passed, comment), Destination::Preparation);
+            add(batch, verdict.passed, expandTemplate(verdict.passed, comment), Destination::Preparation);
             moved_ = true;
         }
         if (hasRecords(verdict.failed) && account::settingNumber("Interface", "KillWrongImport") == 0)
-            batch.add(verdict.failed, anyPassed ? expandTemplate(verdict.failed, comment) : comment,
-                      Destination::ImportList);
+            add(batch, verdict.failed, anyPassed ? expandTemplate(verdict.failed, comment) : comment,
+                Destination::ImportList);
+    }
+
+    void add(ImportBatch& batch, const core::SimpleTask& document, const std::string& comment, Destination destination)
+    {
+        batch.add(document, comment, destination);
+        ++queued_;
+        const auto now = std::chrono::steady_clock::now();
+        if (queued_ > 1 && now - countShown_ < kCountInterval)
+            return;
+        countShown_ = now;
+        wxf::wxfOpenMessage(waitText_ + formatText("\nИмпортировано документов: %d"_dos, queued_));
     }
 
     std::string commentOf(core::SimpleTask& document) const
@@ -221,7 +249,12 @@ private:
 
     core::SimpleRecord& plugin_;
     Mode mode_;
+    const std::string waitText_ =
+        mode_ == Mode::ByHand ? "Подождите, идет импорт..."_dos : "Автоматический импорт документов ..."_dos;
+    const ScratchFile result_;
     Conversion conversion_;
+    int queued_ = 0;
+    std::chrono::steady_clock::time_point countShown_;
     int type_ = account::kNoType;
     bool controlling_ = false;
     bool moved_ = false;

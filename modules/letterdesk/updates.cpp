@@ -3,8 +3,9 @@
 #include "account/query_table.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
-#include "kernel/data/io/unique_name.h"
 #include "modules/letterdesk/container/letter_box.h"
+#include "modules/letterdesk/update_journal.h"
+#include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "view/messages.h"
@@ -41,71 +42,73 @@ bool staysInDataFolder(const std::string& name)
            platform::isPlainFileName(core::getFileName(name));
 }
 
-/// New files that wait beside their targets. Those that never took their place are removed.
-class Staging {
-public:
-    Staging() = default;
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-
-    ~Staging()
-    {
-        for (std::size_t index = placed_; index < files_.size(); ++index)
-            platform::removeFile(files_[index].draft);
-    }
-
-    bool add(const std::string& target, std::string_view content)
-    {
-        if (platform::isFolder(target) || platform::isHeldOpen(target))
-            return false;
-        const std::string draft = core::makeUnicName(core::getFilePath(target));
-        if (!platform::writeNewFile(draft, content))
-            return false;
-        files_.push_back({draft, target});
-        return true;
-    }
-
-    bool commit()
-    {
-        while (placed_ < files_.size() && platform::renameFile(files_[placed_].draft, files_[placed_].target))
-            ++placed_;
-        return placed_ == files_.size();
-    }
-
-private:
-    struct File {
-        std::string draft;
-        std::string target;
-    };
-
-    std::vector<File> files_;
-    std::size_t placed_ = 0;
-};
-
-bool install(const LetterBox& letter)
+bool isScript(const std::string& name)
 {
-    Staging staging;
+    return platform::isPlainFileName(name) && platform::matchesMask(name, "*.upg");
+}
+
+/// Every target is checked before the first is replaced; a later name for the same file wins.
+std::optional<std::vector<PlannedUpdate>> planOf(const LetterBox& letter)
+{
+    std::vector<PlannedUpdate> plan;
     for (const Enclosure& update : letter.header().updates) {
         const auto content = staysInDataFolder(update.name) ? letter.extract(update) : std::nullopt;
-        if (!content || !staging.add(account::remakePath("DATA\\" + update.name), *content))
-            return false;
+        const std::string target = account::remakePath("DATA\\" + update.name);
+        // A folder that refuses new files refuses the draft, before anything is replaced.
+        if (!content || !platform::isFolder(core::getFilePath(target)) || platform::isFolder(target) ||
+            platform::isHeldOpen(target))
+            return std::nullopt;
+        std::erase_if(plan, [&](const PlannedUpdate& planned) {
+            return platform::foldedName(planned.target) == platform::foldedName(target);
+        });
+        plan.push_back({update.name, target, *content});
     }
-    return staging.commit();
+    // A script runs at the next start, and finds there whatever else came with it.
+    std::stable_partition(plan.begin(), plan.end(),
+                          [](const PlannedUpdate& planned) { return !isScript(planned.name); });
+    return plan;
+}
+
+UpdateResult install(core::DTable& queue, const std::string& path, UpdateJournal& journal)
+{
+    const auto letter = LetterBox::open(path);
+    if (!letter)
+        return UpdateResult::Failed;
+    if (letter->header().updates.empty())
+        return UpdateResult::NothingToInstall;
+    if (!isSignedByBank(queue, path, *letter))
+        return UpdateResult::Untrusted;
+    const auto plan = letter->header().isComplete ? planOf(*letter) : std::nullopt;
+    return plan && journal.install(*plan) ? UpdateResult::Installed : UpdateResult::Failed;
 }
 
 }  // namespace
 
 UpdateResult installUpdates(core::DTable& queue, const std::string& path, const LetterBox& letter)
 {
-    if (letter.header().updates.empty())
-        return UpdateResult::NothingToInstall;
-    if (!isSignedByBank(queue, path, letter))
-        return UpdateResult::Untrusted;
+    // An install that a stop cut short is settled whatever the letter says now.
+    if (!platform::exists(UpdateJournal::pathFor(path))) {
+        if (letter.header().updates.empty())
+            return UpdateResult::NothingToInstall;
+        if (!isSignedByBank(queue, path, letter))
+            return UpdateResult::Untrusted;
+    }
 
+    // The letter is held while its files are placed, and another workstation that shows it meanwhile installs nothing.
+    auto file = platform::File::open(path, {.access = platform::Access::ReadWrite});
+    if (!file || !file->tryLock(0, 1))
+        return UpdateResult::Failed;
     const wxf::WaitMessage wait("Подготовка к обновлению системы ..."_dos);
-    return letter.header().isComplete && install(letter) && platform::writeFile(path, letter.withUpdatesDone())
-               ? UpdateResult::Installed
-               : UpdateResult::Failed;
+    UpdateJournal journal(path, *file);
+    switch (journal.settle()) {
+    case Settled::Installed:
+        return UpdateResult::Installed;
+    case Settled::Failed:
+        return UpdateResult::Failed;
+    case Settled::Nothing:
+        break;
+    }
+    return install(queue, path, journal);
 }
 
 std::string complaintAbout(UpdateResult result)

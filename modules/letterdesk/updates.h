@@ -15,9 +15,10 @@ class LetterBox;
 
 enum class UpdateResult { NothingToInstall, Installed, Untrusted, Failed };
 
-/// Installs the updates of the letter at `path`, on whose row `queue` stands, and marks them in its file.
-/// Only a letter of the incoming queue that the bank signed is trusted. No file is replaced before all of them have
-/// been decoded and written beside their targets.
+/// Installs the updates of the letter at `path`, on whose row `queue` stands, and marks them in its file; `letter` is
+/// what the caller read of it. Only a letter of the incoming queue that the bank signed is trusted. Every target is
+/// checked and every file written beside its target before the first is replaced, and a failure puts back those
+/// replaced. An install that a stop cut short is first finished or taken back, so none is done twice.
 [[nodiscard]] UpdateResult installUpdates(core::DTable& queue, const std::string& path, const LetterBox& letter);
 
 /// For the user; empty when nothing went wrong.

@@ -3,6 +3,8 @@
 #include "kernel/script/owned_objects.h"
 #include "modules/wxflib5/functions.h"
 
+#include <utility>
+
 namespace wxflib5 {
 namespace {
 

@@ -13,22 +13,60 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 namespace platform::certs {
 namespace {
 
 std::mutex folderLock;
 CarrierFolders configured;
+std::string installation;
 
-std::string floppyFolder()
+struct FloppyFolders {
+    std::string own;
+    std::optional<std::string> shared;  ///< where earlier versions kept every installation's floppy
+};
+
+FloppyFolders floppyFolders()
 {
     const std::lock_guard lock(folderLock);
     if (!configured.floppy.empty())
-        return configured.floppy;
+        return {configured.floppy, std::nullopt};
     // The variable holds a real path, in UTF-8 like every name on the disk; carrier paths are stored ones.
     if (const char* value = std::getenv("DESK_FLOPPY_FOLDER"); value && *value)
-        return storedPath(value);
-    return programFolder() + "FLOPPY";
+        return {storedPath(value), std::nullopt};
+    const std::string shared = configured.sharedFloppy.empty() ? programFolder() + "FLOPPY" : configured.sharedFloppy;
+    if (installation.empty())
+        return {shared, std::nullopt};
+    return {joinedPath(installation, "FLOPPY"), shared};
+}
+
+/// Below the floppy's folder: what follows "a:" and its separators.
+std::string_view floppyTail(std::string_view path)
+{
+    std::string_view tail = path.substr(2);
+    while (!tail.empty() && isSeparator(tail.front()))
+        tail.remove_prefix(1);
+    return tail;
+}
+
+std::string withTrailingSeparator(std::string path)
+{
+    if (!path.empty() && !isSeparator(path.back()))
+        path += '\\';
+    return path;
+}
+
+bool holdsCarrier(const std::string& folder)
+{
+    const Outcome<std::vector<std::string>> own = carrierFiles(folder);
+    return own && !own->empty();
+}
+
+/// The installation's own folder for a floppy path, whatever the shared one holds.
+std::string ownFloppyFolder(std::string_view carrierPath)
+{
+    return withTrailingSeparator(joinedPath(floppyFolders().own, floppyTail(carrierPath)));
 }
 
 bool startsWithFolded(std::string_view text, std::string_view prefix)
@@ -105,6 +143,12 @@ bool tokenPresent(std::string_view tokenPath)
     return token::tokenPathDirectory(tokenPath) && anyTokenPresent();
 }
 
+void setInstallationFolder(std::string_view folder)
+{
+    const std::lock_guard lock(folderLock);
+    installation = folder;
+}
+
 Outcome<std::string> mappedPath(std::string_view path)
 {
     if (path.empty())
@@ -115,16 +159,30 @@ Outcome<std::string> mappedPath(std::string_view path)
         return std::string(path);
     }
     if (isFloppyPath(path)) {
-        std::string_view tail = path.substr(2);
-        while (!tail.empty() && isSeparator(tail.front()))
-            tail.remove_prefix(1);
-        return joinedPath(floppyFolder(), tail);
+        const FloppyFolders floppy = floppyFolders();
+        std::string own = joinedPath(floppy.own, floppyTail(path));
+        if (floppy.shared && !exists(own)) {
+            std::string shared = joinedPath(*floppy.shared, floppyTail(path));
+            if (exists(shared))
+                return shared;
+        }
+        return own;
     }
     return std::string(path);
 }
 
 Outcome<std::string> carrierFolder(std::string_view carrierPath)
 {
+    if (isFloppyPath(carrierPath)) {
+        const FloppyFolders floppy = floppyFolders();
+        std::string own = withTrailingSeparator(joinedPath(floppy.own, floppyTail(carrierPath)));
+        if (floppy.shared && !holdsCarrier(own)) {
+            std::string shared = withTrailingSeparator(joinedPath(*floppy.shared, floppyTail(carrierPath)));
+            if (holdsCarrier(shared))
+                return shared;
+        }
+        return own;
+    }
     Outcome<std::string> mapped = mappedPath(carrierPath);
     if (mapped && !isSeparator(mapped->back()))
         *mapped += '\\';
@@ -140,9 +198,12 @@ std::string zeroPad4(int number)
 
 Code createCarrier(std::string_view carrierPath, bool overwrite)
 {
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    Outcome<std::string> folder = carrierFolder(carrierPath);
     if (!folder)
         return folder.code();
+    // Another installation may sign with the floppy's carrier that every installation once shared.
+    if (overwrite && isFloppyPath(carrierPath))
+        folder = ownFloppyFolder(carrierPath);
     const Outcome<std::vector<std::string>> own = carrierFiles(*folder);
     if (!own)
         return own.code();

@@ -20,12 +20,20 @@
 namespace platform::certs {
 
 struct CarrierFolders {
-    std::string
-        floppy;  ///< What "a:" means. Empty: the variable DESK_FLOPPY_FOLDER, else "FLOPPY" in the program folder.
+    /// What "a:" means. Empty: the variable DESK_FLOPPY_FOLDER, else "FLOPPY" in the installation's folder.
+    std::string floppy;
+    /// Where earlier versions kept the floppy of every installation. Empty: "FLOPPY" in the program folder.
+    std::string sharedFloppy;
 };
 
 /// For the whole process; tests and the settings of an installation call it before any carrier is used.
 void setCarrierFolders(const CarrierFolders& folders);
+
+/// The folder of the installation in use, whose "FLOPPY" the floppy is when no folder is named for it, so that two
+/// installations never share a floppy's keys. Earlier the floppy was "FLOPPY" in the program folder, for every
+/// installation alike: what lies there is still found while the installation's own floppy holds nothing of that
+/// name (a carrier, while its own holds no carrier there), and a carrier made anew goes into the installation's.
+void setInstallationFolder(std::string_view folder);
 
 /// The PIN of the token in the reader, as typed (cp1251, as the token takes it), or nothing when the user cancelled.
 /// It may be called on any thread that uses a token.
@@ -57,7 +65,8 @@ using platform::token::isTokenPath;
 
 /// Makes the folder a carrier with an identity of its own, creating it with its parents. CarrierExists when carrier
 /// files are there and overwrite is false; with overwrite the carrier's own files go, and every other file of the
-/// folder stays.
+/// folder stays. A carrier that the floppy finds in the program folder's "FLOPPY" is never removed: with overwrite the
+/// new one goes into the installation's floppy, and stands for "a:" from then on.
 [[nodiscard]] Code createCarrier(std::string_view carrierPath, bool overwrite);
 
 /// Ok when the path holds a carrier; NoCarrier for a missing folder, an empty one, or one with no carrier files.

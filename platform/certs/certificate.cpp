@@ -52,6 +52,30 @@ Certificate::Certificate(Certificate&&) noexcept = default;
 Certificate& Certificate::operator=(Certificate&&) noexcept = default;
 Certificate::~Certificate() = default;
 
+namespace {
+
+// OpenSSL takes some fields that break the encoding's rules and writes them back otherwise, so that the same
+// certificate would have two fingerprints and compare unequal to itself once stored and read again.
+bool readsBackAsItself(const Certificate& certificate)
+{
+    const std::string written = certificate.der();
+    BioPtr in = memoryIn(written);
+    const X509Ptr again(d2i_X509_bio(in.get(), nullptr));
+    ERR_clear_error();
+    if (!again)
+        return false;
+    unsigned char* encoded = nullptr;
+    const int length = i2d_X509(again.get(), &encoded);
+    if (length <= 0)
+        return false;
+    const bool same =
+        std::string_view(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length)) == written;
+    OPENSSL_free(encoded);
+    return same;
+}
+
+}  // namespace
+
 Outcome<Certificate> Certificate::parse(std::string_view bytes)
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
@@ -65,7 +89,10 @@ Outcome<Certificate> Certificate::parse(std::string_view bytes)
     ERR_clear_error();
     if (!keyDecodes)
         return Code::BadFormat;
-    return adopt(std::move(x509));
+    Outcome<Certificate> certificate = adopt(std::move(x509));
+    if (certificate && !readsBackAsItself(*certificate))
+        return Code::BadFormat;
+    return certificate;
 }
 
 Outcome<Certificate> Certificate::readFile(std::string_view path)

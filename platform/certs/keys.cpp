@@ -1,7 +1,9 @@
 #include "platform/certs/keys.h"
 
 #include "platform/certs/carrier.h"
+#include "platform/certs/carrier_change.h"
 #include "platform/certs/carrier_files.h"
+#include "platform/certs/certificate.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/openssl.h"
 #include "platform/certs/stored_files.h"
@@ -135,6 +137,8 @@ Outcome<KeyFile> namedKeyFile(std::string_view keyFile)
     const Outcome<std::string> path = mappedPath(keyFile);
     if (!path)
         return path.code();
+    if (!isTokenPath(*path))
+        settleCarrier(path->substr(0, path->find_last_of(kSeparators) + 1));
     return readKeyFile(*path);
 }
 
@@ -247,9 +251,20 @@ std::optional<CarrierFile> carrierFileKind(std::string_view bytes)
 Outcome<std::vector<std::string>> carrierFiles(const std::string& folder)
 {
     constexpr std::int64_t kLargestCarrierFile = 64 * 1024;
+    // What a killed change or key generation left is settled before anything reads the carrier.
+    if (!isTokenPath(folder))
+        settleCarrier(folder);
     Outcome<std::vector<StoredEntry>> entries = storedEntries(folder);
     if (!entries)
         return entries.code();
+    if (isTokenPath(folder) && std::ranges::any_of(*entries, [](const StoredEntry& entry) {
+            return entry.isFolder && foldedName(entry.name) == foldedName(kTokenChangeFolder);
+        })) {
+        settleCarrier(folder);
+        entries = storedEntries(folder);
+        if (!entries)
+            return entries.code();
+    }
     // Only older carriers on a disk keep their key in a folder of its own.
     if (!isTokenPath(folder)) {
         if (const std::optional<FileInfo> older = fileInfo(joinedPath(folder, kOlderKeyFile));
@@ -351,29 +366,24 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const Outcome<std::vector<KeyFile>> read = carrierKeyFiles(carrierPath);
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder)
+        return folder.code();
+    const Outcome<std::vector<KeyFile>> read = keyFilesOf(*folder);
     if (!read)
         return read.code();
     const std::vector<KeyFile>& files = *read;
     if (files.empty())
         return Code::NoCarrier;
 
-    std::vector<std::string> changed;
+    std::vector<FileChange> changes;
     for (const KeyFile& file : files) {
         Outcome<std::string> text = underNewPassword(file, oldPassword, newPassword);
         if (!text)
             return text.code();
-        changed.push_back(std::move(*text));
+        changes.push_back({file.info.file, std::move(*text)});
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (const Code written = writeStored(files[i].info.file, changed[i]); written != Code::Ok) {
-            // All or none: the keys written so far get their old files back.
-            for (std::size_t done = 0; done < i; ++done)
-                (void)writeStored(files[done].info.file, files[done].bytes);
-            return written;
-        }
-    }
-    return Code::Ok;
+    return changeCarrierFiles(*folder, changes);
 }
 
 Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword, std::string_view newPassword)
@@ -506,6 +516,40 @@ Code checkKeyCertificate(std::string_view carrierPath, std::string_view password
     }
     ERR_clear_error();
     return Code::NoKey;
+}
+
+}  // namespace platform::certs
+
+namespace platform::certs {
+
+std::vector<std::string> keyOwners(std::string_view carrierPath)
+{
+    std::vector<std::string> owners;
+    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    if (!folder || isTokenPath(*folder) || startEngine() != Code::Ok)
+        return owners;
+    const Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
+    if (!files)
+        return owners;
+    std::vector<KeyPtr> keys;
+    for (const KeyFile& file : *files)
+        if (KeyPtr key = publicHalf(file.bytes))
+            keys.push_back(std::move(key));
+    for (const std::string& certificates : {*folder, joinedPath(*folder, "cert")}) {
+        for (const std::string& path : certificateFiles(certificates)) {
+            const Outcome<Certificate> certificate = Certificate::readFile(path);
+            EVP_PKEY* held = certificate ? X509_get0_pubkey(raw(*certificate)) : nullptr;
+            const bool ours =
+                held && std::ranges::any_of(keys, [&](const KeyPtr& key) { return EVP_PKEY_eq(key.get(), held) == 1; });
+            ERR_clear_error();
+            if (!ours)
+                continue;
+            std::string name = WIN2DOS(certificate->record().subject.commonName);
+            if (!name.empty() && std::ranges::find(owners, name) == owners.end())
+                owners.push_back(std::move(name));
+        }
+    }
+    return owners;
 }
 
 }  // namespace platform::certs

@@ -58,8 +58,8 @@ struct NewKey {
 void mixEntropy(std::string_view bytes);
 
 /// Changes the password of every key of the carrier, or of none: WrongOldPassword when the old one fails to open
-/// any key, NoCarrier when there are no keys. Each file is replaced atomically, and a failure half-way puts the
-/// changed ones back.
+/// any key, NoCarrier when there are no keys. The change is one step that a crash cannot leave half done
+/// (carrier_change.h), on a token too.
 [[nodiscard]] Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
                                    std::string_view newPassword);
 
@@ -102,6 +102,10 @@ private:
     explicit Keys(std::unique_ptr<Opened> opened);
     std::unique_ptr<Opened> opened_;
 };
+
+/// Whose keys the carrier holds, as far as the carrier tells: the common name (cp866) of each certificate in its
+/// folder, or in the folder "cert" below it, that belongs to one of its keys, once each.
+[[nodiscard]] std::vector<std::string> keyOwners(std::string_view carrierPath);
 
 /// Whether the certificate belongs to a key of the carrier that the password opens: Ok, NoKey, or why not.
 [[nodiscard]] Code checkKeyCertificate(std::string_view carrierPath, std::string_view password,

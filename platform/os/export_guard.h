@@ -46,6 +46,9 @@ struct FailureCodes {
     Result outOfMemory;
 };
 
+template <class Result>
+FailureCodes(Result, Result) -> FailureCodes<Result>;
+
 /// Runs the work of an export of a C interface and gives what it gives, or its failure code when it throws. Nothing is
 /// told: its callers report the code in their own words.
 template <class Result, class Work>

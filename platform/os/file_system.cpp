@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -205,14 +204,13 @@ bool syncFolder(std::string_view folder)
     return RealFile::syncFolder(resolveFolder(folder));
 }
 
-namespace {
-
-std::vector<FileInfo> listFolder(std::string_view folder, const std::function<bool(const std::string&)>& wanted)
+std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
 {
     std::vector<FileInfo> found;
     std::error_code error;
     for (fs::directory_iterator entry(resolveFolder(folder), error), end; entry != end; entry.increment(error)) {
-        if (!wanted(storedPath(entry->path().filename())))
+        const std::string name = storedPath(entry->path().filename());
+        if (name.starts_with(kDraftPrefix) || !matchesMask(name, mask))
             continue;
         if (auto info = describe(entry->path()))
             found.push_back(std::move(*info));
@@ -223,17 +221,17 @@ std::vector<FileInfo> listFolder(std::string_view folder, const std::function<bo
     return found;
 }
 
-}  // namespace
-
-std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask)
+std::vector<std::string> draftsIn(std::string_view folder)
 {
-    return listFolder(
-        folder, [&](const std::string& name) { return !name.starts_with(kDraftPrefix) && matchesMask(name, mask); });
-}
-
-std::vector<FileInfo> listDrafts(std::string_view folder)
-{
-    return listFolder(folder, [](const std::string& name) { return name.starts_with(kDraftPrefix); });
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(resolveFolder(folder), error), end; entry != end; entry.increment(error)) {
+        std::string name = storedPath(entry->path().filename());
+        if (name.starts_with(kDraftPrefix) && entry->is_regular_file(error))
+            found.push_back(std::move(name));
+    }
+    std::ranges::sort(found);
+    return found;
 }
 
 std::string absolutePath(std::string_view path)

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+/// The names of AtomicFile's drafts begin so. A crash can leave one behind; listings do not show them.
+inline constexpr std::string_view kDraftPrefix = ".~draft-";
+
 struct FileInfo {
     std::string name;  ///< Without the folder, in the letter case it has on disk.
     bool isFolder = false;
@@ -69,9 +72,9 @@ bool removeFolder(std::string_view folder);
 /// The files and folders whose names fit the mask, sorted by name without regard to case. No "." or "..".
 [[nodiscard]] std::vector<FileInfo> listFolder(std::string_view folder, std::string_view mask = "*");
 
-/// The drafts of whole-file replacements, which listFolder leaves out: a process that died before the rename leaves
-/// its draft behind.
-[[nodiscard]] std::vector<FileInfo> listDrafts(std::string_view folder);
+/// The names of the drafts that AtomicFiles left in the folder when their process died before the commit, which
+/// listFolder() does not show.
+[[nodiscard]] std::vector<std::string> draftsIn(std::string_view folder);
 
 /// The path from the root, as it is spelt on disk. A trailing separator is kept.
 [[nodiscard]] std::string absolutePath(std::string_view path);

@@ -3,13 +3,11 @@
 // What the sources of this folder share below the resolver. Paths here are the real ones.
 
 #include "platform/os/file.h"
+#include "platform/os/file_system.h"
 
 #include <filesystem>
 
 namespace platform {
-
-/// The names of AtomicFile's drafts begin so. A crash can leave one behind; listings do not show them.
-inline constexpr std::string_view kDraftPrefix = ".~draft-";
 
 /// Every open file holds a lock on this byte, shared or exclusive by its deny mode. No data lies so far out.
 inline constexpr std::int64_t kPresenceByte = std::int64_t{1} << 62;

@@ -321,6 +321,8 @@ int Engine::create(Call& call)
         // Replacing a file that a workstation is using would pull it from under that workstation.
         if (platform::isHeldOpen(path))
             return status::kFileLocked;
+        if (const int result = playBackJournal(path); result != status::kOk)
+            return result;
     }
 
     // The new file is made beside the old one and renamed over it, so that a failure leaves the old one.
@@ -332,13 +334,27 @@ int Engine::create(Call& call)
         platform::removeFile(fresh);
         return result == SQLITE_CANTOPEN ? status::kCreateError : statusOf(result);
     }
-    // A journal left by the old file would be played back into the new one.
+    // A journal still beside the old file is not hot, and would be played back into the new one.
     platform::removeFile(path + "-journal");
     if (!platform::renameFile(fresh, path)) {
         platform::removeFile(fresh);
         return status::kCreateError;
     }
     return status::kOk;
+}
+
+// A hot journal beside the file is a change that a writer did not finish. It is played back before anything touches
+// the file, so that a create that is interrupted leaves the file as it was committed, not with that change in it.
+int Engine::playBackJournal(const std::string& path)
+{
+    if (!platform::exists(path + "-journal"))
+        return status::kOk;
+    int result = SQLITE_OK;
+    const auto old = Connection::open(platform::resolvePath(path).string(), Connection::Mode::ReadWrite, result);
+    // Its first read plays the journal back. A file that is no database has no journal to play.
+    if (old)
+        result = old->execute("PRAGMA schema_version");
+    return (result & 0xFF) == SQLITE_NOTADB ? status::kOk : statusOf(result);
 }
 
 int Engine::stat(Call& call)

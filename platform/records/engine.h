@@ -74,6 +74,9 @@ struct WalkAnswer {
     std::string reply;
     std::optional<Row> place;  ///< Where it leaves the position block; none: where it was.
     int rows = 0;              ///< Examined.
+    /// The walk stands just past the answer's place, where the next answer begins. Not so once it has run to the
+    /// end, where SQLite would begin it again, nor past a record that the buffer could not take.
+    bool goesOn = false;
 };
 
 /// The answers of the next extended reads, found while the file was read for an earlier one. They hold while the
@@ -119,6 +122,7 @@ private:
     int open(Call& call);
     int close(Call& call);
     int create(Call& call);
+    static int playBackJournal(const std::string& path);
     int stat(Call& call);
     int setOwner(Call& call);
     int clearOwner(Call& call);

@@ -43,8 +43,8 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                 break;
             }
             const Use use(*end);
-            if ((found = use->step()) != SQLITE_ROW) {
-                answer.status = statusOf(found);
+            if ((found = use->step()) != SQLITE_ROW || !isSoundRow(*use, store.spec())) {
+                answer.status = found == SQLITE_ROW ? status::kIoError : statusOf(found);
                 break;
             }
             answer.place = Row{.position = use->integer(0), .data = std::string(use->blob(1))};
@@ -54,8 +54,13 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
             break;
         }
         ++answer.rows;
-        examined = walk.integer(0);
-        const std::string_view data = walk.blob(1);
+        const RowRead row = readRow(walk, store.spec());
+        if (!row.sound) {
+            answer.status = status::kIoError;
+            break;
+        }
+        examined = row.position;
+        const std::string_view data = row.data;
         if (descriptor.accepts(data)) {
             const std::size_t start = answer.reply.size();
             answer.reply.append(kRecordHeader, '\0');
@@ -67,16 +72,19 @@ WalkAnswer Engine::walkOnce(Statement& walk, Store& store, const ExtendedRead& d
                     answer.status = status::kBufferTooShort;
                 break;
             }
-            const std::int64_t position = walk.integer(0);
+            const std::int64_t position = row.position;
             platform::putLittleEndian(answer.reply, start,
                                       static_cast<std::uint32_t>(answer.reply.size() - start - kRecordHeader), 2);
             platform::putLittleEndian(answer.reply, start + 2, static_cast<std::uint32_t>(position), kPositionSize);
             answer.place = Row{.position = position, .data = std::string(data)};
-            if (++returned == descriptor.wantedRecords())
+            if (++returned == descriptor.wantedRecords()) {
+                answer.goesOn = true;
                 break;
+            }
         } else if (++rejected >= descriptor.rejectLimit()) {
             answer.status = status::kRejectLimit;
-            answer.place = Row{.position = walk.integer(0), .data = std::string(data)};
+            answer.place = Row{.position = row.position, .data = std::string(data)};
+            answer.goesOn = true;
             break;
         }
     }
@@ -153,7 +161,7 @@ int Engine::extendedRead(Call& call, bool forward)
     WalkAnswer first = walkOnce(*use, store, descriptor, call, forward);
 
     // Only a second read of the same walk reads ahead: a single search should not pay for it.
-    const bool readOn = goingOn && (first.status == status::kOk || first.status == status::kRejectLimit) && first.place;
+    const bool readOn = goingOn && first.goesOn;
     ReadAhead next{.descriptor = handle->descriptorBytes, .key = call.keyNumber, .forward = forward};
     if (readOn) {
         if (const auto changes = committedChanges(*handle)) {
@@ -163,10 +171,10 @@ int Engine::extendedRead(Call& call, bool forward)
                 if (later.status != status::kOk && later.status != status::kRejectLimit &&
                     later.status != status::kEndOfFile)
                     break;
-                const bool atEnd = later.status == status::kEndOfFile;
+                const bool goesOn = later.goesOn;
                 rows += later.rows;
                 next.answers.push_back(std::move(later));
-                if (atEnd)
+                if (!goesOn)
                     break;
             }
         }

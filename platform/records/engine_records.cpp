@@ -223,6 +223,8 @@ int Engine::endOfWalk(Handle& handle, Store& store, int keyNumber, Query query)
             return statusOf(result);
         const Use use(*end);
         if ((result = use->step()) == SQLITE_ROW) {
+            if (!isSoundRow(*use, handle.file->spec, 2))
+                return status::kIoError;
             const bool unique = !handle.file->spec.keys[static_cast<std::size_t>(keyNumber)].duplicates;
             const auto there = std::pair(use->blob(2), unique ? 0 : use->integer(0));
             const auto here = std::pair(std::string_view(cursor.ordered), unique ? 0 : cursor.position);
@@ -287,6 +289,8 @@ int Engine::read(Call& call, Query query, bool keyOnly)
         }
         if (result != SQLITE_ROW)
             return statusOf(result);
+        if (!isSoundRow(*use, handle->file->spec, 2))
+            return status::kIoError;
         row = {.position = use->integer(0), .data = std::string(use->blob(1)), .ordered = std::string(use->blob(2))};
     }
     const int delivered = deliver(call, *handle, call.keyNumber, row, keyOnly);
@@ -308,6 +312,8 @@ int Engine::recordOf(Store& store, std::int64_t position, Row& row)
         return status::kInvalidRecordAddress;
     if (result != SQLITE_ROW)
         return statusOf(result);
+    if (!isSoundRow(*use, store.spec(), std::nullopt))
+        return status::kIoError;
     row.position = position;
     row.data = std::string(use->blob(1));
     return status::kOk;
@@ -511,10 +517,14 @@ int Engine::assignAutoIncrements(Store& store, const FileSpec& spec, Call& call,
     return status::kOk;
 }
 
+// What insert and update do once the change is committed only moves what was made before: nothing there can fail, so
+// that a change that is in the file is never answered as one that is not.
+
 int Engine::insert(Call& call)
 {
     std::string record;
     std::vector<std::string> ordered;
+    std::string keyBytes;
     std::int64_t position = 0;
     Handle* inserter = nullptr;
     const int result = change(call, [&](Handle& handle, Store& store) {
@@ -546,6 +556,8 @@ int Engine::insert(Call& call)
         if (const int written = stepWrite(*use))
             return written;
         store.nextPosition = position + 1;
+        if (!spec.keys.empty())
+            keyBytes = keyValue(spec.keys[static_cast<std::size_t>(call.keyNumber)], record);
         return status::kOk;
     });
     if (result != status::kOk)
@@ -556,13 +568,14 @@ int Engine::insert(Call& call)
     Cursor& cursor = inserter->cursor;
     cursor.position = position;
     cursor.key = keyed ? call.keyNumber : -1;
-    cursor.ordered = keyed ? ordered[static_cast<std::size_t>(call.keyNumber)] : std::string();
+    if (keyed)
+        cursor.ordered = std::move(ordered[static_cast<std::size_t>(call.keyNumber)]);
+    else
+        cursor.ordered.clear();
     cursor.hasRecord = true;
-    cursor.record = record;
-    if (keyed && call.key) {
-        const std::string value = keyValue(spec.keys[static_cast<std::size_t>(call.keyNumber)], record);
-        std::memcpy(call.key, value.data(), std::min<std::size_t>(value.size(), call.keyLength));
-    }
+    cursor.record = std::move(record);
+    if (keyed && call.key)
+        std::memcpy(call.key, keyBytes.data(), std::min<std::size_t>(keyBytes.size(), call.keyLength));
     return status::kOk;
 }
 
@@ -596,9 +609,9 @@ int Engine::update(Call& call)
         return result;
 
     Cursor& cursor = updater->cursor;
-    cursor.record = record;
+    cursor.record = std::move(record);
     if (cursor.key >= 0 && cursor.key < static_cast<int>(ordered.size()))
-        cursor.ordered = ordered[static_cast<std::size_t>(cursor.key)];
+        cursor.ordered = std::move(ordered[static_cast<std::size_t>(cursor.key)]);
     if (updater->singleLock == cursor.position)
         unlockRecord(*updater, cursor.position);
     return status::kOk;

@@ -18,11 +18,20 @@ int Engine::end()
 {
     if (!transaction_)
         return status::kNoTransaction;
-    std::vector<Connection*> connections;
-    for (const auto& file : transaction_->written)
-        connections.push_back(file->connection.get());
-    // The callers take a failed end for the end of the transaction: nothing of it stays behind.
-    const int result = commitTogether(connections);
+    // The callers take a failed end for the end of the transaction: nothing of it stays behind, even when the heap
+    // gave out before the commit began.
+    int result = SQLITE_NOMEM;
+    try {
+        std::vector<Connection*> connections;
+        for (const auto& file : transaction_->written)
+            connections.push_back(file->connection.get());
+        result = commitTogether(connections);
+    } catch (...) {
+        for (const auto& file : transaction_->written) {
+            if (file->connection->inTransaction())
+                file->connection->execute("ROLLBACK");
+        }
+    }
     finishTransaction();
     return statusOf(result);
 }

@@ -7,13 +7,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace records {
 namespace {
@@ -30,14 +37,46 @@ constexpr std::uint32_t kMinSector = 32;
 constexpr std::uint32_t kMaxSector = 65536;
 constexpr int kNameTries = 16;
 
+constexpr int kFolderSyncTries = 3;
+
 sqlite3_vfs* base = nullptr;
 
+/// Puts the names of the file's folder on the disk: those made and those deleted. It allocates nothing, as it comes
+/// after a commit, which nothing may undo.
+bool syncFolderOf(const char* path)
+{
+    std::array<char, PATH_MAX> folder{};
+    const char* slash = std::strrchr(path, '/');
+    const std::size_t length = slash ? static_cast<std::size_t>(slash - path) : 0;
+    if (length >= folder.size())
+        return false;
+    std::memcpy(folder.data(), path, length);
+    if (!slash)
+        folder[0] = '.';
+    else if (length == 0)
+        folder[0] = '/';
+    const int descriptor = ::open(folder.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = fsync(descriptor) == 0 || errno == EINVAL;
+    ::close(descriptor);
+    return synced;
+}
+
+void syncFolderPatiently(const char* path)
+{
+    for (int tries = 0; tries < kFolderSyncTries && !syncFolderOf(path); ++tries) {
+    }
+}
+
 /// A file of the system's VFS, whose unlocks wait while a commit over several databases needs them to.
-struct File {
+struct alignas(std::max_align_t) File {
     sqlite3_file file;
     bool holding = false;
     bool unlockDeferred = false;
     int level = SQLITE_LOCK_NONE;  ///< The lock the connection takes itself to have, while holding.
+    /// A journal just made, whose name is not yet on the disk; SQLite's own sync of its folder lets a failure pass.
+    const char* unsyncedName = nullptr;
 
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     [[nodiscard]] const sqlite3_io_methods& methods() { return *inner()->pMethods; }
@@ -130,6 +169,22 @@ int nameSuperJournal(const std::string& journal, const std::string& superJournal
     return file.methods().xSync(file.file(), SQLITE_SYNC_NORMAL);
 }
 
+/// SQLite calls back from C, which no exception may cross: one that a callback meets (an exhausted heap) is SQLite's
+/// I/O error.
+template <auto Callback>
+struct Guarded;
+template <typename... Arguments, int (*Callback)(Arguments...)>
+struct Guarded<Callback> {
+    static int call(Arguments... arguments) noexcept
+    {
+        try {
+            return Callback(arguments...);
+        } catch (...) {
+            return SQLITE_IOERR;
+        }
+    }
+};
+
 // The io methods: the system's, but for unlocks while holding.
 int fileClose(sqlite3_file* file)
 {
@@ -149,7 +204,16 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size)
 }
 int fileSync(sqlite3_file* file, int flags)
 {
-    return fileOf(file)->methods().xSync(fileOf(file)->inner(), flags);
+    File& self = *fileOf(file);
+    const int result = self.methods().xSync(self.inner(), flags);
+    if (result != SQLITE_OK || !self.unsyncedName)
+        return result;
+    // A journal that a power cut takes would leave its database half written: the commit stops here instead, before
+    // the database is touched.
+    if (!syncFolderOf(self.unsyncedName))
+        return SQLITE_IOERR_DIR_FSYNC;
+    self.unsyncedName = nullptr;
+    return SQLITE_OK;
 }
 int fileSize(sqlite3_file* file, sqlite3_int64* size)
 {
@@ -226,24 +290,24 @@ int fileUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
 
 constexpr sqlite3_io_methods kMethods{
     .iVersion = 3,
-    .xClose = fileClose,
-    .xRead = fileRead,
-    .xWrite = fileWrite,
-    .xTruncate = fileTruncate,
-    .xSync = fileSync,
-    .xFileSize = fileSize,
-    .xLock = fileLock,
-    .xUnlock = fileUnlock,
-    .xCheckReservedLock = fileCheckReservedLock,
-    .xFileControl = fileControl,
-    .xSectorSize = fileSectorSize,
-    .xDeviceCharacteristics = fileDeviceCharacteristics,
-    .xShmMap = fileShmMap,
-    .xShmLock = fileShmLock,
+    .xClose = Guarded<fileClose>::call,
+    .xRead = Guarded<fileRead>::call,
+    .xWrite = Guarded<fileWrite>::call,
+    .xTruncate = Guarded<fileTruncate>::call,
+    .xSync = Guarded<fileSync>::call,
+    .xFileSize = Guarded<fileSize>::call,
+    .xLock = Guarded<fileLock>::call,
+    .xUnlock = Guarded<fileUnlock>::call,
+    .xCheckReservedLock = Guarded<fileCheckReservedLock>::call,
+    .xFileControl = Guarded<fileControl>::call,
+    .xSectorSize = Guarded<fileSectorSize>::call,
+    .xDeviceCharacteristics = Guarded<fileDeviceCharacteristics>::call,
+    .xShmMap = Guarded<fileShmMap>::call,
+    .xShmLock = Guarded<fileShmLock>::call,
     .xShmBarrier = fileShmBarrier,
-    .xShmUnmap = fileShmUnmap,
-    .xFetch = fileFetch,
-    .xUnfetch = fileUnfetch,
+    .xShmUnmap = Guarded<fileShmUnmap>::call,
+    .xFetch = Guarded<fileFetch>::call,
+    .xUnfetch = Guarded<fileUnfetch>::call,
 };
 
 // The VFS methods: the system's, but that a journal of a commit over several databases is kept, naming the
@@ -253,6 +317,9 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
     File* self = new (file) File{};
     const int result = base->xOpen(base, name, self->inner(), flags, outFlags);
     self->file.pMethods = self->inner()->pMethods ? &kMethods : nullptr;
+    // SQLite keeps the name until the file is closed.
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && (flags & SQLITE_OPEN_CREATE) != 0)
+        self->unsyncedName = name;
     return result;
 }
 
@@ -263,13 +330,19 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncFolder)
         const std::lock_guard lock(journals.mutex);
         if (const auto found = journals.superJournalOf.find(std::string_view(name));
             found != journals.superJournalOf.end()) {
-            const int result = nameSuperJournal(found->first, found->second);
-            if (result == SQLITE_OK)
-                journals.kept.push_back(found->first);
-            return result;
+            // Kept even when naming failed: the journal may name the super-journal in part or whole, and must be
+            // played back while the super-journal is there.
+            journals.kept.push_back(found->first);
+            return nameSuperJournal(found->first, found->second);
         }
     }
-    return base->xDelete(base, name, syncFolder);
+    // SQLite asks for the folder to be synced after a journal is deleted, so that a power cut cannot bring the journal
+    // back and have the next open undo the commit. Once the name is gone the commit is made: a folder that will not
+    // sync is tried again, but the caller is not told that nothing was done.
+    const int result = base->xDelete(base, name, 0);
+    if (result == SQLITE_OK && (syncFolder & 1) != 0)
+        syncFolderPatiently(name);
+    return result;
 }
 
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* result)
@@ -326,19 +399,19 @@ sqlite3_vfs& registered()
         made.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
         made.mxPathname = base->mxPathname;
         made.zName = "records";
-        made.xOpen = vfsOpen;
-        made.xDelete = vfsDelete;
-        made.xAccess = vfsAccess;
-        made.xFullPathname = vfsFullPathname;
+        made.xOpen = Guarded<vfsOpen>::call;
+        made.xDelete = Guarded<vfsDelete>::call;
+        made.xAccess = Guarded<vfsAccess>::call;
+        made.xFullPathname = Guarded<vfsFullPathname>::call;
         made.xDlOpen = vfsDlOpen;
         made.xDlError = vfsDlError;
         made.xDlSym = vfsDlSym;
         made.xDlClose = vfsDlClose;
-        made.xRandomness = vfsRandomness;
-        made.xSleep = vfsSleep;
-        made.xCurrentTime = vfsCurrentTime;
-        made.xGetLastError = vfsGetLastError;
-        made.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+        made.xRandomness = Guarded<vfsRandomness>::call;
+        made.xSleep = Guarded<vfsSleep>::call;
+        made.xCurrentTime = Guarded<vfsCurrentTime>::call;
+        made.xGetLastError = Guarded<vfsGetLastError>::call;
+        made.xCurrentTimeInt64 = Guarded<vfsCurrentTimeInt64>::call;
         return made;
     }();
     static const bool done = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
@@ -362,7 +435,32 @@ public:
         }
     }
 
-    int run()
+    /// An exhausted heap is one more failure: before the moment of the commit every database is played back, after
+    /// it the commit stands.
+    int run() noexcept
+    {
+        try {
+            return steps();
+        } catch (...) {
+            if (committed_) {
+                // Journals left behind name a super-journal that is gone, and SQLite drops them.
+                forget();
+                for (const Member& member : members_)
+                    release(*member.file);
+                return SQLITE_OK;
+            }
+            try {
+                return fail(SQLITE_NOMEM);
+            } catch (...) {
+                // Too little memory even to play back: the journals and the super-journal stay, and whoever uses a
+                // database next plays it back.
+                return SQLITE_NOMEM;
+            }
+        }
+    }
+
+private:
+    int steps()
     {
         for (const Member& member : members_) {
             if (!member.file || member.journal.empty())
@@ -381,9 +479,17 @@ public:
             if (const int result = member.connection->execute("COMMIT"); result != SQLITE_OK)
                 return fail(result);
         }
-        // The moment of the commit.
-        if (const int result = base->xDelete(base, superJournal_.c_str(), 1); result != SQLITE_OK)
-            return fail(result);
+        // The moment of the commit: from here on every database is new, whatever fails after.
+        if (const int result = base->xDelete(base, superJournal_.c_str(), 0); result != SQLITE_OK) {
+            // A deletion that failed, but for the name.
+            int exists = 1;
+            if (base->xAccess(base, superJournal_.c_str(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || exists)
+                return fail(result);
+        }
+        committed_ = true;
+        // Until its folder is synced, a power cut may bring the super-journal back, and the next start would play
+        // every journal back. A folder that will not sync is no reason to tell the caller that nothing was done.
+        syncFolderPatiently(superJournal_.c_str());
         // Each journal now names a super-journal that is gone: SQLite would drop one left behind.
         for (const std::string& journal : stopKeeping())
             base->xDelete(base, journal.c_str(), 0);
@@ -392,7 +498,6 @@ public:
         return SQLITE_OK;
     }
 
-private:
     struct Member {
         Connection* connection;
         File* file;
@@ -422,9 +527,25 @@ private:
                 result = file.methods().xWrite(file.file(), names.data(), static_cast<int>(names.size()), 0);
             if (result == SQLITE_OK)
                 result = file.methods().xSync(file.file(), SQLITE_SYNC_NORMAL);
+            // Journals that name a super-journal which a power cut took would be dropped, their databases committed.
+            if (result == SQLITE_OK && !syncFolderOf(superJournal_.c_str()))
+                result = SQLITE_IOERR_DIR_FSYNC;
             return result;
         }
         return result;
+    }
+
+    /// Drops this commit's notes of its journals, allocating nothing.
+    void forget()
+    {
+        Keeping& journals = keeping();
+        const std::lock_guard lock(journals.mutex);
+        for (const Member& member : members_)
+            journals.superJournalOf.erase(member.journal);
+        std::erase_if(journals.kept, [&](const std::string& journal) {
+            return std::any_of(members_.begin(), members_.end(),
+                               [&](const Member& member) { return member.journal == journal; });
+        });
     }
 
     std::vector<std::string> stopKeeping()
@@ -454,12 +575,11 @@ private:
             if (member.connection->inTransaction())
                 member.connection->execute("ROLLBACK");
         }
-        // A kept journal is a hot one while the super-journal exists: the next read plays it back, and the last
-        // played back deletes the super-journal. Another process may come first; it plays back as well.
-        for (const Member& member : members_) {
-            if (std::find(kept.begin(), kept.end(), member.journal) != kept.end())
-                member.connection->execute("PRAGMA schema_version");
-        }
+        // A kept journal is a hot one while the super-journal exists, and so is one that was never named: the next
+        // read plays it back, and the last played back deletes the super-journal. Another process may come first;
+        // it plays back as well.
+        for (const Member& member : members_)
+            member.connection->execute("PRAGMA schema_version");
         if (madeSuperJournal_) {
             const bool named = std::any_of(kept.begin(), kept.end(), [](const std::string& journal) {
                 int exists = 0;
@@ -474,6 +594,7 @@ private:
     std::vector<Member> members_;
     std::string superJournal_;
     bool madeSuperJournal_ = false;
+    bool committed_ = false;
 };
 
 }  // namespace

@@ -95,6 +95,26 @@ int statusOf(int sqliteResult)
     }
 }
 
+RowRead readRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered)
+{
+    // A position or a record of another type than the writer's reads, converted, as a position of 0 or as a record of
+    // a length that the file does not allow, so that a walk pays for no more than the values it needs. A column's
+    // type tells what was stored only before its value is read.
+    if (ordered && row.type(*ordered) != SQLITE_BLOB)
+        return {};
+    const RowRead read{.sound = true, .position = row.integer(0), .data = row.blob(1)};
+    const std::size_t length = read.data.size();
+    const auto fixed = static_cast<std::size_t>(spec.recordLength);
+    const bool fits =
+        spec.isVariable() ? length >= fixed && length <= static_cast<std::size_t>(kMaxRecordLength) : length == fixed;
+    return read.position > 0 && fits ? read : RowRead{};
+}
+
+bool isSoundRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered)
+{
+    return readRow(row, spec, ordered).sound;
+}
+
 Store::Store(Connection& connection, std::string schema, const FileSpec& spec)
     : connection_(connection), schema_(std::move(schema)), spec_(spec), keyed_(spec.keys.size() * kQueryKinds)
 {}

@@ -39,6 +39,20 @@ struct Row {
     std::string ordered;
 };
 
+/// Whether the row that a query stands on is one that a writer could have left: a position from 1, and a record of a
+/// length that the file allows; with `ordered`, a blob in that column too. A changed byte that SQLite's checks pass
+/// by can leave any other value, which is damage (status 2), never a record.
+[[nodiscard]] bool isSoundRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered = std::nullopt);
+
+/// The position and the record of the row that a query stands on, each column read once; the record is valid until
+/// the next step.
+struct RowRead {
+    bool sound = false;
+    std::int64_t position = 0;
+    std::string_view data;
+};
+[[nodiscard]] RowRead readRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered = std::nullopt);
+
 struct Owner {
     std::string salt;
     std::string hash;
@@ -53,6 +67,7 @@ public:
     Store(Connection& connection, std::string schema, const FileSpec& spec);
 
     [[nodiscard]] Connection& connection() const { return connection_; }
+    [[nodiscard]] const FileSpec& spec() const { return spec_; }
 
     /// A keyed query; bind ?1 the ordered key and ?2 the position where the query takes them.
     Statement* keyed(Query query, int key, int& result);

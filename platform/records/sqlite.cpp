@@ -27,11 +27,23 @@ std::unique_ptr<Connection> Connection::open(const std::string& realPath, Mode m
     auto connection = std::unique_ptr<Connection>(new Connection(db));
     connection->setPatience(kUsualPatience);
     // A damaged file must end in a status, never in a fault. A commit over several files needs each journal synced
-    // before its file is written.
+    // before its file is written, and a change that was answered must outlast a power cut: EXTRA syncs the folder
+    // once the journal is deleted, so that it cannot come back and be played back.
     result = connection->execute(
-        "PRAGMA cell_size_check=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-16384; PRAGMA synchronous=FULL");
+        "PRAGMA cell_size_check=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-16384; PRAGMA synchronous=EXTRA");
     if (result != SQLITE_OK)
         return nullptr;
+    // The file's own journal mode is not trusted: a commit over several files is whole only with a rollback journal
+    // that is deleted at the commit.
+    auto journalMode = connection->prepare("PRAGMA journal_mode=DELETE", result);
+    if (!journalMode)
+        return nullptr;
+    if ((result = journalMode->step()) != SQLITE_ROW)
+        return nullptr;
+    if (journalMode->text(0) != "delete") {
+        result = SQLITE_BUSY;
+        return nullptr;
+    }
     return connection;
 }
 
@@ -42,7 +54,25 @@ Connection::~Connection()
 
 int Connection::execute(std::string_view sql)
 {
-    return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
+    // Statement after statement, without a copy of the text, so that an exhausted heap cannot stop a rollback.
+    const char* at = sql.data();
+    const char* const end = at + sql.size();
+    while (at < end) {
+        sqlite3_stmt* statement = nullptr;
+        const char* rest = end;
+        int result = sqlite3_prepare_v2(db_, at, static_cast<int>(end - at), &statement, &rest);
+        if (result != SQLITE_OK)
+            return result;
+        if (!statement)
+            break;  // blanks or a comment
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+        if (result != SQLITE_DONE)
+            return result;
+        at = rest;
+    }
+    return SQLITE_OK;
 }
 
 std::unique_ptr<Statement> Connection::prepare(std::string_view sql, int& result)
@@ -131,6 +161,17 @@ std::string_view Statement::blob(int column) const
     const int size = sqlite3_column_bytes(statement_, column);
     return bytes ? std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
                  : std::string_view();
+}
+
+std::string_view Statement::text(int column) const
+{
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+int Statement::type(int column) const
+{
+    return sqlite3_column_type(statement_, column);
 }
 
 bool Statement::isNull(int column) const

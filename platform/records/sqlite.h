@@ -66,7 +66,10 @@ public:
 
     [[nodiscard]] std::int64_t integer(int column) const;
     [[nodiscard]] std::string_view blob(int column) const;
+    [[nodiscard]] std::string_view text(int column) const;
     [[nodiscard]] bool isNull(int column) const;
+    /// SQLITE_INTEGER, SQLITE_BLOB, ...
+    [[nodiscard]] int type(int column) const;
 
 private:
     sqlite3_stmt* statement_;

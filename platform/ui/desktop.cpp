@@ -1,6 +1,7 @@
 #include "platform/ui/desktop.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>

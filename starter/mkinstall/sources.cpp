@@ -7,11 +7,12 @@
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
+#include "platform/os/split_text.h"
 #include "tools/stencilc/compiler.h"
 
 #include <cstdio>
 #include <fmt/core.h>
-#include <ranges>
+#include <span>
 
 namespace starter {
 namespace {
@@ -39,8 +40,8 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 std::vector<std::string> split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> items;
-    for (const auto item : std::views::split(text, separator))
-        items.emplace_back(item.begin(), item.end());
+    for (const auto item : platform::splitText(text, separator))
+        items.emplace_back(item);
     return items;
 }
 
@@ -118,7 +119,7 @@ void makeTable(const Job& job)
             job.target);
 
     const std::vector<core::DField*> fields = table.fields();
-    for (const std::string& line : lines | std::views::drop(1)) {
+    for (const std::string& line : std::span(lines).subspan(1)) {
         const std::vector<std::string> cells = split(line, "\t");
         require(cells.size() == fields.size(), "match the cells to the fields in", job.source);
         for (std::size_t i = 0; i < cells.size(); ++i)

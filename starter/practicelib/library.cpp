@@ -1,5 +1,6 @@
 // What the practice installation's scripts need beside the product's own script libraries.
 
+#include "kernel/data/io/file_device.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/data_container.h"
@@ -9,14 +10,14 @@
 #include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace {
 
 using core::DataContainer;
 
 struct TextFile : core::SystemObject {
-    std::istringstream lines;
+    core::FILE_DEVICE lines;
 };
 
 core::OwnedObjects<DataContainer> trees;
@@ -63,29 +64,111 @@ void addDocuments(core::ScriptLibrary& library)
     });
 }
 
-/// Takes UTF-8 as well as cp866: the bytes that begin its Russian letters are rare frame characters in cp866.
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (std::size_t next = at + 1; next < at + length; ++next) {
+            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+                return false;
+        }
+        // Overlong forms, surrogates and what lies beyond U+10FFFF.
+        const auto second = static_cast<unsigned char>(text[at + 1 < text.size() ? at + 1 : at]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second >= 0x90))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+/// cp866 as a text of orders has it: letters, the number sign and a hard blank. The frame characters in between
+/// are where the capitals of cp1251 fall, and the signs after ё where most of its small letters do.
+bool isDosText(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte < 0xB0 || (byte >= 0xE0 && byte <= 0xF1) || byte == 0xFC || byte == 0xFF;
+    });
+}
+
+/// A line in cp866, whichever of the two it came in; nothing for a line in neither.
+std::optional<std::string> dosLine(const std::string& line)
+{
+    if (std::ranges::all_of(line, [](char character) { return static_cast<unsigned char>(character) < 0x80; }))
+        return line;
+    if (isUtf8(line)) {
+        // A character that cp1251 lacks becomes '?': the line is then taken for cp866 whose letters happen to pair as
+        // UTF-8 does, if it can be.
+        const WinText text = platform::winFromUtf8(line);
+        if (std::ranges::count(text.bytes(), '?') == std::ranges::count(line, '?'))
+            return WIN2DOS(text);
+    }
+    return isDosText(line) ? std::optional(line) : std::nullopt;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// The lines of a file, each in cp866; nothing at the end, or at a line that is in neither code page, or where the
+/// file cannot be read on. One line at a time: a file of any size takes no more memory.
+std::optional<std::string> nextLine(core::FILE_DEVICE& file, bool& unreadable)
+{
+    const bool first = file.tell() == 0;
+    std::optional<std::string> line = file.readLine();
+    if (!line) {
+        unreadable = !file.eof() || file.readFailed();
+        return std::nullopt;
+    }
+    if (first && line->starts_with(kByteOrderMark))
+        line->erase(0, kByteOrderMark.size());
+    auto text = dosLine(core::delLineEnd(*line));
+    unreadable = !text;
+    return text;
+}
+
+/// The number of the first line that is in neither code page; 0 when there is none, -1 when the file cannot be read.
+int unreadableLine(std::string_view path)
+{
+    core::FILE_DEVICE file;
+    if (!file.open(path, core::FileMode::Read))
+        return -1;
+    bool unreadable = false;
+    int number = 1;
+    while (nextLine(file, unreadable))
+        ++number;
+    return unreadable ? number : 0;
+}
+
+/// Null when the file cannot be read, or when one of its lines is neither cp866 nor UTF-8 (starter/README.md): one
+/// unreadable line refuses the whole file.
 TextFile* openText(std::string_view path)
 {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::optional<std::string> bytes = platform::readFile(path);
-    if (!bytes)
+    if (unreadableLine(path) != 0)
         return nullptr;
-    if (bytes->starts_with(kByteOrderMark))
-        bytes->erase(0, kByteOrderMark.size());
-    const bool isUtf8 = bytes->find("\xD0") != bytes->npos || bytes->find("\xD1") != bytes->npos;
-
     TextFile* file = textFiles.make();
-    file->lines.str(isUtf8 ? WIN2DOS(platform::winFromUtf8(*bytes)) : *bytes);
+    if (!file->lines.open(path, core::FileMode::Read)) {
+        textFiles.free(file);
+        return nullptr;
+    }
     return file;
 }
 
 void addTextFiles(core::ScriptLibrary& library)
 {
     library.add("openText", openText);
+    library.add("unreadableLine", unreadableLine);
     library.add("readLine", [](TextFile& file, std::string& line) {
-        const bool found = !std::getline(file.lines, line).fail();
-        line = core::delLineEnd(line);
-        return found;
+        bool unreadable = false;
+        const auto next = nextLine(file.lines, unreadable);
+        line = next.value_or("");
+        return next.has_value();
     });
     library.add("closeText", [](TextFile* file) { textFiles.free(file); });
     library.add("appendText",
@@ -106,6 +189,12 @@ void addRecords(core::ScriptLibrary& library)
     library.add("newDocument", [] { return documents.make(); });
     library.add("readDocument", [](SimpleTask& document, std::string_view path) { return document.readFile(path); });
     library.add("writeDocument", [](SimpleTask& document, std::string_view path) { return document.writeFile(path); });
+    // Adds its sections to those of the file, which continue them: a document of any length is written a part at a
+    // time. Not synced.
+    library.add("appendDocument", [](SimpleTask& document, std::string_view path) {
+        const auto text = document.toText();
+        return text && platform::appendToFile(path, *text);
+    });
     library.add("deleteDocument", [](SimpleTask* document) { documents.free(document); });
     library.add("addRecord",
                 [](SimpleTask& document, std::string_view section) { return &document.add(section).add(); });

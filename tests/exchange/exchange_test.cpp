@@ -1,6 +1,7 @@
 #include "tests/support/exchange/exchange.h"
 
 #include "account/user.h"
+#include "comm/linkdesk/tests/zip_writer.h"
 #include "contracts/queue_services.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
@@ -12,6 +13,7 @@
 #include "platform/os/random.h"
 #include "platform/os/socket.h"
 #include "platform/os/stable_hash.h"
+#include "tests/support/folders.h"
 #include "tests/support/qt/windows.h"
 
 #include <gmock/gmock.h>
@@ -134,6 +136,35 @@ TEST(Exchange, ARepeatIsRecognisedThoughItsNameWasTaken)
 
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "SOURCE"), ElementsAre("c00001.req"));
     EXPECT_THAT(filesIn(account::getRecievePath()), ElementsAre("B000001.ANS", "c00001.req"));
+}
+
+TEST(Exchange, AnArchiveIsUnpackedOnceItsCompanionFromTheBankHasCome)
+{
+    Exchange exchange;
+    const test::TempFolder scratch;
+    test::writeZip(scratch.path("a.zip"), {{"one", "1"}, {"two", "2"}, {"three", "3"}});
+    constexpr int kAuxiliaryType = 801;
+    exchange.bank().queue({.type = kAuxiliaryType,
+                           .comment = "archive",
+                           .content = scratch.read("a.zip"),
+                           .pairingKey = "KEY",
+                           .isArchive = true});
+    ASSERT_EQ(Exchange::runSession(), 0);
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Auxiliary, "STAT"), ElementsAre("2"));
+
+    exchange.bank().queue(
+        {.type = kAuxiliaryType, .comment = "companion", .content = "vouched for", .pairingKey = "KEY"});
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(Exchange::runSession(), 0);
+
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Auxiliary, "STAT"), ElementsAre("4", "4"));
+    std::vector<std::string> unpacked;
+    for (const std::string& name : filesIn(account::getRecievePath())) {
+        if (name.starts_with("c0"))
+            unpacked.push_back(name + ":" + platform::readFile(account::getRecievePath() + name).value_or(""));
+    }
+    EXPECT_THAT(unpacked, ElementsAre("c00001.req:1", "c00002.req:2", "c00003.req:3"));
+    EXPECT_THAT(filesIn(account::getRecievePath()), testing::Each(testing::Not(StartsWith("_"))));
 }
 
 TEST(Exchange, AnUnattendedStartTellsTheOutcomeByItsExitCode)

@@ -3,6 +3,7 @@
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 #include "platform/os/encoding.h"
+#include "platform/os/split_text.h"
 
 #include <algorithm>
 #include <ranges>
@@ -99,8 +100,8 @@ std::string Total::sumText() const
 ImportLog parseLog(std::string_view text)
 {
     Lines lines;
-    for (const auto line : std::views::split(text, '\n'))
-        lines.push_back(core::delLineEnd({line.begin(), line.end()}));
+    for (const auto line : platform::splitText(text, '\n'))
+        lines.push_back(core::delLineEnd(std::string(line)));
 
     ImportLog log{.errors = collectDetails(lines, kErrorMark), .replacements = collectDetails(lines, kReplacementMark)};
     countDocuments(lines, log);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/zip/zip_archive.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,8 +15,9 @@ namespace linkdesk {
 /// Decrypts and verifies a file of the receive folder. Names the plain file that it leaves there, when it can.
 using Decoder = std::function<std::optional<std::string>(std::string_view name)>;
 
-/// Unpacks into the receive folder each waiting archive of the auxiliary queue whose signed companion decodes.
-/// An archive whose companion has not come yet waits on. The plain companion goes once it has served.
-void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode);
+/// Unpacks into the receive folder each waiting archive of the auxiliary queue whose companion the bank signed: all
+/// of its files or none, also across a stop, which the next call finishes. An archive whose companion has not come
+/// yet waits on. The plain companion goes once it has served, or been refused.
+void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode, const platform::ZipLimits& limits = {});
 
 }  // namespace linkdesk

@@ -9,6 +9,7 @@
 #include "kernel/data/binding/binding.h"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <map>
 #include <thread>
 

@@ -53,7 +53,9 @@ std::string bareName(std::string_view path)
 contracts::TextResult copyCertificate(std::string_view store, std::string_view file, const StoreTexts& texts)
 {
     const bool token = platform::certs::isTokenPath(store);
-    const std::string folder = resolved(store);
+    // The floppy's "a:\ca" is a folder of the installation, not one named "a:" in the current folder.
+    const auto mapped = platform::certs::mappedPath(resolved(store));
+    const std::string folder = mapped ? *mapped : resolved(store);
     const bool isNew = !token && (store.empty() || !platform::isFolder(folder));
     if (isNew && (store.empty() || !platform::createFolders(folder))) {
         wxf::wxfWinErrorMessage(texts.cannotCreate + DOS2WIN(store));

@@ -2,6 +2,7 @@
 
 #include "crypto/alpha/keys/installation_settings.h"
 #include "crypto/alpha/keys/key_library.h"
+#include "crypto/providers/shared/dialogs/carrier_question.h"
 #include "kernel/data/io/paths.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/engine.h"
@@ -28,8 +29,8 @@ Code makeCarrier(const std::string& path, std::string_view shownPath)
 {
     Code code = platform::certs::createCarrier(path, false);
     if (code == Code::CarrierExists &&
-        wxf::wxfAnswerMessage(
-            formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, shownPath)))
+        providers::replaceCarrierConfirmed(shownPath,
+                                           providers::carrierOwners(path, contracts::kCertificateKeySection)))
         code = platform::certs::createCarrier(path, true);
     if (code != Code::Ok && code != Code::CarrierExists && code != Code::Cancelled)
         libraryError(code, "Создание ключевого носителя"_win);

@@ -3,12 +3,16 @@
 #include "account/user.h"
 #include "crypto/alpha/keys/key_library.h"
 #include "platform/certs/carrier.h"
+#include "platform/certs/carrier_files.h"
 #include "platform/certs/certificate.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/trust.h"
+#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
+
+#include <algorithm>
 
 namespace sealalpha {
 namespace {
@@ -56,10 +60,44 @@ Code copyTrust(const std::string& from, const std::string& to)
     return Code::Ok;
 }
 
+/// The folder's other files and folders, which a carrier's operations never touch: the signature's own certificate
+/// among them, so that the copy alone stands in for the original. Listings show no draft that a killed write left.
+/// What is passed over goes its own way: the carrier's files, and the authorities and lists, which copyTrust() takes.
+bool copyOtherFiles(const std::string& from, const std::string& to, const std::vector<std::string>& passedOver)
+{
+    for (const platform::FileInfo& item : platform::listFolder(from)) {
+        const std::string source = from + item.name;
+        if (std::ranges::find(passedOver, platform::foldedName(source)) != passedOver.end())
+            continue;
+        if (item.isFolder) {
+            const std::string inner = withSeparator(to + item.name);
+            if (!platform::createFolders(inner) || !copyOtherFiles(withSeparator(source), inner, {}))
+                return false;
+        } else if (!platform::copyFile(source, to + item.name, platform::Privacy::OwnerOnly)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Code copyAll(const std::string& from, const std::string& to)
 {
     if (const Code code = platform::certs::copyCarrier(from, to); code != Code::Ok)
         return code;
+    if (!platform::certs::isTokenPath(from) && !platform::certs::isTokenPath(to)) {
+        const std::string source = realFolder(from);
+        const auto own = platform::certs::carrierFiles(source);
+        if (!own)
+            return own.code();
+        std::vector<std::string> passedOver;
+        for (const std::string& path :
+             {platform::certs::authorityFolder(source), platform::certs::revocationFolder(source)})
+            passedOver.push_back(platform::foldedName(path));
+        for (const std::string& path : *own)
+            passedOver.push_back(platform::foldedName(path));
+        if (!copyOtherFiles(source, realFolder(to), passedOver))
+            return Code::WriteFailed;
+    }
     return copyTrust(from, to);
 }
 
@@ -222,6 +260,7 @@ int checkCryptoDrive(std::string_view carrierPath, const WinText& signName)
     }
     if (!platform::certs::isFloppyPath(carrierPath))
         return 0;
+    bindInstallation();
     while (platform::listFolder(realFolder(std::string(kFloppyRoot))).empty()) {
         if (!wxf::wxfAnswerMessage(
                 formatText("Вставте пожалуйста дискету с ключами для %s.\n Продолжить ?"_dos, WIN2DOS(signName))))

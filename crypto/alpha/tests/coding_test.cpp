@@ -15,6 +15,7 @@
 #include "platform/os/file_system.h"
 #include "tests/support/qt/windows.h"
 
+#include <QWidget>
 #include <filesystem>
 #include <zlib.h>
 

@@ -1,7 +1,15 @@
+#include "account/user.h"
 #include "crypto/alpha/tests/module_test.h"
+#include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/keys.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
+#include "tests/support/qt/windows.h"
+
+#include <QWidget>
+#include <cstdlib>
+#include <optional>
 
 namespace sealalpha {
 namespace {
@@ -58,16 +66,61 @@ TEST_F(Keys, AreMadeOnACarrierThatIsReplacedOnlyOnTheUsersWord)
     ASSERT_EQ(second.code, 0);
     EXPECT_THAT(keysOn(path), ElementsAre(first.text, second.text));
 
-    boxes.answers = {0};
+    // The question names the signature whose keys would go, and Enter keeps them.
+    account::getZBR_INIT()->add("KeyMP").add({{"IdentRSA", "Директор"_dos}, {"KeyPath", path}});
+    test::ModalScript script;
+    script.then([&](QWidget& box) {
+        const QString labels = test::labelsOf(box);
+        EXPECT_TRUE(labels.contains(QString::fromStdString("По указанному пути '" + platform::toUtf8(path) +
+                                                           "' уже имееются файлы ключевого носителя, удалить их")))
+            << labels;
+        EXPECT_TRUE(labels.contains("Ключ подписи Директор")) << labels;
+        test::saveScreenshot(box, "ReplaceCarrier");
+        test::pressKey(Qt::Key_Return);
+    });
     EXPECT_EQ(entry(contracts::kMakeCarrierKey)(true, path, password).code, code(CertCode::CarrierExists));
-    EXPECT_THAT(boxes.questions, ElementsAre("По указанному пути '" + platform::toUtf8(path) +
-                                             "' уже имееются файлы ключевого носителя, удалить их ?"));
     EXPECT_THAT(keysOn(path), ElementsAre(first.text, second.text));
 
-    boxes.answers = {1};
+    script.answer("удалить их", "Да");
     const auto fresh = entry(contracts::kMakeCarrierKey)(true, path, password);
     ASSERT_EQ(fresh.code, 0);
     EXPECT_THAT(keysOn(path), ElementsAre(fresh.text));
+}
+
+// "a:", the default carrier, is a folder of the installation: a key made there is no other installation's, and a key
+// that an earlier version left on the floppy that every installation shared still signs.
+TEST_F(Keys, OnTheDefaultFloppyBelongToTheirInstallation)
+{
+    const test::TempFolder program;
+    const struct SharedFloppy {
+        explicit SharedFloppy(const std::string& folder)
+        {
+            if (const char* variable = std::getenv("DESK_FLOPPY_FOLDER"))
+                saved = variable;
+            ::unsetenv("DESK_FLOPPY_FOLDER");
+            platform::certs::setCarrierFolders({.sharedFloppy = folder});
+        }
+        ~SharedFloppy()
+        {
+            platform::certs::setCarrierFolders({});
+            if (saved)
+                ::setenv("DESK_FLOPPY_FOLDER", saved->c_str(), 1);
+        }
+        std::optional<std::string> saved;
+    } floppy(program.path("FLOPPY"));
+    ASSERT_EQ(platform::certs::createCarrier(program.path("FLOPPY"), false), platform::certs::Code::Ok);
+    const auto shared = platform::certs::generateKey(program.path("FLOPPY"), {.name = "K-other"});
+    ASSERT_TRUE(shared);
+
+    EXPECT_THAT(keysOn("a:"), ElementsAre("K-other")) << "found where an earlier version left it";
+    test::ModalScript script;
+    script.answer("Ключ K-other", "Да");
+    const auto made = entry(contracts::kMakeCarrierKey)(true, "", password);
+    EXPECT_EQ(made.code, 0);
+    EXPECT_TRUE(folder.exists("FLOPPY/carrier.dat"));
+    EXPECT_THAT(keysOn("a:"), ElementsAre(made.text));
+    EXPECT_THAT(keysOn(program.path("FLOPPY")), ElementsAre("K-other")) << "the other installation keeps its key";
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 TEST_F(Keys, RefuseAnAlgorithmThatTheInstallationNamesWrongly)

@@ -34,13 +34,24 @@ protected:
 
 TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
 {
+    // What a password change killed before its note left beside the keys: a secret key under a password that the
+    // user was never told of.
+    const std::string carrier = platform::toUtf8(director.carrier);
+    const std::string key = *platform::readFile(carrier + "key0001.pem");
+    folder.write(carrier.substr(folder.path().size()) + ".~draft-key-key0001.pem", key);
+    folder.write(carrier.substr(folder.path().size()) + ".~draft-5551212", key);
+
     const std::string reserve = folder.path("reserve/");
     ASSERT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, reserve), 0);
     EXPECT_THAT(boxes.messages, ElementsAre("Резервное копирование выполнено успешно."));
     EXPECT_EQ(keysOn(reserve), 1U);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(reserve))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".~draft-")) << entry.path();
 
-    // The signature now finds its key, and its authority, on the reserve only.
+    // The signature now finds its key, its own certificate and its authority on the reserve only.
+    std::filesystem::remove_all(carrier);
     account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", reserve);
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("CertPath", reserve);
     queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
     signAs(kDirector);
     EXPECT_THAT(boxes.errors, IsEmpty());

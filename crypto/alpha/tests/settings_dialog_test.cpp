@@ -633,7 +633,7 @@ TEST_F(Import, TellsWhichCertificateCouldNotBeInstalled)
         before();
         boxes.clear();
         script
-            .then([diskFull](QWidget& dialog) {
+            .then([diskFull = diskFull](QWidget& dialog) {
                 std::optional<test::FullDisk> full;
                 if (diskFull)
                     full.emplace(20);

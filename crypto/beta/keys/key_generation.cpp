@@ -4,6 +4,7 @@
 #include "crypto/beta/keys/keystroke_dialog.h"
 #include "crypto/beta/library_error.h"
 #include "crypto/beta/settings.h"
+#include "crypto/providers/shared/dialogs/carrier_question.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/keys.h"
 #include "platform/os/format_text.h"
@@ -30,8 +31,7 @@ int createCarrier(const std::string& path, bool& replaced)
 {
     Code code = certs::createCarrier(path, false);
     if (code == Code::CarrierExists) {
-        if (!wxf::wxfAnswerMessage(
-                formatText("По указанному пути '%s' уже имееются файлы ключевого носителя, удалить их ?"_dos, path)))
+        if (!providers::replaceCarrierConfirmed(path, providers::carrierOwners(path, kKeySection)))
             return kCarrierExists;
         code = certs::createCarrier(path, true);
         replaced = code == Code::Ok;
@@ -43,6 +43,7 @@ int createCarrier(const std::string& path, bool& replaced)
 
 int makeKey(bool createCarrier, std::string_view carrierPath, std::string_view password)
 {
+    certs::setInstallationFolder(account::remakePath({}));
     const std::string path = account::remakePath(carrierPath.empty() ? kFloppy : carrierPath);
     // A key already on the carrier is its owner's working key: only the question above may let it go.
     bool replaced = false;

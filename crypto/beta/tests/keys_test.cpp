@@ -48,16 +48,22 @@ TEST_F(Keys, MakesACarrierAndAKeyUnderAPasswordFromTheSystemsRandomness)
     EXPECT_TRUE(certs::Keys::loadFile(keyFile(carrier), "пароль"_dos));
     EXPECT_EQ(certs::Keys::loadFile(keyFile(carrier), "другой"_dos).code(), certs::Code::KeyUnreadable);
 
-    // A carrier that is there already is replaced only on the user's word.
+    // A carrier that is there already is replaced only on the user's word, never by Enter, and the question names
+    // the key that would go.
     const std::string made = pki.folder().read("новый ключ/DB/CRYPT/ckd.key");
+    const std::string keyName = certs::listKeys(carrier).value().front().name;
     typeKeystrokes(script);
-    boxes.answers = {0};
+    script.then([&](QWidget& box) {
+        const std::string labels = test::labelsOf(box).toStdString();
+        EXPECT_THAT(labels, HasSubstr("уже имееются файлы ключевого носителя, удалить их"));
+        EXPECT_THAT(labels, HasSubstr("Ключ " + keyName));
+        test::pressKey(Qt::Key_Return);
+    });
     EXPECT_EQ(entry(contracts::carrier::kMakeKeyPsw)(true, carrier, "пароль"_dos), 13);
-    EXPECT_THAT(boxes.questions, ElementsAre(HasSubstr("уже имееются файлы ключевого носителя, удалить их ?")));
     EXPECT_EQ(pki.folder().read("новый ключ/DB/CRYPT/ckd.key"), made);
 
     typeKeystrokes(script);
-    boxes.answers = {1};
+    script.answer("удалить их", "Да");
     EXPECT_EQ(entry(contracts::carrier::kMakeKey)(true, carrier), 0);
     EXPECT_NE(pki.folder().read("новый ключ/DB/CRYPT/ckd.key"), made);
     EXPECT_FALSE(certs::listKeys(carrier).value().front().protectedByPassword);

@@ -7,6 +7,7 @@
 #include "platform/os/path_resolver.h"
 #include "tests/support/qt/windows.h"
 
+#include <QAbstractButton>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>

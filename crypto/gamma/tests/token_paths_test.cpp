@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QWidget>
 #include <filesystem>
 
 namespace sealgamma {

@@ -84,14 +84,13 @@ private:
         return accepted && completeRow(*files) ? Outcome::GoOn : Outcome::Stop;
     }
 
-    /// The one message of a document that cannot be decoded: which, as the list shows it, and why.
+    /// The one message of a document that cannot be decoded: which, and why.
     Outcome undecodable(std::string_view reason)
     {
         if (attendance_ == Attendance::Silent)
             return Outcome::Undecodable;
         wait_.reset();
-        const std::string document = row_.comment().empty() ? row_.source() : row_.comment();
-        std::string message = formatText(kCannotDecode, document);
+        std::string message = formatText(kCannotDecode, documentName());
         if (!reason.empty())
             message.append("\n").append(reason);
         engine_.tellFailure(message);
@@ -99,10 +98,13 @@ private:
         return Outcome::Undecodable;
     }
 
+    /// As the list shows it; a file decoded for another library may have no comment.
+    std::string documentName() const { return row_.comment().empty() ? row_.source() : row_.comment(); }
+
     bool userAccepts()
     {
         wait_.reset();
-        if (!wxf::wxfAnswerMessage(formatText("Документ '%s' подписан не банком\nПродолжать ?"_dos, row_.comment())))
+        if (!wxf::wxfAnswerMessage(formatText("Документ '%s' подписан не банком\nПродолжать ?"_dos, documentName())))
             return false;
         showWait();
         return true;

@@ -7,8 +7,7 @@
 #include "crypto/rsa/engine/work_files.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
-
-#include <ranges>
+#include "platform/os/split_text.h"
 
 namespace rsa {
 namespace {
@@ -81,8 +80,8 @@ std::string failureOf(std::string_view protocol)
     std::string alerts;
     std::string last;
     bool marked = false;
-    for (const auto range : std::views::split(protocol, '\n')) {
-        std::string line(range.begin(), range.end());
+    for (const auto piece : platform::splitText(protocol, '\n')) {
+        std::string line(piece);
         const bool bell = std::erase(line, kBell) > 0;
         if (!line.empty())
             last = line;

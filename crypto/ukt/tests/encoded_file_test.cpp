@@ -1,6 +1,7 @@
 #include "crypto/ukt/tests/heap_peak.h"
 #include "crypto/ukt/tests/ukt_fixture.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {

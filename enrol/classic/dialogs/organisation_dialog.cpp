@@ -5,6 +5,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
 
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QIntValidator>

@@ -4,6 +4,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/text.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>

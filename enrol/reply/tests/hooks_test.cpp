@@ -307,7 +307,7 @@ TEST_F(Hooks, ReplaceTheSettingsOfAnUnsignedNewOrganisationOnlyOnTheUsersWord)
         const std::string name = marked ? receive(text + foreignMark(), 271) : receive(text, 271, false);
         boxes.clear();
         boxes.answers = {goOn ? 1 : 0};
-        script.then([this, goOn](QWidget& window) {
+        script.then([this, goOn = goOn](QWidget& window) {
             if (goOn)
                 script.then([](QWidget& question) {
                     EXPECT_THAT(test::labelsOf(question).toStdString(),
@@ -449,15 +449,16 @@ TEST_F(Hooks, ShowEveryKindOfAnswerInItsWindow)
          false},
     };
     for (const auto& [type, entries, screenshot, caption, organisationShown] : cases) {
-        script.then([&](QWidget& window) {
-            EXPECT_EQ(window.windowTitle(), caption);
-            EXPECT_EQ(test::labelsOf(window).contains("7701234567"), organisationShown) << screenshot;
-            EXPECT_TRUE(window.findChild<QToolButton*>()->isEnabled());
-            EXPECT_EQ(test::findButton(window, "Сообщить о готовности к подключению") != nullptr, false);
-            test::saveScreenshot(window, screenshot);
-            clickHinted(window, "Просмотр сертификата(ов) СА");
-            test::clickButton(window, "Выход");
-        });
+        script.then(
+            [&, &screenshot = screenshot, &caption = caption, &organisationShown = organisationShown](QWidget& window) {
+                EXPECT_EQ(window.windowTitle(), caption);
+                EXPECT_EQ(test::labelsOf(window).contains("7701234567"), organisationShown) << screenshot;
+                EXPECT_TRUE(window.findChild<QToolButton*>()->isEnabled());
+                EXPECT_EQ(test::findButton(window, "Сообщить о готовности к подключению") != nullptr, false);
+                test::saveScreenshot(window, screenshot);
+                clickHinted(window, "Просмотр сертификата(ов) СА");
+                test::clickButton(window, "Выход");
+            });
         if (type == 275) {
             script.then([](QWidget& viewer) { viewer.close(); });  // only one authority: straight to its viewer
         } else {

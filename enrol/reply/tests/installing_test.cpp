@@ -138,6 +138,36 @@ TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
     EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
+TEST_F(Installing, PutsTheAuthorityOfAFloppySignatureOnTheFloppyAndNowhereElse)
+{
+    std::filesystem::copy(folder.path("keys"), folder.path("floppy"), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder.path("elsewhere"));
+    const struct Floppy {
+        explicit Floppy(const test::TempFolder& folder) : previous(std::filesystem::current_path())
+        {
+            platform::certs::setCarrierFolders({.floppy = folder.path("floppy")});
+            std::filesystem::current_path(folder.path("elsewhere"));
+        }
+        ~Floppy()
+        {
+            std::filesystem::current_path(previous);
+            platform::certs::setCarrierFolders({});
+        }
+        std::filesystem::path previous;
+    } floppy(folder);
+    account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", "a:\\");
+    const auto answer =
+        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
+               WindowMode::UserCertificate);
+    typePassword();
+    boxes.answers = {0};  // no reserve copy
+
+    ASSERT_TRUE(installUserCertificate(*answer));
+    EXPECT_THAT(certificatesIn("floppy/ca"), ElementsAre(authorityPem()));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("elsewhere/a:"))) << "a folder named as the floppy";
+    EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
 TEST_F(Installing, CopiesTheCarrierIntoTheReserveFolderThatTheUserChooses)
 {
     const auto answer =

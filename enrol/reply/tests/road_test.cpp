@@ -10,6 +10,7 @@
 #include "tests/support/qt/windows.h"
 #include "tests/support/signing/signing_user.h"
 #include "view/host.h"
+#include <QWidget>
 
 namespace enrolreply {
 namespace {

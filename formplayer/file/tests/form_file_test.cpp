@@ -2,6 +2,10 @@
 
 #include "formplayer/file/component_stream.h"
 
+#include <gmock/gmock.h>
+
+#include <string>
+
 namespace formdesk {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "kernel/data/taskfile/simple_util.h"
 
+#include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/record_file_text.h"
 #include "kernel/data/taskfile/task_lines.h"
 #include "platform/os/file_system.h"
@@ -11,46 +12,6 @@ namespace {
 
 constexpr std::int64_t kLockOffset = 1'000'000;
 constexpr int kLockRetries = 100;
-
-/// Turns the file's bytes into others in place, because a rename would take the file from under the others' locks.
-bool overwrite(platform::File& file, std::string_view before, std::string after)
-{
-    const std::int64_t finalSize = std::ssize(after);
-    // Until the file is cut, its stale tail reads as empty lines.
-    after.resize(std::max(after.size(), before.size()), '\n');
-    const std::string_view bytes = after;
-
-    const auto [firstChange, ignored] = std::ranges::mismatch(before, bytes);
-    const auto from = static_cast<std::size_t>(firstChange - before.begin());
-    std::size_t to = before.size();
-    while (to > from && before[to - 1] == bytes[to - 1])
-        --to;
-
-    // What is new goes first, so that a full disk shows before any stored byte is touched.
-    const auto offset = static_cast<std::int64_t>(from);
-    if (file.writeAt(std::ssize(before), bytes.substr(before.size())) &&
-        file.writeAt(offset, bytes.substr(from, to - from)) && file.truncate(finalSize))
-        return true;
-
-    static_cast<void>(file.writeAt(offset, before.substr(from, to - from)));
-    static_cast<void>(file.truncate(std::ssize(before)));
-    return false;
-}
-
-/// The records first and their count last: readers go by the records.
-bool store(platform::File& file, std::string_view before, RecordFileText& text, std::int64_t count)
-{
-    const std::string withOldCount = text.joined();
-    if (!overwrite(file, before, withOldCount))
-        return false;
-    text.setCount(count);
-    if (overwrite(file, withOldCount, text.joined()) && file.sync())
-        return true;
-
-    if (const auto now = file.readAll())
-        overwrite(file, *now, std::string(before));
-    return false;
-}
 
 bool holdsRecord(const RecordFileText& text, int index)
 {
@@ -69,14 +30,23 @@ bool SimpleUtil::open(std::string_view sectionName)
 {
     if (fileName_.empty())
         return false;
-    if (device_.open(fileName_, FileMode::Shared))
+    if (isOpen())
         return true;
-    if (sectionName.empty() || platform::lastError() != platform::FileError::NotFound)
-        return false;
-
-    // If another workstation is quicker, we open the file that it made.
-    static_cast<void>(platform::writeNewFile(fileName_, sectionLine(sectionName) + countLine(0)));
-    return device_.open(fileName_, FileMode::Shared);
+    if (!device_.open(fileName_, FileMode::Shared)) {
+        if (sectionName.empty() || platform::lastError() != platform::FileError::NotFound)
+            return false;
+        // If another workstation is quicker, we open the file that it made.
+        static_cast<void>(platform::writeNewFile(fileName_, sectionLine(sectionName) + countLine(0)));
+        if (!device_.open(fileName_, FileMode::Shared))
+            return false;
+    }
+    // Readers take no lock, but a change that a crash cut short is finished under it before anyone reads.
+    if (rewriteCutShort(fileName_) && lockFile()) {
+        static_cast<void>(finishRewrite(*device_.getHandle(), fileName_));
+        unlockFile();
+        device_.reset();
+    }
+    return true;
 }
 
 bool SimpleUtil::close(std::int64_t length)
@@ -151,10 +121,13 @@ template <class Edit>
 bool SimpleUtil::change(std::string_view sectionName, Edit edit)
 {
     bool changed = false;
-    if (const auto before = open(sectionName) && lockFile() ? device_.getHandle()->readAll() : std::nullopt) {
+    const bool held = open(sectionName) && lockFile() && finishRewrite(*device_.getHandle(), fileName_);
+    if (const auto before = held ? device_.getHandle()->readAll() : std::nullopt) {
         RecordFileText text(*before);
-        const std::optional<std::int64_t> count = edit(text);
-        changed = count && store(*device_.getHandle(), *before, text, *count);
+        if (const std::optional<std::int64_t> count = edit(text)) {
+            text.setCount(*count);
+            changed = rewrite(*device_.getHandle(), fileName_, *before, text.joined());
+        }
     }
     close();
     return changed;

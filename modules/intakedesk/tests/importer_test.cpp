@@ -176,6 +176,8 @@ TEST_F(Importer, RunsMarkedPluginsAtStartAndTellsTheirTroublesOnlyToTheLog)
     EXPECT_THAT(queued(), ElementsAre("100 1 2 3"));
     EXPECT_THAT(boxes.messages, ElementsAre("Импорт завершен"));
     EXPECT_THAT(boxes.errors, IsEmpty());
+    // The box counts what is queued, from the first document on.
+    EXPECT_THAT(boxes.waits, testing::Contains("Автоматический импорт документов ...\nИмпортировано документов: 1"));
     EXPECT_THAT(readText("import.log"),
                 testing::MatchesRegex(".* Платежи:\tОшибка открытия справочника БИК\n.* Платежи:\tno file\n"));
 }

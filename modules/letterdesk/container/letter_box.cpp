@@ -20,6 +20,9 @@ constexpr char kCommentMark = ';';
 constexpr char kToBank = '-';
 constexpr int kUpdateKind = 8;
 constexpr std::size_t kLongestComment = 79;
+/// Header lines are read in pieces of this many characters, the line end included; the rest of a longer line is read
+/// as the next line, and its first character is taken as that line's mark.
+constexpr std::size_t kHeaderPiece = 80;
 constexpr char kBodyName[] = "letter.msg";
 constexpr std::string_view kBlockStart = "begin ";
 
@@ -32,6 +35,17 @@ std::string_view takeLine(std::string_view text, std::size_t& offset)
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     return line;
+}
+
+/// A header line, or its first piece. A CR before the LF belongs to the line end.
+std::string_view takePiece(std::string_view text, std::size_t& offset)
+{
+    const std::size_t start = offset;
+    const std::string_view line = takeLine(text, offset);
+    if (line.size() < kHeaderPiece)
+        return line;
+    offset = start + kHeaderPiece;
+    return line.substr(0, kHeaderPiece);
 }
 
 std::string trimmed(std::string_view text)
@@ -49,7 +63,7 @@ public:
         std::size_t offset = 0;
         while (!header_.isComplete) {
             const std::size_t start = offset;
-            const std::string_view line = takeLine(bytes, offset);
+            const std::string_view line = takePiece(bytes, offset);
             if (line.empty() || !take(line.front(), line.substr(1), start))
                 return start;
         }

@@ -1,11 +1,18 @@
 #include "account/journal/journal.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
+#include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/paths.h"
+#include "kernel/data/io/uuencode.h"
 #include "kernel/data/tables/filters/log_filter.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "modules/letterdesk/draft.h"
 #include "platform/os/file_system.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
@@ -220,6 +227,281 @@ TEST_F(Letters, PrintStartsWithTheLatestReceipt)
 
     EXPECT_THAT(printed, ElementsAre("abc", "Письмо принято 03.02.2026 в 09:05:07\n" + std::string(66, '-') + "\nabc"));
     EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("Ошибка чтения запроса")));
+}
+
+}  // namespace
+}  // namespace letterdesk
+
+namespace letterdesk {
+namespace {
+
+/// A letter from the bank that brings an update script and the files it works with. The script takes one record out
+/// of t.ini each time it runs, so the records left count its runs.
+class LetterUpdates : public Letters {
+protected:
+    LetterUpdates()
+    {
+        core::MemoryDevice blocks;
+        std::string header = "@+bank\n";
+        // The script comes first in the letter: it must still be placed after the file that it reads.
+        for (const auto& [name, content] : {
+                 std::pair<std::string, std::string>{"a.upg",
+                                                     "UPGRADE-SCRIPT \"t\"\r\nDATA\\t.ini - DATA\\drop.ini (S:K)\r\n"},
+                 {"drop.ini", "[S]\r\nK = 1\r\n"},
+                 {"USERS\\b.ini", "new"},
+             }) {
+            header += "#" + name + " 8\n";
+            EXPECT_TRUE(core::uu_encodeBytes(blocks, content, core::getFileName(name)));
+        }
+        letter = header + ";\n" + blocks.bytes();
+        receive(letter);
+        // The second process reads the row from the file.
+        EXPECT_TRUE(table->updateRecord());
+        dest = table->row().dest();
+    }
+
+    void prepare()
+    {
+        writeText(kData + "t.ini", "[S]\nK = 1\n[S]\nK = 1\n[S]\nK = 1\n");
+        writeText(kData + "USERS/b.ini", "old");
+        writeText(kReceive + dest, letter);
+        for (const std::string name : {"a.upg", "drop.ini"})
+            platform::removeFile(account::remakePath(kData + name));
+        boxes.clear();
+    }
+
+    /// The next start, as the program makes it: it logs in and runs the update scripts.
+    void restart()
+    {
+        logIn();
+        table = &queue(QueueBase::Incoming);
+        ASSERT_TRUE(table->getLast());
+        (*core::getFunction(contracts::kSettingsLibrary, contracts::kSilentUpdate))("", "");
+    }
+
+    static int records() { return core::readTask(account::remakePath(kData + "t.ini")).section("S").getCount(); }
+
+    /// What the install leaves beside its targets, and the scripts that wait or were cut short.
+    static test::Texts leftovers()
+    {
+        test::Texts names;
+        for (const std::string& folder : {kData, kData + "USERS/"}) {
+            for (const char* mask : {"u*.jnl", "u*.n*", "u*.o*", "*.upg", "*.started"}) {
+                for (const platform::FileInfo& file : platform::listFolder(account::remakePath(folder), mask))
+                    names.push_back(folder + file.name);
+            }
+        }
+        return names;
+    }
+
+    [[nodiscard]] bool isMarked() const
+    {
+        const LetterBox stored(*platform::readFile(path));
+        return stored.header().isComplete && stored.header().updates.empty();
+    }
+
+    /// Installed once: the script ran once and every file is the letter's.
+    void expectInstalledOnce()
+    {
+        EXPECT_EQ(records(), 2);
+        EXPECT_EQ(readText(kData + "drop.ini"), "[S]\nK = 1\n");
+        EXPECT_EQ(readText(kData + "USERS/b.ini"), "new");
+        EXPECT_TRUE(isMarked());
+        EXPECT_THAT(leftovers(), IsEmpty());
+    }
+
+    std::string letter;
+    std::string dest;
+};
+
+TEST_F(LetterUpdates, AStopAtAnyPointInstallsOnceAtTheNextStarts)
+{
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                test::dieAtFileEvent(killAt);
+                quickView();
+                return true;
+            },
+        .check =
+            [&](bool) {
+                // Two starts with the letter shown after each: whatever the stop left is finished at the first.
+                for (int start = 0; start < 2; ++start) {
+                    restart();
+                    quickView();
+                }
+                restart();
+                expectInstalledOnce();
+                EXPECT_THAT(boxes.errors, IsEmpty());
+            },
+    });
+    EXPECT_GT(points, 10);
+}
+
+TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
+{
+    const int points = test::runAtEachFailPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int failAt, int error) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                test::failAtFileEvent(failAt, error);
+                return process() == ProcessResult::Archive;
+            },
+        .check =
+            [&](int failAt, bool installed) {
+                const bool isNew = readText(kData + "USERS/b.ini") == "new";
+                EXPECT_EQ(platform::exists(account::remakePath(kData + "drop.ini")), isNew) << failAt;
+                EXPECT_EQ(platform::exists(account::remakePath(kData + "a.upg")), isNew) << failAt;
+                if (installed) {
+                    EXPECT_TRUE(isNew && isMarked()) << failAt;
+                }
+                restart();
+                process();
+                restart();
+                expectInstalledOnce();
+            },
+    });
+    EXPECT_GT(points, 10);
+}
+
+// Another workstation opens USERS\\b.ini after the check and before it is replaced, so the files placed so far are
+// taken back; a stop anywhere in that leaves what the next reading goes on with.
+TEST_F(LetterUpdates, AStopWhileTakingBackIsSettledAtTheNextReading)
+{
+    std::optional<platform::File> held;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                int journals = 0;
+                const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                    if (event.call == test::FileCall::Rename && event.target.ends_with(".jnl") && ++journals == 2) {
+                        held = platform::File::open(account::remakePath(kData + "USERS/b.ini"));
+                        test::dieAtFileEvent(killAt);
+                    }
+                });
+                quickView();
+                held.reset();
+                return true;
+            },
+        .check =
+            [&](bool ended) {
+                if (ended) {
+                    EXPECT_EQ(readText(kData + "USERS/b.ini"), "old");
+                    EXPECT_FALSE(platform::exists(account::remakePath(kData + "drop.ini")));
+                    EXPECT_FALSE(isMarked());
+                    EXPECT_THAT(leftovers(), IsEmpty());
+                }
+                restart();
+                quickView();
+                restart();
+                expectInstalledOnce();
+                EXPECT_THAT(boxes.errors, IsEmpty());
+            },
+    });
+    EXPECT_GT(points, 5);
+}
+
+// A letter deleted while its install waited to be finished leaves its journal to the next letter of its name.
+TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsOwn)
+{
+    std::string later = letter;
+    later.replace(later.find("begin 644 b.ini"), std::string::npos, "");
+    later.replace(later.find("#USERS\\b.ini 8"), 14, "#USERS\\c.ini 8");
+    core::MemoryDevice block;
+    ASSERT_TRUE(core::uu_encodeBytes(block, "newer", "c.ini"));
+    later += block.bytes();
+
+    test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                test::dieAtFileEvent(killAt);
+                quickView();
+                return true;
+            },
+        .check =
+            [&](bool) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                ASSERT_TRUE(table->getLast());
+                // Past the commit point the earlier install is finished, before it nothing of it stays.
+                const auto journals = platform::listFolder(account::remakePath(kData), "u*.jnl");
+                const bool committed =
+                    !journals.empty() && core::readTask(account::remakePath(kData + journals.front().name))
+                                                 .record("Updates")
+                                                 .asString("State") == "placing";
+                const bool earlierPlaced = readText(kData + "USERS/b.ini") == "new";
+                writeText(kReceive + dest, later);
+                quickView();
+                EXPECT_EQ(readText(kData + "USERS/c.ini"), "newer");
+                EXPECT_EQ(readText(kData + "USERS/b.ini"), earlierPlaced || committed ? "new" : "old");
+                restart();
+                EXPECT_EQ(records(), 2);
+                EXPECT_TRUE(isMarked());
+                EXPECT_THAT(leftovers(), IsEmpty());
+                EXPECT_THAT(boxes.errors, IsEmpty());
+                platform::removeFile(account::remakePath(kData + "USERS/c.ini"));
+            },
+    });
+}
+
+TEST_F(LetterUpdates, AnotherWorkstationInstallsNothingWhileOneIsAtIt)
+{
+    prepare();
+    test::SecondProcess other([&](test::Peer& peer) {
+        logIn();
+        table = &queue(QueueBase::Incoming);
+        EXPECT_TRUE(table->getLast());
+        // It stops once its journal is there.
+        bool paused = false;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            if (!paused && event.call == test::FileCall::Rename && event.target.ends_with(".jnl")) {
+                paused = true;
+                peer.signal();
+                peer.await();
+            }
+        });
+        quickView();
+        return true;
+    });
+    ASSERT_TRUE(other.await());
+    EXPECT_THAT(quickView(), testing::Contains("~4 Не удалось установить обновление из письма"));
+    EXPECT_EQ(readText(kData + "USERS/b.ini"), "old");
+    EXPECT_TRUE(other.finish());
+
+    restart();
+    quickView();
+    expectInstalledOnce();
+}
+
+TEST_F(LetterUpdates, ATargetThatCannotTakeItsFileStopsTheWholeLetter)
+{
+    prepare();
+    ASSERT_TRUE(platform::createFolders(account::remakePath(kData + "drop.ini")));
+    EXPECT_EQ(process(), ProcessResult::Keep);
+    EXPECT_EQ(readText(kData + "USERS/b.ini"), "old");
+    EXPECT_FALSE(isMarked());
+    EXPECT_THAT(leftovers(), IsEmpty());
+    EXPECT_THAT(boxes.errors, ElementsAre("Не удалось установить обновление из письма"));
+
+    platform::removeFolder(account::remakePath(kData + "drop.ini"));
+    EXPECT_EQ(process(), ProcessResult::Archive);
+    restart();
+    expectInstalledOnce();
 }
 
 }  // namespace

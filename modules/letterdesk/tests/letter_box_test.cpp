@@ -15,8 +15,7 @@ TEST(LetterBox, WritesTheFormat)
 
 TEST(LetterBox, ReadsBackWithEitherLineEnd)
 {
-    const std::string longLogin = std::string(78, 'x') + "#evil.upg 8";
-    const OutgoingLetter sent{{"bank", longLogin},
+    const OutgoingLetter sent{{"bank", "loans"},
                               std::string(100, 'c'),
                               "one\n\ntwo\n",
                               {{"a b.bin", std::string("\0\r\n\xFF\x1A", 5)},
@@ -31,7 +30,7 @@ TEST(LetterBox, ReadsBackWithEitherLineEnd)
         const LetterHeader& header = letter.header();
         EXPECT_TRUE(header.isComplete && !header.isFromBank() && header.updates.empty());
         ASSERT_EQ(header.addresses.size(), 2);
-        EXPECT_EQ(header.addresses[1].login, longLogin);
+        EXPECT_EQ(header.addresses[1].login, "loans");
         EXPECT_EQ(header.comment, std::string(79, 'c'));
         EXPECT_EQ(letter.extractBody(), sent.body);
         ASSERT_EQ(header.attachments.size(), sent.files.size());
@@ -49,6 +48,27 @@ TEST(LetterBox, ReadsFileLines)
     } cases[] = {{"#plain", "plain"}, {"# key.req 0", "key.req"}, {"#two words 3", "two words"}};
     for (const auto& [line, name] : cases)
         EXPECT_EQ(LetterBox(line + "\n;\n").header().attachments.at(0).name, name) << line;
+}
+
+// Lines are read in pieces of 80 characters with the line end, and the rest of a longer one is a line of its own.
+TEST(LetterBox, ReadsHeaderLinesInPiecesOf80)
+{
+    const std::string x78(78, 'x');
+    for (const std::string end : {"\n", "\r\n"}) {
+        const LetterHeader fits = LetterBox("@-" + x78.substr(1) + end + "#" + x78 + end + ";" + end).header();
+        EXPECT_TRUE(fits.isComplete);
+        EXPECT_EQ(fits.addresses.at(0).login, x78.substr(1));
+        EXPECT_EQ(fits.attachments.at(0).name, x78);
+
+        const LetterHeader split = LetterBox("@-" + x78 + "#evil.upg 8" + end + ";" + end).header();
+        EXPECT_TRUE(split.isComplete);
+        EXPECT_EQ(split.addresses.at(0).login, x78);
+        EXPECT_EQ(split.updates.at(0).name, "evil.upg");
+
+        // The rest of a long name is no line of the header, so the letter is damaged and nothing is installed.
+        for (const std::string& line : {"#" + x78 + "y" + end, "#" + std::string(300, 'a') + ".txt 8" + end})
+            EXPECT_FALSE(LetterBox("@+bank" + end + "#ok19.txt 8" + end + line + ";" + end).header().isComplete);
+    }
 }
 
 TEST(LetterBox, NoticesDamage)

@@ -1,6 +1,7 @@
 #include "modules/queuedesk/processing/processing.h"
 
 #include "account/document_types.h"
+#include "account/move_notes.h"
 #include "account/query_table.h"
 #include "account/user_lock.h"
 #include "contracts/document_lists.h"
@@ -37,11 +38,15 @@ bool typeLacks(int type, std::string_view key)
 
 class Processor {
 public:
-    Processor(core::DTable& answers, core::DTable& archive) : answers_(answers), archive_(archive) {}
+    Processor(core::DTable& answers, account::QueryTable& archive) : answers_(answers), archive_(archive) {}
 
     /// False after a failure of one of the bases, which the next row would meet too.
     [[nodiscard]] bool processCurrentRow()
     {
+        // A crash in the middle of its move to the archive left it there already: processed once is enough.
+        if (isArchived())
+            return finishArchiving();
+
         const core::Position position = answers_.getPos();
         const ProcessResult result = runHandler(answers_);
 
@@ -62,19 +67,32 @@ private:
     bool consume()
     {
         const QueueRow row(answers_);
-        const std::string names[] = {row.source(), row.dest()};
+        const std::string source = row.source();
+        const std::string dest = row.dest();
         if (!deleteRow())
             return false;
-        for (const std::string& name : names) {
-            if (const auto path = platform::joinPlainName(account::getRecievePath(), name))
-                platform::removeFile(*path);
-        }
+        account::removeUnnamedFiles(QueueBase::Incoming, {}, account::getRecievePath(), source, dest);
         return true;
     }
 
-    /// The working archive shares the receive folder, so only the row moves.
+    /// The working archive shares the receive folder, so only the row moves:
+    /// 1. a note of the move (account/move_notes.h);   a crash from here on: the next open keeps the archive's row
+    /// 2. the archive's row;                           the commit point, after which the answer is not processed again
+    /// 3. the answers row is deleted, then the note.
     bool moveToArchive()
     {
+        const QueueRow row(answers_);
+        const account::MoveEnd end{QueueBase::Incoming, {}, account::getRecievePath(), row.source(), row.dest()};
+        std::optional<account::MoveNote> note;
+        if (!end.source.empty()) {
+            note = account::MoveNote::begin(
+                end,
+                {.base = QueueBase::IncomingArchive, .folder = end.folder, .source = end.source, .dest = end.dest});
+            if (!note) {
+                wxf::errMsg(wxf::ErrorText::WriteDisk);
+                return false;
+            }
+        }
         QueueRow(archive_).clear();
         archive_.assignByName(answers_);
         if (!orShowError(archive_.insertRecord(), archive_))
@@ -87,6 +105,20 @@ private:
         return true;
     }
 
+    [[nodiscard]] bool isArchived()
+    {
+        const std::string source = QueueRow(answers_).source();
+        return !source.empty() && archive_.findSource(source);
+    }
+
+    bool finishArchiving()
+    {
+        if (!deleteRow())
+            return false;
+        archivedAny_ = true;
+        return true;
+    }
+
     bool deleteRow()
     {
         account::packQuery(QueueBase::Incoming);
@@ -94,7 +126,7 @@ private:
     }
 
     core::DTable& answers_;
-    core::DTable& archive_;
+    account::QueryTable& archive_;
     bool archivedAny_ = false;
 };
 
@@ -112,6 +144,7 @@ bool checkProcessable(const QueueRow& row)
 /// True when a document went to the archive.
 bool processSelection(contracts::DocumentList& list)
 {
+    account::settleMoves();
     const auto archive = openWorkingArchive();
     if (!archive) {
         wxf::errMsg(wxf::ErrorText::OpenQueue);
@@ -140,7 +173,7 @@ std::set<int> automaticTypes()
     return types;
 }
 
-void processRowsOfTypes(const std::set<int>& types, core::DTable& answers, core::DTable& archive)
+void processRowsOfTypes(const std::set<int>& types, core::DTable& answers, account::QueryTable& archive)
 {
     const wxf::WaitMessage wait(localised("PROC_AUTO", "Автоматическая обработка"_dos));
     const QueueRow row(answers);
@@ -186,6 +219,7 @@ void processAutomatically()
     if (!lock || types.empty())
         return;
 
+    account::settleMoves();
     core::DTable* answers = account::openBase(QueueBase::Incoming);
     if (const auto archive = openWorkingArchive(); answers && archive && archive->lockWrite())
         processRowsOfTypes(types, *answers, *archive);

@@ -1,9 +1,13 @@
 #include "account/auxiliary_bases.h"
+#include "account/move_notes.h"
 #include "account/user_lock.h"
 #include "modules/queuedesk/coding/key_choice.h"
+#include "modules/queuedesk/processing/processing.h"
 #include "modules/queuedesk/tests/screens_fixture.h"
+#include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/printing/pdf_capture.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
 
@@ -29,6 +33,15 @@ protected:
     static test::Texts waiting(std::string_view column = "SOURCE") { return columnOf(column, QueueBase::Incoming); }
     static test::Texts archived() { return columnOf("SOURCE", QueueBase::IncomingArchive); }
     static int receipts() { return account::openRiBase()->getRecNum(); }
+
+    /// As a move to the archive leaves it when it stops between its two rows.
+    static void alsoArchive()
+    {
+        account::QueryTable& archive = queue(QueueBase::IncomingArchive);
+        account::QueueRow(archive).clear();
+        archive.assignByName(queue(QueueBase::Incoming));
+        ASSERT_TRUE(archive.insertRecord());
+    }
 
     void processAll()
     {
@@ -255,6 +268,67 @@ TEST_F(Answers, ListedTypesAreProcessedOnLeavingAndAtExit)
     leave();
     EXPECT_TRUE(answers.canClose(answers));
     EXPECT_EQ(boxes.waits.size(), 1U) << "an exit from this very screen processes once";
+}
+
+TEST_F(Answers, AnAnswerThatACrashLeftInItsArchiveTooIsNotProcessedAgainNorLosesItsFiles)
+{
+    receiveDecoded("a.ans", kLibraryType, "0");
+    alsoArchive();
+    select("CODE");
+    send(Command::Process);
+    EXPECT_THAT(archived(), ElementsAre("a.ans"));
+    EXPECT_THAT(waiting(), IsEmpty());
+
+    receiveDecoded("b.ans", kLibraryType, "0");
+    alsoArchive();
+    leave();
+    select("CODE");
+    boxes.answers = {1};
+    send(Command::Delete);
+    EXPECT_THAT(waiting(), IsEmpty());
+    EXPECT_THAT(archived(), ElementsAre("a.ans", "b.ans"));
+    for (const char* name : {"a.ans", "_a.ans", "b.ans", "_b.ans"})
+        EXPECT_TRUE(folder.exists(kReceive + name)) << name;
+}
+
+TEST_F(Answers, ProcessingThatStopsAnywhereArchivesTheAnswerOnce)
+{
+    writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 21\n");
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                logIn();
+                for (const QueueBase base : {QueueBase::Incoming, QueueBase::IncomingArchive}) {
+                    for (bool on = queue(base).getFirst(); on; on = queue(base).getFirst())
+                        ASSERT_TRUE(queue(base).deleteRecord());
+                }
+                for (const auto& note : platform::listFolder(folder.path(kUser), "*.mov"))
+                    platform::removeFile(folder.path(kUser + note.name));
+                receiveDecoded("a.ans", kLibraryType, "0");
+            },
+        .run =
+            [&](int killAt) {
+                logIn();
+                test::dieAtFileEvent(killAt);
+                processAutomatically();
+                return true;
+            },
+        .check =
+            [&](bool) {
+                test::SecondProcess next([&](test::Peer&) {
+                    logIn();
+                    account::settleMoves();
+                    EXPECT_EQ(waiting().size() + archived().size(), 1U);
+                    processAutomatically();
+                    EXPECT_THAT(waiting(), IsEmpty());
+                    EXPECT_THAT(archived(), ElementsAre("a.ans"));
+                    EXPECT_TRUE(folder.exists(kReceive + "a.ans") && folder.exists(kReceive + "_a.ans"));
+                    return true;
+                });
+                EXPECT_TRUE(next.finish());
+            },
+    });
+    EXPECT_GT(points, 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "modules/tunedesk/update/update_command.h"
 #include "modules/tunedesk/update/upgrade_script.h"
 #include "platform/os/file_system.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
@@ -161,6 +162,83 @@ TEST_F(Update, OnlyAProgramThatCannotBeLoadedEndsItsScript)
     EXPECT_EQ(boxes.errors.size(), 1U);
     EXPECT_THAT(boxes.messages, ElementsAre("Обновление завершено"));
     EXPECT_FALSE(has("DATA/ok.qlx") || has("DATA/z.upg"));
+}
+
+// A script takes one record out of t.ini, then copies a file. Stopped anywhere, it has taken its record once or not at
+// all, and the next start says so when it did not finish.
+TEST_F(Update, AStoppedScriptIsNotRunAgain)
+{
+    const std::string script = "DATA\\t.ini - DATA\\drop.ini (S:K)\nDATA\\drop.ini > DATA\\copy.ini\n";
+    const auto records = [] { return valuesIn("DATA/t.ini", "S", "K").size(); };
+    const std::string stopped = "Скрипт обновления " + platform::toUtf8(account::remakePath("DATA\\z.upg")) +
+                                " был прерван и повторно не выполняется";
+    int stops = 0;
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                writeText(kData + "t.ini", "[S]\nK = 1\n[S]\nK = 1\n[S]\nK = 1\n");
+                writeText(kData + "drop.ini", "[S]\nK = 1\n");
+                platform::removeFile(account::remakePath("DATA/copy.ini"));
+                addScript("z.upg", script);
+                boxes.clear();
+            },
+        .run =
+            [&](int killAt) {
+                logIn();
+                test::dieAtFileEvent(killAt);
+                update("", Report::ErrorsOnly);
+                return true;
+            },
+        .check =
+            [&](bool ended) {
+                // Two starts.
+                for (int start = 0; start < 2; ++start) {
+                    logIn();
+                    update("", Report::ErrorsOnly);
+                }
+                EXPECT_FALSE(has("DATA/z.upg") || has("DATA/z.upg.started"));
+                const bool told = boxes.errors == test::Texts{stopped};
+                stops += told;
+                if (ended) {
+                    EXPECT_TRUE(has("DATA/copy.ini"));
+                    EXPECT_THAT(boxes.errors, IsEmpty());
+                }
+                EXPECT_TRUE(records() == 2 || (records() == 3 && told)) << records();
+                EXPECT_TRUE(told || boxes.errors.empty()) << testing::PrintToString(boxes.errors);
+            },
+    });
+    EXPECT_GT(points, 3);
+    EXPECT_GT(stops, 0);
+}
+
+TEST_F(Update, AFailedDiskRunsAScriptAtMostOnce)
+{
+    const int points = test::runAtEachFailPoint({
+        .prepare =
+            [&] {
+                writeText(kData + "t.ini", "[S]\nK = 1\n[S]\nK = 1\n[S]\nK = 1\n");
+                writeText(kData + "drop.ini", "[S]\nK = 1\n");
+                addScript("z.upg", "DATA\\t.ini - DATA\\drop.ini (S:K)\n");
+            },
+        .run =
+            [&](int failAt, int error) {
+                logIn();
+                test::failAtFileEvent(failAt, error);
+                update("", Report::ErrorsOnly);
+                return true;
+            },
+        .check =
+            [&](int failAt, bool) {
+                for (int start = 0; start < 2; ++start) {
+                    logIn();
+                    update("", Report::ErrorsOnly);
+                }
+                const std::size_t left = valuesIn("DATA/t.ini", "S", "K").size();
+                EXPECT_TRUE(left == 2 || left == 3) << failAt << ": " << left;
+                EXPECT_FALSE(has("DATA/z.upg") || has("DATA/z.upg.started")) << failAt;
+            },
+    });
+    EXPECT_GT(points, 1);
 }
 
 class UpdateTables : public Update {

@@ -175,12 +175,35 @@ bool discard(std::string_view path)
     return platform::removeFile(path) || !platform::exists(path) || fail(formatText("Ошибка удаления %s"_dos, path));
 }
 
+// A script runs once, whatever stops it:
+// 1. it is read, and renamed to NAME.upg.started (synced);   a stop before this runs it whole at the next start
+// 2. its commands run;                                        a stop here leaves the effects of the commands so far
+// 3. the started file is deleted.                             a stop here: the next start deletes it
+// The next start tells of a started file, deletes it and runs none of it again.
+constexpr std::string_view kStarted = ".started";
+
+/// Whether there was one.
+bool settleStarted(const std::string& folder)
+{
+    bool found = false;
+    for (const platform::FileInfo& file : platform::listFolder(folder, "*.upg" + std::string(kStarted))) {
+        const std::string path = folder + file.name;
+        if (!platform::isFile(path))
+            continue;
+        const std::string script = path.substr(0, path.size() - kStarted.size());
+        fail(formatText("Скрипт обновления %s был прерван и повторно не выполняется"_dos, script));
+        discard(path);
+        found = true;
+    }
+    return found;
+}
+
 }  // namespace
 
 UpdateResult runUpdates(const ScriptStarted& started)
 {
     const std::string folder = account::remakePath("DATA\\");
-    UpdateResult result = UpdateResult::NoScripts;
+    UpdateResult result = settleStarted(folder) ? UpdateResult::Failed : UpdateResult::NoScripts;
     for (const platform::FileInfo& file : platform::listFolder(folder, "*.upg")) {
         const std::string path = folder + file.name;
         if (!platform::isFile(path))
@@ -190,8 +213,14 @@ UpdateResult runUpdates(const ScriptStarted& started)
             fail(formatText("Невозможно прочитать файл %s"_dos, path));
             return UpdateResult::Failed;
         }
+        const std::string startedPath = path + std::string(kStarted);
+        if (!platform::renameFile(path, startedPath)) {
+            fail(formatText("Ошибка переименования %s"_dos, path));
+            return UpdateResult::Failed;
+        }
         const bool succeeded = runUpdateScript(*text, started);
-        const bool done = discard(path) && succeeded;
+        // After a power cut a started file that came back would tell of a stop that was none.
+        const bool done = discard(startedPath) && platform::syncFolder(folder) && succeeded;
         result = done && result != UpdateResult::Failed ? UpdateResult::Done : UpdateResult::Failed;
     }
     return result;

@@ -10,7 +10,8 @@ enum class UpdateResult { NoScripts, Failed, Done };
 using ScriptStarted = std::function<void(std::string_view title)>;
 
 /// Runs DATA\*.upg in the order of their names and deletes each, whatever came of it. Failures are shown.
-/// A script that cannot be read stays, and so do those after it.
+/// A script that cannot be read stays, and so do those after it. A script is renamed before it runs, so that one which
+/// a stop cut short is not run again: the next run tells of it and deletes it.
 UpdateResult runUpdates(const ScriptStarted& started);
 
 }  // namespace tunedesk

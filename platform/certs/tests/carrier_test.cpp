@@ -8,7 +8,9 @@
 
 #include "platform/token/token.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -207,6 +209,62 @@ TEST_F(Carriers, OnATokenGiveTheCodeOfAPinThatDoesNotOpenIt)
     reader.eject();
     EXPECT_EQ(checkCarrier(token), Code::TokenAbsent);
     EXPECT_EQ(Keys::load(token, "").code(), Code::TokenAbsent);
+}
+
+}  // namespace
+
+namespace {
+
+/// "a:" without a folder named for it: the installation's own, over the one that every installation once shared.
+class InstallationFloppies : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* variable = std::getenv("DESK_FLOPPY_FOLDER"))
+            savedVariable = variable;
+        ::unsetenv("DESK_FLOPPY_FOLDER");
+        setCarrierFolders({.sharedFloppy = folder.path("program/FLOPPY")});
+    }
+    void TearDown() override
+    {
+        setInstallationFolder({});
+        setCarrierFolders({});
+        if (savedVariable)
+            ::setenv("DESK_FLOPPY_FOLDER", savedVariable->c_str(), 1);
+    }
+
+    [[nodiscard]] std::size_t keysOnFloppy() const { return listKeys("a:").value().size(); }
+
+    test::TempFolder folder;
+    std::optional<std::string> savedVariable;
+};
+
+TEST_F(InstallationFloppies, KeepTheKeysThatTheSharedFloppyHeldAndMakeNewOnesApart)
+{
+    // A key that an earlier version made on the floppy, in the program folder, for the installation of the director.
+    ASSERT_EQ(createCarrier("a:", false), Code::Ok);
+    ASSERT_TRUE(generateKey("a:", {"ECR3410", "secret", "director"}));
+    ASSERT_TRUE(folder.exists("program/FLOPPY/carrier.dat"));
+
+    setInstallationFolder(folder.path("first/"));
+    EXPECT_EQ(keysOnFloppy(), 1U) << "found where it was";
+    EXPECT_EQ(makeStoredFolder("a:\\Бухгалтер"_dos), Code::Ok);
+    EXPECT_TRUE(folder.exists("first/FLOPPY/Бухгалтер"));
+    EXPECT_EQ(keysOnFloppy(), 1U) << "a folder of its own on the floppy hides no carrier";
+    EXPECT_EQ(Keys::load("a:", "secret")->infos().size(), 1U);
+
+    // A new carrier on the floppy of the second installation never removes the first one's.
+    setInstallationFolder(folder.path("second/"));
+    EXPECT_EQ(createCarrier("a:", false), Code::CarrierExists);
+    ASSERT_EQ(createCarrier("a:", true), Code::Ok);
+    ASSERT_TRUE(generateKey("a:", {"ECR3410", "other", "accountant"}));
+    EXPECT_TRUE(folder.exists("second/FLOPPY/carrier.dat"));
+    EXPECT_EQ(listKeys("a:").value().front().name, "accountant");
+    EXPECT_EQ(*mappedPath("a:\\ca"), folder.path("second/FLOPPY") + "\\ca");
+
+    setInstallationFolder(folder.path("first/"));
+    EXPECT_EQ(listKeys("a:").value().front().name, "director");
+    EXPECT_EQ(keysOnFloppy(), 1U);
 }
 
 }  // namespace

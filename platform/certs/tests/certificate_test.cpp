@@ -98,6 +98,25 @@ TEST(Certificates, RefuseOneWhoseKeyDoesNotDecode)
     EXPECT_TRUE(Certificate::parse(der));
 }
 
+TEST(Certificates, RefuseOneThatWouldBeWrittenBackOtherwise)
+{
+    // A test certificate whose outer signature algorithm nobody knows and has an end-of-contents mark for its
+    // parameters: OpenSSL reads it, but writes it back as bytes that it cannot read, so that stored and read again it
+    // would be no certificate at all.
+    const std::string pem = "-----BEGIN CERTIFICATE-----\n"
+                            "MIIBkDCCAT2gAwIBAgIUB7RVLJCrLr62r2ND6ZpovWFkhWswCgYGKoUDAgIDBQAw\n"
+                            "HDELMAkGA1UEBhMCUlUxDTALBgNVBAMMBFRlc3QwHhcNMjYxMjI5MDIwNDQ4WhcN\n"
+                            "MjcwMTA4MDIwNDQ4WjAcMQswCQYDVQQGEwJSVTENMAsGA1UEIwwEVGVzdDBjMBwG\n"
+                            "BiqFAwICEzASBgcqhQMCAiMBBgcqhQMCAh4BA0MABEAOkGw38+NXtslX2PHz2WzH\n"
+                            "cPmuY+wNR6xSlmfi7sJocOLQA+iIa0u55U0WJtTJyTzzVnwu1P95M6PN64xIMeEA\n"
+                            "o1MwUTAdBgNVHQ4EFgQUhst56nlNGXp1kXggTQnLMkqT1iowHwYDVR0jBBgwFoAU\n"
+                            "hst56nlNGXp1kXggTQnLMkqT1iowDwYDVR0TAQH/BAUwAwEB/zAKBgYqhQaFMCMg\n"
+                            "AANBAG0+DzE4evMZNtcHKF8qjBEV+AbgaSVoAqm6GANvwxxvyR0VAZL1AxQsoBnO\n"
+                            "DZr8J4m/cBUFFadzQ5fri41utIo=\n"
+                            "-----END CERTIFICATE-----\n";
+    EXPECT_EQ(Certificate::parse(pem).code(), Code::BadFormat);
+}
+
 TEST(Stores, TakeTheFirstFreeNameAndNoDuplicateOfTheWholeCertificate)
 {
     test::Pki pki;

@@ -2,6 +2,7 @@
 #include "tests/support/folders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,68 @@ TEST(DamagedFiles, AWalkThatEndsCleanlyHasMetEveryRecord)
         }
     }
     EXPECT_GT(damageFound, 0);
+}
+
+TEST(DamagedFiles, ARowThatSQLiteReadsAsDamagedGivesStatus2AndNoRecord)
+{
+    // What a changed byte in a row's header leaves: columns of another type or a record cut short.
+    const struct {
+        const char* damage;
+        const char* sql;
+    } cases[] = {
+        {"a position that is no number", "UPDATE records SET position = x'0000000000000003' WHERE position = 3"},
+        {"a position of 0", "UPDATE records SET position = 0 WHERE position = 3"},
+        {"a record that is a number", "UPDATE records SET data = 7 WHERE position = 3"},
+        {"a record cut short", "UPDATE records SET data = substr(data, 1, 5) WHERE position = 3"},
+    };
+    for (const auto& [damage, sql] : cases) {
+        const ::test::TempFolder folder;
+        const std::string path = folder.path("ROWS.DAT");
+        {
+            RecordFile maker(path);
+            ASSERT_EQ(maker.create(creationBlock(16, {{.position = 1, .length = 12}})), status::kOk);
+            ASSERT_EQ(maker.open(), status::kOk);
+            for (int number = 1; number <= 5; ++number)
+                ASSERT_EQ(maker.insert(entry("row" + std::to_string(number), number)), status::kOk);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << damage;
+        sqlite3_close(db);
+
+        RecordFile file(path);
+        ASSERT_EQ(file.open(), status::kOk) << damage;
+        std::vector<int> results;
+        std::vector<std::string> records;
+        for (int result = file.get(op::kGetFirst); results.size() < 8; result = file.get(op::kGetNext)) {
+            results.push_back(result);
+            if (result != status::kOk)
+                break;
+            records.push_back(file.record);
+        }
+        EXPECT_EQ(results, (std::vector<int>{status::kOk, status::kOk, status::kIoError})) << damage;
+        EXPECT_EQ(records, (std::vector<std::string>{entry("row1", 1), entry("row2", 2)})) << damage;
+        EXPECT_EQ(file.get(op::kGetEqual, 0, entry("row3", 0)), status::kIoError) << damage;
+        EXPECT_EQ(file.get(op::kGetLast), status::kOk);
+        EXPECT_EQ(file.get(op::kGetPrevious), status::kOk);
+        EXPECT_EQ(file.get(op::kGetPrevious), status::kIoError) << damage;
+
+        // An extended read that meets it: one record a call, with no filter.
+        using records::test::littleEndian;
+        const std::string body = "EG" + littleEndian(4096, 2) + littleEndian(0, 2) + littleEndian(1, 2) +
+                                 littleEndian(1, 2) + littleEndian(16, 2) + littleEndian(0, 2);
+        const std::string descriptor = littleEndian(static_cast<std::int64_t>(body.size()) + 2, 2) + body;
+        ASSERT_EQ(file.get(op::kGetFirst), status::kOk);
+        std::vector<int> extended;
+        for (int calls = 0; calls < 6; ++calls) {
+            std::string data = descriptor;
+            data.resize(256);
+            extended.push_back(file.call(op::kGetNextExtended, data));
+            if (extended.back() != status::kOk)
+                break;
+        }
+        EXPECT_EQ(extended, (std::vector<int>{status::kOk, status::kIoError})) << damage;
+    }
 }
 
 }  // namespace

@@ -153,6 +153,60 @@ TEST_F(ExtendedReads, ReplyCarriesSeveralRecordsAndOnlyTheFieldsAsked)
     EXPECT_EQ(found.front(), "d" + littleEndian(4, 4));
 }
 
+TEST_F(ExtendedReads, AWalkOfManyRecordsACallMeetsEachOnceAndThenTheEnd)
+{
+    constexpr int kRows = 300;
+    constexpr int kTail = 50;
+    std::vector<std::string> rows;
+    for (int amount = 0; amount < kRows; ++amount)
+        rows.push_back(row("r" + std::to_string(amount), amount));
+    fill(rows);
+    std::string nothing;
+    // 100 records do not fit into the smaller buffer: each call answers as many as fit.
+    const struct {
+        int perCall;
+        std::size_t buffer;
+    } sizes[] = {{1, 4096}, {7, 4096}, {100, 4096}, {100, 200}};
+    for (const auto& [perCall, buffer] : sizes) {
+        for (const bool forward : {true, false}) {
+            for (const bool tailRejected : {false, true}) {
+                for (const bool inTransaction : {false, true}) {
+                    // The walk begins at one end, and that record is not in it; a filter rejects the other end.
+                    std::vector<std::string> expected;
+                    for (int amount = forward ? 1 : kRows - 2; amount >= 0 && amount < kRows;
+                         amount += forward ? 1 : -1) {
+                        if (!tailRejected || (forward ? amount < kRows - kTail : amount >= kTail))
+                            expected.push_back(rows[static_cast<std::size_t>(amount)]);
+                    }
+                    const std::vector<Term> filter = {
+                        forward ? Term{key_type::kInteger, 8, littleEndian(kRows - kTail, 4), kLess, 0}
+                                : Term{key_type::kInteger, 8, littleEndian(kTail - 1, 4), kGreater, 0}};
+                    const std::string what = descriptor(tailRejected ? filter : std::vector<Term>{}, 4096, perCall);
+                    if (inTransaction) {
+                        ASSERT_EQ(file.call(op::kBeginTransaction, nothing), status::kOk);
+                    }
+                    ASSERT_EQ(file.get(forward ? op::kGetFirst : op::kGetLast), status::kOk);
+                    std::vector<std::string> found;
+                    int result = status::kOk;
+                    for (int calls = 0; calls <= kRows && (result == status::kOk || result == status::kRejectLimit);
+                         ++calls)
+                        result = read(what, found, forward ? op::kGetNextExtended : op::kGetPreviousExtended, buffer);
+                    const auto where = testing::Message() << perCall << " a call in " << buffer << " bytes, "
+                                                          << (forward ? "forwards" : "backwards")
+                                                          << (tailRejected ? ", the tail rejected" : "")
+                                                          << (inTransaction ? ", in a transaction" : "");
+                    EXPECT_EQ(result, status::kEndOfFile) << where;
+                    EXPECT_EQ(found.size(), expected.size()) << where;
+                    EXPECT_TRUE(found == expected) << where;
+                    if (inTransaction) {
+                        ASSERT_EQ(file.call(op::kEndTransaction, nothing), status::kOk);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ExtendedReads, AWalkSeesEveryChangeMadeMeanwhile)
 {
     std::vector<std::string> rows;

@@ -2,6 +2,9 @@
 #include "tests/support/folders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 namespace records::test {
 namespace {
@@ -196,6 +199,22 @@ TEST_F(Records, CreateReplacesOnlyAFileThatNobodyHolds)
     ASSERT_EQ(file.create(block), status::kOk);
     ASSERT_EQ(file.open(), status::kOk);
     EXPECT_TRUE(file.walk().empty());
+}
+
+TEST_F(Records, AFileThatAnotherProgramPutIntoAnotherJournalModeIsWrittenWithARollbackJournal)
+{
+    ASSERT_EQ(file.close(), status::kOk);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(folder.read("ACCOUNTS.DAT")[18], 2);  // the write-ahead log, as SQLite's header says
+
+    ASSERT_EQ(file.open(), status::kOk);
+    ASSERT_EQ(file.insert(account("delta", 7)), status::kOk);
+    EXPECT_FALSE(folder.exists("ACCOUNTS.DAT-wal"));
+    EXPECT_EQ(folder.read("ACCOUNTS.DAT")[18], 1);
+    EXPECT_EQ(names().size(), 5U);
 }
 
 TEST(RecordFiles, OpenTellsWhatIsWrong)

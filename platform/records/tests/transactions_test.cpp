@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -273,6 +275,126 @@ TEST_F(Transactions, AKillAtAnyPointOfAnEndOverThreeFilesLeavesThemAllOldOrAllNe
             },
     });
     EXPECT_GT(points, 10);
+}
+
+TEST_F(Transactions, AnEndWhoseWriteSyncOrDeleteFailsLeavesEveryFileAsItWasOrAnswersThatAllAreNew)
+{
+    const std::string third = folder.path("SIX.DAT");
+    const struct {
+        std::size_t files;
+        int error;
+    } cases[] = {{1, EIO}, {1, ENOSPC}, {2, EIO}, {2, ENOSPC}, {3, EIO}, {3, ENOSPC}};
+    for (const auto& item : cases) {
+        const std::size_t count = item.files;
+        const int error = item.error;
+        files = {first, second, third};
+        files.resize(count);
+        makeFiles();
+        before = contents();
+        const ::test::TempFolder pristine;
+        for (const std::string& path : files)
+            std::filesystem::copy_file(path, pristine.path(std::filesystem::path(path).filename().string()));
+        const auto restore = [&] {
+            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove(item.path());
+            for (const auto& item : std::filesystem::directory_iterator(pristine.path()))
+                std::filesystem::copy_file(item.path(), folder.path(item.path().filename().string()));
+        };
+        const auto transact = [&](int failAt, int failure) {
+            RecordFile one(first);
+            RecordFile two(second);
+            if (count == 1) {
+                EXPECT_EQ(one.open(), status::kOk);
+                EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+                EXPECT_EQ(one.insert(entry("new", 9)), status::kOk);
+            } else {
+                beginWithALateFile(one, two);
+            }
+            std::optional<RecordFile> three;
+            if (count == 3) {
+                three.emplace(third);
+                EXPECT_EQ(three->open(), status::kOk);
+                EXPECT_EQ(three->insert(entry("late", 7)), status::kOk);
+            }
+            ::test::failAtFileEvent(failAt, failure);
+            const int ended = transaction(op::kEndTransaction);
+            EXPECT_EQ(transaction(op::kAbortTransaction), status::kNoTransaction);
+            return ended == status::kOk;
+        };
+        {
+            ::test::SecondProcess whole([&](::test::Peer&) { return transact(0, error); });
+            ASSERT_TRUE(whole.finish());
+        }
+        const std::vector<std::string> after = contents();
+        ASSERT_NE(after, before);
+
+        // The next start finds what the end answered: every file new after 0, every file as it was after a failure.
+        const int points = ::test::runAtEachFailPoint({
+            .error = error,
+            .prepare = restore,
+            .run = transact,
+            .check =
+                [&](int failAt, bool succeeded) {
+                    EXPECT_EQ(contents(), succeeded ? after : before)
+                        << count << " files, " << std::strerror(error) << " at point " << failAt;
+                },
+        });
+        EXPECT_GT(points, 10);
+    }
+}
+
+TEST_F(Transactions, ACreateOverAFileThatAWriterLeftHalfWrittenNeverKeepsWhatTheWriterDidNotCommit)
+{
+    files = {first};
+    makeFiles();
+    before = contents();
+    // A writer dies once its change is in the file and before it deletes the journal: the change is not committed.
+    {
+        ::test::SecondProcess writer([&](::test::Peer&) {
+            RecordFile one(first);
+            EXPECT_EQ(one.open(), status::kOk);
+            EXPECT_EQ(transaction(op::kBeginTransaction), status::kOk);
+            for (int number = 0; number < 30; ++number)
+                EXPECT_EQ(one.insert(entry("half" + std::to_string(number), 100 + number)), status::kOk);
+            const ::test::FileEventWatch dies([&](const ::test::FileEvent& event, long) {
+                if (event.call == ::test::FileCall::Sync && event.path == first)
+                    std::_Exit(::test::kDiedAtFileEvent);
+            });
+            transaction(op::kEndTransaction);
+            return false;
+        });
+        ASSERT_FALSE(writer.finish());
+    }
+    ASSERT_TRUE(leftovers("-journal"));
+    const ::test::TempFolder halfWritten;
+    for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+        std::filesystem::copy_file(item.path(), halfWritten.path(item.path().filename().string()));
+
+    const std::string block = creationBlock(16, {{.position = 1, .length = 12}});
+    const int points = runAtEachKillPoint({
+        .prepare =
+            [&] {
+                for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                    std::filesystem::remove(item.path());
+                for (const auto& item : std::filesystem::directory_iterator(halfWritten.path()))
+                    std::filesystem::copy_file(item.path(), folder.path(item.path().filename().string()));
+            },
+        .run =
+            [&](int killAt) {
+                RecordFile maker(first);
+                dieAtFileEvent(killAt);
+                return maker.create(block) == status::kOk;
+            },
+        .check =
+            [&](bool ended) {
+                const std::vector<std::string> seen = contents();
+                if (ended)
+                    EXPECT_TRUE(seen.empty()) << testing::PrintToString(seen);
+                else
+                    EXPECT_TRUE(seen == before || seen.empty()) << testing::PrintToString(seen);
+            },
+    });
+    EXPECT_GT(points, 3);
 }
 
 TEST_F(Transactions, NoOtherProgramReadsAFileThatACommitOverSeveralHasWrittenUntilTheCommitIsWhole)

@@ -17,14 +17,19 @@
 #include <QBitmap>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <thread>
 
 namespace ui {

@@ -1,6 +1,8 @@
 #include "shell/controls/picture_editor.h"
 
 #include "shell/controls/input_rules.h"
+#include <gmock/gmock.h>
+#include <map>
 
 namespace controls {
 namespace {

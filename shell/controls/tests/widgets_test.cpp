@@ -2,8 +2,16 @@
 #include "shell/controls/input_format.h"
 #include "tests/support/qt/windows.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gmock/gmock.h>
 
 namespace controls {
 namespace {

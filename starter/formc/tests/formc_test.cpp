@@ -1,6 +1,10 @@
 #include "starter/formc/form_compiler.h"
 #include "tests/support/folders.h"
 
+#include <gmock/gmock.h>
+
+#include <string>
+
 namespace formc {
 namespace {
 

@@ -118,11 +118,12 @@ TEST(RegistrationAnswer, KeepsEachNameToItsOwnRecord)
 
 TEST(SwitchSignal, ReadsBackWhatItWritesAndNeedsAHost)
 {
-    const auto read = starter::readSwitchSignal(starter::writeSwitchSignal({"127.0.0.1", 4321, "Банк"_dos}));
+    const std::string bank = "Банк"_dos;
+    const auto read = starter::readSwitchSignal(starter::writeSwitchSignal({"127.0.0.1", 4321, bank}));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->host, "127.0.0.1");
     EXPECT_EQ(read->port, 4321);
-    EXPECT_EQ(read->name, "Банк"_dos);
+    EXPECT_EQ(read->name, bank);
     EXPECT_FALSE(starter::readSwitchSignal("[Host]\r\n"));
     EXPECT_FALSE(starter::readSwitchSignal("[Other]\r\nHOST = x\r\n"));
 }

@@ -1,8 +1,14 @@
 #include "tests/support/qt/windows.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
 
 std::ostream& operator<<(std::ostream& out, const QString& text)
 {

@@ -45,6 +45,8 @@ QLineEdit* folderEdit(QWidget& dialog, QBoxLayout& into, const char* name)
     edit->setObjectName(name);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kFolderWidthInCharacters);
     auto* browse = new QPushButton("...");
+    // Enter is the default button's, "Выбор", also while the focus stands here.
+    browse->setAutoDefault(false);
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance("...") * 3);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, edit] {
         const QString chosen = QFileDialog::getExistingDirectory(
@@ -164,9 +166,10 @@ std::optional<KeyFolders> run(const std::optional<WinText>& caption, const KeyFo
         chosen.carrier = carrier;
         dialog.accept();
     });
-    buttons.confirm->setDefault(true);
     buttons.cancel->setText("Отмена");
     layout->addWidget(buttons.box);
+    // Only a button inside its dialog becomes the one that Enter presses.
+    buttons.confirm->setDefault(true);
     ui::rememberPlacement(dialog, "TfSelectDir", ui::Placement::Position);
 
     if (dialog.exec() != QDialog::Accepted)

@@ -1,12 +1,17 @@
 #include "kernel/data/taskfile/simple_util.h"
 
 #include "kernel/data/io/share.h"
+#include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/encoding.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace core {
 namespace {
@@ -85,6 +90,66 @@ TEST_F(RecordFile, AFailedWriteChangesNothing)
     EXPECT_FALSE(grown || deleted);
     EXPECT_FALSE(file.insertRec("T", {{"X", std::string(kMaxLineLength, 'x')}}));
     EXPECT_EQ(text(), kThree);
+}
+
+TEST_F(RecordFile, AKillAtAnyWriteOfAChangeLeavesTheOldRecordsOrTheNew)
+{
+    const std::string payees = "[PAYEE]\r\nNUM=00000003\r\n[00000001]\r\nNAME = Канцтовары\r\nSH_NAME = Бумага\r\n"
+                               "[00000002]\r\nNAME = Ромашка\r\n[00000003]\r\nNAME = Лютик\r\n"_dos;
+    const SimpleRecord longer{
+        {"NAME", "Канцтовары и хозяйственные товары"_dos}, {"SH_NAME", "Бумага"_dos}, {"INN", "7700000000"}};
+    const struct {
+        const char* change;
+        std::function<bool(SimpleUtil&)> make;
+    } cases[] = {
+        {"an edit that makes a record longer", [&](SimpleUtil& file) { return file.updateRec(0, longer); }},
+        {"an edit that makes it shorter",
+         [](SimpleUtil& file) {
+             return file.updateRec(0, {{"NAME", "X"}});
+         }},
+        {"an insert", [&](SimpleUtil& file) { return file.insertRec("PAYEE", longer); }},
+        {"a delete", [](SimpleUtil& file) { return file.deleteRec(0); }},
+    };
+    // What another workstation reads, without the lock, as the templates list does.
+    const auto records = [&] {
+        SimpleUtil reader(folder.path("t.dat"));
+        std::vector<SimpleRecord> all;
+        EXPECT_TRUE(reader.open());
+        for (bool found = reader.getFirst(); found; found = reader.getNext())
+            all.push_back(reader.getRecord());
+        return all;
+    };
+    for (const auto& item : cases) {
+        const char* const change = item.change;
+        const std::function<bool(SimpleUtil&)>& make = item.make;
+        folder.write("t.dat", payees);
+        const std::vector<SimpleRecord> before = records();
+        {
+            test::SecondProcess whole([&](test::Peer&) {
+                SimpleUtil file(folder.path("t.dat"));
+                return make(file);
+            });
+            ASSERT_TRUE(whole.finish()) << change;
+        }
+        const std::vector<SimpleRecord> after = records();
+        ASSERT_NE(after, before) << change;
+        const int points = test::runAtEachKillPoint({
+            .prepare = [&] { folder.write("t.dat", payees); },
+            .run =
+                [&](int killAt) {
+                    SimpleUtil file(folder.path("t.dat"));
+                    test::dieAtFileEvent(killAt);
+                    return make(file);
+                },
+            .check =
+                [&](bool ended) {
+                    const std::vector<SimpleRecord> seen = records();
+                    EXPECT_TRUE(seen == after || (!ended && seen == before)) << change;
+                    EXPECT_FALSE(ended && rewriteCutShort(folder.path("t.dat"))) << change;
+                },
+        });
+        EXPECT_GT(points, 2) << change;
+    }
 }
 
 TEST_F(RecordFile, TwoProcessesLoseNoRecord)

@@ -3,10 +3,12 @@
 #include "account/user.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
+#include "platform/os/stable_hash.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
 #include "tests/support/user/user_folder.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace {
@@ -89,6 +91,58 @@ TEST_F(ImportScreen, ADamagedFileChangesNothing)
         EXPECT_THAT(boxes_.errors, ElementsAre(HasSubstr("Ошибка в строке 2")));
     }
     EXPECT_THAT(UserFolder::columnOf("STAT"), IsEmpty());
+}
+
+TEST_F(ImportScreen, ReadsEachLineInItsOwnCodePageAndRefusesAFileWithALineInNeither)
+{
+    const std::string order = "7;15.05.2026;0.05;ООО \"Тихая гавань\";0000555122;;40702810900000055501;049999702;a; b";
+    const std::string dos = platform::dosFromUtf8(order);
+    const std::string windows = platform::winFromUtf8(order).bytes();
+    const std::string orders = practice_.storedPath("DATA/orders.txt");
+    start();
+    ASSERT_TRUE(platform::writeFile(orders, dos + "\r\n" + order + "\n"));
+    import();
+    EXPECT_THAT(boxes_.errors, IsEmpty());
+    for (const std::string& name : UserFolder::columnOf("SOURCE")) {
+        core::SimpleTask document;
+        ASSERT_TRUE(document.readFile(account::getSendPath() + name));
+        EXPECT_EQ(platform::toUtf8(document.record("PAYMENT").asString("PAYEE")), "ООО \"Тихая гавань\"");
+    }
+
+    for (const std::string& text : {dos + "\r\n" + windows + "\r\n", order + "\n" + windows + "\n" + order}) {
+        boxes_.clear();
+        ASSERT_TRUE(platform::writeFile(orders, text));
+        import();
+        EXPECT_THAT(boxes_.errors, ElementsAre(HasSubstr("Ошибка в строке 2 файла импорта: текст не в кодировке")));
+    }
+    EXPECT_EQ(UserFolder::columnOf("STAT").size(), 2U);
+}
+
+TEST_F(ImportScreen, TheNextStartTakesBackAnImportThatDidNotEnd)
+{
+    start();
+    import();
+    const test::Texts sources = UserFolder::columnOf("SOURCE");
+    ASSERT_EQ(sources.size(), 3U);
+
+    // What an import stopped before its end leaves (docs/formats/import.md): the documents are queued, and the batch
+    // file names each of them but has no END line.
+    std::string batch =
+        fmt::format("FILE {} 0 0 0 {}\n", UserFolder::columnOf("TYPE").at(0), practice_.storedPath("DATA/orders.txt"));
+    for (const std::string& name : sources) {
+        const std::string bytes = platform::readFile(account::getSendPath() + name).value();
+        batch += fmt::format("DOC {} {} {:016x}\n", name, bytes.size(), platform::stableHash(bytes));
+    }
+    const std::string batchFile = practice_.storedPath("DATA/USERS/DEFAULT/import.job");
+    ASSERT_TRUE(platform::writeFile(batchFile, batch));
+    shell_.reset();
+
+    start();
+    EXPECT_THAT(UserFolder::columnOf("STAT"), IsEmpty());
+    EXPECT_THAT(platform::listFolder(account::getSendPath(), "*.req"), IsEmpty());
+    EXPECT_FALSE(platform::exists(batchFile));
+    import();
+    EXPECT_EQ(UserFolder::columnOf("STAT").size(), 3U);
 }
 
 TEST_F(ImportScreen, WithAModeOnlyEditingMovesADocumentOn)

@@ -55,7 +55,7 @@ TEST_F(FolderChooser, OpensTheTreeAtTheGivenFolderExpandedDownToIt)
         {ui::storedPath(QString::fromStdString(real("a/b/none/yet"))), "a/b", "a/b/none/yet"},
     };
     for (const auto& [start, opened, shown] : cases) {
-        script.then([&](QWidget& chooser) {
+        script.then([&, &opened = opened, &shown = shown](QWidget& chooser) {
             EXPECT_EQ(chooser.windowTitle(), "Выбор диретории ключей");
             EXPECT_EQ(test::openedFolder(chooser), QString::fromStdString(real(opened)));
             EXPECT_EQ(chooser.findChild<QLineEdit*>()->text(), QString::fromStdString(real(shown)));

@@ -1,0 +1,256 @@
+// What a stop at any write of an import leaves, and what the next start makes of it.
+
+#include "account/user.h"
+#include "modules/intakedesk/import_batch.h"
+#include "modules/intakedesk/importer.h"
+#include "platform/os/file_system.h"
+#include "tests/support/file_faults/file_faults.h"
+#include "tests/support/second_process.h"
+#include "tests/support/user/user_folder.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace intakedesk {
+namespace {
+
+using test::UserFolder;
+
+constexpr int kDeletesFile = 1;
+constexpr int kDocumentForEach = 2;
+
+class ImportStop : public testing::Test, protected UserFolder {
+protected:
+    ImportStop()
+    {
+        writeScript(kData + "copy.plg", R"(#use_dll "practicelib.zbl"
+            int main(pointer settings, string source, string result, string& comment, string& keys) {
+              pointer file = openText(source);
+              string line;
+              if (!file) return 0;
+              int written = 1;
+              while (written && readLine(file, line)) written = appendText(result, line + "\r\n");
+              closeText(file);
+              return written;
+            })");
+        setSetting(kImportSection, "controlPP", "1");
+        writeScript(kData + "ctrl_imp.plg", R"(#use_dll "practicelib.zbl"
+            int main(int kind, pointer document) { return valueIn(currentRecord(document), "BAD") == ""; })");
+    }
+
+    void prepare(int orders)
+    {
+        for (const auto& file : std::filesystem::directory_iterator(folder.path(kSend)))
+            std::filesystem::remove(file.path());
+        for (const char* name : {"import.job", "quar1out.dbf"})
+            std::filesystem::remove(folder.path(kUser + name));
+        logIn();
+        std::string text;
+        for (int number = 1; number <= orders; ++number)
+            text += "[PAYMENT]\nN = " + std::to_string(number) + (number % 10 == 0 ? "\nBAD = 1\n" : "\n");
+        writeText("in.txt", text);
+    }
+
+    void import(int flags)
+    {
+        core::SimpleRecord plugin{
+            {"Module", "DATA\\copy.plg"}, {"FileName", "in.txt"}, {"Flags", std::to_string(flags)}};
+        importByHand(plugin);
+    }
+
+    /// The next start, as another process: it settles what the stop left.
+    void restart()
+    {
+        test::SecondProcess start([&](test::Peer&) {
+            logIn();
+            const auto unsettled = settleImport();
+            EXPECT_EQ(unsettled, std::nullopt);
+            return true;
+        });
+        EXPECT_TRUE(start.finish());
+    }
+
+    /// What a third process reads of the queue: the numbers of the orders, and how many files the send folder holds.
+    struct Queue {
+        std::multiset<int> orders;
+        std::size_t files = 0;
+        std::size_t rows = 0;
+    };
+
+    Queue readQueue()
+    {
+        Queue seen;
+        const std::string list = folder.path("queue.txt");
+        test::SecondProcess reader([&](test::Peer&) {
+            logIn();
+            std::string text;
+            const test::Texts sources = columnOf("SOURCE");
+            text += std::to_string(sources.size()) + "\n";
+            for (const std::string& name : sources) {
+                for (const auto& section : core::SimpleTask::fromText(readText(kSend + name)))
+                    for (const auto& record : section)
+                        text += record.asString("N") + "\n";
+            }
+            return platform::writeFile(list, text);
+        });
+        EXPECT_TRUE(reader.finish());
+        std::istringstream lines(readText("queue.txt"));
+        lines >> seen.rows;
+        for (int number = 0; lines >> number;)
+            seen.orders.insert(number);
+        for (const auto& file : std::filesystem::directory_iterator(folder.path(kSend)))
+            seen.files += file.path().extension() == ".req";
+        return seen;
+    }
+
+    /// After the restart the file is in the queue whole, and gone when it was to go; or not at all, and still there.
+    /// Importing it once more then queues each order once.
+    void expectWholeOrNothing(int orders, int flags, const std::string& point, bool importAgain = true)
+    {
+        const Queue seen = readQueue();
+        if (seen.orders.empty()) {
+            EXPECT_TRUE(folder.exists("in.txt")) << point;
+            EXPECT_EQ(seen.files, 0U) << point;
+            if (!importAgain)
+                return;
+            logIn();
+            import(flags);
+            logIn();
+            const Queue again = readQueue();
+            EXPECT_EQ(again.orders.size(), std::size_t(orders)) << point;
+            return;
+        }
+        EXPECT_EQ(seen.orders.size(), std::size_t(orders)) << point;
+        EXPECT_EQ(std::set<int>(seen.orders.begin(), seen.orders.end()).size(), std::size_t(orders)) << point;
+        EXPECT_EQ(seen.files, seen.rows) << point;
+        EXPECT_EQ(folder.exists("in.txt"), (flags & kDeletesFile) == 0) << point;
+        EXPECT_FALSE(folder.exists(kUser + "import.job")) << point;
+    }
+};
+
+TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRestart)
+{
+    for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
+        const int points = test::runAtEachKillPoint({
+            .prepare = [&] { prepare(3); },
+            .run =
+                [&](int killAt) {
+                    logIn();
+                    test::dieAtFileEvent(killAt);
+                    import(flags);
+                    return boxes.errors.empty();
+                },
+            .check =
+                [&](bool) {
+                    restart();
+                    expectWholeOrNothing(3, flags, "flags " + std::to_string(flags));
+                },
+        });
+        EXPECT_GT(points, 30);
+    }
+}
+
+TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
+{
+    for (const int error : {EIO, ENOSPC}) {
+        const int points = test::runAtEachFailPoint({
+            .error = error,
+            .prepare = [&] { prepare(3); },
+            .run =
+                [&](int failAt, int failure) {
+                    logIn();
+                    test::failAtFileEvent(failAt, failure);
+                    import(kDocumentForEach | kDeletesFile);
+                    return boxes.errors.empty();
+                },
+            .check =
+                [&](int failAt, bool succeeded) {
+                    const std::string point = "failed at " + std::to_string(failAt);
+                    // The user was told of any failure; what the import could not settle itself, the next one does.
+                    if (!succeeded)
+                        restart();
+                    expectWholeOrNothing(3, kDocumentForEach | kDeletesFile, point, false);
+                },
+        });
+        EXPECT_GT(points, 30);
+    }
+}
+
+bool isOfMark(const test::FileEvent& event)
+{
+    return event.path.find("import.job") != std::string::npos || event.target.find("import.job") != std::string::npos;
+}
+
+TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
+{
+    constexpr int kOrders = 1'000;
+    constexpr int kFlags = kDocumentForEach | kDeletesFile;
+
+    // A whole run, watched, to count the points.
+    prepare(kOrders);
+    test::SecondProcess watched([&](test::Peer&) {
+        logIn();
+        int events = 0;
+        int marks = 0;
+        {
+            const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                ++events;
+                marks += isOfMark(event);
+            });
+            import(kFlags);
+        }
+        return boxes.errors.empty() &&
+               platform::writeFile(folder.path("points.txt"), fmt::format("{} {}", events, marks));
+    });
+    ASSERT_TRUE(watched.finish());
+    int events = 0;
+    int marks = 0;
+    std::istringstream(readText("points.txt")) >> events >> marks;
+    ASSERT_GT(marks, 2 * kOrders);
+
+    // A stop at a point of the plug-in's run or of the documents' writing, or just after a write of the batch file:
+    // of the batch itself, of its first, middle and last documents, of its end, and of its removal. A stop costs about
+    // a second, so not every document's marks are tried.
+    struct Point {
+        int event = 0;  ///< of all
+        int mark = 0;   ///< or of the batch file's
+    };
+    std::vector<Point> points{{.event = 1}, {.event = events / 10}};
+    for (int event = events / 5; event < events; event += events / 5)
+        points.push_back({.event = event});
+    for (int mark = 1; mark <= marks; ++mark) {
+        if (mark <= 6 || mark == marks / 2 || mark + 8 > marks)
+            points.push_back({.mark = mark});
+    }
+    const int middle = marks / 2;
+
+    for (const Point& point : points) {
+        prepare(kOrders);
+        test::SecondProcess killed([&](test::Peer&) {
+            logIn();
+            int marksSeen = 0;
+            const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                if (isOfMark(event) && ++marksSeen == point.mark)
+                    std::_Exit(test::kDiedAtFileEvent);
+            });
+            test::dieAtFileEvent(point.event);
+            import(kFlags);
+            return true;
+        });
+        static_cast<void>(killed.finish());
+        restart();
+        // Halfway the file is imported again, as the user, or the start, would on finding nothing of it.
+        const std::string where = point.mark ? fmt::format("after write {} of {} of the batch file", point.mark, marks)
+                                             : fmt::format("at point {} of {}", point.event, events);
+        expectWholeOrNothing(kOrders, kFlags, where, point.mark == middle);
+    }
+}
+
+}  // namespace
+}  // namespace intakedesk
