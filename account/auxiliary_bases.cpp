@@ -4,7 +4,9 @@
 #include "account/queue_layouts.h"
 #include "account/queue_row.h"
 #include "account/user.h"
+#include "kernel/data/io/paths.h"
 #include "kernel/data/tables/memory/memory_table.h"
+#include "platform/os/file_system.h"
 
 namespace account {
 namespace {
@@ -144,6 +146,21 @@ ArchBase* openArchBase()
     if (!kept().archives)
         kept().archives = openList("__ARCH__", kArchiveColumns, getArchFile());
     return resumed(kept().archives);
+}
+
+std::vector<std::string> archiveFoldersOf(std::string_view userFolder)
+{
+    std::vector<std::string> folders;
+    if (!platform::isFile(core::checkPath(userFolder) + std::string(getArchFile())))
+        return folders;
+    ArchBase archives("__ARCH__", kArchiveColumns, getArchFile(), core::checkPath(userFolder));
+    const QueueRow record(archives);
+    for (bool found = archives.isOpened() && archives.getFirst(); found; found = archives.getNext()) {
+        const std::string path = record.text("PATH");
+        if (record.number("NUM") != 0 && !path.empty() && !path.starts_with('*'))
+            folders.push_back(remakePath(core::checkPath(path)));
+    }
+    return folders;
 }
 
 ArchBase* getArchBase()

@@ -4,6 +4,9 @@
 
 #include "account/ext_dbf_table.h"
 
+#include <string>
+#include <vector>
+
 namespace account {
 
 /// Read receipts that await sending: ID_RECEIVE, TYPE, STAT, SEND, DATE, TIME, GUID.
@@ -32,6 +35,10 @@ void closeRiBase();
 [[nodiscard]] ArchBase* openArchBase();
 [[nodiscard]] ArchBase* getArchBase();
 void closeArchBase();
+
+/// The folders of the archives that a user folder's register names, not the working archive; none when it has no
+/// register, which is then not made.
+[[nodiscard]] std::vector<std::string> archiveFoldersOf(std::string_view userFolder);
 
 // These are the caller's; destroying one closes it.
 

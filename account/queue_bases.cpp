@@ -5,6 +5,7 @@
 #include "account/query_table.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/tables/database/database.h"
+#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 
 namespace account {
@@ -41,9 +42,11 @@ int takeId(const QueryTable& table)
     return queues().nextId++;
 }
 
-bool writeRow(QueryTable& table, std::string_view name, std::int64_t size, int type, std::string_view comment)
+/// The row that names `formerName`, or a new one, comes to name `name` and starts its road again.
+bool writeRow(QueryTable& table, std::string_view formerName, std::string_view name, std::int64_t size, int type,
+              std::string_view comment, MovedStatus status)
 {
-    const bool exists = table.findSource(name);
+    const bool exists = table.findSource(formerName);
     if (!exists && table.status() != core::TableStatus::KeyNotFound)
         return false;
 
@@ -54,14 +57,44 @@ bool writeRow(QueryTable& table, std::string_view name, std::int64_t size, int t
         row.clear();
         row.setId(takeId(table));
         row.setSource(name);
+    } else if (platform::foldedName(row.source()) != platform::foldedName(name)) {
+        row.renameSource(name);
     }
+    const QueueStatus kept = row.status();
+    const bool keepsStatus = exists && status == MovedStatus::KeptUnlessSigned && row.dest().empty();
     row.setType(type);
     row.restart();
+    if (keepsStatus)
+        row.setStatus(kept);
     row.setText(column::kSendNumber, {});
     row.setSourceLength(size);
     row.setComment(comment);
     makeCodeLine(table, exists ? Stage::Changed : Stage::Created);
     return exists ? table.updateRecord() : table.insertRecord();
+}
+
+std::optional<FormerRow> writeTask(std::string_view formerPath, std::string_view path, int type,
+                                   std::string_view comment, QueueBase base, MovedStatus status)
+{
+    const std::string formerName = core::getFileName(formerPath);
+    const std::string name = core::getFileName(path);
+    if (name.empty() || name.size() > kLongestQueuedName)
+        return std::nullopt;
+    const auto file = platform::fileInfo(path);
+
+    // The lock spans the search, or two workstations could each add a row for one file.
+    QueryTable* table = openBase(base);
+    if (!table || !table->lockForAppending())
+        return std::nullopt;
+    FormerRow former;
+    former.existed = table->findSource(formerName);
+    if (former.existed)
+        former.dest = table->row().dest();
+    const bool written = writeRow(*table, formerName, name, file ? file->size : 0, type, comment, status);
+    const core::TableStatus outcome = table->status();
+    table->unlockWrite();
+    table->setStatus(outcome);
+    return written ? std::optional(former) : std::nullopt;
 }
 
 }  // namespace
@@ -131,20 +164,13 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base)
 
 bool appendTask(std::string_view path, int type, std::string_view comment, QueueBase base)
 {
-    const std::string name = core::getFileName(path);
-    if (name.empty() || name.size() > kLongestQueuedName)
-        return false;
-    const auto file = platform::fileInfo(path);
+    return writeTask(path, path, type, comment, base, MovedStatus::Restarted).has_value();
+}
 
-    // The lock spans the search, or two workstations could each add a row for one file.
-    QueryTable* table = openBase(base);
-    if (!table || !table->lockForAppending())
-        return false;
-    const bool written = writeRow(*table, name, file ? file->size : 0, type, comment);
-    const core::TableStatus outcome = table->status();
-    table->unlockWrite();
-    table->setStatus(outcome);
-    return written;
+std::optional<FormerRow> moveTask(std::string_view formerPath, std::string_view path, int type,
+                                  std::string_view comment, QueueBase base, MovedStatus status)
+{
+    return writeTask(formerPath, path, type, comment, base, status);
 }
 
 bool deleteTask(QueueBase base)

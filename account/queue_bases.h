@@ -4,6 +4,8 @@
 // account/query_table.h has the table class, account/queue_row.h the fields of a row.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -62,6 +64,24 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base);
 /// Queues a document file, or starts the row that already names it afresh; that row becomes the table's current one.
 /// False when the row could not be written, or the file's name is too long for it.
 [[nodiscard]] bool appendTask(std::string_view path, int type, std::string_view comment, QueueBase base);
+
+/// The status of a row that moves to a new text.
+enum class MovedStatus {
+    Restarted,         ///< the type's first status, as appendTask gives
+    KeptUnlessSigned,  ///< kept while the row has no DEST, whose signatures the old text took away with it
+};
+
+/// What the row that named a former file held before it moved; `existed` is false when a new row was made.
+struct FormerRow {
+    bool existed = false;
+    std::string dest;
+};
+
+/// The same for a new text of a document under a new name: the row that names the former file comes to name the new
+/// one, with no DEST, in one update (a new row when none named it). Nothing when the row could not be written.
+[[nodiscard]] std::optional<FormerRow> moveTask(std::string_view formerPath, std::string_view path, int type,
+                                                std::string_view comment, QueueBase base,
+                                                MovedStatus status = MovedStatus::Restarted);
 
 /// Deletes the base's current row.
 [[nodiscard]] bool deleteTask(QueueBase base);

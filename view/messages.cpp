@@ -107,9 +107,6 @@ void errMsg(account::QueueFailure failure)
     case account::QueueFailure::NotWritten:
         errMsg(ErrorText::SaveRequest);
         return;
-    case account::QueueFailure::NotRestored:
-        errMsg(ErrorText::WriteDisk);
-        break;
     case account::QueueFailure::NotQueued:
         break;
     }

@@ -1,11 +1,11 @@
 #include "view/open_document.h"
 
 #include "account/query_table.h"
+#include "account/queued_document.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/unique_name.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
-#include "view/counters.h"
 #include "view/messages.h"
 
 namespace wxf {
@@ -58,31 +58,24 @@ bool OpenDocument::write()
     return path.has_value();
 }
 
-/// Else the row would go on offering the signatures, or the coded copy, of a text that is no longer there.
-void OpenDocument::undoWrite(bool wasNew, const std::optional<std::string>& formerBytes)
-{
-    if (wasNew && platform::removeFile(task_.fileName()))
-        task_.setFileName({});
-    else if (!formerBytes || !platform::writeFile(task_.fileName(), *formerBytes))
-        keepDrawnNumbers();
-}
-
 bool OpenDocument::save(const std::optional<std::string>& rowComment)
 {
-    const bool wasNew = isNew();
-    const auto formerBytes = wasNew ? std::nullopt : platform::readFile(task_.fileName());
-    if (!write()) {
-        errMsg(ErrorText::SaveRequest);
-        return false;
-    }
-
     // A view that was started from the command line has no queue, and so no row to keep in step with the file.
     const account::QueueBase queue = account::getCurQuery();
-    if (rowComment && queue != account::QueueBase::None &&
-        !account::appendTask(task_.fileName(), type_, *rowComment, queue)) {
-        undoWrite(wasNew, formerBytes);
-        errMsg(ErrorText::QueueRequest);
-        return false;
+    if (!rowComment || queue == account::QueueBase::None) {
+        if (!write()) {
+            errMsg(ErrorText::SaveRequest);
+            return false;
+        }
+    } else {
+        // A document that a row names gets a new name with its new text (account/queued_document.h).
+        const auto queued = account::queueDocument(isNew() ? std::string() : task_.fileName(), task_, type_,
+                                                   *rowComment, {folder_, queue});
+        if (!queued) {
+            errMsg(queued.failure());
+            return false;
+        }
+        task_.setFileName(*queued);
     }
     savedText_ = task_.toText();
     return true;

@@ -17,8 +17,9 @@ public:
     /// Starts from the file, or from nothing when the document is new.
     [[nodiscard]] bool read();
 
-    /// Writes the file, then, given a comment and a current queue, its row there. A failure is shown to the user, and
-    /// leaves the two in step.
+    /// Writes the file, then, given a comment and a current queue, its row there: a document that a row names gets its
+    /// new text under a new name, which the row then names with its road started afresh. A failure is shown to the
+    /// user, and leaves the two in step.
     [[nodiscard]] bool save(const std::optional<std::string>& rowComment);
 
     /// Writes what a script has changed since the save.
@@ -30,7 +31,6 @@ public:
 
 private:
     bool write();
-    void undoWrite(bool wasNew, const std::optional<std::string>& formerBytes);
 
     int type_;
     std::string folder_;

@@ -1,8 +1,10 @@
 #include "account/queued_document.h"
 
+#include "account/query_table.h"
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "kernel/data/io/io_device.h"
+#include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "tests/support/folder_syncs/folder_syncs.h"
 #include "tests/support/user/user_folder.h"
@@ -69,14 +71,56 @@ TEST_F(QueuedDocuments, ARefusedRowTakesBackWhatTheFileDid)
     EXPECT_EQ(folder.read(kSend + stored), "old");
 }
 
-TEST_F(QueuedDocuments, ReplacesADocumentAndStartsItsRowAfresh)
+TEST_F(QueuedDocuments, ReplacesADocumentUnderANewNameAndStartsItsRowAfresh)
 {
     const std::string stored = queueDocument(kPaymentType, "old");
     const auto queued = send(getSendPath() + stored, "new");
     ASSERT_TRUE(queued);
-    EXPECT_EQ(folder.read(kSend + stored), "new");
-    EXPECT_THAT(columnOf("SOURCE"), ElementsAre(stored));
+    EXPECT_EQ(*queued, getSendPath() + "c00002.req");
+    EXPECT_THAT(sendFolder(), ElementsAre("c00002.req"));
+    EXPECT_EQ(folder.read(kSend + "c00002.req"), "new");
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00002.req"));
     EXPECT_THAT(columnOf("COMMENT"), ElementsAre("comment"));
+}
+
+TEST_F(QueuedDocuments, AMovedRowKeepsItsStatusOnlyWhenAskedAndUnsigned)
+{
+    const struct {
+        MovedStatus status;
+        bool isSigned;
+        QueueStatus after;
+    } cases[] = {
+        {MovedStatus::Restarted, false, QueueStatus::NeedsBothSignatures},
+        {MovedStatus::KeptUnlessSigned, false, QueueStatus::NeedsFirstSignature},
+        {MovedStatus::KeptUnlessSigned, true, QueueStatus::NeedsBothSignatures},
+    };
+    for (const auto& [status, isSigned, after] : cases) {
+        const std::string stored = queueDocument(kPaymentType, "old");
+        const QueueRow row = queue().row();
+        row.setStatus(QueueStatus::NeedsFirstSignature);
+        if (isSigned) {
+            folder.write(kSend + "_" + stored, "signed");
+            row.setDest("_" + stored);
+        }
+        ASSERT_TRUE(queue().updateRecord());
+        const auto moved =
+            account::queueDocument(getSendPath() + stored, "new", kPaymentType, "comment", outgoingQueue(), status);
+        ASSERT_TRUE(moved);
+        ASSERT_TRUE(queue().findSource(core::getFileName(*moved)));
+        EXPECT_EQ(queue().row().status(), after) << isSigned;
+        EXPECT_EQ(queue().row().dest(), "");
+        EXPECT_FALSE(folder.exists(kSend + stored) || folder.exists(kSend + "_" + stored));
+    }
+}
+
+TEST_F(QueuedDocuments, AFileThatNoRowNamesIsLeftWhereItIs)
+{
+    // As a document opened by its DEST, where no row names it as its SOURCE.
+    folder.write(kSend + "_c00009.req", "theirs");
+    const auto queued = send(getSendPath() + "_c00009.req", "new");
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(folder.read(kSend + "_c00009.req"), "theirs");
+    EXPECT_THAT(columnOf("SOURCE"), ElementsAre(core::getFileName(*queued)));
 }
 
 TEST_F(QueuedDocuments, WritesATaskDocumentUnderItsDrawnNameOrNamesItInTheFailure)

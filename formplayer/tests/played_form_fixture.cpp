@@ -71,7 +71,10 @@ void PlayedForm::settle()
 
 std::string PlayedForm::stored(std::string_view key, std::string_view section) const
 {
-    return platform::toUtf8(core::SimpleTask::fromText(folder.read(kSend + kFirstFile)).record(section).asString(key));
+    // A document saved again takes a new name, which its row then names.
+    const test::Texts names = columnOf("SOURCE");
+    const std::string file = names.empty() ? std::string(kFirstFile) : names.front();
+    return platform::toUtf8(core::SimpleTask::fromText(folder.read(kSend + file)).record(section).asString(key));
 }
 
 }  // namespace formdesk

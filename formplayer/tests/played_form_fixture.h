@@ -37,6 +37,7 @@ protected:
     /// Lets what the last keys or clicks began come to its end.
     static void settle();
 
+    /// A key of the document that the first row names, or of the first file when no row names one.
     [[nodiscard]] std::string stored(std::string_view key, std::string_view section = "PAYMENT") const;
 
     test::ModalScript dialogs;

@@ -46,15 +46,6 @@ account::QueryTable* findPrepared(const std::string& path)
     return queue && queue->findSource(core::getFileName(path)) && isBeingPrepared(path) ? queue : nullptr;
 }
 
-bool retypeRow(const account::QueueRow& row, const std::string& path, int type, const std::string& comment)
-{
-    // A signature that was given to the opposite decision must not go to the bank with this one.
-    if (!row.dest().empty())
-        return account::appendTask(path, type, comment, QueueBase::Outgoing);
-    auto* changeType = core::getFunction(contracts::kQueueLibrary, contracts::kChangeTypeDoc);
-    return changeType && changeType(type, comment);
-}
-
 }  // namespace
 
 Role roleOf(int type)
@@ -104,16 +95,26 @@ void reverseDecision(const std::string& path, int type, std::string_view comment
         return wxf::errMsg(wxf::ErrorText::QueueRequest);
 
     const bool refusing = roleOf(type) == Role::Acceptance;
-    const std::string former = platform::readFile(path).value_or("");
-    const auto changed = refusing ? withRefusal(former, reason) : withoutRefusal(former, account::getNameByType(type));
-    if (!changed || !platform::writeFile(path, *changed))
-        return wxf::wxfWinErrorMessage(rewriteFailure(refusing, !changed && !former.empty()));
+    const auto former = platform::readFile(path);
+    if (!former)
+        return wxf::errMsg(wxf::ErrorText::ReadRequest);
+    const std::string typeName = account::getNameByType(type);
+    // A text that carries its reason already, as one refused elsewhere may, is not given a second.
+    const auto changed = !refusing                       ? withoutRefusal(*former, typeName)
+                         : hasRefusal(*former, typeName) ? std::optional(*former)
+                                                         : withRefusal(*former, reason);
+    if (!changed)
+        return wxf::wxfWinErrorMessage(rewriteFailure(refusing, !former->empty()));
 
+    // The new text under a new name, then the row that names it with its new type and no signature, then the old
+    // text and the copy signed from it (account/queued_document.h): a restart finds one decision or the other. A
+    // row that was not signed keeps its status, as a change of type alone leaves it.
     const std::string newComment =
         refusing ? std::string(kRefusalMark).append(comment) : std::string(comment).erase(0, kRefusalMark.size());
-    if (!retypeRow(queue->row(), path, newType, newComment))
-        return wxf::errMsg(platform::writeFile(path, former) ? wxf::ErrorText::QueueRequest
-                                                             : wxf::ErrorText::WriteDisk);
+    const auto queued = account::queueDocument(path, *changed, newType, newComment, account::outgoingQueue(),
+                                               account::MovedStatus::KeptUnlessSigned);
+    if (!queued)
+        return wxf::errMsg(queued.failure());
     if (auto* refresh = core::getFunction(contracts::kQueueLibrary, contracts::kRefreshTable))
         refresh();
 }

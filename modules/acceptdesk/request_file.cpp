@@ -76,6 +76,24 @@ std::optional<std::string> withRefusal(std::string bytes, std::string reason)
     return bytes.insert(lineEnd, bytes.front() == kEncodedForm ? '\n' + reason : reason);
 }
 
+bool hasRefusal(std::string_view bytes, std::string_view typeName)
+{
+    const std::size_t lineEnd = bytes.find('\n');
+    // In the encoded form the block need not follow the first line, so a second line tells nothing.
+    if (!isRequest(bytes) || lineEnd == kNone || bytes.front() == kEncodedForm)
+        return false;
+
+    const std::string line = core::removeCRLF(bytes.substr(0, lineEnd));
+    std::size_t kept = 0;
+    if (bytes.front() == kListForm)
+        kept = std::max<std::size_t>(line.rfind(kSeparator) + 1, sizeof kListForm);
+    else if (const std::size_t name = line.find(typeName); name != kNone)
+        kept = name + typeName.size();
+    else
+        return false;
+    return kept < line.size();
+}
+
 std::optional<std::string> withoutRefusal(std::string bytes, std::string_view typeName)
 {
     const std::size_t lineEnd = bytes.find('\n');

@@ -24,6 +24,10 @@ struct Unwrapped {
 // These two give nothing when the header is not as they need it.
 
 [[nodiscard]] std::optional<std::string> withRefusal(std::string bytes, std::string reason);
+
+/// Whether the first line carries a reason for refusal behind the type's name or the last signer. Never in the
+/// encoded form, where nothing tells a reason from another line.
+[[nodiscard]] bool hasRefusal(std::string_view bytes, std::string_view typeName);
 [[nodiscard]] std::optional<std::string> withoutRefusal(std::string bytes, std::string_view typeName);
 
 }  // namespace acceptdesk

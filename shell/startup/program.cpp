@@ -1,6 +1,7 @@
 #include "shell/startup/program.h"
 
 #include "account/data_version.h"
+#include "account/leftovers.h"
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "contracts/document_lists.h"
@@ -29,6 +30,7 @@
 #include "view/messages.h"
 
 #include <QApplication>
+#include <ctime>
 #include <tuple>
 
 namespace shell {
@@ -94,6 +96,8 @@ ExitCode runMainWindow(QWidget& splash)
 
 Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& settings)
 {
+    // Whatever was left before this moment is a crash's, not the half-done save of another workstation.
+    const std::time_t startedAt = std::time(nullptr);
     TFirstWindow splash;
     splash.show();
     ui::repaintWindows();
@@ -108,6 +112,7 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
     const std::optional<Credentials> person = logIn(*profile, options.person, asking);
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
+    account::sweepLeftovers(startedAt);
 
     // Without AutoSeans the session window stays open until somebody closes it, and that person reads the boxes.
     if (isUnattended(options) && account::settingNumber(kInterfaceSection, "AutoSeans") == 0)

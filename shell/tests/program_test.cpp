@@ -1,3 +1,4 @@
+#include "account/queue_bases.h"
 #include "account/user.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -172,6 +173,35 @@ TEST_F(Program, UnattendedJobsTestTheirRightsAndTheirFiles)
     };
     for (const auto& [person, job, expected] : cases)
         EXPECT_EQ(runJob(person, job), expected) << person.name << static_cast<int>(job.mode);
+}
+
+TEST_F(Program, AStartRemovesWhatACrashLeftBesideTheQueues)
+{
+    const std::string user = "DATA/USERS/DEFAULT/";
+    const auto put = [&](const std::string& name) {
+        practice.write(name, "x");
+        std::filesystem::last_write_time(practice.path(name),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    {
+        const test::LoggedIn person(practice);
+        put(user + "SEND/c00001.req");
+        ASSERT_TRUE(
+            account::appendTask(account::getSendPath() + "c00001.req", 16, "order", account::QueueBase::Outgoing));
+    }
+    // A save stopped before its row, a signature's scratch file, drafts, and what an archive of the bank unpacked.
+    for (const char* name :
+         {"SEND/c00002.req", "SEND/12345678.tmp", "SEND/.~draft-7", ".~draft-8", "RECEIVE/c00012.req"})
+        put(user + name);
+    put("DATA/.~draft-9");
+
+    EXPECT_EQ(runJob(test::Practice::administrator(), {StartMode::PrintView, 444, practice.storedPath("none.txt")}),
+              ExitCode::Ok);
+    for (const char* gone : {"SEND/c00002.req", "SEND/12345678.tmp", "SEND/.~draft-7", ".~draft-8"})
+        EXPECT_FALSE(std::filesystem::exists(practice.path(user + gone))) << gone;
+    EXPECT_FALSE(std::filesystem::exists(practice.path("DATA/.~draft-9")));
+    EXPECT_TRUE(std::filesystem::exists(practice.path(user + "SEND/c00001.req")));
+    EXPECT_TRUE(std::filesystem::exists(practice.path(user + "RECEIVE/c00012.req")));
 }
 
 TEST_F(Program, ListedDocumentsOpenReadOnlyWithoutTheRightToEditAndNewOnesNeedTheRightToCreate)

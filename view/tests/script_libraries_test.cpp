@@ -147,7 +147,7 @@ TEST_F(ScriptLibraries, MoveAmongTheRecords)
         boxes.answers = {1};
         run("wxfCancel();");
     });
-    EXPECT_THAT(stored("c00001.req", "PAYMENT", "SUM"), ElementsAre("1", "3"));
+    EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre("1", "3"));
 }
 
 TEST_F(ScriptLibraries, KeepTheRowsOfAList)

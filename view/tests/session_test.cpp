@@ -75,9 +75,9 @@ TEST_P(Numbering, NumberOfADocumentSavedOnTheWayIsNotGivenBack)
         newFunc();
         closeWindow();
     });
-    EXPECT_THAT(columnOf("SOURCE"), ElementsAre(kFirst));
+    ASSERT_THAT(columnOf("SOURCE"), SizeIs(1));
     createPayment({"1"});
-    EXPECT_THAT(stored("c00002.req", "PAYMENT", "DocNum"), ElementsAre("6"));
+    EXPECT_THAT(stored(columnOf("SOURCE").at(1), "PAYMENT", "DocNum"), ElementsAre("6"));
 }
 
 TEST_P(Numbering, InnerViewsSettleOnlyTheirOwnNumbers)
@@ -169,12 +169,12 @@ TEST_F(Session, EverySaveModeWritesWhatAScriptSet)
     createPayment({"1"});
     int sum = 1;
     for (ButtonFunction* save : {saveFunc0, saveFuncOnly, saveFunc3}) {
-        showPayment(kFirst, [&] {
+        showPayment(queuedFile(), [&] {
             setData("SUM", std::to_string(++sum));
             EXPECT_EQ(save(nullptr), 1);
             closeFunc();
         });
-        EXPECT_THAT(stored(kFirst, "PAYMENT", "SUM"), ElementsAre(std::to_string(sum)));
+        EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre(std::to_string(sum)));
     }
     EXPECT_THAT(columnOf("COMMENT"), ElementsAre("N 1 0=03")) << "the last mode leaves the row alone";
 }
@@ -214,7 +214,7 @@ TEST_F(Session, SecondWorkstationOnlyLooks)
         showPayment(kFirst, [&] {
             EXPECT_EQ(saveFuncOnly(), 1);
             createPayment({"2"});
-            showPayment("c00002.req", [] { closeFunc(); });
+            showPayment(columnOf("SOURCE").at(1), [] { closeFunc(); });
             test.signal();
             test.await();
             closeFunc();
@@ -224,7 +224,9 @@ TEST_F(Session, SecondWorkstationOnlyLooks)
         return boxes.errors.empty();
     });
     other.await();
-    showPayment(kFirst, [&] {
+    // Its save in the mode that stays open gave the document a new name, and kept the row locked.
+    EXPECT_NE(queuedFile(), kFirst);
+    showPayment(queuedFile(), [&] {
         EXPECT_EQ(saveFunc(), 0);
         closeFunc();
     });
@@ -232,7 +234,7 @@ TEST_F(Session, SecondWorkstationOnlyLooks)
 
     other.signal();
     other.await();
-    showPayment(kFirst, [] { EXPECT_EQ(saveFunc(), 1); });
+    showPayment(queuedFile(), [] { EXPECT_EQ(saveFunc(), 1); });
     EXPECT_TRUE(other.finish());
 }
 
@@ -247,8 +249,8 @@ TEST_F(Session, DeletingTheLastRecordDeletesItsLinkedOne)
         EXPECT_EQ(control("SUM").text, "2");
         saveFunc();
     });
-    EXPECT_THAT(stored(kFirst, "PAYMENT", "SUM"), ElementsAre("1", "2"));
-    EXPECT_THAT(stored(kFirst, "EXTRA", "NOTE"), ElementsAre("of 1", "of 2"));
+    EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre("1", "2"));
+    EXPECT_THAT(stored(queuedFile(), "EXTRA", "NOTE"), ElementsAre("of 1", "of 2"));
 }
 
 TEST_F(Session, SubDialogAddsOnlyItsMissingSection)
@@ -267,8 +269,8 @@ TEST_F(Session, SubDialogAddsOnlyItsMissingSection)
         saveFunc();
     });
     EXPECT_THAT(boxes.errors, ElementsAre("Обращение к неизвестной секции [NONE]"));
-    EXPECT_THAT(stored(name, "PAYMENT", "SUM"), ElementsAre("1", "2"));
-    EXPECT_THAT(stored(name, "EXTRA", "NOTE"), ElementsAre("none", "second"));
+    EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre("1", "2"));
+    EXPECT_THAT(stored(queuedFile(), "EXTRA", "NOTE"), ElementsAre("none", "second"));
 }
 
 TEST_F(Session, StoresLineBreaksAndBlanksWhatCannotBeStored)
@@ -280,7 +282,7 @@ TEST_F(Session, StoresLineBreaksAndBlanksWhatCannotBeStored)
         EXPECT_EQ(control("SUM").meaning, ViewText::Value);
         saveFunc();
     });
-    EXPECT_THAT(stored(kFirst, "PAYMENT", "SUM"), ElementsAre("#a b\\nN я"));
+    EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre("#a b\\nN я"));
     EXPECT_THAT(boxes.errors, ElementsAre("В введенном тексте обнаружены недопустимые символы.\n Выполнена их замена"));
 }
 
@@ -295,7 +297,7 @@ TEST_F(Session, CommentIsTheUsersUnlessAutomaticAndIsPrefixedOnce)
             saveFunc();
         }};
         const std::string before = columnOf("COMMENT").at(0);
-        wxfShowTask(kPaymentType, kFirst, account::getSendPath(), before, true);
+        wxfShowTask(kPaymentType, queuedFile(), account::getSendPath(), before, true);
         EXPECT_THAT(columnOf("COMMENT"), ElementsAre(*automatic == '1' ? "-> N 1 0=01" : before + '!'));
     }
 }

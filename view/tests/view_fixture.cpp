@@ -145,6 +145,12 @@ void ViewFixture::createPayment(const test::Texts& sums)
     boxes.questions.clear();
 }
 
+std::string ViewFixture::queuedFile()
+{
+    const test::Texts names = columnOf("SOURCE");
+    return names.empty() ? std::string() : names.front();
+}
+
 test::Texts ViewFixture::stored(std::string_view fileName, std::string_view section, std::string_view key) const
 {
     const auto task = core::SimpleTask::fromText(folder.read(kSend + std::string(fileName)));

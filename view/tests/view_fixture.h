@@ -48,6 +48,9 @@ protected:
     /// Saves a new payment with a record for each sum.
     void createPayment(const test::Texts& sums);
 
+    /// The file that the first row names. Saved again, a document takes a new name, which its row then names.
+    [[nodiscard]] static std::string queuedFile();
+
     /// One key of each record of a section of a file in the send folder.
     [[nodiscard]] test::Texts stored(std::string_view fileName, std::string_view section, std::string_view key) const;
 

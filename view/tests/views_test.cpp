@@ -70,8 +70,8 @@ TEST_F(Views, ChainGoesForwardAndBackOnOneFile)
         exitWith(1);
     });
     EXPECT_EQ(result, ShowResult::AsForm);
-    EXPECT_THAT(columnOf("SOURCE"), ElementsAre("c00001.req"));
-    EXPECT_THAT(stored("c00001.req", "SetBank", "BIC"), ElementsAre("044"));
+    EXPECT_THAT(columnOf("SOURCE"), SizeIs(1));
+    EXPECT_THAT(stored(queuedFile(), "SetBank", "BIC"), ElementsAre("044"));
 }
 
 TEST_F(Views, ReadOnlyChainStaysReadOnly)
@@ -173,8 +173,8 @@ TEST_F(Views, OuterViewGoesOnAfterOneOpenedByItsScript)
         control("EXTRA:NOTE").text = "of 22";
         saveFunc();
     });
-    EXPECT_THAT(stored("c00001.req", "PAYMENT", "SUM"), ElementsAre("1", "22"));
-    EXPECT_THAT(stored("c00001.req", "EXTRA", "NOTE"), ElementsAre("of 1", "of 22"));
+    EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre("1", "22"));
+    EXPECT_THAT(stored(queuedFile(), "EXTRA", "NOTE"), ElementsAre("of 1", "of 22"));
 }
 
 TEST_F(Views, OuterViewOutlivesItsRecordDeletedInAnInnerOne)
@@ -188,7 +188,7 @@ TEST_F(Views, OuterViewOutlivesItsRecordDeletedInAnInnerOne)
         ASSERT_EQ(getWXF_Record(), getWXF_Section()->at(0));
         saveFunc0();
     });
-    EXPECT_THAT(stored("c00001.req", "PAYMENT", "SUM"), ElementsAre("1"));
+    EXPECT_THAT(stored(queuedFile(), "PAYMENT", "SUM"), ElementsAre("1"));
 }
 
 TEST_F(Views, FaultyRecordDoesNotHoldOneWhoOnlyLooks)

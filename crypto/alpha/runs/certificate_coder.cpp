@@ -77,6 +77,16 @@ bool CertificateCoder::sign(const std::string& input, const std::string& output)
     return write(output, *signedDocument) || fail(Code::WriteFailed, "Открытие результирующего файла"_win);
 }
 
+// The content of a signed message reads whoever signed it.
+std::optional<std::string> CertificateCoder::signedContent(const std::string& signedFile)
+{
+    const auto message = platform::readFile(signedFile);
+    if (!message)
+        return std::nullopt;
+    platform::certs::Verification verification = platform::certs::verify(*message, keys_.trust);
+    return verification.code == Code::Ok ? std::optional(std::move(verification.content)) : std::nullopt;
+}
+
 bool CertificateCoder::encrypt(const std::string& input, const std::string& output)
 {
     if (!recipients_) {

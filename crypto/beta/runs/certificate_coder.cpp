@@ -98,6 +98,16 @@ bool CertificateCoder::sign(const std::string& input, const std::string& output)
     return platform::writeFile(output, *signed_) || fail(Code::WriteFailed, "Подпись файла"_win);
 }
 
+// The content of a signed message reads whoever signed it.
+std::optional<std::string> CertificateCoder::signedContent(const std::string& signedFile)
+{
+    const auto message = platform::readFile(signedFile);
+    if (!message)
+        return std::nullopt;
+    certs::Verification verification = certs::verify(*message, trust_);
+    return verification.code == Code::Ok ? std::optional(std::move(verification.content)) : std::nullopt;
+}
+
 bool CertificateCoder::encrypt(const std::string& input, const std::string& output)
 {
     if (!openTrust())

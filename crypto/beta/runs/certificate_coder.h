@@ -19,6 +19,7 @@ public:
     [[nodiscard]] static std::optional<CertificateCoder> forDecoding(const Signature& signature);
 
     bool sign(const std::string& input, const std::string& output) override;
+    std::optional<std::string> signedContent(const std::string& signedFile) override;
     bool encrypt(const std::string& input, const std::string& output) override;
 
     providers::Decoding decode(const std::string& input, const std::string& output) override;

@@ -74,7 +74,8 @@ TEST_F(Coding, ASecondSignerRefusesASourceChangedSinceTheFirst)
     const std::string signedOnce = state();
     folder.write(kSend + name, "[PAYMENT]\r\nSUM = 900\r\n");
     signAs(kAccountant);
-    EXPECT_THAT(boxes.errors, ElementsAre("Ошибка при подписывании [6]"));
+    EXPECT_THAT(boxes.errors,
+                ElementsAre("Документ '' изменен после первой подписи и не подписан: сохраните его заново"));
     EXPECT_EQ(state(), signedOnce);
 }
 

@@ -5,11 +5,13 @@
 #include "crypto/gamma/token/library.h"
 #include "crypto/providers/shared/pif_document.h"
 #include "crypto/providers/shared/row_files.h"
+#include "crypto/ukt/signed_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace sealgamma {
 namespace {
@@ -85,6 +87,24 @@ bool TokenCoder::sign(const std::string& input, const std::string& output)
                                        signature_.secretFolder.c_str(), signature_.name.bytes().c_str(),
                                        signature_.password.bytes().c_str());
     return code == ZBR_OK || complain(code, "Подпись файла"_win);
+}
+
+// The signed file holds its data as it stands, behind "01" and its length, and before whole signatures
+// (docs/formats/ukt-files.md).
+std::optional<std::string> TokenCoder::signedContent(const std::string& signedFile)
+{
+    const auto file = platform::readFile(signedFile);
+    if (!file || file->size() < ukt::kSignedHeaderSize || !file->starts_with("01"))
+        return std::nullopt;
+    const std::string_view header = std::string_view(*file).substr(2, ukt::kSignedHeaderSize - 2);
+    const std::string_view digits = header.substr(0, header.find('\0'));
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    const std::size_t rest = file->size() - ukt::kSignedHeaderSize;
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || length > rest ||
+        (rest - length) % ukt::kSignatureSize != 0)
+        return std::nullopt;
+    return file->substr(ukt::kSignedHeaderSize, length);
 }
 
 std::optional<std::string> TokenCoder::keyId()

@@ -17,6 +17,7 @@ public:
 
     std::optional<std::string_view> acceptancePart(std::string_view document) override;
     bool sign(const std::string& input, const std::string& output) override;
+    std::optional<std::string> signedContent(const std::string& signedFile) override;
     std::optional<std::string> keyId() override;
     bool complete(const std::string& signedFile, int type) override;
     bool encrypt(const std::string& input, const std::string& output) override;

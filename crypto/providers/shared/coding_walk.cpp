@@ -9,6 +9,8 @@
 #include "platform/os/format_text.h"
 #include "view/messages.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 namespace providers {
@@ -19,6 +21,13 @@ using contracts::SignerRole;
 
 constexpr int kPaymentOrderType = 16;
 constexpr std::string_view kPaymentSection = "PAYMENT";
+constexpr std::array<std::string_view, 2> kSignerNamePrefixes = {"SIGN_ID_", "SIGN_NAME_"};
+
+/// The names of signers that nameSignerInOrders puts into the source; they are for the printed form alone.
+bool isSignerName(std::string_view name)
+{
+    return std::ranges::any_of(kSignerNamePrefixes, [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
 
 /// What the row will still await after this signature; nothing when it is not this signer's to sign.
 std::optional<QueueStatus> statusAfter(QueueStatus status, SignerRole role)
@@ -53,13 +62,101 @@ public:
         return !keyId || nameSignerInOrders(*keyId);
     }
 
+    /// A later signature goes only onto a copy that was signed from the source as it now stands: a text that came
+    /// over the source after the first signature must not go to the bank under that signature. Told when it is not.
+    bool fitsItsSource() const
+    {
+        if (isFirst_)
+            return true;
+        const auto signedCopy = platform::readFile(files_.destPath);
+        if (!signedCopy)
+            return true;  // the module tells that it cannot be read
+        const auto document = platform::readFile(files_.sourcePath);
+        const auto input = document ? signedInput(*document) : std::nullopt;
+        if (input && isSignedFrom(*signedCopy, *input))
+            return true;
+        report(rules_.attendance,
+               formatText("Документ '%s' изменен после первой подписи и не подписан: сохраните его заново"_dos,
+                          row_.comment()));
+        return false;
+    }
+
 private:
+    bool signsAcceptancePart() const { return rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0; }
+
+    /// What the first signature signs, made from the source as it stands.
+    std::optional<std::string> signedInput(const std::string& document) const
+    {
+        if (signsAcceptancePart()) {
+            const auto part = engine_.acceptancePart(document);
+            return part ? std::optional<std::string>(*part) : std::nullopt;
+        }
+        return rules_.withSendNumber ? withSendNumber(document) : document;
+    }
+
+    /// The signers' names that each signature writes into a payment order after it signed (nameSignerInOrders)
+    /// are no change of the document.
+    bool isSignedFrom(const std::string& signedCopy, const std::string& input) const
+    {
+        if (const auto content = engine_.signedContent(files_.destPath)) {
+            if (withoutSignerNames(*content) == withoutSignerNames(input))
+                return true;
+            // A module that opens every signature at once: an input signed already, as an acceptance part that the
+            // bank signed, is opened as deep.
+            ScratchFile signedInput(folder_);
+            const auto inner = signedInput.write(input) ? engine_.signedContent(signedInput.path()) : std::nullopt;
+            return inner && *inner == *content;
+        }
+        // A module that cannot tell what it signed: the text must stand in its copy, but for the lines of names
+        // that the signature added and the blank lines that writing them moved.
+        std::string text = withoutSignerLines(input);
+        while (text.ends_with('\n') || text.ends_with('\r'))
+            text.pop_back();
+        return withoutSignerLines(signedCopy).find(text) != std::string::npos;
+    }
+
+    /// The same, line by line, for bytes that cannot be read as an order; blank lines go too.
+    std::string withoutSignerLines(const std::string& text) const
+    {
+        if (row_.type() != kPaymentOrderType)
+            return text;
+        std::string kept;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            const std::string_view key = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+            if (!isSignerName(key) && key != "\n" && key != "\r\n")
+                kept += line;
+            start = end;
+        }
+        return kept;
+    }
+
+    /// The order as the bank reads it, without the signers' names.
+    std::string withoutSignerNames(const std::string& text) const
+    {
+        if (row_.type() != kPaymentOrderType)
+            return text;
+        const std::string numbered = withSendNumber("");
+        const std::size_t start = text.starts_with(numbered) ? numbered.size() : 0;
+        core::SimpleTask task = core::SimpleTask::fromText(std::string_view(text).substr(start));
+        if (core::SimpleSection* orders = task.has(kPaymentSection) ? task.get(kPaymentSection) : nullptr) {
+            for (core::SimpleRecord& order : *orders) {
+                for (int index = order.getCount() - 1; index >= 0; --index) {
+                    if (isSignerName(order.get(index)->name))
+                        order.del_item(index);
+                }
+            }
+        }
+        const auto stripped = task.toText();
+        return stripped ? text.substr(0, start) + *stripped : text;
+    }
+
     std::optional<std::string> prepareSource()
     {
-        const bool acceptance = rules_.signsAcceptancePart && account::getACPTFlag(row_.type()) > 0;
-        if (!acceptance && !rules_.withSendNumber)
+        if (!signsAcceptancePart() && !rules_.withSendNumber)
             return files_.sourcePath;
-        if (acceptance ? copyAcceptancePart() : addSendNumber(files_.sourcePath, draft_.path()))
+        if (signsAcceptancePart() ? copyAcceptancePart() : addSendNumber(files_.sourcePath, draft_.path()))
             return draft_.path();
         failToWrite();
         return std::nullopt;
@@ -254,7 +351,10 @@ void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const Codi
         auto files = filesOf(row, task.workDir);
         if (!files)
             return report(rules.attendance, kCannotCreateFile);
-        if (!RowCoder(task, engine, rules, std::move(*files)).code(*newStatus))
+        RowCoder coder(task, engine, rules, std::move(*files));
+        if (!coder.fitsItsSource())
+            continue;
+        if (!coder.code(*newStatus))
             return;
         leftovers.notice(row, *newStatus, false);
     }

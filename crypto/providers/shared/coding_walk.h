@@ -20,6 +20,14 @@ public:
     /// The input is a document, or what an earlier signer made of one.
     [[nodiscard]] virtual bool sign(const std::string& input, const std::string& output) = 0;
 
+    /// The content that a signed file of this module carries, as its signers signed it, within one signature or
+    /// within all; nothing when the module cannot tell. The walk compares it whole with the document before it adds
+    /// a later signature.
+    [[nodiscard]] virtual std::optional<std::string> signedContent(const std::string& /*signedFile*/)
+    {
+        return std::nullopt;
+    }
+
     /// How payment orders name the key that has just signed; nothing to leave them as they are.
     [[nodiscard]] virtual std::optional<std::string> keyId() { return std::nullopt; }
 

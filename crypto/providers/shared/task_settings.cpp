@@ -63,10 +63,15 @@ bool storeSection(std::string_view name, const core::SimpleSection& copy, CopyOp
     return false;
 }
 
+std::string withSendNumber(std::string_view document)
+{
+    return "SendNumber=1\r\n" + std::string(document);
+}
+
 bool addSendNumber(std::string_view source, std::string_view target)
 {
     const auto document = platform::readFile(source);
-    return document && platform::writeFile(target, "SendNumber=1\r\n" + *document, platform::Durability::Scratch);
+    return document && platform::writeFile(target, withSendNumber(*document), platform::Durability::Scratch);
 }
 
 }  // namespace providers

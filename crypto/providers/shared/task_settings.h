@@ -43,6 +43,9 @@ void unlockTaskMode();
     return DOS2WIN(dosText);
 }
 
+/// A document behind the line "SendNumber=1", as it is signed.
+[[nodiscard]] std::string withSendNumber(std::string_view document);
+
 /// Copies a document behind the line "SendNumber=1". The target is a draft, and not synced.
 /// On failure it is as it was.
 [[nodiscard]] bool addSendNumber(std::string_view source, std::string_view target);

@@ -3,6 +3,7 @@
 #include "account/user.h"
 #include "crypto/providers/shared/pif_document.h"
 #include "crypto/providers/shared/row_files.h"
+#include "kernel/data/io/paths.h"
 #include "platform/os/file_system.h"
 #include "view/files.h"
 #include "view/messages.h"
@@ -48,6 +49,16 @@ bool DocumentCoder::sign(const std::string& input, const std::string& output)
 std::optional<std::string> DocumentCoder::keyId()
 {
     return engine_.signerList().at(0);
+}
+
+// A signed message that is not encrypted opens without the pass phrase. Its content is put beside it, where the
+// sweep at the next start finds it should the run die meanwhile.
+std::optional<std::string> DocumentCoder::signedContent(const std::string& signedFile)
+{
+    providers::ScratchFile content(core::getFilePath(signedFile));
+    if (engine_.decode(signedFile, content.path(), signer_.password) != EngineExitCode::Success)
+        return std::nullopt;
+    return platform::readFile(content.path());
 }
 
 bool DocumentCoder::complete(const std::string& signedFile, int type)

@@ -1,0 +1,225 @@
+// A document saved again over its signed copy, killed at each step, and the sweep at the next start.
+
+#include "account/leftovers.h"
+
+#include "account/auxiliary_bases.h"
+#include "account/queued_document.h"
+#include "account/user.h"
+#include "kernel/data/io/paths.h"
+#include "platform/os/file.h"
+#include "tests/support/file_faults/file_faults.h"
+#include "tests/support/user/user_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace account {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAreArray;
+
+constexpr std::string_view kOldText = "[PAYMENT]\r\nSUM = 1,234-00\r\n";
+constexpr std::string_view kNewText = "[PAYMENT]\r\nSUM = 9,999-00\r\n";
+constexpr std::string_view kSignedOld = "signed SUM = 1,234-00";
+
+/// A start later than anything a test has written.
+std::time_t nextStart()
+{
+    return std::time(nullptr) + 2;
+}
+
+class Leftovers : public testing::Test, protected test::UserFolder {
+protected:
+    [[nodiscard]] std::vector<std::string> filesIn(const std::string& name) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path(name)))
+            if (entry.path().filename() != "counter.dat")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    /// A payment order that carries its first signature: the row awaits the second one over DEST.
+    void queueSignedOrder()
+    {
+        logIn();
+        std::filesystem::remove_all(folder.path(kSend));
+        std::filesystem::remove(folder.path(kUser + "quar1out.dbf"));
+        logIn();
+        stored = queueDocument(kPaymentType, "");
+        folder.write(kSend + stored, kOldText);
+        folder.write(kSend + "_" + stored, kSignedOld);
+        const QueueRow row = queue().row();
+        row.setDest("_" + stored);
+        row.setStatus(QueueStatus::NeedsSecondSignature);
+        ASSERT_TRUE(queue().updateRecord());
+    }
+
+    std::string stored;
+};
+
+TEST_F(Leftovers, ASaveKilledAnywhereLeavesTheOldOrderWithItsSignatureOrTheNewOneWithNone)
+{
+    int newOnes = 0;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { queueSignedOrder(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                test::dieAtFileEvent(killAt);
+                return bool(account::queueDocument(getSendPath() + stored, kNewText, kPaymentType, "order"));
+            },
+        .check =
+            [&](bool ended) {
+                logIn();
+                const QueueRow row = queue().row();
+                ASSERT_TRUE(queue().getFirst());
+                ASSERT_EQ(queue().getRecNum(), 1);
+                if (row.source() == stored) {
+                    EXPECT_FALSE(ended);
+                    EXPECT_EQ(row.dest(), "_" + stored);
+                    EXPECT_EQ(row.status(), QueueStatus::NeedsSecondSignature);
+                    EXPECT_EQ(folder.read(kSend + stored), kOldText);
+                    EXPECT_EQ(folder.read(kSend + row.dest()), kSignedOld);
+                } else {
+                    ++newOnes;
+                    EXPECT_EQ(row.dest(), "");
+                    EXPECT_EQ(row.status(), QueueStatus::NeedsBothSignatures);
+                    EXPECT_EQ(folder.read(kSend + row.source()), kNewText);
+                    EXPECT_EQ(row.sourceLength(), kNewText.size());
+                }
+                // The next start takes away whatever the stop left beside the row.
+                sweepLeftovers(nextStart());
+                std::vector<std::string> named{row.source()};
+                if (!row.dest().empty())
+                    named.push_back(row.dest());
+                EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray(named));
+            },
+    });
+    EXPECT_GT(points, 3);
+    EXPECT_GT(newOnes, 1);  // the points after the row's update, and the run that ended
+}
+
+TEST_F(Leftovers, ASaveOnAFailingDiskLeavesWhatItToldTheUser)
+{
+    for (const int error : {EIO, ENOSPC}) {
+        int refused = 0;
+        const int points = test::runAtEachFailPoint({
+            .error = error,
+            .prepare = [&] { queueSignedOrder(); },
+            .run =
+                [&](int failAt, int code) {
+                    logIn();
+                    test::failAtFileEvent(failAt, code);
+                    return bool(account::queueDocument(getSendPath() + stored, kNewText, kPaymentType, "order"));
+                },
+            .check =
+                [&](int failAt, bool succeeded) {
+                    logIn();
+                    ASSERT_TRUE(queue().getFirst());
+                    const QueueRow row = queue().row();
+                    refused += succeeded ? 0 : 1;
+                    if (!succeeded) {
+                        EXPECT_EQ(row.source(), stored) << failAt;
+                        EXPECT_EQ(row.status(), QueueStatus::NeedsSecondSignature) << failAt;
+                        EXPECT_EQ(folder.read(kSend + stored), kOldText) << failAt;
+                        EXPECT_EQ(folder.read(kSend + row.dest()), kSignedOld) << failAt;
+                    } else {
+                        EXPECT_NE(row.source(), stored) << failAt;
+                        EXPECT_EQ(row.dest(), "") << failAt;
+                        EXPECT_EQ(folder.read(kSend + row.source()), kNewText) << failAt;
+                    }
+                },
+        });
+        EXPECT_GT(points, 3) << error;
+        EXPECT_GT(refused, 1) << error;
+    }
+}
+
+TEST_F(Leftovers, SavingAOnceSignedDocumentAgainDropsItsSignedCopy)
+{
+    queueSignedOrder();
+    const auto saved = account::queueDocument(getSendPath() + stored, kNewText, kPaymentType, "order");
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(filesIn(kSend), ElementsAre(core::getFileName(*saved)));
+    EXPECT_THAT(columnOf("DEST"), ElementsAre(""));
+}
+
+TEST_F(Leftovers, TheSweepTakesOnlyOldFilesThatNoRowOfAnyUserNamesAndNobodyHolds)
+{
+    const std::string queued = queueDocument(kPaymentType, "order");
+    const QueueRow row = queue().row();
+    row.setDest("_" + queued);
+    ASSERT_TRUE(queue().updateRecord());
+    folder.write(kSend + "_" + queued, "signed");
+
+    // Another user who shares the send folder, and an archive of this one with its own folders.
+    const std::string other = folder.path(kData + "USERS/OTHER/");
+    std::filesystem::create_directories(other);
+    {
+        const auto theirs = openArch(QueueBase::Outgoing, other);
+        ASSERT_TRUE(theirs);
+        theirs->row().clear();
+        theirs->row().setSource("c00077.req");
+        ASSERT_TRUE(theirs->insertRecord());
+    }
+    {
+        ArchBase* archives = openArchBase();
+        ASSERT_TRUE(archives);
+        QueueRow(*archives).setText("NUM", "1");
+        QueueRow(*archives).setText("NAME", "old");
+        QueueRow(*archives).setText("PATH", "ARCH1");
+        ASSERT_TRUE(archives->insertRecord());
+        std::filesystem::create_directories(folder.path("ARCH1"));
+        const auto archived = openArch(QueueBase::IncomingArchive, remakePath("ARCH1\\"));
+        ASSERT_TRUE(archived);
+        archived->row().clear();
+        archived->row().setSource("b000001.ans");
+        ASSERT_TRUE(archived->insertRecord());
+    }
+
+    for (const char* name : {"c00077.req", "c00500.req", "12345678.tmp", "c00500.$00", "_1234567.req", ".~draft-9"})
+        folder.write(kSend + name, "x");
+    folder.write(kReceive + "_b000048.ans", "decrypted companion");
+    folder.write(kReceive + "87654321.tmp", "decoded in a run that was killed");
+    folder.write(kReceive + "c00012.req", "unpacked from the bank's archive");
+    folder.write("ARCH1/RECEIVE/b000001.ans", "archived");
+    folder.write("ARCH1/RECEIVE/c00009.req", "left by a move");
+    folder.write("ARCH1/SEND/.~draft-3", "x");
+    folder.write(kData + ".~draft-1", "x");
+    folder.write(kData + "qtype.dat.keep", "not a draft");
+    folder.write(kUser + ".~draft-2", "x");
+    const std::string held = folder.write(kSend + "c00600.req", "another workstation writes it");
+    const auto holder = platform::File::open(held);
+    ASSERT_TRUE(holder);
+
+    const std::time_t start = nextStart();
+    const std::string late = folder.write(kSend + "c00700.req", "saved since the start");
+    std::filesystem::last_write_time(late, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+
+    EXPECT_EQ(sweepLeftovers(start), 11);
+    EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({queued, "_" + queued, std::string("c00077.req"),
+                                                           std::string("c00600.req"), std::string("c00700.req")}));
+    EXPECT_THAT(filesIn(kReceive), ElementsAre("c00012.req"));
+    EXPECT_THAT(filesIn("ARCH1/RECEIVE"), ElementsAre("b000001.ans"));
+    EXPECT_THAT(filesIn("ARCH1/SEND"), testing::IsEmpty());
+    EXPECT_EQ(folder.read(kData + "qtype.dat.keep"), "not a draft");
+    EXPECT_FALSE(std::filesystem::exists(folder.path(kData + ".~draft-1")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path(kUser + ".~draft-2")));
+}
+
+TEST_F(Leftovers, NothingLeavesTheExchangeFoldersWhenAQueueCannotBeRead)
+{
+    folder.write(kSend + "c00500.req", "x");
+    folder.write(kSend + ".~draft-9", "x");
+    closeAllBase();
+    folder.write(kUser + "quar1in.dbf", "not a table");
+    EXPECT_EQ(sweepLeftovers(nextStart()), 1);
+    EXPECT_THAT(filesIn(kSend), ElementsAre("c00500.req"));
+}
+
+}  // namespace
+}  // namespace account

@@ -1,0 +1,208 @@
+// A payment order saved again after its first signature, through the view engine's save, and what the bank gets.
+
+#include "account/leftovers.h"
+#include "account/query_table.h"
+#include "account/user.h"
+#include "contracts/queue_services.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/file_system.h"
+#include "tests/support/exchange/exchange.h"
+#include "tests/support/file_faults/file_faults.h"
+#include "tests/support/qt/windows.h"
+#include "view/open_document.h"
+
+#include <gmock/gmock.h>
+
+#include <ctime>
+#include <tuple>
+
+namespace {
+
+using account::QueueBase;
+using account::QueueStatus;
+using test::Exchange;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string kOld = "[PAYMENT]\r\nDOC_NUM = 7\r\nSUM = 1,234-00\r\n";
+const std::string kNew = "[PAYMENT]\r\nDOC_NUM = 7\r\nSUM = 9,999-00\r\n";
+
+account::QueueRow firstRow()
+{
+    account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
+    EXPECT_TRUE(queue.getFirst());
+    return queue.row();
+}
+
+void signAs(const std::string& signer)
+{
+    auto* code = core::getFunction(contracts::kQueueLibrary, contracts::kCodeSingle);
+    code(firstRow().table(), signer, test::Practice::kPassPhrase, false);
+}
+
+std::string sourceOf(const account::QueueRow& row)
+{
+    return account::getSendPath() + row.source();
+}
+
+/// As a view of the preparation screen saves it.
+bool saveAgain(const std::string& text)
+{
+    account::setCurQuery(QueueBase::Outgoing);
+    wxf::OpenDocument document(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    if (!document.read())
+        return false;
+    document.task() = core::SimpleTask::fromText(text);
+    return document.save(std::string("order"));
+}
+
+/// An order that carries the director's signature and awaits the accountant's, alone in its queue. Gives its text
+/// as it was signed.
+std::string queueOnceSignedOrder()
+{
+    account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
+    while (queue.getFirst())
+        EXPECT_TRUE(account::deleteTask(QueueBase::Outgoing));
+    EXPECT_TRUE(Exchange::queueOrder(kOld));
+    const std::string saved = platform::readFile(sourceOf(firstRow())).value_or("");
+    signAs(Exchange::kDirector);
+    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsSecondSignature);
+    return saved;
+}
+
+/// The files of the send folder but the name counter.
+std::vector<std::string> sendFolder()
+{
+    std::vector<std::string> names;
+    for (const platform::FileInfo& file : platform::listFolder(account::getSendPath()))
+        if (file.name != "counter.dat")
+            names.push_back(file.name);
+    return names;
+}
+
+TEST(Saves, TheBankGetsTheTextThatWasSavedLastWithBothSignaturesOverIt)
+{
+    Exchange exchange;
+    ASSERT_TRUE(Exchange::queueOrder(kOld));
+    signAs(Exchange::kDirector);
+    ASSERT_EQ(firstRow().status(), QueueStatus::NeedsSecondSignature);
+    const std::string firstSource = firstRow().source();
+    const std::string signedCopy = firstRow().dest();
+
+    ASSERT_TRUE(saveAgain(kNew));
+    const account::QueueRow row = firstRow();
+    EXPECT_NE(row.source(), firstSource);
+    EXPECT_EQ(row.dest(), "");
+    EXPECT_EQ(row.status(), QueueStatus::NeedsBothSignatures);
+    EXPECT_FALSE(platform::exists(account::getSendPath() + firstSource));
+    EXPECT_FALSE(platform::exists(account::getSendPath() + signedCopy));
+
+    signAs(Exchange::kDirector);
+    signAs(Exchange::kAccountant);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    const auto documents = exchange.bank().documents();
+    ASSERT_EQ(documents.size(), 1U);
+    EXPECT_THAT(documents[0].content, HasSubstr("SUM = 9,999-00"));
+    EXPECT_THAT(documents[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+    EXPECT_THAT(platform::readFile(sourceOf(firstRow())).value_or(""), HasSubstr("SUM = 9,999-00"));
+}
+
+TEST(Saves, ASaveKilledAnywhereSendsTheBankTheTextThatItsRowNames)
+{
+    Exchange exchange;
+    std::size_t received = 0;
+    int savedOnes = 0;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [] { std::ignore = queueOnceSignedOrder(); },
+        .run =
+            [](int killAt) {
+                account::initAllBase();  // the queues of its own
+                test::dieAtFileEvent(killAt);
+                return saveAgain(kNew);
+            },
+        .check =
+            [&](bool ended) {
+                // The next start: the queues opened afresh, and what the stop left swept away.
+                account::initAllBase();
+                account::sweepLeftovers(std::time(nullptr) + 2);
+                ASSERT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID"), testing::SizeIs(1));
+                account::QueryTable queue(QueueBase::Outgoing);
+                ASSERT_TRUE(queue.getFirst());
+                const account::QueueRow row = queue.row();
+                const std::string source = platform::readFile(sourceOf(row)).value_or("");
+                const bool saved = source.find("SUM = 9,999-00") != std::string::npos;
+                if (saved) {
+                    ++savedOnes;
+                    EXPECT_EQ(row.dest(), "");
+                    EXPECT_EQ(row.status(), QueueStatus::NeedsBothSignatures);
+                    EXPECT_THAT(sendFolder(), ElementsAre(row.source()));
+                } else {
+                    EXPECT_FALSE(ended);
+                    EXPECT_THAT(source, HasSubstr("SUM = 1,234-00"));
+                    EXPECT_EQ(row.status(), QueueStatus::NeedsSecondSignature);
+                    EXPECT_THAT(sendFolder(), testing::UnorderedElementsAre(row.source(), row.dest()));
+                }
+
+                // The signatures that the row still awaits, and the session.
+                if (saved)
+                    signAs(Exchange::kDirector);
+                signAs(Exchange::kAccountant);
+                ASSERT_EQ(firstRow().status(), QueueStatus::Ready);
+                ASSERT_EQ(Exchange::runSession(), 0);
+                const auto documents = exchange.bank().documents();
+                ASSERT_EQ(documents.size(), ++received);
+                EXPECT_THAT(documents.back().content, HasSubstr(saved ? "SUM = 9,999-00" : "SUM = 1,234-00"));
+                EXPECT_THAT(documents.back().content, Not(HasSubstr(saved ? "SUM = 1,234-00" : "SUM = 9,999-00")));
+                EXPECT_THAT(documents.back().signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+            },
+    });
+    EXPECT_GT(points, 3);
+    EXPECT_GT(savedOnes, 1);  // the points after the row's update, and the run that ended
+}
+
+TEST(Saves, NoSecondSignatureGoesOntoACopySignedFromAnotherText)
+{
+    Exchange exchange;
+    // Changed over its signed copy, as a save that wrote in place and was stopped before its row left it; and cut
+    // short, to a text with which the signed one begins.
+    std::string saved;
+    for (const std::string& text : {kNew, std::string("[PAYMENT]\r\nDOC_NUM = 7\r\n")}) {
+        saved = queueOnceSignedOrder();
+        const std::string signedCopy = platform::readFile(account::getSendPath() + firstRow().dest()).value_or("");
+        ASSERT_TRUE(platform::writeFile(sourceOf(firstRow()), text));
+        {
+            test::ModalScript script;
+            script.answer("Документ 'order' изменен после первой подписи и не подписан: сохраните его заново");
+            signAs(Exchange::kAccountant);
+        }
+        EXPECT_EQ(firstRow().status(), QueueStatus::NeedsSecondSignature) << text;
+        EXPECT_EQ(platform::readFile(account::getSendPath() + firstRow().dest()), signedCopy) << text;
+    }
+    ASSERT_EQ(Exchange::runSession(), 0);
+    EXPECT_THAT(exchange.bank().documents(), testing::IsEmpty());
+
+    // The text as it was signed fits its signature again.
+    ASSERT_TRUE(platform::writeFile(sourceOf(firstRow()), saved));
+    signAs(Exchange::kAccountant);
+    EXPECT_EQ(firstRow().status(), QueueStatus::Ready);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(exchange.bank().documents().size(), 1U);
+    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SUM = 1,234-00"));
+}
+
+TEST(Saves, AnOrderSavedWithTheSignerNamesOfAnEarlierSigningIsSignedAsItStands)
+{
+    Exchange exchange;
+    ASSERT_TRUE(Exchange::queueOrder(kOld + "SIGN_ID_1 = 0123\r\nSIGN_NAME_1 = earlier\r\n"));
+    signAs(Exchange::kDirector);
+    signAs(Exchange::kAccountant);
+    ASSERT_EQ(firstRow().status(), QueueStatus::Ready);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(exchange.bank().documents().size(), 1U);
+    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SIGN_NAME_1 = earlier"));
+    EXPECT_THAT(exchange.bank().documents()[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+}
+
+}  // namespace
