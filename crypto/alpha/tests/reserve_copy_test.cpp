@@ -7,6 +7,7 @@
 #include "platform/certs/keys.h"
 #include "platform/certs/tests/support/token_reader.h"
 #include "platform/os/file_system.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/qt/windows.h"
 
 #include <QLineEdit>
@@ -56,6 +57,39 @@ TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
     signAs(kDirector);
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
+}
+
+// A reserve into a folder of the carrier itself would copy itself for ever: it is refused, and leaves nothing.
+TEST_F(ReserveCopy, IntoAFolderOfItsOwnCarrierIsRefused)
+{
+    const std::string inner = platform::toUtf8(director.carrier) + "inner/";
+    EXPECT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, inner), 1);
+    EXPECT_THAT(boxes.errors, ElementsAre("Резервное копирование выполнить не удалось."));
+    EXPECT_FALSE(std::filesystem::exists(inner));
+    EXPECT_EQ(keysOn(director.carrier), 1U);
+}
+
+// A disk that fails one write, copy or sync of a reserve copy: the reserve is whole, or nothing of it is there, and
+// no secret key lies about in a half-made copy.
+TEST_F(ReserveCopy, ThatFailsTakesAwayWhatItWrote)
+{
+    const std::string reserve = folder.path("reserve/");
+    const int points = test::runAtEachFailPoint({
+        .prepare = [&] { std::filesystem::remove_all(reserve); },
+        .run =
+            [&](int failAt, int error) {
+                test::failAtFileEvent(failAt, error);
+                return entry(contracts::kMakeReserveCopy)(director.carrier, reserve) == 0;
+            },
+        .check =
+            [&](int failAt, bool succeeded) {
+                if (succeeded)
+                    EXPECT_EQ(keysOn(reserve), 1U) << failAt;
+                else
+                    EXPECT_FALSE(std::filesystem::exists(reserve)) << failAt;
+            },
+    });
+    EXPECT_GT(points, 3);
 }
 
 TEST_F(ReserveCopy, OntoATokenAsksItsPinOnceAndNamesItsFilesByNumber)
