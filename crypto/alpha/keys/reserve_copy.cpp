@@ -241,7 +241,8 @@ private:
 /// reserve copy of the same keys: a copy has an identity of its own.
 bool holdsOriginal(const std::string& drive, const std::string& originalIdentity)
 {
-    const auto identity = platform::certs::carrierIdentity(drive);
+    // Where the reserve would be written: a carrier that the floppy finds only in the shared folder is never wiped.
+    const auto identity = platform::certs::carrierIdentity(targetFolder(drive));
     return identity && *identity == originalIdentity;
 }
 

@@ -12,7 +12,9 @@
 
 #include <QLineEdit>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace sealalpha {
 namespace {
@@ -185,6 +187,27 @@ TEST_F(ReserveCopy, FromTheFloppyOntoAnEarlierReserveOfTheSameKeys)
     EXPECT_EQ(keysOn(folder.path("original/")), 1U);
     EXPECT_EQ(folder.read("original/carrier.dat"), original);
     EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
+}
+
+// A carrier that an earlier version left in the shared floppy folder is copied into the installation's own one, which
+// holds no original to be wiped, and the shared folder stays as it was.
+TEST_F(ReserveCopy, FromTheSharedFloppyGoesIntoTheInstallationsOwn)
+{
+    const char* variable = std::getenv("DESK_FLOPPY_FOLDER");
+    const std::optional<std::string> saved = variable ? std::optional<std::string>(variable) : std::nullopt;
+    ::unsetenv("DESK_FLOPPY_FOLDER");
+    platform::certs::setCarrierFolders({.sharedFloppy = folder.path("shared/")});
+    ASSERT_EQ(platform::certs::copyCarrier(director.carrier, folder.path("shared/")), platform::certs::Code::Ok);
+    const std::string original = folder.read("shared/carrier.dat");
+
+    EXPECT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:"), 0);
+    EXPECT_THAT(boxes.questions, IsEmpty());
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_EQ(keysOn(folder.path("FLOPPY/")), 1U);
+    EXPECT_EQ(folder.read("shared/carrier.dat"), original);
+    EXPECT_EQ(keysOn(folder.path("shared/")), 1U);
+    if (saved)
+        ::setenv("DESK_FLOPPY_FOLDER", saved->c_str(), 1);
 }
 
 TEST_F(ReserveCopy, FromTheFloppyEmptiesAnOldTemporaryFolderFirst)
