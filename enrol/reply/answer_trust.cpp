@@ -1,6 +1,7 @@
 #include "enrol/reply/answer_trust.h"
 
 #include "account/user.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/engine.h"
 #include "platform/certs/trust.h"
 
@@ -26,6 +27,8 @@ std::optional<std::vector<Certificate>> readAll(const std::vector<std::string>& 
 /// Adds the authorities of every carrier; true when any has some.
 bool addCarriers(Trust& trust, const std::vector<std::string>& carriers)
 {
+    // "a:" is the floppy of the user's installation.
+    platform::certs::setInstallationFolder(account::remakePath({}));
     bool trustsAny = false;
     for (const std::string& carrierPath : carriers) {
         const std::string carrier = account::remakePath(carrierPath);

@@ -36,8 +36,10 @@ FloppyFolders floppyFolders()
     if (const char* value = std::getenv("DESK_FLOPPY_FOLDER"); value && *value)
         return {storedPath(value), std::nullopt};
     const std::string shared = configured.sharedFloppy.empty() ? programFolder() + "FLOPPY" : configured.sharedFloppy;
+    // Until the installation is named it is the folder that relative paths start from, as for the user's settings:
+    // never the shared folder, which another installation's keys may fill.
     if (installation.empty())
-        return {shared, std::nullopt};
+        installation = absolutePath(".");
     return {joinedPath(installation, "FLOPPY"), shared};
 }
 
@@ -146,7 +148,21 @@ bool tokenPresent(std::string_view tokenPath)
 void setInstallationFolder(std::string_view folder)
 {
     const std::lock_guard lock(folderLock);
-    installation = folder;
+    installation = folder.empty() ? std::string() : absolutePath(folder);
+}
+
+Outcome<std::string> writtenPath(std::string_view path)
+{
+    if (isFloppyPath(path))
+        return joinedPath(floppyFolders().own, floppyTail(path));
+    return mappedPath(path);
+}
+
+Outcome<std::string> writtenCarrierFolder(std::string_view carrierPath)
+{
+    if (isFloppyPath(carrierPath))
+        return ownFloppyFolder(carrierPath);
+    return carrierFolder(carrierPath);
 }
 
 Outcome<std::string> mappedPath(std::string_view path)
@@ -198,12 +214,11 @@ std::string zeroPad4(int number)
 
 Code createCarrier(std::string_view carrierPath, bool overwrite)
 {
-    Outcome<std::string> folder = carrierFolder(carrierPath);
+    // Another installation may sign with the floppy's carrier that every installation once shared: a carrier there
+    // is found, and never made or replaced.
+    const Outcome<std::string> folder = writtenCarrierFolder(carrierPath);
     if (!folder)
         return folder.code();
-    // Another installation may sign with the floppy's carrier that every installation once shared.
-    if (overwrite && isFloppyPath(carrierPath))
-        folder = ownFloppyFolder(carrierPath);
     const Outcome<std::vector<std::string>> own = carrierFiles(*folder);
     if (!own)
         return own.code();
@@ -254,7 +269,7 @@ Code checkCarrier(std::string_view carrierPath)
 Code copyCarrier(std::string_view fromPath, std::string_view toPath)
 {
     const Outcome<std::string> from = carrierFolder(fromPath);
-    const Outcome<std::string> to = carrierFolder(toPath);
+    const Outcome<std::string> to = writtenCarrierFolder(toPath);
     if (!from)
         return from.code();
     if (!to)
@@ -300,7 +315,7 @@ Code copyCarrier(std::string_view fromPath, std::string_view toPath)
 
 Outcome<std::string> copyFileToCarrier(std::string_view file, std::string_view carrierPath)
 {
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
+    const Outcome<std::string> folder = writtenCarrierFolder(carrierPath);
     if (!folder)
         return folder.code();
     const Outcome<std::string> bytes = readStored(file);

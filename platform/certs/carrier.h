@@ -30,9 +30,10 @@ struct CarrierFolders {
 void setCarrierFolders(const CarrierFolders& folders);
 
 /// The folder of the installation in use, whose "FLOPPY" the floppy is when no folder is named for it, so that two
-/// installations never share a floppy's keys. Earlier the floppy was "FLOPPY" in the program folder, for every
-/// installation alike: what lies there is still found while the installation's own floppy holds nothing of that
-/// name (a carrier, while its own holds no carrier there), and a carrier made anew goes into the installation's.
+/// installations never share a floppy's keys. Empty, or never set: the folder that relative paths start from. Earlier
+/// the floppy was "FLOPPY" in the program folder, for every installation alike: what lies there is still found while
+/// the installation's own floppy holds nothing of that name (a carrier, while its own holds no carrier there), and a
+/// carrier made anew goes into the installation's.
 void setInstallationFolder(std::string_view folder);
 
 /// The PIN of the token in the reader, as typed (cp1251, as the token takes it), or nothing when the user cancelled.
@@ -49,6 +50,13 @@ void forgetTokenPins();
 /// folder on the disk; TokenAbsent when no reader holds a token or the path names no place on one. An empty path
 /// gives NoCarrier.
 [[nodiscard]] Outcome<std::string> carrierFolder(std::string_view carrierPath);
+
+/// Where a write to a path goes: on the floppy always the installation's own folder, never the shared one that
+/// reading falls back to; any other path as mappedPath() gives it.
+[[nodiscard]] Outcome<std::string> writtenPath(std::string_view path);
+
+/// The folder a carrier is made or copied into, as carrierFolder() but for writing (see writtenPath()).
+[[nodiscard]] Outcome<std::string> writtenCarrierFolder(std::string_view carrierPath);
 
 /// Any path, a file's too, with the floppy turned into its folder and token paths checked as above; other paths stay
 /// as they are.
@@ -72,10 +80,11 @@ using platform::token::isTokenPath;
 /// Ok when the path holds a carrier; NoCarrier for a missing folder, an empty one, or one with no carrier files.
 [[nodiscard]] Code checkCarrier(std::string_view carrierPath);
 
-/// Copies every key of a carrier to a carrier path of any kind, which becomes a carrier with an identity of its own.
-/// On a token the copies replace what the token held as a carrier and are named 0001, 0002, ... in the order of the
-/// source names; in a folder they keep their names, over files of the same name. Other files of the source stay
-/// behind, and those of the target stay. The target must differ from the source.
+/// Copies every key of a carrier to a carrier path of any kind (the floppy's own folder for "a:", see writtenPath()),
+/// which becomes a carrier with an identity of its own. On a token the copies replace what the token held as a carrier
+/// and are named 0001, 0002, ... in the order of the source names; in a folder they keep their names, over files of the
+/// same name. Other files of the source stay behind, and those of the target stay. The target must differ from the
+/// source.
 [[nodiscard]] Code copyCarrier(std::string_view fromPath, std::string_view toPath);
 
 /// What tells this carrier from every other, its copies included, whatever medium it is in. A carrier made before

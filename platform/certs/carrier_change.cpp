@@ -3,6 +3,7 @@
 #include "platform/certs/carrier.h"
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/stored_files.h"
+#include "platform/certs/token_files.h"
 #include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
@@ -36,14 +37,17 @@ std::string draftFor(std::string_view target)
     return std::string(target.substr(0, name)).append(kChangeDraftPrefix).append(target.substr(name));
 }
 
-/// The carrier held against every other change and settlement: nothing when another process holds it longer than
-/// the patience. A carrier without a marker, one of the older ones, is not held.
-std::optional<std::optional<File>> holdCarrier(const std::string& folder, std::chrono::milliseconds patience = {})
+/// The file whose byte a change holds, beside the keys: made for the purpose and never removed or replaced, so that it
+/// is there whatever the carrier holds (one of the older carriers has no marker) and every process locks the same file.
+/// Its name is a draft's, so that no listing shows it and no copy takes it; it holds nothing.
+const std::string kHoldName = std::string(kDraftPrefix) + "hold";
+
+/// The carrier held against every other change and settlement: nothing when the hold file cannot be made, or another
+/// process holds it longer than the patience.
+std::optional<File> holdCarrier(const std::string& holdFile, std::chrono::milliseconds patience = {})
 {
-    const std::string marker = joinedPath(folder, kMarkerName);
-    if (!isFile(marker))
-        return std::optional<File>();
-    std::optional<File> held = File::open(marker, {.access = Access::Read});
+    std::optional<File> held =
+        File::open(holdFile, {.access = Access::ReadWrite, .create = Create::IfMissing, .privacy = Privacy::OwnerOnly});
     if (!held)
         return std::nullopt;
     constexpr std::chrono::milliseconds kPause{20};
@@ -98,7 +102,24 @@ bool finishNoted(const std::string& folder)
 void removeDrafts(const std::string& folder)
 {
     for (const std::string& name : draftsIn(folder))
-        removeFile(joinedPath(folder, name));
+        if (name != kHoldName)
+            removeFile(joinedPath(folder, name));
+}
+
+std::string olderKeyFolder(const std::string& folder)
+{
+    return joinedPath(folder, kOlderKeyFile.substr(0, kOlderKeyFile.find_last_of('\\') + 1));
+}
+
+/// Whether a change or a generation left anything to settle; a folder with nothing is not held, so that reading a
+/// carrier never makes a file in it.
+bool anythingToSettle(const std::string& folder)
+{
+    for (const std::string& in : {folder, olderKeyFolder(folder)})
+        for (const std::string& name : draftsIn(in))
+            if (name != kHoldName)
+                return true;
+    return false;
 }
 
 void settleHeld(const std::string& folder)
@@ -106,7 +127,7 @@ void settleHeld(const std::string& folder)
     if (!finishNoted(folder))
         return;  // every draft stays for the next try, and the note that names them
     removeDrafts(folder);
-    removeDrafts(joinedPath(folder, kOlderKeyFile.substr(0, kOlderKeyFile.find_last_of('\\') + 1)));
+    removeDrafts(olderKeyFolder(folder));
 }
 
 // A token cannot rename its files, and its names are numbers: the drafts and the note lie in a directory of their own
@@ -158,8 +179,22 @@ void removeDraftsOnToken(const std::string& folder)
             static_cast<void>(removeStored(joinedPath(tokenDrafts(folder), draft.name)));
 }
 
+/// A token is held as a folder is, by a file beside the stand-in of its reader, which only this computer reaches.
+std::optional<File> holdToken(std::chrono::milliseconds patience = {})
+{
+    const std::optional<std::string> holdFile = tokenHoldFile();
+    if (!holdFile)
+        return std::nullopt;
+    return holdCarrier(*holdFile, patience);
+}
+
+constexpr std::chrono::milliseconds kChangePatience{2000};
+
 Code changeTokenFiles(const std::string& folder, const std::vector<FileChange>& changes)
 {
+    const std::optional<File> held = holdToken(kChangePatience);
+    if (!held)
+        return Code::WriteFailed;
     if (finishNotedOnToken(folder))
         removeDraftsOnToken(folder);
     std::string note(kNoteHeader);
@@ -174,9 +209,12 @@ Code changeTokenFiles(const std::string& folder, const std::vector<FileChange>& 
     }
     note.append(kNoteEnd);
     if (writeStored(tokenNote(folder), note) != Code::Ok) {
-        if (removeStored(tokenNote(folder)) == Code::Ok)
+        // A note that is there and cannot go is the commit point all the same.
+        const bool gone = removeStored(tokenNote(folder)) == Code::Ok;
+        if (const Outcome<bool> there = storedExists(tokenNote(folder)); gone || (there && !*there)) {
             removeDraftsOnToken(folder);
-        return Code::WriteFailed;
+            return Code::WriteFailed;
+        }
     }
     if (!finishNotedOnToken(folder))
         static_cast<void>(finishNotedOnToken(folder));
@@ -188,11 +226,13 @@ Code changeTokenFiles(const std::string& folder, const std::vector<FileChange>& 
 void settleCarrier(const std::string& folder)
 {
     if (isTokenPath(folder)) {
-        if (finishNotedOnToken(folder))
+        if (const std::optional<File> held = holdToken(); held && finishNotedOnToken(folder))
             removeDraftsOnToken(folder);
         return;
     }
-    if (const auto held = holdCarrier(folder))
+    if (!anythingToSettle(folder))
+        return;
+    if (const std::optional<File> held = holdCarrier(joinedPath(folder, kHoldName)))
         settleHeld(folder);
 }
 
@@ -201,8 +241,7 @@ Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>
     if (isTokenPath(folder))
         return changeTokenFiles(folder, changes);
     // Another workstation settles the carrier in a moment; one that changes it meanwhile makes this change fail.
-    constexpr std::chrono::milliseconds kPatience{2000};
-    const auto held = holdCarrier(folder, kPatience);
+    const std::optional<File> held = holdCarrier(joinedPath(folder, kHoldName), kChangePatience);
     if (!held)
         return Code::WriteFailed;
     settleHeld(folder);
@@ -226,10 +265,12 @@ Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>
     }
     note.append(kNoteEnd);
     if (!writeFile(joinedPath(folder, kNoteName), note, Privacy::OwnerOnly)) {
-        // The note may be down although its folder did not sync: it goes before the drafts that it names.
-        if (removeFile(joinedPath(folder, kNoteName)) || !isFile(joinedPath(folder, kNoteName)))
+        // The note may be down although its folder did not sync: it goes before the drafts that it names, and one
+        // that cannot go is the commit point all the same, which the next settlement would finish.
+        if (removeFile(joinedPath(folder, kNoteName)) || !isFile(joinedPath(folder, kNoteName))) {
             dropDrafts(changes.size());
-        return Code::WriteFailed;
+            return Code::WriteFailed;
+        }
     }
     // From the note on the change is made: a rename that fails now is tried again here, and else at the next use.
     if (!finishNoted(folder))

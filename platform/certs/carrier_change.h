@@ -8,7 +8,8 @@
 // 4. the note is removed.
 // The next use of the carrier (settleCarrier, which every listing of its files calls) renames what the note still
 // names and then removes every draft in the folder, so that no copy of a secret key under a password that was never
-// confirmed stays there. Another workstation that changes the carrier meanwhile holds it, and then nothing is settled.
+// confirmed stays there. A change holds the carrier from before its first draft to its end, by a byte lock on a file
+// beside the keys that is made for it and never removed; a settlement that finds it held leaves everything be.
 // A token renames nothing: its drafts and note lie in the directory kTokenChangeFolder below the carrier, and step 3
 // writes each target from its draft and then removes the draft.
 
@@ -30,7 +31,8 @@ struct FileChange {
 };
 
 /// Ok once the note is down: every file is changed, or a rename that failed is left to the next settleCarrier, which
-/// finishes it. WriteFailed for a failure before the note, which leaves every file as it was.
+/// finishes it; a note that failed to write and cannot be taken back counts as down. WriteFailed for a failure before
+/// the note, which leaves every file as it was, and for a carrier that another process holds beyond a moment.
 [[nodiscard]] Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>& changes);
 
 /// Finishes a change that its note names and removes every draft of the folder and of the folder of older keys.

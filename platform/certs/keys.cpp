@@ -364,6 +364,12 @@ Outcome<KeyInfo> generateKey(std::string_view carrierPath, const NewKey& request
 
 Code changePasswords(std::string_view carrierPath, std::string_view oldPassword, std::string_view newPassword)
 {
+    return changePasswords(carrierPath, std::vector<std::string>{std::string(oldPassword)}, newPassword);
+}
+
+Code changePasswords(std::string_view carrierPath, const std::vector<std::string>& oldPasswordForms,
+                     std::string_view newPassword)
+{
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
     const Outcome<std::string> folder = carrierFolder(carrierPath);
@@ -377,8 +383,14 @@ Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
         return Code::NoCarrier;
 
     std::vector<FileChange> changes;
+    auto form = oldPasswordForms.begin();
     for (const KeyFile& file : files) {
-        Outcome<std::string> text = underNewPassword(file, oldPassword, newPassword);
+        Outcome<std::string> text = Code::WrongOldPassword;
+        for (; form != oldPasswordForms.end(); ++form) {
+            text = underNewPassword(file, *form, newPassword);
+            if (text.code() != Code::WrongOldPassword)
+                break;
+        }
         if (!text)
             return text.code();
         changes.push_back({file.info.file, std::move(*text)});

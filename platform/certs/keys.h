@@ -63,6 +63,12 @@ void mixEntropy(std::string_view bytes);
 [[nodiscard]] Code changePasswords(std::string_view carrierPath, std::string_view oldPassword,
                                    std::string_view newPassword);
 
+/// The same where the old password may have been typed in more than one form: each key is opened with the first form,
+/// and a key that it does not open with the next, which then stands for the keys after it too. WrongOldPassword when
+/// a key opens with none of the forms left.
+[[nodiscard]] Code changePasswords(std::string_view carrierPath, const std::vector<std::string>& oldPasswordForms,
+                                   std::string_view newPassword);
+
 /// The same for one key file, wherever it is.
 [[nodiscard]] Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword,
                                          std::string_view newPassword);

@@ -40,7 +40,7 @@ Code writeStored(std::string_view file, std::string_view bytes, Replace replace)
 {
     if (isTokenPath(file))
         return writeOnToken(file, bytes, replace);
-    const Outcome<std::string> real = mappedPath(file);
+    const Outcome<std::string> real = writtenPath(file);
     if (!real)
         return real.code();
     const std::size_t slash = real->find_last_of(kSeparators);
@@ -55,7 +55,7 @@ Code removeStored(std::string_view file)
 {
     if (isTokenPath(file))
         return removeOnToken(file);
-    const Outcome<std::string> real = mappedPath(file);
+    const Outcome<std::string> real = writtenPath(file);
     if (!real)
         return real.code();
     return !exists(*real) || removeFile(*real) ? Code::Ok : Code::WriteFailed;
@@ -75,7 +75,7 @@ Code makeStoredFolder(std::string_view folder)
 {
     if (isTokenPath(folder))
         return makeTokenFolder(folder);
-    const Outcome<std::string> real = mappedPath(folder);
+    const Outcome<std::string> real = writtenPath(folder);
     if (!real)
         return real.code();
     return createFolders(*real) ? Code::Ok : Code::WriteFailed;

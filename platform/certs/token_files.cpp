@@ -1,6 +1,8 @@
 #include "platform/certs/token_files.h"
 
 #include "platform/certs/carrier.h"
+#include "platform/os/file_name.h"
+#include "platform/os/file_system.h"
 #include "platform/token/token.h"
 #include "platform/token/token_path.h"
 
@@ -269,6 +271,18 @@ Code makeTokenFolder(std::string_view folder)
     if (!reached)
         return reached.code();
     return reached->result == token::Result::Ok ? Code::Ok : Code::WriteFailed;
+}
+
+std::optional<std::string> tokenHoldFile()
+{
+    const std::optional<token::Reader> reader = readerWithToken();
+    if (!reader)
+        return std::nullopt;
+    // Beside the reader's folder, not in it: the token's own files are its format's alone.
+    std::string folder = reader->folder;
+    while (!folder.empty() && isSeparator(folder.back()))
+        folder.pop_back();
+    return folder.substr(0, folder.find_last_of(kSeparators) + 1) + std::string(kDraftPrefix) + "hold-" + reader->name;
 }
 
 }  // namespace platform::certs

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace platform::certs {
 
 /// Whether a reader holds a token: no PIN is needed to know.
 [[nodiscard]] bool anyTokenPresent();
+
+/// The file beside the reader that holds a token by which one process holds that token against the others' changes;
+/// nothing when no reader holds one.
+[[nodiscard]] std::optional<std::string> tokenHoldFile();
 
 [[nodiscard]] Outcome<std::vector<StoredEntry>> tokenEntries(std::string_view folder);
 [[nodiscard]] Outcome<std::string> readOnToken(std::string_view file);

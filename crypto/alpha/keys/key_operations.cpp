@@ -94,9 +94,11 @@ int changeKeyPassword(std::string_view carrierPath, const WinText& newPassword, 
     }
     const wxf::WaitMessage wait("Подождите немного ...."_dos);
     const std::string newKeyPassword = keyPassword(newPassword);
-    Code code = platform::certs::changePasswords(path, keyPassword(oldPassword), newKeyPassword);
-    if (code == Code::WrongOldPassword && oldPassword.bytes() != keyPassword(oldPassword))
-        code = platform::certs::changePasswords(path, oldPassword.bytes(), newKeyPassword);
+    // The old password in the DOS code page, and for a key that it does not open, from that key on, as typed.
+    std::vector<std::string> oldForms{keyPassword(oldPassword)};
+    if (oldPassword.bytes() != oldForms.front())
+        oldForms.push_back(oldPassword.bytes());
+    const Code code = platform::certs::changePasswords(path, oldForms, newKeyPassword);
 
     switch (code) {
     case Code::Ok:

@@ -13,6 +13,7 @@
 #include "view/messages.h"
 
 #include <algorithm>
+#include <set>
 
 namespace sealalpha {
 namespace {
@@ -35,6 +36,77 @@ std::string realFolder(const std::string& path)
     return folder ? std::move(folder).value() : withSeparator(path);
 }
 
+/// The folder on the disk that a copy onto a carrier path writes to: on the floppy the installation's own.
+std::string targetFolder(const std::string& path)
+{
+    auto folder = platform::certs::writtenCarrierFolder(path);
+    return folder ? std::move(folder).value() : withSeparator(path);
+}
+
+/// A real folder as one spelling, for telling whether one lies inside another.
+std::string comparable(const std::string& folder)
+{
+    std::string path = platform::foldedName(withSeparator(platform::absolutePath(folder)));
+    std::ranges::replace(path, '\\', '/');
+    return path;
+}
+
+/// A copy into its own source would copy itself again and again.
+bool insideSource(const std::string& from, const std::string& to)
+{
+    return comparable(targetFolder(to)).starts_with(comparable(realFolder(from)));
+}
+
+/// Every file and folder below a folder, by its folded path.
+void collectContents(const std::string& folder, std::set<std::string>& found)
+{
+    for (const platform::FileInfo& item : platform::listFolder(folder)) {
+        const std::string path = folder + item.name;
+        found.insert(platform::foldedName(path));
+        if (item.isFolder)
+            collectContents(withSeparator(path), found);
+    }
+}
+
+/// What a copy finds in its target before it begins, so that a copy that fails takes away all it wrote, and only that.
+class TargetBefore {
+public:
+    explicit TargetBefore(std::string folder) : folder_(std::move(folder)), existed_(platform::isFolder(folder_))
+    {
+        if (existed_)
+            collectContents(folder_, before_);
+    }
+
+    void removeWritten() const
+    {
+        if (!platform::isFolder(folder_))
+            return;
+        removeNew(folder_);
+        if (!existed_)
+            platform::removeFolder(folder_);
+    }
+
+private:
+    void removeNew(const std::string& folder) const
+    {
+        for (const platform::FileInfo& item : platform::listFolder(folder)) {
+            const std::string path = folder + item.name;
+            const bool wasThere = before_.contains(platform::foldedName(path));
+            if (item.isFolder) {
+                removeNew(withSeparator(path));
+                if (!wasThere)
+                    platform::removeFolder(withSeparator(path));
+            } else if (!wasThere) {
+                platform::removeFile(path);
+            }
+        }
+    }
+
+    std::string folder_;
+    bool existed_;
+    std::set<std::string> before_;
+};
+
 /// The authorities and the revocation lists go with the keys, so that the copy checks what the original checks.
 Code copyTrust(const std::string& from, const std::string& to)
 {
@@ -51,7 +123,7 @@ Code copyTrust(const std::string& from, const std::string& to)
     if (platform::certs::isTokenPath(to))
         return Code::Ok;
     const std::string lists = realFolder(platform::certs::revocationFolder(from));
-    const std::string target = realFolder(platform::certs::revocationFolder(to));
+    const std::string target = targetFolder(platform::certs::revocationFolder(to));
     for (const platform::FileInfo& list : platform::listFolder(lists)) {
         if (!list.isFolder &&
             !(platform::createFolders(target) && platform::copyFile(lists + list.name, target + list.name)))
@@ -80,7 +152,7 @@ bool copyOtherFiles(const std::string& from, const std::string& to, const std::v
     return true;
 }
 
-Code copyAll(const std::string& from, const std::string& to)
+Code copyEverything(const std::string& from, const std::string& to)
 {
     if (const Code code = platform::certs::copyCarrier(from, to); code != Code::Ok)
         return code;
@@ -95,10 +167,25 @@ Code copyAll(const std::string& from, const std::string& to)
             passedOver.push_back(platform::foldedName(path));
         for (const std::string& path : *own)
             passedOver.push_back(platform::foldedName(path));
-        if (!copyOtherFiles(source, realFolder(to), passedOver))
+        if (!copyOtherFiles(source, targetFolder(to), passedOver))
             return Code::WriteFailed;
     }
     return copyTrust(from, to);
+}
+
+/// The carrier with every other file of its folder, or nothing of it: a copy that fails takes away what it wrote into
+/// a folder. A target inside the source is refused before anything is written.
+Code copyAll(const std::string& from, const std::string& to)
+{
+    if (platform::certs::isTokenPath(to))
+        return copyEverything(from, to);
+    if (!platform::certs::isTokenPath(from) && insideSource(from, to))
+        return Code::WriteFailed;
+    const TargetBefore before(targetFolder(to));
+    const Code code = copyEverything(from, to);
+    if (code != Code::Ok)
+        before.removeWritten();
+    return code;
 }
 
 /// The copy onto the reserve, under its wait window.
@@ -154,7 +241,8 @@ private:
 /// reserve copy of the same keys: a copy has an identity of its own.
 bool holdsOriginal(const std::string& drive, const std::string& originalIdentity)
 {
-    const auto identity = platform::certs::carrierIdentity(drive);
+    // Where the reserve would be written: a carrier that the floppy finds only in the shared folder is never wiped.
+    const auto identity = platform::certs::carrierIdentity(targetFolder(drive));
     return identity && *identity == originalIdentity;
 }
 

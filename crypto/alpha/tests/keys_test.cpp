@@ -113,8 +113,8 @@ TEST_F(Keys, OnTheDefaultFloppyBelongToTheirInstallation)
     ASSERT_TRUE(shared);
 
     EXPECT_THAT(keysOn("a:"), ElementsAre("K-other")) << "found where an earlier version left it";
-    test::ModalScript script;
-    script.answer("Ключ K-other", "Да");
+    // No question: the installation's own folder, where the key goes, holds none, and the shared one is not touched.
+    const test::ModalScript noQuestion;
     const auto made = entry(contracts::kMakeCarrierKey)(true, "", password);
     EXPECT_EQ(made.code, 0);
     EXPECT_TRUE(folder.exists("FLOPPY/carrier.dat"));
@@ -147,6 +147,19 @@ TEST_F(Keys, ChangeTheirCyrillicPasswordAllAtOnce)
     EXPECT_EQ(entry(contracts::kCheckKeyPassword)(path, "ключ"_win), 0);
 
     // The layer takes cp866, whichever dialog the password came from.
+    EXPECT_EQ(platform::certs::Keys::load(path, "ключ"_dos).value().infos().size(), 2U);
+}
+
+// A carrier whose keys were made under the two forms of one Cyrillic password: each key takes the form that opens it.
+TEST_F(Keys, ChangeAPasswordThatEachKeyTookInItsOwnForm)
+{
+    const std::string path = carrier("keys");
+    ASSERT_EQ(platform::certs::createCarrier(path, false), platform::certs::Code::Ok);
+    ASSERT_TRUE(platform::certs::generateKey(path, {"ECR3410", "сезам"_dos, "dos"}));
+    ASSERT_TRUE(platform::certs::generateKey(path, {"ECR3410", password.bytes(), "windows"}));
+
+    EXPECT_EQ(entry(contracts::kChangeKeyPassword)(path, "ключ"_win, password), 0);
+    EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_EQ(platform::certs::Keys::load(path, "ключ"_dos).value().infos().size(), 2U);
 }
 

@@ -45,7 +45,8 @@ protected:
     {
         std::vector<std::string> found;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(carrier()))
-            if (entry.path().filename().string().starts_with(".~draft-"))
+            // The file that a change holds is empty, and stays.
+            if (entry.path().filename().string().starts_with(".~draft-") && entry.path().filename() != ".~draft-hold")
                 found.push_back(entry.path().string());
         return found;
     }

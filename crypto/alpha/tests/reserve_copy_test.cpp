@@ -7,11 +7,14 @@
 #include "platform/certs/keys.h"
 #include "platform/certs/tests/support/token_reader.h"
 #include "platform/os/file_system.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/qt/windows.h"
 
 #include <QLineEdit>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace sealalpha {
 namespace {
@@ -56,6 +59,39 @@ TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
     signAs(kDirector);
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
+}
+
+// A reserve into a folder of the carrier itself would copy itself for ever: it is refused, and leaves nothing.
+TEST_F(ReserveCopy, IntoAFolderOfItsOwnCarrierIsRefused)
+{
+    const std::string inner = platform::toUtf8(director.carrier) + "inner/";
+    EXPECT_EQ(entry(contracts::kMakeReserveCopy)(director.carrier, inner), 1);
+    EXPECT_THAT(boxes.errors, ElementsAre("Резервное копирование выполнить не удалось."));
+    EXPECT_FALSE(std::filesystem::exists(inner));
+    EXPECT_EQ(keysOn(director.carrier), 1U);
+}
+
+// A disk that fails one write, copy or sync of a reserve copy: the reserve is whole, or nothing of it is there, and
+// no secret key lies about in a half-made copy.
+TEST_F(ReserveCopy, ThatFailsTakesAwayWhatItWrote)
+{
+    const std::string reserve = folder.path("reserve/");
+    const int points = test::runAtEachFailPoint({
+        .prepare = [&] { std::filesystem::remove_all(reserve); },
+        .run =
+            [&](int failAt, int error) {
+                test::failAtFileEvent(failAt, error);
+                return entry(contracts::kMakeReserveCopy)(director.carrier, reserve) == 0;
+            },
+        .check =
+            [&](int failAt, bool succeeded) {
+                if (succeeded)
+                    EXPECT_EQ(keysOn(reserve), 1U) << failAt;
+                else
+                    EXPECT_FALSE(std::filesystem::exists(reserve)) << failAt;
+            },
+    });
+    EXPECT_GT(points, 3);
 }
 
 TEST_F(ReserveCopy, OntoATokenAsksItsPinOnceAndNamesItsFilesByNumber)
@@ -151,6 +187,27 @@ TEST_F(ReserveCopy, FromTheFloppyOntoAnEarlierReserveOfTheSameKeys)
     EXPECT_EQ(keysOn(folder.path("original/")), 1U);
     EXPECT_EQ(folder.read("original/carrier.dat"), original);
     EXPECT_FALSE(platform::exists(account::getUserPath() + "mp_rv"));
+}
+
+// A carrier that an earlier version left in the shared floppy folder is copied into the installation's own one, which
+// holds no original to be wiped, and the shared folder stays as it was.
+TEST_F(ReserveCopy, FromTheSharedFloppyGoesIntoTheInstallationsOwn)
+{
+    const char* variable = std::getenv("DESK_FLOPPY_FOLDER");
+    const std::optional<std::string> saved = variable ? std::optional<std::string>(variable) : std::nullopt;
+    ::unsetenv("DESK_FLOPPY_FOLDER");
+    platform::certs::setCarrierFolders({.sharedFloppy = folder.path("shared/")});
+    ASSERT_EQ(platform::certs::copyCarrier(director.carrier, folder.path("shared/")), platform::certs::Code::Ok);
+    const std::string original = folder.read("shared/carrier.dat");
+
+    EXPECT_EQ(entry(contracts::kMakeReserveCopy)("a:", "a:"), 0);
+    EXPECT_THAT(boxes.questions, IsEmpty());
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_EQ(keysOn(folder.path("FLOPPY/")), 1U);
+    EXPECT_EQ(folder.read("shared/carrier.dat"), original);
+    EXPECT_EQ(keysOn(folder.path("shared/")), 1U);
+    if (saved)
+        ::setenv("DESK_FLOPPY_FOLDER", saved->c_str(), 1);
 }
 
 TEST_F(ReserveCopy, FromTheFloppyEmptiesAnOldTemporaryFolderFirst)

@@ -1,5 +1,6 @@
 #include "account/queue_row.h"
 #include "account/user.h"
+#include "enrol/reply/answer_trust.h"
 #include "enrol/reply/bank_origin.h"
 #include "enrol/reply/certificate_answer.h"
 #include "enrol/reply/installing.h"
@@ -166,6 +167,33 @@ TEST_F(Installing, PutsTheAuthorityOfAFloppySignatureOnTheFloppyAndNowhereElse)
     EXPECT_THAT(certificatesIn("floppy/ca"), ElementsAre(authorityPem()));
     EXPECT_FALSE(std::filesystem::exists(folder.path("elsewhere/a:"))) << "a folder named as the floppy";
     EXPECT_THAT(boxes.errors, IsEmpty());
+}
+
+// "a:" is the floppy of the user's installation also in a process where no crypto module has named the installation
+// yet, and started in another folder: the authorities of the floppy that every installation once shared, here a
+// stranger's, vouch for nothing there.
+TEST_F(Installing, ChecksAnAnswerAgainstTheAuthoritiesOfTheInstallationsOwnFloppy)
+{
+    const test::Pki stranger;
+    folder.write("program/FLOPPY/ca/cert0000.pem", stranger.authority().certificate().pem());
+    folder.write("FLOPPY/ca/cert0000.pem", authorityPem());
+    folder.write("answer/cacert.pem", authorityPem());
+    std::filesystem::create_directories(folder.path("elsewhere"));
+    const struct FreshProcess {
+        explicit FreshProcess(const test::TempFolder& folder) : previous(std::filesystem::current_path())
+        {
+            platform::certs::setCarrierFolders({.sharedFloppy = folder.path("program/FLOPPY")});
+            platform::certs::setInstallationFolder({});
+            std::filesystem::current_path(folder.path("elsewhere"));
+        }
+        ~FreshProcess()
+        {
+            std::filesystem::current_path(previous);
+            platform::certs::setCarrierFolders({});
+        }
+        std::filesystem::path previous;
+    } fresh(folder);
+    EXPECT_EQ(checkAnswerTrust({folder.path("answer/cacert.pem")}, {.carriers = {"a:\\"}}, false, {}), Vouching::Held);
 }
 
 TEST_F(Installing, CopiesTheCarrierIntoTheReserveFolderThatTheUserChooses)

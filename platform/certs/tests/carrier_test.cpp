@@ -3,6 +3,7 @@
 #include "platform/certs/tests/support/pki.h"
 #include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/folders.h"
+#include "tests/support/second_process.h"
 
 #include <gtest/gtest.h>
 
@@ -242,9 +243,9 @@ protected:
 TEST_F(InstallationFloppies, KeepTheKeysThatTheSharedFloppyHeldAndMakeNewOnesApart)
 {
     // A key that an earlier version made on the floppy, in the program folder, for the installation of the director.
-    ASSERT_EQ(createCarrier("a:", false), Code::Ok);
-    ASSERT_TRUE(generateKey("a:", {"ECR3410", "secret", "director"}));
-    ASSERT_TRUE(folder.exists("program/FLOPPY/carrier.dat"));
+    const std::string shared = folder.path("program/FLOPPY/");
+    ASSERT_EQ(createCarrier(shared, false), Code::Ok);
+    ASSERT_TRUE(generateKey(shared, {"ECR3410", "secret", "director"}));
 
     setInstallationFolder(folder.path("first/"));
     EXPECT_EQ(keysOnFloppy(), 1U) << "found where it was";
@@ -253,10 +254,11 @@ TEST_F(InstallationFloppies, KeepTheKeysThatTheSharedFloppyHeldAndMakeNewOnesApa
     EXPECT_EQ(keysOnFloppy(), 1U) << "a folder of its own on the floppy hides no carrier";
     EXPECT_EQ(Keys::load("a:", "secret")->infos().size(), 1U);
 
-    // A new carrier on the floppy of the second installation never removes the first one's.
+    // A new carrier on the floppy of the second installation never removes the first one's, nor asks to: its own
+    // folder holds none.
     setInstallationFolder(folder.path("second/"));
+    ASSERT_EQ(createCarrier("a:", false), Code::Ok);
     EXPECT_EQ(createCarrier("a:", false), Code::CarrierExists);
-    ASSERT_EQ(createCarrier("a:", true), Code::Ok);
     ASSERT_TRUE(generateKey("a:", {"ECR3410", "other", "accountant"}));
     EXPECT_TRUE(folder.exists("second/FLOPPY/carrier.dat"));
     EXPECT_EQ(listKeys("a:").value().front().name, "accountant");
@@ -265,6 +267,47 @@ TEST_F(InstallationFloppies, KeepTheKeysThatTheSharedFloppyHeldAndMakeNewOnesApa
     setInstallationFolder(folder.path("first/"));
     EXPECT_EQ(listKeys("a:").value().front().name, "director");
     EXPECT_EQ(keysOnFloppy(), 1U);
+}
+
+// Whatever is written to the floppy goes to the installation's own folder, a reserve copy too: the shared folder's
+// carrier is read, and never overwritten.
+TEST_F(InstallationFloppies, WriteOnlyIntoTheInstallationsOwnFolder)
+{
+    const std::string shared = folder.path("program/FLOPPY/");
+    ASSERT_EQ(createCarrier(shared, false), Code::Ok);
+    ASSERT_TRUE(generateKey(shared, {"ECR3410", "other", "another installation"}));
+    const std::string sharedKey = folder.read("program/FLOPPY/key0001.pem");
+    const std::string source = folder.path("keys/");
+    ASSERT_EQ(createCarrier(source, false), Code::Ok);
+    ASSERT_TRUE(generateKey(source, {"ECR3410", "secret", "director"}));
+    folder.write("keys/cert0000.pem", "certificate");
+
+    setInstallationFolder(folder.path("first/"));
+    ASSERT_EQ(listKeys("a:").value().front().name, "another installation") << "read where it was";
+    ASSERT_EQ(copyCarrier(source, "a:"), Code::Ok);
+    EXPECT_EQ(copyFileToCarrier(source + "cert0000.pem", "a:").code(), Code::Ok);
+    EXPECT_EQ(folder.read("program/FLOPPY/key0001.pem"), sharedKey);
+    EXPECT_FALSE(folder.exists("program/FLOPPY/cert0000.pem"));
+    EXPECT_TRUE(folder.exists("first/FLOPPY/cert0000.pem"));
+    EXPECT_EQ(listKeys("a:").value().front().name, "director");
+}
+
+// A process that maps "a:" before any installation is named takes the folder relative paths start from, never the
+// shared one, whose keys may be another installation's.
+TEST_F(InstallationFloppies, AreTheCurrentFoldersUntilAnInstallationIsNamed)
+{
+    const std::string shared = folder.path("program/FLOPPY/");
+    ASSERT_EQ(createCarrier(shared, false), Code::Ok);
+    ASSERT_TRUE(generateKey(shared, {"ECR3410", "other", "another installation"}));
+    const std::string installation = folder.path("installation");
+    std::filesystem::create_directories(installation);
+    test::SecondProcess fresh([&](test::Peer&) {
+        std::filesystem::current_path(installation);
+        return createCarrier("a:", false) == Code::Ok && generateKey("a:", {"ECR3410", "secret", "director"}).ok();
+    });
+    EXPECT_TRUE(fresh.finish());
+    EXPECT_TRUE(folder.exists("installation/FLOPPY/key0001.pem"));
+    EXPECT_EQ(listKeys(shared).value().size(), 1U);
 }
 
 }  // namespace

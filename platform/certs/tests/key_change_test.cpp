@@ -30,7 +30,8 @@ std::vector<std::string> draftsLeft(const std::string& folder)
 {
     std::vector<std::string> drafts;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(".~draft-"))
+        // The file that a change holds is empty and stays: it is a draft by name only.
+        if (entry.path().filename().string().starts_with(".~draft-") && entry.path().filename() != ".~draft-hold")
             drafts.push_back(entry.path().filename().string());
     return drafts;
 }
@@ -307,6 +308,111 @@ TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsFromTheKeysThatAreOpenedMeanwh
     other.signal();
     EXPECT_TRUE(other.finish());
     EXPECT_EQ(keysOpenedBy(carrier, "новый"_dos), 2U);
+    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+}
+
+}  // namespace
+
+namespace {
+
+// The same on a carrier of an earlier version, which has no marker: a reader in another process, such as a signature,
+// neither takes the first draft away nor keeps the change from ending whole.
+TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsOnACarrierWithoutAMarker)
+{
+    test::TempFolder folder;
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    fs::remove(fs::path(carrier) / "carrier.dat");
+    ASSERT_EQ(keysOpenedBy(carrier, "старый"_dos), 2U);
+    test::SecondProcess other([&](test::Peer& test) {
+        // Paused at the first event after the first draft is down.
+        bool paused = false;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            if (!paused && event.call == test::FileCall::Rename &&
+                event.target.find(".~draft-key-") != std::string::npos) {
+                paused = true;
+                test::pauseAtFileEvent(1, [&] {
+                    test.signal();
+                    test.await();
+                });
+            }
+        });
+        return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
+    });
+    ASSERT_TRUE(other.await());
+    ASSERT_EQ(draftsLeft(carrier).size(), 1U);
+    EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 2U);
+    EXPECT_EQ(draftsLeft(carrier).size(), 1U) << "a reader took the draft of a change that goes on";
+    other.signal();
+    const bool changed = other.finish();
+    EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), 2U);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+}
+
+// A token is held as well: a listing from another process while a change is under way leaves its drafts be.
+TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsOnAToken)
+{
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    ASSERT_EQ(createCarrier(original, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos, name}));
+    test::TokenReader reader;
+    const std::string token = "etoken:\\0001\\";
+    ASSERT_EQ(copyCarrier(original, token), Code::Ok);
+    const std::string drafts = token + std::string(kTokenChangeFolder);
+    test::SecondProcess other([&](test::Peer& test) {
+        bool paused = false;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            if (!paused && event.call == test::FileCall::Rename) {
+                paused = true;
+                test::pauseAtFileEvent(1, [&] {
+                    test.signal();
+                    test.await();
+                });
+            }
+        });
+        return changePasswords(token, "старый"_dos, "новый"_dos) == Code::Ok;
+    });
+    ASSERT_TRUE(other.await());
+    ASSERT_EQ(storedEntries(drafts).value().size(), 1U);
+    EXPECT_EQ(keysOpenedBy(token, "старый"_dos), 2U);
+    EXPECT_EQ(storedEntries(drafts).value().size(), 1U) << "a reader took the draft of a change that goes on";
+    other.signal();
+    EXPECT_TRUE(other.finish());
+    EXPECT_EQ(keysOpenedBy(token, "новый"_dos), 2U);
+    EXPECT_TRUE(storedEntries(drafts).value().empty());
+}
+
+// A note that is down although its write failed, and that cannot be taken back, is the commit point: the change is
+// answered as made, since the next use would finish it.
+TEST(KeyChangeOnAFailingDisk, AnswersMadeForANoteThatCannotBeTakenBack)
+{
+    test::TempFolder folder;
+    const std::string carrier = folder.path("keys/");
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    test::SecondProcess other([&](test::Peer&) {
+        // Every call after the note's rename fails, up to and with the removal of the note.
+        bool failing = false;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long result) {
+            if (event.call == test::FileCall::Rename && event.target.ends_with(".~draft-change"))
+                failing = true;
+            else if (failing && result < 0 && event.call == test::FileCall::Delete &&
+                     event.path.ends_with(".~draft-change"))
+                failing = false;
+            if (failing)
+                test::failAtFileEvent(1, EIO);
+        });
+        return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
+    });
+    const bool changed = other.finish();
+    EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), 2U) << "answered " << changed;
+    EXPECT_TRUE(changed);
     EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
 }
 
