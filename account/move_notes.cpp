@@ -140,10 +140,11 @@ Lookup findRow(QueryTable& table, const MoveEnd& end)
     return table.status() == core::TableStatus::EndOfTable ? Lookup::Missing : Lookup::Unknown;
 }
 
-/// The old row is what the note found, unless something (a session, say) took it further meanwhile.
+/// The old row is what the note found, unless something (a session, say) took it further meanwhile. A note that
+/// names no status trusts the row.
 bool isAsNoted(const QueueRow& row, const MoveEnd& from)
 {
-    return row.number(column::kStatus) == from.status;
+    return from.status < 0 || row.number(column::kStatus) == from.status;
 }
 
 /// Deletes the row on which the table stands, unless someone is working on it.

@@ -30,7 +30,7 @@ struct MoveEnd {
     std::string folder;
     std::string source;
     std::string dest;
-    int status = -1;  ///< STAT as the move found it
+    int status = -1;  ///< STAT as the move found it; -1 when it does not matter
     std::string key;  ///< what the move does not change in the row; finds a row that has no SOURCE
 };
 

@@ -60,7 +60,8 @@ CopiedFile duplicate(std::string_view sourceFolder, std::string_view name, std::
                                                    : CopiedFile{.ok = false};
 }
 
-/// The road of the one document on which the source stands. A move:
+/// The road of the one document on which the source stands (copyDocs has settled the notes nobody holds). A move:
+/// 0. waits while a note still names the document: its rows are not both settled yet
 /// 1. copies the files into the target's folder, unless they stay where they are;  a crash: files no row names
 /// 2. leaves a note of the move (account/move_notes.h);                             from here the next settling does it
 /// 3. into the outgoing queue from itself, deletes the old signed copy, so that no crash leaves two sendable copies
