@@ -85,6 +85,8 @@ void removeUnnamed(const Tables& tables, std::string_view folder, std::string_vi
     }
 }
 
+constexpr std::string_view kWhole = "WHOLE";
+
 MoveEnd readEnd(const core::SimpleRecord& record)
 {
     return {.base = QueueBase{record.asInt("BASE", static_cast<int>(QueueBase::None))},
@@ -92,7 +94,8 @@ MoveEnd readEnd(const core::SimpleRecord& record)
             .folder = record.asString("FOLDER"),
             .source = record.asString("SOURCE"),
             .dest = record.asString("DEST"),
-            .status = record.asInt("STAT", -1)};
+            .status = record.asInt("STAT", -1),
+            .key = record.asString("KEY")};
 }
 
 void writeEnd(core::SimpleTask& note, std::string_view section, const MoveEnd& end)
@@ -104,11 +107,44 @@ void writeEnd(core::SimpleTask& note, std::string_view section, const MoveEnd& e
     record.add("SOURCE", end.source);
     record.add("DEST", end.dest);
     record.add("STAT", end.status);
+    record.add("KEY", end.key);
 }
 
 bool isRestarted(const QueueRow& row)
 {
     return row.status() == getStatusByType(row.type()) && row.dest().empty();
+}
+
+/// A row that the note names: by its SOURCE, or, for a document that has no file, by what the move left alone.
+bool isEndsRow(const QueueRow& row, const MoveEnd& end)
+{
+    if (platform::foldedName(row.source()) != platform::foldedName(end.source))
+        return false;
+    return !end.source.empty() || rowKey(row) == end.key;
+}
+
+enum class Lookup { Found, Missing, Unknown };
+
+/// Stands the table on the row of that end.
+Lookup findRow(QueryTable& table, const MoveEnd& end)
+{
+    if (!end.source.empty()) {
+        if (table.findSource(end.source))
+            return Lookup::Found;
+        return table.status() == core::TableStatus::KeyNotFound ? Lookup::Missing : Lookup::Unknown;
+    }
+    for (bool on = table.getFirst(); on; on = table.getNext()) {
+        if (isEndsRow(table.row(), end))
+            return Lookup::Found;
+    }
+    return table.status() == core::TableStatus::EndOfTable ? Lookup::Missing : Lookup::Unknown;
+}
+
+/// The old row is what the note found, unless something (a session, say) took it further meanwhile. A note that
+/// names no status trusts the row.
+bool isAsNoted(const QueueRow& row, const MoveEnd& from)
+{
+    return from.status < 0 || row.number(column::kStatus) == from.status;
 }
 
 /// Deletes the row on which the table stands, unless someone is working on it.
@@ -120,15 +156,17 @@ bool dropRow(QueryTable& table, QueueBase base)
     return true;
 }
 
-/// Within one base the document keeps its file, and the new row is the later one, restarted.
+/// Within one base the document keeps its file, and the new row is the later one, restarted. An earlier row that
+/// has gone on since the note stays, and then the move is undone: the restarted row goes, and so does nothing else.
 bool settleWithinBase(const MoveEnd& from, bool startsOver)
 {
     const auto table = tableOf(from.base, from.root);
     if (!table)
         return false;
     std::vector<core::Position> rows;
+    bool wentOn = false;
     for (bool found = table->getFirst(); found; found = table->getNext()) {
-        if (platform::foldedName(table->row().source()) == platform::foldedName(from.source))
+        if (isEndsRow(table->row(), from))
             rows.push_back(table->getPos());
     }
     if (table->status() != core::TableStatus::EndOfTable)
@@ -136,11 +174,22 @@ bool settleWithinBase(const MoveEnd& from, bool startsOver)
 
     bool settled = true;
     if (rows.size() > 1) {
+        const core::Position newest = rows.back();
         rows.pop_back();
+        for (const core::Position position : rows) {
+            if (!table->goToPos(position))
+                return false;
+            wentOn = wentOn || !isAsNoted(table->row(), from);
+        }
+        if (wentOn) {
+            if (!table->goToPos(newest) || !isRestarted(table->row()))
+                return false;
+            return dropRow(*table, from.base);
+        }
         for (const core::Position position : rows)
             settled = table->goToPos(position) && dropRow(*table, from.base) && settled;
     } else if (startsOver && rows.size() == 1 && table->goToPos(rows.front()) && !isRestarted(table->row()) &&
-               static_cast<int>(table->row().status()) == from.status) {
+               isAsNoted(table->row(), from)) {
         // The new row never came: the document starts over where it is, as the move would have had it.
         table->row().restart();
         settled = table->updateRecord();
@@ -150,6 +199,7 @@ bool settleWithinBase(const MoveEnd& from, bool startsOver)
     return settled;
 }
 
+/// The old row and its files go, when the new row came; else the files copied for the new one.
 bool settleBetweenBases(const MoveEnd& from, const MoveEnd& to)
 {
     const auto target = tableOf(to.base, to.root);
@@ -157,22 +207,34 @@ bool settleBetweenBases(const MoveEnd& from, const MoveEnd& to)
     if (!target || !source)
         return false;
     const bool inPlace = platform::isSameFile(from.folder, to.folder);
-
-    if (target->findSource(to.source)) {
-        if (source->findSource(from.source)) {
-            if (!dropRow(*source, from.base))
-                return false;
-        } else if (source->status() != core::TableStatus::KeyNotFound) {
-            return false;
-        }
+    const auto dropNewFiles = [&] {
         if (!inPlace)
-            removeUnnamed(tablesOfFolder(from.base, from.root), from.folder, from.source, from.dest);
+            removeUnnamed(tablesOfFolder(to.base, to.root), to.folder, to.source, to.dest);
         return true;
-    }
-    if (target->status() != core::TableStatus::KeyNotFound)
+    };
+
+    const Lookup moved = findRow(*target, to);
+    if (moved == Lookup::Unknown)
         return false;
+    if (moved == Lookup::Missing)
+        return dropNewFiles();
+
+    switch (findRow(*source, from)) {
+    case Lookup::Unknown:
+        return false;
+    case Lookup::Found:
+        if (!isAsNoted(source->row(), from))
+            return findRow(*target, to) == Lookup::Found && dropRow(*target, to.base) && dropNewFiles();
+        if (!dropRow(*source, from.base))
+            return false;
+        break;
+    case Lookup::Missing:
+        break;
+    }
     if (!inPlace)
-        removeUnnamed(tablesOfFolder(to.base, to.root), to.folder, to.source, to.dest);
+        removeUnnamed(tablesOfFolder(from.base, from.root), from.folder, from.source, from.dest);
+    else if (to.base == QueueBase::Outgoing && platform::foldedName(from.dest) != platform::foldedName(from.source))
+        removeUnnamed(tablesOfFolder(from.base, from.root), from.folder, {}, from.dest);  // the new row starts over
     return true;
 }
 
@@ -181,11 +243,16 @@ bool settle(const core::SimpleTask& note)
     const MoveEnd from = readEnd(note.record(kFrom));
     const MoveEnd to = readEnd(note.record(kTo));
     // A note that was cut short came before the move's first change.
-    if (getQName(from.base).empty() || getQName(to.base).empty() || from.source.empty() || to.source.empty())
+    if (getQName(from.base).empty() || getQName(to.base).empty() || note.record(kTo).asInt(kWhole, 0) != 1)
         return true;
     const bool withinBase = from.base == to.base && isUsers(from.root) == isUsers(to.root) &&
                             (isUsers(from.root) || platform::isSameFile(from.root, to.root));
     return withinBase ? settleWithinBase(from, to.base == QueueBase::Outgoing) : settleBetweenBases(from, to);
+}
+
+bool isSameRoot(std::string_view one, std::string_view other)
+{
+    return isUsers(one) ? isUsers(other) : !isUsers(other) && platform::isSameFile(one, other);
 }
 
 }  // namespace
@@ -195,6 +262,7 @@ std::optional<MoveNote> MoveNote::begin(const MoveEnd& from, const MoveEnd& to)
     core::SimpleTask note;
     writeEnd(note, kFrom, from);
     writeEnd(note, kTo, to);
+    note.setRec(kTo).add(kWhole, 1);  // last, so that a note cut short is known
     const auto text = note.toText();
     if (!text)
         return std::nullopt;
@@ -264,6 +332,31 @@ void settleMoves()
         if (text && settle(core::SimpleTask::fromText(*text)))
             platform::removeFile(path);
     }
+}
+
+bool isMoving(QueueBase base, std::string_view root, std::string_view source)
+{
+    if (source.empty())
+        return false;
+    const std::string& folder = getUserPath();
+    for (const platform::FileInfo& entry : platform::listFolder(folder, kNoteMask)) {
+        const auto text = platform::readFile(folder + entry.name);
+        if (!text)
+            return true;  // unknown, so it may be this one
+        const core::SimpleTask note = core::SimpleTask::fromText(*text);
+        for (const std::string_view section : {kFrom, kTo}) {
+            const MoveEnd end = readEnd(note.record(section));
+            if (end.base == base && isSameRoot(end.root, root) &&
+                platform::foldedName(end.source) == platform::foldedName(source))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string rowKey(const QueueRow& row)
+{
+    return formatText("%d|%d|%s|%s|%s|%s", row.id(), row.type(), row.guid(), row.date(), row.time(), row.comment());
 }
 
 void removeUnnamedFiles(QueueBase base, std::string_view root, std::string_view folder, std::string_view source,

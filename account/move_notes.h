@@ -6,6 +6,7 @@
 // when the new row never came, the files copied for it are dropped. docs/formats/queue-screens.md has the note.
 
 #include "account/queue_bases.h"
+#include "account/queue_row.h"
 
 #include <memory>
 #include <optional>
@@ -29,8 +30,12 @@ struct MoveEnd {
     std::string folder;
     std::string source;
     std::string dest;
-    int status = -1;  ///< STAT as the move found it
+    int status = -1;  ///< STAT as the move found it; -1 when it does not matter
+    std::string key;  ///< what the move does not change in the row; finds a row that has no SOURCE
 };
+
+/// What a move leaves alone in a row, as MoveEnd::key has it.
+[[nodiscard]] std::string rowKey(const QueueRow& row);
 
 /// Written and synced before the move's first change to a row or a file that a row names, and held open until the
 /// move is over, so that no other workstation settles a move that is under way. Destroyed, it is removed.
@@ -55,8 +60,14 @@ private:
 };
 
 /// Settles the moves whose notes no live process holds (see above). A move within one base starts the document
-/// over in place when its new row never came. A note whose rows are busy or whose bases do not open stays.
+/// over in place when its new row never came. A note whose rows are busy or whose bases do not open stays, for a
+/// later settling; a row that has gone on since the note (sent, say) is kept, and the move is undone around it.
+/// Whoever moves or sends a document calls this first, before taking any row, since a row of its own would stay busy.
 void settleMoves();
+
+/// True while a note, held or left, names the document with that SOURCE in that base: it must not be moved or sent
+/// until the note is settled. The root as in MoveEnd.
+[[nodiscard]] bool isMoving(QueueBase base, std::string_view root, std::string_view source);
 
 /// Removes the document's files, except those that a live row of a base keeping its files in the same folder still
 /// names: a row with the document's SOURCE, or with the file as its SOURCE. A queue shares its folder with its

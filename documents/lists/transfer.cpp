@@ -60,9 +60,10 @@ CopiedFile duplicate(std::string_view sourceFolder, std::string_view name, std::
                                                    : CopiedFile{.ok = false};
 }
 
-/// The road of the one document on which the source stands. A move:
+/// The road of the one document on which the source stands (copyDocs has settled the notes nobody holds). A move:
+/// 0. waits while a note still names the document: its rows are not both settled yet
 /// 1. copies the files into the target's folder, unless they stay where they are;  a crash: files no row names
-/// 2. leaves a note of the move (account/move_notes.h);                             from here the next open settles it
+/// 2. leaves a note of the move (account/move_notes.h);                             from here the next settling does it
 /// 3. into the outgoing queue from itself, deletes the old signed copy, so that no crash leaves two sendable copies
 /// 4. inserts the new row;                                                          the commit point
 /// 5. deletes the old row, and then the old files that no other row names, and the note.
@@ -77,11 +78,14 @@ public:
 
     bool run()
     {
+        const bool removes = moves_ && position_ != core::kNoPosition;
+        // A move that a crash or a busy row left unsettled has this document still: it waits for that one.
+        if (removes && account::isMoving(source_.base, account::rootOf(*source_.table), old_.source))
+            return giveUp();
         if (!copyFiles())
             return giveUp();
-        const bool removes = moves_ && position_ != core::kNoPosition;
         std::optional<account::MoveNote> note;
-        if (removes && !new_.source.empty()) {
+        if (removes) {
             note = account::MoveNote::begin(sourceEnd(), targetEnd());
             if (!note)
                 return giveUp();
@@ -124,12 +128,18 @@ private:
                 .folder = source_.folder,
                 .source = old_.source,
                 .dest = old_.dest,
-                .status = account::QueueRow(*source_.table).number(account::column::kStatus)};
+                .status = account::QueueRow(*source_.table).number(account::column::kStatus),
+                .key = account::rowKey(account::QueueRow(*source_.table))};
     }
 
     [[nodiscard]] account::MoveEnd targetEnd() const
     {
-        return {target_.base, target_.root, target_.folder, new_.source, new_.dest};
+        return {.base = target_.base,
+                .root = target_.root,
+                .folder = target_.folder,
+                .source = new_.source,
+                .dest = new_.dest,
+                .key = account::rowKey(account::QueueRow(*source_.table))};
     }
 
     bool copyFiles()
@@ -195,11 +205,14 @@ private:
             account::removeUnnamedFiles(source_.base, account::rootOf(*source_.table), source_.folder, {}, old_.dest);
     }
 
+    /// In place, the file stays with the new row; into the outgoing queue from its archive, the old signed copy goes.
     void removeOldFiles() const
     {
         if (!inPlace_)
             account::removeUnnamedFiles(source_.base, account::rootOf(*source_.table), source_.folder, old_.source,
                                         old_.dest);
+        else if (startsOver() && source_.base != QueueBase::Outgoing)
+            removeSignedCopy();
     }
 
     const SelectedDoc& source_;
@@ -251,6 +264,8 @@ bool copyFrom(const SelectedDoc& first, const contracts::ModuleEntry& entry, Tra
 
 bool copyDocs(const contracts::ModuleEntry& target, Transfer transfer, const contracts::DocumentWalk& walk)
 {
+    // Before the walk takes its first row, which would keep a settling of that row's move busy.
+    account::settleMoves();
     const SelectedDoc* first = walk.first();
     if (!first)
         return false;

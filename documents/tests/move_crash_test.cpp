@@ -5,6 +5,7 @@
 #include "kernel/data/io/paths.h"
 #include "platform/os/file_system.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/screens/recording_shell.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
@@ -92,8 +93,8 @@ protected:
         ASSERT_TRUE(table->insertRecord());
     }
 
-    /// Every live row of the document, with its files checked.
-    [[nodiscard]] std::vector<Found> findDocument() const
+    /// Every live row of the document, with its files checked unless asked not to.
+    [[nodiscard]] std::vector<Found> findDocument(bool checked = true) const
     {
         std::vector<Found> found;
         for (const Place where : {Place{QueueBase::Outgoing}, Place{QueueBase::Incoming},
@@ -106,7 +107,12 @@ protected:
                 if (row.comment() != kComment)
                     continue;
                 found.push_back({where, row.status(), row.source(), row.dest()});
-                EXPECT_EQ(platform::readFile(folderOf(where) + row.source()).value_or("(none)"), kText) << row.source();
+                if (!checked)
+                    continue;
+                if (!textGone) {
+                    EXPECT_EQ(platform::readFile(folderOf(where) + row.source()).value_or("(none)"), kText)
+                        << row.source();
+                }
                 EXPECT_TRUE(row.dest().empty() || platform::isFile(folderOf(where) + row.dest())) << row.dest();
                 account::CodeWords words{};
                 EXPECT_EQ(account::getCodeLine(*table, words), account::CodeState::Valid) << row.source();
@@ -134,16 +140,60 @@ protected:
         QueueStatus status;
         std::string entry;
         Transfer transfer;
+        bool textGone;  ///< the order's text was lost before the move
     };
 
-    /// The state that the next start finds, read by another workstation.
-    void expectSettled(const Move& move, const Place& to, bool ended)
+    /// The next start: its first screen opens its list.
+    void openScreen()
     {
+        logIn();
+        ASSERT_TRUE(_GET_ENTRY()->createStd(
+            shell, {QueueBase::Outgoing, account::getSendPath(), contracts::Origin::Outgoing, "WORK"}));
+    }
+
+    [[nodiscard]] static std::vector<platform::FileInfo> notes()
+    {
+        return platform::listFolder(account::getUserPath(), "*.mov");
+    }
+
+    /// Every file of the places' folders that no row names.
+    [[nodiscard]] std::vector<std::string> unnamedFiles() const
+    {
+        std::vector<std::string> named;
+        for (const Found& row : findDocument()) {
+            named.push_back(folderOf(row.place) + row.source);
+            named.push_back(folderOf(row.place) + row.dest);
+        }
+        std::vector<std::string> unnamed;
+        for (const Place where : {kWork, Place{QueueBase::Incoming}, Place{QueueBase::OutgoingArchive, true},
+                                  Place{QueueBase::IncomingArchive, true}}) {
+            for (const auto& file : platform::listFolder(folderOf(where), "*.*")) {
+                if (file.name != ".keep" && file.name != "counter.dat" &&
+                    std::ranges::find(named, folderOf(where) + file.name) == named.end())
+                    unnamed.push_back(folderOf(where) + file.name);
+            }
+        }
+        return unnamed;
+    }
+
+    /// The state that the next start finds, read by another workstation. Settled by the start's first screen, or
+    /// by hand.
+    void expectSettled(const Move& move, const Place& to, bool ended, bool byScreen = false)
+    {
+        if (byScreen) {
+            EXPECT_LE(sendable(), 1) << "before the start settles it";
+            openScreen();
+        }
         test::SecondProcess next([&](test::Peer&) {
             logIn();
-            EXPECT_LE(sendable(), 1) << "before the start settles it";
-            account::settleMoves();
-            EXPECT_THAT(platform::listFolder(account::getUserPath(), "*.mov"), testing::IsEmpty());
+            if (!byScreen) {
+                EXPECT_LE(sendable(), 1) << "before the start settles it";
+                account::settleMoves();
+            }
+            EXPECT_THAT(notes(), testing::IsEmpty());
+            if (ended) {
+                EXPECT_THAT(unnamedFiles(), testing::IsEmpty());
+            }
 
             const std::vector<Found> rows = findDocument();
             const auto at = [&](const Place& where) { return std::ranges::count(rows, where, &Found::place); };
@@ -186,6 +236,15 @@ protected:
         {"archive 7 to preparation", {QueueBase::OutgoingArchive, true}, QueueStatus::Sent, "WORK", Transfer::Copy},
         {"answers to their archive", {QueueBase::Incoming}, QueueStatus::Ready, "ARCH_IN", Transfer::Move},
         {"answers archive to archive 7", {QueueBase::IncomingArchive}, QueueStatus::Ready, "ARCH_IN@7", Transfer::Move},
+        {"archive back to preparation", {QueueBase::OutgoingArchive}, QueueStatus::Sent, "WORK", Transfer::Move},
+        {"archive to archive 7", {QueueBase::OutgoingArchive}, QueueStatus::Sent, "ARCH_OUT@7", Transfer::Move},
+        {"archive 7 to the answers archive",
+         {QueueBase::IncomingArchive, true},
+         QueueStatus::Ready,
+         "ARCH_IN",
+         Transfer::Move},
+        {"sent to archive 7 without its text", kWork, QueueStatus::Sent, "ARCH_OUT@7", Transfer::Move, true},
+        {"ready to the archive", kWork, QueueStatus::Ready, "ARCH_OUT", Transfer::Move},
     };
 
     static QueueBase targetBase(const Move& move)
@@ -213,6 +272,53 @@ protected:
         for (const auto& note : platform::listFolder(account::getUserPath(), "*.mov"))
             platform::removeFile(account::getUserPath() + note.name);
         place(move.from, move.status);
+        textGone = move.textGone;
+        if (textGone) {
+            ASSERT_TRUE(platform::removeFile(folderOf(move.from) + kName));
+        }
+    }
+
+    /// Stops the move where it has inserted the new row and not yet deleted the old one.
+    bool stopBetweenTheRows(const Move& move)
+    {
+        for (int killAt = 1; killAt < 100; ++killAt) {
+            reset(move);
+            test::SecondProcess mover(
+                [&](test::Peer&) { return moveOnce(move, [&] { test::dieAtFileEvent(killAt); }); });
+            if (mover.finish())
+                return false;
+            if (findDocument(false).size() == 2)
+                return true;
+        }
+        return false;
+    }
+
+    /// Moves the row of the document at that status, as a screen does: the walk takes the row under its lock only
+    /// once the move has begun.
+    void moveRow(const Place& from, QueueStatus status, const std::string& entry)
+    {
+        const auto table = tableOf(from);
+        core::Position position = core::kNoPosition;
+        for (bool on = table->getFirst(); on && position == core::kNoPosition; on = table->getNext()) {
+            if (table->row().comment() == kComment && table->row().status() == status)
+                position = table->getPos();
+        }
+        const contracts::SelectedDoc document{table.get(), folderOf(from), from.base};
+        const auto first = [&]() -> const contracts::SelectedDoc* {
+            const bool taken = position != core::kNoPosition && table->goToPos(position) && table->lockRecord() &&
+                               table->goToPos(position) && table->row().status() == status;
+            return taken ? &document : nullptr;
+        };
+        Move probe{};
+        probe.entry = entry;
+        const contracts::ModuleEntry target{.name = entry, .tag = static_cast<int>(targetBase(probe))};
+        _GET_ENTRY()->copyDocs(target, Transfer::Move, {first, [] { return nullptr; }});
+        table->unlockAllRecords();
+    }
+
+    [[nodiscard]] static int restarted(const std::vector<Found>& rows)
+    {
+        return static_cast<int>(std::ranges::count(rows, QueueStatus::NeedsBothSignatures, &Found::status));
     }
 
     /// In the second process: the target screen takes the document, as it does when the source screen hands it over.
@@ -233,6 +339,9 @@ protected:
         return _GET_ENTRY()->copyDocs(entry, move.transfer, {[&] { return &document; }, [] { return nullptr; }});
     }
 
+    test::RecordingShell shell;
+    bool textGone = false;
+
     static inline const std::string kName = "c00041.req";
     static inline const std::string kDest = "s00041.sgn";
     static inline const std::string kText = "[PAYMENT]\r\nSUM = 1234\r\n";
@@ -246,7 +355,7 @@ TEST_F(MoveCrash, EveryMoveOfCopyDocsEndsInOneListWhereverItStops)
         const int points = test::runAtEachKillPoint({
             .prepare = [&] { reset(move); },
             .run = [&](int killAt) { return moveOnce(move, [&] { test::dieAtFileEvent(killAt); }); },
-            .check = [&](bool ended) { expectSettled(move, targetOf(move), ended); },
+            .check = [&](bool ended) { expectSettled(move, targetOf(move), ended, true); },
         });
         EXPECT_GT(points, 3);
     }
@@ -297,6 +406,80 @@ TEST_F(MoveCrash, AWorkstationThatStartsMeanwhileLeavesAMoveUnderWayAlone)
             ASSERT_EQ(rows.size(), 1U) << "at event " << pauseAt;
             EXPECT_EQ(rows.front().place, targetOf(move)) << "at event " << pauseAt;
         }
+    }
+}
+
+}  // namespace
+}  // namespace docdesk
+
+namespace docdesk {
+namespace {
+
+TEST_F(MoveCrash, AMoveLeftUnsettledByABusyRowKeepsBothRowsFromAnotherMoveUntilItSettles)
+{
+    share();
+    for (const Move& move : {kMoves[0], kMoves[1]}) {
+        SCOPED_TRACE(move.what);
+        ASSERT_TRUE(stopBetweenTheRows(move));
+        ASSERT_THAT(notes(), testing::SizeIs(1));
+
+        // Another workstation has the old row open while this one starts again.
+        test::SecondProcess holder([&](test::Peer& test) {
+            logIn();
+            const auto table = tableOf(move.from);
+            bool on = table->getFirst();
+            while (on && table->row().status() != move.status)
+                on = table->getNext();
+            const bool held = on && table->lockRecord();
+            test.signal();
+            test.await();
+            return held;
+        });
+        ASSERT_TRUE(holder.await());
+        openScreen();
+        EXPECT_THAT(notes(), testing::SizeIs(1));
+        moveRow(kWork, QueueStatus::NeedsBothSignatures, "ARCH_OUT");  // refused: it waits for the settling
+        holder.signal();
+        ASSERT_TRUE(holder.finish());
+        std::vector<Found> rows = findDocument(false);
+        EXPECT_EQ(rows.size(), 2U);
+        EXPECT_EQ(restarted(rows), 1);
+
+        // A workstation that opened its screens before the crash moves the old copy again: the settling comes first.
+        test::SecondProcess running([&](test::Peer&) {
+            logIn();
+            moveRow(kWork, move.status, "WORK");
+            return true;
+        });
+        ASSERT_TRUE(running.finish());
+        rows = findDocument();
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(restarted(rows), 1);
+        EXPECT_THAT(notes(), testing::IsEmpty());
+    }
+}
+
+TEST_F(MoveCrash, ASettlingKeepsAnOldRowThatWasSentAfterTheMoveBegan)
+{
+    for (const Move& move : {kMoves[0], kMoves[15]}) {
+        SCOPED_TRACE(move.what);
+        ASSERT_TRUE(stopBetweenTheRows(move));
+        {
+            // As a session that knew nothing of the move would have had it.
+            const auto table = tableOf(kWork);
+            bool on = table->getFirst();
+            while (on && table->row().status() != move.status)
+                on = table->getNext();
+            ASSERT_TRUE(on);
+            table->row().setStatus(QueueStatus::Sent);
+            ASSERT_TRUE(table->updateRecord());
+        }
+        openScreen();
+        const std::vector<Found> rows = findDocument(false);
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows.front().place, kWork);
+        EXPECT_EQ(rows.front().status, QueueStatus::Sent);
+        EXPECT_THAT(notes(), testing::IsEmpty());
     }
 }
 

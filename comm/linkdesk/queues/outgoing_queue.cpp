@@ -1,6 +1,7 @@
 #include "comm/linkdesk/queues/outgoing_queue.h"
 
 #include "account/journal/journal.h"
+#include "account/move_notes.h"
 #include "account/user.h"
 #include "kernel/data/text/text.h"
 #include "platform/os/file_name.h"
@@ -30,6 +31,12 @@ std::string lineOf(const QueueRow& row, LineForm form)
 }
 
 }  // namespace
+
+OutgoingQueue::OutgoingQueue(core::DTable& ready, account::ProtTable& journal)
+    : table_(ready), row_(ready), journal_(journal)
+{
+    account::settleMoves();
+}
 
 OutgoingQueue::~OutgoingQueue()
 {
@@ -63,7 +70,9 @@ bool OutgoingQueue::findReady(bool onRow, LineForm form)
 bool OutgoingQueue::take(LineForm form)
 {
     // Until the lock was had, another workstation could change the row or take it back.
-    if (!table_.goToPos(table_.getPos()) || row_.status() != QueueStatus::Ready)
+    // A document that a move has not finished with waits for it.
+    if (!table_.goToPos(table_.getPos()) || row_.status() != QueueStatus::Ready ||
+        account::isMoving(account::QueueBase::Outgoing, {}, row_.source()))
         return false;
 
     const auto path = platform::joinPlainName(account::getSendPath(), row_.dest());

@@ -18,7 +18,8 @@ enum class LineForm { Plain, Authenticated };
 /// Hands the ready rows of a table to a transport, one at a time. A row stays locked while it is out.
 class OutgoingQueue {
 public:
-    OutgoingQueue(core::DTable& ready, account::ProtTable& journal) : table_(ready), row_(ready), journal_(journal) {}
+    /// Settles first what a crashed or busy move left, so that no document goes out from two rows.
+    OutgoingQueue(core::DTable& ready, account::ProtTable& journal);
     ~OutgoingQueue();
     OutgoingQueue(const OutgoingQueue&) = delete;
     OutgoingQueue& operator=(const OutgoingQueue&) = delete;
