@@ -70,7 +70,7 @@ void syncFolderPatiently(const char* path)
 }
 
 /// A file of the system's VFS, whose unlocks wait while a commit over several databases needs them to.
-struct alignas(std::max_align_t) File {
+struct alignas(sqlite3_int64) File {
     sqlite3_file file;
     bool holding = false;
     bool unlockDeferred = false;
@@ -81,8 +81,8 @@ struct alignas(std::max_align_t) File {
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     [[nodiscard]] const sqlite3_io_methods& methods() { return *inner()->pMethods; }
 };
-// The system's file follows, aligned as SQLite aligns its own.
-static_assert(sizeof(File) % alignof(std::max_align_t) == 0);
+// The system's file follows, aligned as SQLite aligns what it allocates: to eight bytes, no more.
+static_assert(sizeof(File) % alignof(sqlite3_int64) == 0);
 
 File* fileOf(sqlite3_file* file)
 {

@@ -12,8 +12,8 @@
 
 #include <sys/mman.h>
 
-// Every allocation of this program comes here: a test can make the Nth from now fail, as an exhausted heap would. The
-// system's delete frees what malloc gave.
+// Every allocation of this program comes here: a test can make the Nth from now fail, as an exhausted heap would. What
+// malloc gave, free takes back: a sanitizer's own delete would count it as a mismatch.
 namespace {
 
 std::atomic<long> allocationsLeft{0};
@@ -27,6 +27,16 @@ void* operator new(std::size_t size)
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
 }
 
 namespace records::test {
