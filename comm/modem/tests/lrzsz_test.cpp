@@ -78,6 +78,22 @@ TEST_F(Lrzsz, TheOlderBlocksAreDoneOnlyWhenRzHasTheFile)
         << result->output;
 }
 
+// rz takes the header block, answers it and asks for the data; a file of one block then comes whole. The blocks of
+// a longer one go out without waiting, as the test above shows for the older protocol.
+TEST_F(Lrzsz, RzTakesTheYmodemHeaderBlockAndThenTheData)
+{
+    const std::string bytes = everyByteTimes(4).substr(0, 1000);
+    const std::string path = folder.write("send/payment.req", bytes);
+    auto received = std::async(std::launch::async,
+                               [&] { return socat.runAtFarEnd("rz --ymodem -b -t 20", folder.path("receive")); });
+
+    EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::Done);
+    // rz waits for the next file of the batch, which does not come.
+    socat.cut();
+    const auto result = received.get();
+    EXPECT_EQ(platform::readFile(folder.path("receive/payment.req")), bytes) << (result ? result->output : "");
+}
+
 TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheck)
 {
     const std::string bytes = everyByteTimes(50);
