@@ -20,8 +20,11 @@ using modemwire::Frame;
 using modemwire::Read;
 
 constexpr std::size_t kFileSize = 1 << 20;
-constexpr std::size_t kSessionFileSize = 10 << 20;
+/// Ten megabytes, as near as the bank's plain line can name a length: seven digits.
+constexpr std::size_t kSessionFileSize = 9'999'999;
 constexpr auto kSzSettles = std::chrono::milliseconds(50);
+/// Waits of 10 ms without a byte after sz has ended, when its "OO" did not come last.
+constexpr int kQuietAfterSz = 5;
 
 /// One end of the line, as the exchange drives it.
 struct End {
@@ -60,17 +63,19 @@ struct Transfer {
     std::string file;
 };
 
-/// Copies what comes either way between two lines, until sz has ended and its last words have gone through, or a
-/// line has gone down.
+/// Copies what comes either way between two lines, until sz has ended and its last words, "OO", have gone through,
+/// or a line has gone down.
 template <class Sent>
 void relay(serial::SerialPort& receiver, serial::SerialPort& sz, Sent& sent)
 {
     serial::SerialPort* const ends[] = {&receiver, &sz};
-    for (;;) {
+    std::string lastFromSz;
+    for (int quiet = 0;;) {
         const bool ended = sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        const auto ready = serial::SerialPort::awaitInput({&receiver, &sz}, std::chrono::milliseconds(10));
-        if (!ready && ended)
+        if (ended && (lastFromSz == "OO" || quiet == kQuietAfterSz))
             return;
+        const auto ready = serial::SerialPort::awaitInput({&receiver, &sz}, std::chrono::milliseconds(10));
+        quiet = ready ? 0 : quiet + 1;
         if (!ready)
             continue;
         serial::SerialPort& from = *ends[*ready];
@@ -82,6 +87,8 @@ void relay(serial::SerialPort& receiver, serial::SerialPort& sz, Sent& sent)
         }
         std::string piece(1, static_cast<char>(*byte));
         piece += from.takeBuffered();
+        if (&from == &sz)
+            lastFromSz = (lastFromSz + piece).substr(std::max<std::size_t>(lastFromSz.size() + piece.size(), 2) - 2);
         if (!ends[1 - *ready]->write(piece))
             return;
     }
@@ -141,8 +148,11 @@ public:
         modemwire::Header header;
         if (fromSz.readHeader(header, 64) != Read::Header || header.type != Frame::ZRQINIT)
             throw std::runtime_error("sz did not start");
-        // sz clears its input after it has asked; an offer that came sooner would be lost.
+        // sz clears its input after it has asked; an offer that came sooner would be lost. The pause is this host's,
+        // not the client's, and rz needs none.
+        timing_(false);
         std::this_thread::sleep_for(kSzSettles);
+        timing_(true);
         host.sendHex(Frame::ZFILE, 0, 0);
         if (!sz.relayTo(host.line()))
             throw std::runtime_error("sz failed");

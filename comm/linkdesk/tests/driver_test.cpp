@@ -6,6 +6,7 @@
 #include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
 
+#include <QWidget>
 #include <thread>
 
 namespace {
