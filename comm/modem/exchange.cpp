@@ -278,15 +278,20 @@ private:
 
     // Queries
 
-    /// The bank's line with the name under which its file was stored.
-    std::string withStoredName(std::string text) const
+    /// The bank's line with the name under which its file was stored; nothing unless that file came whole in this
+    /// session and is in the receive folder: the bank takes the answer for delivered, and a row without its file
+    /// would lose it.
+    std::optional<std::string> withStoredName(std::string text) const
     {
         const std::size_t at =
             text.size() > kIdPosition && !core::is_digit(text[kIdPosition]) ? kNamePosition + 1 : kNamePosition;
         if (text.size() < at + kNameWidth)
-            return text;
+            return std::nullopt;
         const std::string named = core::stripRight(text.substr(at, kNameWidth));
-        if (const auto stored = stored_.find(named); stored != stored_.end() && stored->second != named) {
+        const auto stored = stored_.find(named);
+        if (stored == stored_.end() || !platform::isFile(settings_.receiveFolder + stored->second))
+            return std::nullopt;
+        if (stored->second != named) {
             std::string field = stored->second;
             field.resize(kNameWidth, ' ');
             text.replace(at, kNameWidth, field);
@@ -313,9 +318,11 @@ private:
         case kMarkSent:
             answer = block_.markSent && block_.markSent(text) == QueueResult::Done;
             break;
-        case kAppendReceived:
-            answer = block_.appendReceived && block_.appendReceived(withStoredName(text)) == QueueResult::Done;
+        case kAppendReceived: {
+            const std::optional<std::string> line = withStoredName(text);
+            answer = line && block_.appendReceived && block_.appendReceived(*line) == QueueResult::Done;
             break;
+        }
         case kNoQuery:
             answer = 1;
             break;

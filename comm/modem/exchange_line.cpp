@@ -11,6 +11,12 @@ namespace dialink {
 using modemwire::Frame;
 using modemwire::Read;
 
+namespace {
+
+constexpr std::chrono::milliseconds kSkipAskedWhileWaiting{250};
+
+}  // namespace
+
 ExchangeLine::ExchangeLine(LineDriver& driver, int packetSize, int wait)
     : driver_(driver), packetSize_(packetSize), wait_(std::max(wait, 1)),
       reader_([this](int seconds) { return fetch(seconds); })
@@ -21,13 +27,19 @@ std::string_view ExchangeLine::fetch(int seconds)
     // What has come is taken at once, as much as there is.
     if (channel().stopRequested())
         throw CanitAbort();
+    askSkip();
     if (const std::string_view come = driver_.takeBuffered(); !come.empty())
         return come;
     const auto deadline = channel().timer().start(Centiseconds(std::int64_t{std::max(seconds, 1)} * 100));
     for (;;) {
         if (channel().stopRequested())
             throw CanitAbort();
-        if (const auto byte = driver_.readByte(std::max(deadline.left(), std::chrono::milliseconds(1)))) {
+        // In a file the button is asked on through a wait too, so that a press then is kept for the next piece.
+        auto wait = std::max(deadline.left(), std::chrono::milliseconds(1));
+        if (inFile_)
+            wait = std::min(wait, kSkipAskedWhileWaiting);
+        askSkip();
+        if (const auto byte = driver_.readByte(wait)) {
             fetched_.assign(1, static_cast<char>(*byte));
             fetched_ += driver_.takeBuffered();
             return fetched_;
@@ -41,6 +53,25 @@ std::string_view ExchangeLine::fetch(int seconds)
     }
 }
 
+void ExchangeLine::beginFile()
+{
+    (void)channel().skipRequested();
+    inFile_ = true;
+    skipPressed_ = false;
+}
+
+bool ExchangeLine::skipPressed()
+{
+    askSkip();
+    return skipPressed_;
+}
+
+void ExchangeLine::askSkip()
+{
+    if (inFile_)
+        skipPressed_ = channel().skipRequested() || skipPressed_;
+}
+
 void ExchangeLine::write(std::string_view piece)
 {
     if (!driver_.writeBlock(piece) && !driver_.isOnline())
@@ -52,7 +83,7 @@ void ExchangeLine::write(std::string_view piece)
 Read ExchangeLine::readHeader(modemwire::Header& header, bool allowFallback)
 {
     const std::size_t garbage = static_cast<std::size_t>(packetSize_) * 2 + 10;
-    const Read result = reader_.readHeader(header, garbage, allowFallback, wait_);
+    const Read result = counted(reader_.readHeader(header, garbage, allowFallback, wait_));
     if (result == Read::Header)
         received_ = header;
     if (result == Read::Header && header.type == Frame::ZCAN)
@@ -62,7 +93,16 @@ Read ExchangeLine::readHeader(modemwire::Header& header, bool allowFallback)
 
 Read ExchangeLine::readSubpacket(std::string& data, std::size_t limit, modemwire::FrameEnd& end)
 {
-    return reader_.readSubpacket(data, limit, end, wait_);
+    return counted(reader_.readSubpacket(data, limit, end, wait_));
+}
+
+Read ExchangeLine::counted(Read read)
+{
+    if (read != Read::TimeOut)
+        silentWaits_ = 0;
+    else if (++silentWaits_ == kSilentWaits)
+        giveUp(read);
+    return read;
 }
 
 void ExchangeLine::giveUp(Read read) const

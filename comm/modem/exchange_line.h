@@ -27,8 +27,11 @@ public:
     /// Throws LostCarrier. A stop request is noticed at the next read.
     void write(std::string_view piece);
 
+    /// Both end the exchange with Canit after kSilentWaits waits in a row that passed without a byte, whatever the
+    /// reader would have done after each of them: counts of tries are for damaged frames, not for a silent line.
     [[nodiscard]] modemwire::Read readHeader(modemwire::Header& header, bool allowFallback = false);
     [[nodiscard]] modemwire::Read readSubpacket(std::string& data, std::size_t limit, modemwire::FrameEnd& end);
+    static constexpr int kSilentWaits = 5;
 
     /// Ends the exchange after a wait that passed in silence, or after the other side's cancel, saying which.
     [[noreturn]] void giveUp(modemwire::Read read) const;
@@ -51,6 +54,14 @@ public:
 
     std::string attention;  ///< Of the other side; sent before asking again for a position.
 
+    /// The skip button serves the file that moves: a press made before it began is not for it. The window keeps the
+    /// button lit while it is asked, so it is asked at every block of the file that comes, besides before every
+    /// subpacket.
+    void beginFile();
+    void endFile() { inFile_ = false; }
+    /// True once the user asked to skip the file that moves.
+    [[nodiscard]] bool skipPressed();
+
     [[nodiscard]] const Channel& channel() const { return driver_.channel(); }
     [[nodiscard]] LineDriver& driver() { return driver_; }
     void pause(Centiseconds duration) const { channel().pause(duration); }
@@ -58,6 +69,8 @@ public:
 private:
     /// What has come, at least a byte, within `seconds`; the stop is asked at each block.
     [[nodiscard]] std::string_view fetch(int seconds);
+    void askSkip();
+    [[nodiscard]] modemwire::Read counted(modemwire::Read read);
 
     LineDriver& driver_;
     int packetSize_;
@@ -67,6 +80,9 @@ private:
     modemwire::FrameWriter writer_;
     modemwire::Header header_;
     modemwire::Header received_;
+    int silentWaits_ = 0;
+    bool inFile_ = false;
+    bool skipPressed_ = false;
 };
 
 }  // namespace dialink

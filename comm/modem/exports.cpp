@@ -1,9 +1,12 @@
 #include "account/user.h"
 #include "comm/modem/session.h"
 #include "comm/modem/settings_dialog.h"
+#include "contracts/shell_services.h"
+#include "kernel/data/binding/binding.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "platform/os/export_guard.h"
 #include "platform/ui/ui_thread.h"
+#include "view/host.h"
 
 #include <mutex>
 
@@ -54,7 +57,9 @@ std::optional<dialink::RunSettings> readRunSettings()
     for (dialink::PhoneEntry& phone : *phones)
         if (!phone.script.empty())
             phone.script = account::remakePath(phone.script);
-    return dialink::RunSettings{std::move(*line), std::move(*phones)};
+    // In the unattended start modes there is no main window.
+    auto* mainWindow = core::getFunction(wxf::getMainModule(), contracts::kGetMainApplication);
+    return dialink::RunSettings{std::move(*line), std::move(*phones), mainWindow && !mainWindow()};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/os/format_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dialink {
 namespace {
@@ -182,6 +183,14 @@ private:
 
     Transfer receiveFile()
     {
+        line_.beginFile();
+        const Transfer received = receiveAnnounced();
+        line_.endFile();
+        return received;
+    }
+
+    Transfer receiveAnnounced()
+    {
         const Announcement announced = parseInformation(information_);
         std::optional<parcel::IncomingAnswer> file;
         try {
@@ -196,7 +205,7 @@ private:
             return Transfer::Failed;
         }
 
-        const TransferProgress progress(line_.channel(), announced.name, announced.length);
+        TransferProgress progress(line_.channel(), announced.name, announced.length);
         auto position = static_cast<std::uint32_t>(file->receivedSize());
         sendPosition(Frame::ZRPOS, position);
         for (int errors = kErrorsAtStart; errors > 0;) {
@@ -217,7 +226,8 @@ private:
                     break;
                 }
                 for (bool more = true; more;) {
-                    if (line_.channel().skipRequested()) {
+                    if (line_.skipPressed()) {
+                        line_.endFile();
                         progress.skipped();
                         refuse();
                         return Transfer::Failed;
@@ -300,10 +310,13 @@ TransferProgress::TransferProgress(const Channel& channel, std::string_view name
     channel_.print("0% \b\b\b");
 }
 
-void TransferProgress::show(std::int64_t position) const
+void TransferProgress::show(std::int64_t position)
 {
     const std::int64_t divisor = std::max<std::int64_t>(length_ / 100, 1);
-    const std::string text = formatText("%i%%", std::min<std::int64_t>(position / divisor, 100));
+    const std::int64_t percent = std::min<std::int64_t>(position / divisor, 100);
+    if (percent == std::exchange(shown_, percent))
+        return;
+    const std::string text = formatText("%i%%", percent);
     channel_.print(text + std::string(text.size(), '\b'));
 }
 

@@ -261,10 +261,9 @@ private:
             line_.write(out);
         };
         int written = 0;
-        if (withCrc) {
-            sendBlock(0, information_, kShortBlock);
-            ++written;
-        }
+        // A YMODEM receiver takes the header block, and asks again with 'C' before the data.
+        if (withCrc && !headerTaken([&] { sendBlock(0, information_, kShortBlock); }))
+            return Transfer::Cancelled;
         std::uint8_t number = 1;
         for (std::int64_t position = 0; position < size_; position += static_cast<std::int64_t>(length), ++number) {
             std::string data(length, '\0');
@@ -277,6 +276,28 @@ private:
             progress_->show(std::min<std::int64_t>(position + length, size_));
         }
         return endTransmission(written);
+    }
+
+    /// The header block is acknowledged and then followed by 'C', which asks for the data; a NAK asks for it again.
+    template <class Send>
+    bool headerTaken(const Send& send)
+    {
+        for (int tries = 0; tries < kEndOfTransmissionTries; ++tries) {
+            send();
+            bool acknowledged = false;
+            for (;;) {
+                const auto byte = line_.read(kAcknowledgementWait);
+                if (byte == modemwire::kCan)
+                    return false;
+                if (!byte || *byte == modemwire::kNak)
+                    break;
+                if (*byte == modemwire::kAck)
+                    acknowledged = true;
+                else if (*byte == 'C' && acknowledged)
+                    return true;
+            }
+        }
+        return false;
     }
 
     /// The receiver answers each block in turn, and the EOT after them: only that last ACK says that the file came.

@@ -31,11 +31,12 @@ Transfer sendFile(ExchangeLine& line, const std::string& path);
 /// it does not.
 void refuseUntilAbort(ExchangeLine& line);
 
-/// The progress of a file in the session window, on a line of its own that begins with the file's name.
+/// The progress of a file in the session window, on a line of its own that begins with the file's name. A figure
+/// is printed only when it changes: the window draws itself anew for every print.
 class TransferProgress {
 public:
     TransferProgress(const Channel& channel, std::string_view name, std::int64_t length);
-    void show(std::int64_t position) const;
+    void show(std::int64_t position);
     void finish() const;
     /// In place of the percentage: the file did not come whole.
     void skipped() const;
@@ -43,6 +44,7 @@ public:
 private:
     const Channel& channel_;
     std::int64_t length_;
+    std::int64_t shown_ = 0;
 };
 
 }  // namespace dialink

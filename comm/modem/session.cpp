@@ -15,7 +15,10 @@ using contracts::ChannelState;
 constexpr std::string_view kTransferStart = "**\x18"
                                             "B00";
 
+/// From the dialling to the start of the exchange, in an unattended run.
 constexpr Centiseconds kExchangeTimer{12000};
+/// How long the terminal phase reads before it looks at the clock and the user's wishes again.
+constexpr std::chrono::milliseconds kTerminalSlice{1000};
 constexpr Centiseconds kBeforeLogin{45};
 constexpr Centiseconds kBetweenAttempts{100};
 constexpr int kPromptWait = 10;
@@ -33,13 +36,14 @@ enum CallResult {
     kScriptRefused = -7,
 };
 
-enum EnterResult { kEntered = 1, kNotEntered = 0, kEnterStopped = -13 };
+enum EnterResult { kEntered = 1, kNotEntered = 0, kEnterStopped = -13, kTransferNotStarted = -14 };
 
 class Call {
 public:
-    Call(Channel& channel, LineDriver& driver, const LineSettings& settings, std::string_view login,
+    Call(Channel& channel, LineDriver& driver, const RunSettings& run, std::string_view login,
          std::string_view password)
-        : channel_(channel), driver_(driver), settings_(settings), login_(login), password_(password)
+        : channel_(channel), driver_(driver), settings_(run.line), unattended_(run.unattended), login_(login),
+          password_(password)
     {}
 
     int connect(const PhoneEntry& entry)
@@ -61,6 +65,8 @@ public:
         driver_.close();
         if (channel_.stopRequested())
             return kStopped;
+        if (entered == kTransferNotStarted)
+            return kTransferNotStarted;
         return entered == kScriptError || entered == kScriptRefused ? entered : kNextNumber;
     }
 
@@ -78,6 +84,7 @@ private:
 
     int enter(const PhoneEntry& entry)
     {
+        const SystemTimer::Deadline transferDue = channel_.timer().start(kExchangeTimer);
         if (settings_.mode == static_cast<int>(LineMode::Serial))
             channel_.print("\033[32m\r\nНабираем номер "_dos + entry.number + "\r\n\033[0m");
         if (driver_.dial(entry.number) != LineDriver::kConnected)
@@ -89,16 +96,17 @@ private:
                    script != zinda::kGoOn) {
             return script == zinda::kFailed ? kScriptRefused : kScriptError;
         }
-        return awaitTransfer();
+        return awaitTransfer(transferDue);
     }
 
     /// The terminal phase: what the host says is shown until it starts the exchange. Bytes that may begin the
-    /// exchange's header are held back, and shown only when they turn out to be text: the header is no text.
-    int awaitTransfer()
+    /// exchange's header are held back, and shown only when they turn out to be text: the header is no text. A
+    /// user can leave a host that never starts; an unattended run gives up when the call's timer runs out.
+    int awaitTransfer(const SystemTimer::Deadline& due)
     {
         std::string held;
         for (;;) {
-            if (const auto byte = driver_.readByte()) {
+            if (const auto byte = driver_.readByte(kTerminalSlice)) {
                 held += static_cast<char>(*byte);
                 for (; !kTransferStart.starts_with(held); held.erase(0, 1))
                     channel_.echo(static_cast<std::uint8_t>(held.front()));
@@ -110,12 +118,15 @@ private:
                 return kEnterStopped;
             if (!driver_.isOnline())
                 return kNotEntered;
+            if (unattended_ && due.expired())
+                return kTransferNotStarted;
         }
     }
 
     Channel& channel_;
     LineDriver& driver_;
     const LineSettings& settings_;
+    bool unattended_;
     std::string_view login_;
     std::string_view password_;
 };
@@ -190,7 +201,12 @@ bool modemSession(Channel& channel, const RunSettings& settings, std::string_vie
             const ServedDriver served(current, *driver);
             if (entry >= settings.phones.size())
                 entry = 0;
-            const int call = Call(channel, *driver, settings.line, login, password).connect(settings.phones[entry]);
+            const int call = Call(channel, *driver, settings, login, password).connect(settings.phones[entry]);
+            if (call == kTransferNotStarted) {
+                // As an exchange that failed: the window's last lines say why.
+                channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", "Банк не начал обмен за 2 минуты"_dos));
+                return false;
+            }
             if (call == kCallReady) {
                 exchanged = lineExchange(*driver, settings.line);
                 nextNumber = exchanged == ExchangeResult::CarrierLost;

@@ -8,6 +8,8 @@ namespace dialink {
 struct RunSettings {
     LineSettings line;
     std::vector<PhoneEntry> phones;
+    /// Nobody watches the session window, and nobody can end a call that hangs.
+    bool unattended = false;
 };
 
 /// Dials the numbers in turn until an exchange ends, the user stops, or an error ends the session. True when an

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,7 +124,9 @@ private:
         dataBits_ = choice({"7", "8"});
         parity_ = choice({"NONE", "EVEN", "ODD"});
         stopBits_ = choice({"1", "2"});
-        packetSize_->setRange(0, kLargestPacketSize);
+        // Five digits as the form has them, so that a value out of range is seen and refused, not cut short.
+        packetSize_->setObjectName("tsize");
+        packetSize_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), packetSize_));
 
         auto* line = new QFormLayout;
         line->addRow("Порт", port_);
@@ -218,7 +220,7 @@ private:
         select(dataBits_, text("DataBit", "8"));
         select(parity_, text("Parity", "NONE"));
         select(stopBits_, text("StopBit", "1"));
-        packetSize_->setValue(record_.asInt("PackSize", kDefaultPacketSize));
+        packetSize_->setText(QString::number(record_.asInt("PackSize", kDefaultPacketSize)));
         select(port_, QString("COM%1").arg(record_.asInt("Port", 0) + 1));
         device_->setText(shownPortDevice(record_.getStrField("PortDevice", "")));
         const int flow = record_.asInt("FlowControl", 0);
@@ -256,6 +258,11 @@ private:
             if (modemList_->findItems(devName_->text(), Qt::MatchExactly).isEmpty())
                 return wxf::wxfErrorMessage("Выбранного драйвера нет в списке"_dos);
         }
+        if (packetSize_->text().toInt() > kLargestPacketSize) {
+            packetSize_->setFocus();
+            packetSize_->selectAll();
+            return wxf::wxfErrorMessage("Размер пакета должен быть от 0 до 2048"_dos);
+        }
         store();
         accept();
     }
@@ -267,7 +274,7 @@ private:
         put("DataBit", dataBits_->currentText());
         put("Parity", parity_->currentText());
         put("StopBit", stopBits_->currentText());
-        record_.add("PackSize", packetSize_->value());
+        record_.add("PackSize", packetSize_->text().toInt());
         record_.add("Port", std::max(0, port_->currentText().mid(3).toInt() - 1));
         // A path that was not changed is kept as it was stored.
         if (device_->text() != shownPortDevice(record_.getStrField("PortDevice", "")))
@@ -295,7 +302,7 @@ private:
     QComboBox* parity_ = nullptr;
     QComboBox* stopBits_ = nullptr;
     QLineEdit* device_ = new QLineEdit;
-    QSpinBox* packetSize_ = new QSpinBox;
+    QLineEdit* packetSize_ = new QLineEdit;
     std::array<QCheckBox*, 3> flow_{new QCheckBox("Программный контроль ( XON / XOFF )"),
                                     new QCheckBox("Аппаратный контроль ( CTS / RTS )"),
                                     new QCheckBox("Сигнал готовности ( DTR / DSR )")};

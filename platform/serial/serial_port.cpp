@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 extern "C" int ioctl(int descriptor, unsigned long request, ...);
 
@@ -83,7 +84,7 @@ std::string SerialPort::openError()
 
 SerialPort::SerialPort(SerialPort&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)), hungUp_(other.hungUp_), input_(std::move(other.input_)),
-      consumed_(other.consumed_)
+      filled_(std::exchange(other.filled_, 0)), consumed_(std::exchange(other.consumed_, 0))
 {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept
@@ -94,7 +95,8 @@ SerialPort& SerialPort::operator=(SerialPort&& other) noexcept
         descriptor_ = std::exchange(other.descriptor_, -1);
         hungUp_ = other.hungUp_;
         input_ = std::move(other.input_);
-        consumed_ = other.consumed_;
+        filled_ = std::exchange(other.filled_, 0);
+        consumed_ = std::exchange(other.consumed_, 0);
     }
     return *this;
 }
@@ -141,16 +143,14 @@ std::optional<bool> SerialPort::carrier() const
 void SerialPort::purge()
 {
     ioctl(descriptor_, TCFLSH, TCIOFLUSH);
-    input_.clear();
-    consumed_ = 0;
+    filled_ = consumed_ = 0;
 }
 
 void SerialPort::finish()
 {
     ioctl(descriptor_, TCSBRK, 1);
     ioctl(descriptor_, TCFLSH, TCIFLUSH);
-    input_.clear();
-    consumed_ = 0;
+    filled_ = consumed_ = 0;
 }
 
 bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
@@ -162,10 +162,12 @@ bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
         if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count())) < 0 && errno != EINTR)
             return false;
         if (watch.revents & POLLIN) {
-            input_.resize(kReadChunk);
-            consumed_ = 0;
+            // The buffer is made once: filling it anew for every read would cost more than the read.
+            if (input_.size() != kReadChunk)
+                input_.resize(kReadChunk);
             const ssize_t got = ::read(descriptor_, input_.data(), input_.size());
-            input_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+            filled_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+            consumed_ = 0;
             if (got > 0)
                 return true;
             if (got == 0 || (errno != EAGAIN && errno != EINTR))
@@ -182,9 +184,25 @@ bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
 
 std::optional<std::uint8_t> SerialPort::readByte(milliseconds wait, const std::function<bool()>& stop)
 {
-    if (consumed_ >= input_.size() && !fill(wait, stop))
+    if (consumed_ >= filled_ && !fill(wait, stop))
         return std::nullopt;
     return static_cast<std::uint8_t>(input_[consumed_++]);
+}
+
+std::optional<std::size_t> SerialPort::awaitInput(std::initializer_list<SerialPort*> lines, milliseconds wait)
+{
+    std::vector<pollfd> watches;
+    for (const SerialPort* line : lines) {
+        if (line->consumed_ < line->filled_ || line->hungUp_)
+            return watches.size();
+        watches.push_back({line->descriptor_, POLLIN, 0});
+    }
+    if (::poll(watches.data(), watches.size(), static_cast<int>(wait.count())) <= 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < watches.size(); ++i)
+        if (watches[i].revents != 0)
+            return i;
+    return std::nullopt;
 }
 
 bool SerialPort::write(std::string_view bytes, milliseconds limit)

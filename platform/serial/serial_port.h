@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,10 +70,14 @@ public:
     /// All that has come already and was not read, without waiting; valid until the next read.
     [[nodiscard]] std::string_view takeBuffered()
     {
-        const std::string_view buffered = std::string_view(input_).substr(std::min(consumed_, input_.size()));
-        consumed_ = input_.size();
+        const std::string_view buffered = std::string_view(input_).substr(consumed_, filled_ - consumed_);
+        consumed_ = filled_;
         return buffered;
     }
+
+    /// The first of the lines that has something to read, or that went down; nothing when `wait` passed first.
+    [[nodiscard]] static std::optional<std::size_t> awaitInput(std::initializer_list<SerialPort*> lines,
+                                                               std::chrono::milliseconds wait);
 
     /// False unless every byte went out within `limit`.
     [[nodiscard]] bool write(std::string_view bytes, std::chrono::milliseconds limit = std::chrono::seconds(5));
@@ -83,7 +88,8 @@ private:
 
     int descriptor_ = -1;
     bool hungUp_ = false;
-    std::string input_;
+    std::string input_;  ///< Its first filled_ bytes came with the last read.
+    std::size_t filled_ = 0;
     std::size_t consumed_ = 0;
 };
 

@@ -255,14 +255,28 @@ bool Host::deliver(const Answer& answer)
     resumedAt = position;
     for (;;) {
         sendBinary(Frame::ZDATA, position);
-        for (std::size_t at = position; at < answer.bytes.size(); at += kPacketSize) {
+        // The client may speak between the subpackets: a bank hears a refusal at once, not after the whole file.
+        std::optional<modemwire::Header> heard;
+        for (std::size_t at = position; at < answer.bytes.size() && !heard; at += kPacketSize) {
             const bool last = at + kPacketSize >= answer.bytes.size();
             write(writer_.subpacket(answer.bytes.substr(at, kPacketSize), last ? FrameEnd::ZCRCE : FrameEnd::ZCRCG));
+            modemwire::Header header;
+            if (serial::SerialPort::awaitInput({&line_}, std::chrono::milliseconds(0)) &&
+                reader_.readHeader(header, 4096, false, kWait) == Read::Header &&
+                (header.type == Frame::ZFERR || header.type == Frame::ZRPOS)) {
+                heard = header;
+                sentUntil = static_cast<std::uint32_t>(std::min(at + kPacketSize, answer.bytes.size()));
+            }
         }
+        if (heard)
+            write(writer_.subpacket({}, FrameEnd::ZCRCE));
         if (answer.bytes.empty())
             write(writer_.subpacket({}, FrameEnd::ZCRCE));
-        sendBinary(Frame::ZEOF, static_cast<std::uint32_t>(answer.bytes.size()));
-        const modemwire::Header reply = expect({Frame::ZRINIT, Frame::ZRPOS, Frame::ZFERR});
+        if (!heard)
+            sentUntil = static_cast<std::uint32_t>(answer.bytes.size());
+        if (!heard)
+            sendBinary(Frame::ZEOF, static_cast<std::uint32_t>(answer.bytes.size()));
+        const modemwire::Header reply = heard ? *heard : expect({Frame::ZRINIT, Frame::ZRPOS, Frame::ZFERR});
         if (reply.type == Frame::ZFERR) {
             // The client skipped the file, or could not keep it: it waits for the next session.
             sendHex(Frame::ZABORT, 0, 0);
@@ -310,6 +324,11 @@ bool Host::serve()
     try {
         answerModem();
         logIn();
+        if (!options_.startsExchange) {
+            while (!line_.hungUp() && !(options_.stopped && options_.stopped()))
+                (void)listen(1);
+            return false;
+        }
         step();
         handshake();
         step();

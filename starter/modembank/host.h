@@ -42,6 +42,8 @@ struct HostOptions {
     std::function<void(class Host&)> exchange;
     /// Called once the client is on the line: its first command has come.
     std::function<void()> answered;
+    /// False: the host logs the client in and then says nothing, until the client hangs up.
+    bool startsExchange = true;
 };
 
 /// One call, from the first AT command to the hang-up. Throws std::runtime_error for a line that went away.
@@ -55,6 +57,9 @@ public:
     bool serve();
 
     [[nodiscard]] int steps() const { return steps_; }
+
+    /// The line itself, for a bank that hands it to another program for a while.
+    [[nodiscard]] serial::SerialPort& line() { return line_; }
 
     // The steps of an exchange, which the bank leads.
 
@@ -80,6 +85,7 @@ public:
 
     std::uint32_t counter = 0;    ///< The number of the next command.
     std::uint32_t resumedAt = 0;  ///< Where the client asked the last answer to begin.
+    std::uint32_t sentUntil = 0;  ///< How far the last answer went before the client refused it or had it all.
 
 private:
     std::optional<std::uint8_t> read(int seconds);

@@ -89,11 +89,7 @@ CHECK_EXPORT(contracts::kAnsiState, _ANSI_STATE);
 
 EXPORTED bool _ANSI_SKIP()
 {
-    return platform::guardExport(false, [&] {
-        bool skip = false;
-        SessionWindow::withOpen([&](SessionWindow& window) { skip = window.takeSkip(); });
-        return skip;
-    });
+    return platform::guardExport(false, [&] { return SessionWindow::takeSkip(); });
 }
 CHECK_EXPORT(contracts::kAnsiSkip, _ANSI_SKIP);
 

@@ -37,6 +37,9 @@ void reportFailedRun()
 {
     if (account::settingNumber("Interface", "AutoSeans") == 0)
         return;
+    // What the terminal shows then is what the stop cut short, not why the session failed.
+    if (SessionWindow::stoppedByUser())
+        return wxf::wxfErrorMessage("Сеанс связи прерван пользователем"_dos);
     std::string text = "Сеанс связи не выполнен"_dos;
     const std::vector<std::string> lines = SessionWindow::latestAttempt();
     if (!lines.empty())

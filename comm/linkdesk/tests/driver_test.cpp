@@ -3,7 +3,11 @@
 #include "comm/linkdesk/tests/ready_document.h"
 #include "comm/linkdesk/tests/session_fixture.h"
 #include "kernel/data/tables/memory/memory_table.h"
+#include "tests/support/qt/windows.h"
 #include "tests/support/second_process.h"
+
+#include <QWidget>
+#include <thread>
 
 namespace {
 
@@ -87,6 +91,20 @@ TEST_F(Driver, TellsOfABrokenExchangeAndLetsGoOfItsRow)
                                           "Сеанс связи не выполнен:\nthe second one refused"));
     EXPECT_THAT(columnOf("STAT"), ElementsAre("0"));
     EXPECT_TRUE(isAllUnlocked());
+}
+
+TEST_F(Driver, SaysThatTheUserStoppedASessionWhoseWindowWasClosed)
+{
+    plan.run = [](const SeansBlock& line) {
+        line.print("\r\n  Receiving b00001.ans  42%");
+        while (line.state() == contracts::ChannelState::Working)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return RunResult::Failed;
+    };
+    test::ModalScript script;
+    script.then([](QWidget& window) { window.close(); });
+    EXPECT_EQ(runUnattended(), 10);
+    EXPECT_THAT(boxes.errors, ElementsAre("Сеанс связи прерван пользователем"));
 }
 
 TEST_F(Driver, ExplainsWhyItCannotStartAndKeepsNoLock)

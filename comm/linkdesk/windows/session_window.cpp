@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -26,6 +27,10 @@ using contracts::RunResult;
 constexpr int kHelpTopic = 141;
 
 constexpr std::size_t kAttemptLines = 6;
+
+/// A transport asks for the skip button a few times a second while a file moves; once it has stopped asking for
+/// this long, the file is done or stands still.
+constexpr auto kSkipAskedFor = std::chrono::seconds(1);
 
 /// What outlasts a window: the colours carry over from one session to the next.
 struct Terminal {
@@ -44,6 +49,10 @@ struct Terminal {
 
     SessionWindow* window = nullptr;
     std::atomic<ChannelState> state = ChannelState::Ending;
+    std::atomic<bool> skipPressed = false;
+    bool stoppedByUser = false;
+    /// A transport asks before every piece of a file; the button needs to hear of it once at a time.
+    std::atomic<bool> skipAskPosted = false;
 };
 
 Terminal& terminal()
@@ -57,7 +66,7 @@ Terminal& terminal()
 SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunction* stop)
     : QDialog(ui::dialogParent()), run_(run), stop_(stop), message_(new QLabel),
       exit_(new QPushButton(ui::icon("stop"), "Прервать сеанс")), skip_(new QPushButton("Пропустить файл")),
-      next_(new QPushButton(ui::icon("next"), {}))
+      next_(new QPushButton(ui::icon("next"), {})), skipAsked_(new QTimer(this))
 {
     setWindowTitle("Сеанс связи");
     ui::setHelpTopic(*this, kHelpTopic);
@@ -84,12 +93,17 @@ SessionWindow::SessionWindow(contracts::RunFunction* run, contracts::StopFunctio
     exit_->setFocus();
 
     connect(exit_, &QPushButton::clicked, this, &SessionWindow::exit);
-    connect(skip_, &QPushButton::clicked, this, [this] { skipRequested_ = true; });
+    connect(skip_, &QPushButton::clicked, this, [] { terminal().skipPressed = true; });
+    skipAsked_->setSingleShot(true);
+    skipAsked_->setInterval(kSkipAskedFor);
+    connect(skipAsked_, &QTimer::timeout, this, &SessionWindow::endSkip);
     connect(next_, &QPushButton::clicked, this,
             [this] { interrupt(ChannelState::NextChannel, "Переключение канала ..."); });
     ui::addHotKey(*this, ui::key::kEscape, [this] { exit_->click(); });
 
     terminal().window = this;
+    terminal().skipPressed = false;
+    terminal().stoppedByUser = false;
     terminal().interpreter.reset();
     terminal().clearAttempt();
     setChannelState(ChannelState::Working);
@@ -128,6 +142,11 @@ ChannelState SessionWindow::channelState()
     return terminal().state;
 }
 
+bool SessionWindow::stoppedByUser()
+{
+    return terminal().stoppedByUser;
+}
+
 void SessionWindow::withOpen(const std::function<void(SessionWindow&)>& work)
 {
     ui::runOnUiThread([&] {
@@ -159,8 +178,29 @@ std::vector<std::string> SessionWindow::latestAttempt()
 
 bool SessionWindow::takeSkip()
 {
-    skip_->setEnabled(channelState() == ChannelState::Working);
-    return std::exchange(skipRequested_, false);
+    if (!terminal().skipAskPosted.exchange(true)) {
+        ui::postToUiThread([] {
+            terminal().skipAskPosted = false;
+            if (terminal().window)
+                terminal().window->skipAsked();
+        });
+    }
+    return terminal().skipPressed.exchange(false);
+}
+
+void SessionWindow::skipAsked()
+{
+    const bool working = channelState() == ChannelState::Working;
+    skip_->setEnabled(working);
+    if (working)
+        skipAsked_->start();
+}
+
+void SessionWindow::endSkip()
+{
+    skipAsked_->stop();
+    skip_->setEnabled(false);
+    terminal().skipPressed = false;
 }
 
 void SessionWindow::enterEndedState()
@@ -168,7 +208,7 @@ void SessionWindow::enterEndedState()
     ended_ = true;
     setChannelState(ChannelState::Ending);
     message_->clear();
-    skip_->setEnabled(false);
+    endSkip();
     exit_->setText("Выход");
     exit_->setIcon(ui::icon("exit"));
     exit_->setEnabled(true);
@@ -179,6 +219,8 @@ void SessionWindow::enterEndedState()
 
 void SessionWindow::done(int result)
 {
+    if (!ended_)
+        terminal().stoppedByUser = true;
     setChannelState(ChannelState::Ending);
     if (ended_)
         QDialog::done(result);
@@ -186,6 +228,8 @@ void SessionWindow::done(int result)
 
 void SessionWindow::exit()
 {
+    if (!ended_)
+        terminal().stoppedByUser = true;
     interrupt(ChannelState::Ending, "Завершение сеанса связи \n(это может занять некоторое время)...");
     reject();
 }
@@ -208,7 +252,7 @@ void SessionWindow::beginAttempt()
     terminal().clearAttempt();
     message_->clear();
     exit_->setEnabled(true);
-    skip_->setEnabled(false);
+    endSkip();
 }
 
 void SessionWindow::setChannelState(ChannelState state)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 
 namespace linkdesk {
 
@@ -26,6 +27,9 @@ public:
     // For any thread.
     [[nodiscard]] static contracts::ChannelState channelState();
 
+    /// The user closed the latest window, or pressed its exit, before the run had ended.
+    [[nodiscard]] static bool stoppedByUser();
+
     /// What the transport printed since its latest attempt began, as the screen would show it alone: the last rows
     /// that show something, without their blanks at either end. cp866.
     [[nodiscard]] static std::vector<std::string> latestAttempt();
@@ -34,7 +38,10 @@ public:
     static void withOpen(const std::function<void(SessionWindow&)>& work);
 
     void print(std::string_view text);
-    [[nodiscard]] bool takeSkip();
+
+    /// For any thread: whether the skip button was pressed since the last call. Asking lights the button, which goes
+    /// out when it has not been asked for a while, as when the file that moved is done.
+    [[nodiscard]] static bool takeSkip();
     void enterEndedState();
 
     /// Every way of closing ends here. During the run it only asks the transport to end.
@@ -46,17 +53,20 @@ private:
     void interrupt(contracts::ChannelState state, const QString& message);
     void beginAttempt();
     void setChannelState(contracts::ChannelState state);
+    void skipAsked();
+    /// The file in transfer is no longer asked about: a press now would fall on the next one.
+    void endSkip();
 
     contracts::RunFunction* run_;
     contracts::StopFunction* stop_;
     std::optional<contracts::RunResult> result_;  // set once the run function has returned
     bool ended_ = false;
-    bool skipRequested_ = false;
 
     QLabel* message_;
     QPushButton* exit_;
     QPushButton* skip_;
     QPushButton* next_;
+    QTimer* skipAsked_;
 };
 
 }  // namespace linkdesk

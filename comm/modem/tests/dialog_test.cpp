@@ -46,6 +46,30 @@ TEST_F(ModemDialog, ShowsTheDefaultsAndStoresWhatIsChosen)
     EXPECT_THAT(readText(kUser + "zbr.ini"), HasSubstr("Port = 2"));
 }
 
+TEST_F(ModemDialog, RefusesAPacketSizeOutOfRangeAndKeepsTheDialogOpen)
+{
+    test::ModalScript script;
+    script.then([](QWidget& dialog) {
+        auto* size = dialog.findChild<QLineEdit*>("tsize");
+        ASSERT_TRUE(size);
+        size->clear();
+        QTest::keyClicks(size, "4096");
+        EXPECT_EQ(size->text(), "4096");
+        test::clickButton(dialog, "Сохранить");
+        // Refused: the dialog stays with the value as typed.
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(size->text(), "4096");
+        test::saveScreenshot(dialog, "modem-settings-packet-size");
+        size->clear();
+        QTest::keyClicks(size, "2048");
+        test::clickButton(dialog, "Сохранить");
+    });
+    dialink::showModemDialog();
+
+    EXPECT_THAT(boxes.errors, testing::ElementsAre("Размер пакета должен быть от 0 до 2048"));
+    EXPECT_EQ(stored("PackSize"), "2048");
+}
+
 TEST_F(ModemDialog, ShowsTheDeviceInPlaceOfTheComPortAndStoresWhatIsTyped)
 {
     setSetting("SetMod", "PortDevice", "BANK\\modem-line");

@@ -1,6 +1,7 @@
 #include "comm/modem/settings.h"
 #include "comm/modem/tests/line_fixture.h"
 #include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
 
 #include <gmock/gmock.h>
 
@@ -177,6 +178,63 @@ TEST_F(Exchange, ASkippedAnswerIsRefusedAndKeptAsFarAsItCame)
     EXPECT_EQ(refusal.type, Frame::ZFERR);
     EXPECT_TRUE(appended.empty());
     EXPECT_FALSE(folder.exists(kReceive + "b00001.ans"));
+}
+
+TEST_F(Exchange, QueuesOnlyTheLineOfAFileThatCameWholeInThisSession)
+{
+    folder.write(kReceive + "counter.dat", "00042");
+    const auto lineOf = [](std::string_view name) {
+        return formatText("00000000%06d%06d%-12s %-8s%s", 17, 5000, std::string(name).c_str(), "90000009", "answer");
+    };
+    std::vector<bool> answered;
+    options.exchange = [&](modembank::Host& host) {
+        (void)offerFile(host, std::string("b00001.ans\0", 11) + "5000");
+        skip = true;
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(std::string(1000, 'x'), modemwire::FrameEnd::ZCRCG);
+        (void)host.expect({Frame::ZFERR});
+        host.sendBinary(Frame::ZABORT, 0);
+        for (const std::string_view name : {"b00001.ans", "never.ans", "counter.dat"})
+            answered.push_back(host.query(3, lineOf(name)).has_value());
+        answered.push_back(host.deliver({.number = 2,
+                                         .name = "b00002.ans",
+                                         .bytes = "the answer",
+                                         .type = 17,
+                                         .comment = "answer",
+                                         .receiptId = "90000010"}));
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    // The skipped file, a name that never came, and a file of the folder that did not come now, are refused.
+    EXPECT_THAT(answered, testing::ElementsAre(false, false, false, true));
+    ASSERT_EQ(appended.size(), 1u);
+    EXPECT_EQ(appended[0].substr(20, 12), "b00002.ans  ");
+}
+
+TEST_F(Exchange, TheBankStopsAnAnswerThatTheUserSkipsWhenItHearsSo)
+{
+    constexpr std::size_t kLength = 4 << 20;
+    const modembank::Answer answer{.number = 1,
+                                   .name = "b00001.ans",
+                                   .bytes = std::string(kLength, 'x'),
+                                   .type = 17,
+                                   .comment = "answer",
+                                   .receiptId = "90000009"};
+    onPrint = [this](std::string_view text) {
+        if (text.find("b00001.ans") != text.npos)
+            skip = true;
+    };
+    bool delivered = true;
+    std::uint32_t sentUntil = 0;
+    options.exchange = [&](modembank::Host& host) {
+        delivered = host.deliver(answer);
+        sentUntil = host.sentUntil;
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_FALSE(delivered);
+    EXPECT_LT(sentUntil, kLength / 2);
+    EXPECT_TRUE(appended.empty());
 }
 
 TEST_F(Exchange, AFileThatCannotBeReadIsNotSent)

@@ -2,6 +2,7 @@
 #include "comm/modem/file_transfer.h"
 #include "comm/modem/tests/scripted_line.h"
 #include "comm/modem/wire/frames.h"
+#include "platform/os/encoding.h"
 #include "tests/support/folders.h"
 #include "tests/support/scripted_bank/scripted_bank.h"
 
@@ -27,28 +28,45 @@ protected:
 
 using OlderBlocks = FileSending;
 
-TEST_F(FileSending, EndsEachPhaseWithASilentReceiverAsTheProtocolCountsIt)
+TEST_F(FileSending, EndsTheExchangeAfterFiveSilentWaitsInAnyPhase)
 {
     modemwire::FrameWriter writer;
     const std::string ready = writer.hexHeader({modemwire::Frame::ZRINIT});
     const std::string fromStart = writer.hexHeader({modemwire::Frame::ZRPOS});
     const struct {
         std::string answers;
-        dialink::Transfer expected;
+        bool endsTheExchange;  ///< A receiver that never was there only fails this file.
     } cases[] = {
-        {"", dialink::Transfer::TimedOut},                          // before the receiver is ready
-        {ready, dialink::Transfer::TimedOut},                       // after the file offer
-        {ready + fromStart, dialink::Transfer::Cancelled},          // amid the data
-        {ready + ready + fromStart, dialink::Transfer::Cancelled},  // a second ZRINIT only waits on
+        {"", false},                        // before the receiver is ready
+        {ready, true},                      // after the file offer
+        {ready + fromStart, true},          // amid the data
+        {ready + ready + fromStart, true},  // a second ZRINIT only waits on
     };
-    for (const auto& [answers, expected] : cases)
-        (void)send("short", answers, expected);
+    for (const auto& [answers, endsTheExchange] : cases) {
+        const std::string path = folder.write("c00001.req", "short");
+        dialink::Channel channel(block);
+        test::ScriptedLine driver(channel, settings, answers);
+        dialink::ExchangeLine line(driver, 1024, 1);
+        if (!endsTheExchange) {
+            EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::TimedOut);
+            continue;
+        }
+        try {
+            (void)dialink::sendFile(line, path);
+            ADD_FAILURE() << "a silent receiver was not given up";
+        } catch (const dialink::CanitAbort& abort) {
+            EXPECT_EQ(abort.reason, "Банк не отвечает 1 с"_dos);
+        }
+    }
 }
 
 TEST_F(OlderBlocks, FollowTheHeaderBlockAndEndWithAnAcknowledgedEot)
 {
-    // The header block and two more, each acknowledged, and then the EOT.
-    const std::string written = send(std::string(1500, 'x'), "C\x06\x06\x06\x06", dialink::Transfer::Done);
+    // The header block, acknowledged and asked on with 'C', two more, each acknowledged, and then the EOT.
+    const std::string written = send(std::string(1500, 'x'),
+                                     "C\x06"
+                                     "C\x06\x06\x06",
+                                     dialink::Transfer::Done);
     ASSERT_EQ(written.size(), 133u + 2 * 1029 + 1);
     EXPECT_EQ(written.substr(0, 14), std::string("\x01\x00\xFF"
                                                  "c00001.req\0",
@@ -77,10 +95,20 @@ TEST_F(OlderBlocks, OnlyTheAcknowledgementThatFollowsThoseOfTheBlocksIsTheEots)
     } cases[] = {
         {"\x15\x06", dialink::Transfer::Cancelled},  // the block's, and none for the EOT
         {"\x15\x06\x06", dialink::Transfer::Done},
-        {"\x15\x06\x15\x06", dialink::Transfer::Done},        // the first EOT was not taken, the second was
-        {"C\x06\x06", dialink::Transfer::Cancelled},          // the header block's and the block's
-        {"C\x06\x15\x06\x06", dialink::Transfer::Cancelled},  // the block was refused
-        {"C\x06\x18\x18", dialink::Transfer::Cancelled},
+        {"\x15\x06\x15\x06", dialink::Transfer::Done},  // the first EOT was not taken, the second was
+        {"C\x06"
+         "C\x06",
+         dialink::Transfer::Cancelled},  // the header block's and the block's
+        {"C\x06"
+         "C\x06\x06",
+         dialink::Transfer::Done},
+        {"C\x06"
+         "C\x15\x06\x06",
+         dialink::Transfer::Cancelled},  // the block was refused
+        {"C\x06"
+         "C\x18\x18",
+         dialink::Transfer::Cancelled},
+        {"C\x06\x06\x06\x06", dialink::Transfer::Cancelled},  // the data were never asked for
     };
     for (const auto& [answers, expected] : cases)
         (void)send("short", std::string(answers), expected);

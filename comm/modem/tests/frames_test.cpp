@@ -3,6 +3,7 @@
 #include "tests/support/scripted_bank/scripted_bank.h"
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 namespace {
 
@@ -34,6 +35,74 @@ std::string everyByte()
 TEST(Frames, UseTheCcittCrc)
 {
     EXPECT_EQ(modemwire::crc16("123456789"), 0x31C3);
+}
+
+/// What a sender writes for a header with the 32-bit check and one subpacket behind it, checked by zlib's CRC-32.
+std::string withWideCheck(const Header& header, std::string_view data, FrameEnd end)
+{
+    const auto escaped = [](std::string_view bytes) {
+        std::string out;
+        for (const char byte : bytes) {
+            if (std::string_view("\x10\x11\x13\x18\x90\x91\x93").find(byte) != std::string_view::npos) {
+                out += '\x18';
+                out += static_cast<char>(byte ^ 0x40);
+            } else {
+                out += byte;
+            }
+        }
+        return out;
+    };
+    const auto check = [](std::string_view bytes) {
+        const auto crc =
+            static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+        return std::string{static_cast<char>(crc), static_cast<char>(crc >> 8), static_cast<char>(crc >> 16),
+                           static_cast<char>(crc >> 24)};
+    };
+    std::string head(1, static_cast<char>(header.type));
+    head.append(reinterpret_cast<const char*>(header.bytes.data()), header.bytes.size());
+    const std::string tail = std::string(data) + static_cast<char>(end);
+    return std::string("*\x18"
+                       "C") +
+           escaped(head + check(head)) + escaped(data) + '\x18' + static_cast<char>(end) + escaped(check(tail));
+}
+
+TEST(Frames, UseTheStandardCrc32)
+{
+    EXPECT_EQ(~modemwire::crc32("123456789"), 0xCBF43926u);
+}
+
+TEST(Frames, ReadHeadersAndSubpacketsWithThe32BitCheck)
+{
+    Header header{Frame::ZDATA};
+    header.setPosition(0x18131191);
+    const std::string data = everyByte();
+    const std::string wide = withWideCheck(header, data, FrameEnd::ZCRCG);
+    // A hex header after it brings back the 16-bit check for its subpacket.
+    FrameWriter writer;
+    FrameReader reader =
+        readerOf(wide + writer.hexHeader({Frame::ZCOMMAND}) + writer.subpacket("text", FrameEnd::ZCRCW));
+
+    Header read;
+    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
+    EXPECT_EQ(read, header);
+    std::string received;
+    FrameEnd end{};
+    ASSERT_EQ(reader.readSubpacket(received, 2048, end), Read::Header);
+    EXPECT_EQ(received, data);
+    EXPECT_EQ(end, FrameEnd::ZCRCG);
+    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
+    EXPECT_EQ(read.type, Frame::ZCOMMAND);
+    ASSERT_EQ(reader.readSubpacket(received, 2048, end), Read::Header);
+    EXPECT_EQ(received, "text");
+
+    // A flipped bit in the header's check or in the data is found.
+    for (const std::size_t at : {std::size_t{8}, wide.size() / 2}) {
+        std::string damaged = wide;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x04);
+        FrameReader damagedReader = readerOf(damaged);
+        const Read first = damagedReader.readHeader(read, 0);
+        EXPECT_TRUE(first == Read::Error || damagedReader.readSubpacket(received, 2048, end) == Read::Error) << at;
+    }
 }
 
 TEST(Frames, WriteHexHeadersWithoutXon)

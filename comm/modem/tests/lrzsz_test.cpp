@@ -78,38 +78,63 @@ TEST_F(Lrzsz, TheOlderBlocksAreDoneOnlyWhenRzHasTheFile)
         << result->output;
 }
 
-TEST_F(Lrzsz, WeTakeWhatSzSends)
+// rz takes the header block, answers it and asks for the data; a file of one block then comes whole. The blocks of
+// a longer one go out without waiting, as the test above shows for the older protocol.
+TEST_F(Lrzsz, RzTakesTheYmodemHeaderBlockAndThenTheData)
+{
+    const std::string bytes = everyByteTimes(4).substr(0, 1000);
+    const std::string path = folder.write("send/payment.req", bytes);
+    auto received = std::async(std::launch::async,
+                               [&] { return socat.runAtFarEnd("rz --ymodem -b -t 20", folder.path("receive")); });
+
+    EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::Done);
+    // rz waits for the next file of the batch, which does not come.
+    socat.cut();
+    const auto result = received.get();
+    EXPECT_EQ(platform::readFile(folder.path("receive/payment.req")), bytes) << (result ? result->output : "");
+}
+
+TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheck)
 {
     const std::string bytes = everyByteTimes(50);
     folder.write("send/answer.ans", bytes);
-    // It must not ask for CRC-32, which we do not speak.
-    auto sent =
-        std::async(std::launch::async, [&] { return socat.runAtFarEnd("sz -b -o answer.ans", folder.path("send")); });
+    // Our offer allows the 32-bit check, which sz takes unless told to keep to 16 bits.
+    for (const std::string_view command : {"sz -b answer.ans", "sz -b -o answer.ans"}) {
+        const test::TempFolder lineFolder;
+        test::SocatLine line{lineFolder};
+        dialink::SerialDriver serial{channel, settings};
+        settings.portDevice = line.near;
+        ASSERT_EQ(serial.open(), dialink::LineDriver::kOpened);
+        dialink::ExchangeLine exchange{serial, 1024};
+        platform::removeFile(folder.path("receive/answer.ans"));
+        auto sent =
+            std::async(std::launch::async, [&] { return line.runAtFarEnd(std::string(command), folder.path("send")); });
 
-    // sz opens with ZRQINIT, which the exchange has taken before it receives files.
-    modemwire::Header header;
-    ASSERT_EQ(line.readHeader(header), Read::Header);
-    EXPECT_EQ(header.type, Frame::ZRQINIT);
-    // sz clears its input after it has asked; an offer that came sooner would be lost.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    dialink::StoredNames stored;
-    auto receiving = std::async(std::launch::async, [&] {
-        try {
-            return dialink::receiveFiles(line, settings.receiveFolder, stored);
-        } catch (const dialink::LostCarrier&) {
-            // sz's last "OO" may never come through socat once sz has closed its end.
-            return dialink::Transfer::Done;
-        }
-    });
+        // sz opens with ZRQINIT, which the exchange has taken before it receives files.
+        modemwire::Header header;
+        ASSERT_EQ(exchange.readHeader(header), Read::Header);
+        EXPECT_EQ(header.type, Frame::ZRQINIT);
+        // sz clears its input after it has asked; an offer that came sooner would be lost.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        dialink::StoredNames stored;
+        auto receiving = std::async(std::launch::async, [&] {
+            try {
+                return dialink::receiveFiles(exchange, settings.receiveFolder, stored);
+            } catch (const dialink::LostCarrier&) {
+                // sz's last "OO" may never come through socat once sz has closed its end.
+                return dialink::Transfer::Done;
+            }
+        });
 
-    const auto result = sent.get();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->exitCode, 0) << result->output;
-    // The file is stored before sz hears that it has come.
-    EXPECT_EQ(platform::readFile(folder.path("receive/answer.ans")), bytes);
-    socat.cut();
-    EXPECT_EQ(receiving.get(), dialink::Transfer::Done);
-    EXPECT_EQ(stored.at("answer.ans"), "answer.ans");
+        const auto result = sent.get();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->exitCode, 0) << command << result->output;
+        // The file is stored before sz hears that it has come.
+        EXPECT_EQ(platform::readFile(folder.path("receive/answer.ans")), bytes) << command;
+        line.cut();
+        EXPECT_EQ(receiving.get(), dialink::Transfer::Done) << command;
+        EXPECT_EQ(stored.at("answer.ans"), "answer.ans") << command;
+    }
 }
 
 }  // namespace

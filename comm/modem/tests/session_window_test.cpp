@@ -133,4 +133,72 @@ TEST_P(WindowedModem, TheExitEndsTheSession)
 INSTANTIATE_TEST_SUITE_P(EachPhase, WindowedModem, testing::ValuesIn(kPhases),
                          [](const testing::TestParamInfo<Phase>& info) { return std::string(info.param.name); });
 
+/// Two answers in the real window, with a pause between them in which the user presses the skip button.
+class SkipButton : public testing::Test, protected test::ModemLine {
+protected:
+    SkipButton()
+    {
+        recordingPrint = block.print;
+        const contracts::SeansBlock window = linkdesk::callbacksFor(linkdesk::LineForm::Plain);
+        windowPrint = window.print;
+        block.print = [](std::string_view text) {
+            windowPrint(text);
+            ui::runOnUiThread([&] { recordingPrint(text); });
+        };
+        block.state = window.state;
+        block.skip = window.skip;
+        for (int number : {1, 2})
+            answers.push_back({.number = number,
+                               .name = "b0000" + std::to_string(number) + ".ans",
+                               .bytes = std::string(20000, static_cast<char>('0' + number)),
+                               .type = kPaymentAnswerType,
+                               .comment = "answer",
+                               .receiptId = "9000000" + std::to_string(number)});
+        options.exchange = [this](modembank::Host& host) {
+            delivered.push_back(host.deliver(answers[0]));
+            for (int waits = 0; !pressed && waits < 3000; ++waits)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            delivered.push_back(host.deliver(answers[1]));
+        };
+        startHost();
+    }
+
+    std::vector<modembank::Answer> answers;
+    std::vector<bool> delivered;  ///< On the host's thread, read once it has ended.
+    std::atomic<bool> pressed = false;
+
+private:
+    static inline contracts::PrintCallback* recordingPrint = nullptr;
+    static inline contracts::PrintCallback* windowPrint = nullptr;
+};
+
+TEST_F(SkipButton, IsOutBetweenFilesAndAPressThereSkipsNothing)
+{
+    EXPECT_TRUE(core::getFunction("dialink.dll", contracts::TransportStartExport{"_START_MODEM"})(block));
+    test::ModalScript script;
+    script.then([&](QWidget& window) {
+        auto* skip = test::findButton(window, "Пропустить файл");
+        ASSERT_TRUE(skip);
+        EXPECT_TRUE(test::waitUntil([&] {
+            const std::size_t file = printed.find("b00001.ans  0%");
+            return file != std::string::npos && printed.find("100%", file) != std::string::npos;
+        }));
+        // The first file is in and the second has not begun: the button goes out, and a press does nothing.
+        EXPECT_TRUE(test::waitUntil([&] { return !skip->isEnabled(); }));
+        test::saveScreenshot(window, "modem-session-between-files");
+        QTest::mouseClick(skip, Qt::LeftButton);
+        pressed = true;
+        EXPECT_TRUE(test::waitUntil([&] { return test::findButton(window, "Выход"); }));
+        test::clickButton(window, "Выход");
+    });
+    const contracts::RunResult result = linkdesk::SessionWindow(block.run, block.stop).runSession();
+    host.request_stop();
+    host.join();
+
+    EXPECT_EQ(result, RunResult::Completed);
+    EXPECT_THAT(delivered, testing::ElementsAre(true, true));
+    EXPECT_EQ(appended.size(), 2u);
+    EXPECT_THAT(printed, testing::Not(HasSubstr("пропущен")));
+}
+
 }  // namespace

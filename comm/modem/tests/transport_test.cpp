@@ -1,3 +1,4 @@
+#include "comm/modem/session.h"
 #include "comm/modem/settings.h"
 #include "comm/modem/tests/line_fixture.h"
 #include "comm/modem/wire/frames.h"
@@ -62,6 +63,15 @@ protected:
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(platform::readFile(folder.path(kReceive + received.front().name)), answer);
         EXPECT_TRUE(boxes.errors.empty());
+    }
+
+    /// The user presses the skip button once the file is shown coming in; a press before would not be for it.
+    void skipWhenShown(std::string_view name)
+    {
+        onPrint = [this, name = std::string(name)](std::string_view text) {
+            if (text.find(name) != text.npos)
+                skip = true;
+        };
     }
 
     /// Every byte value, and runs of the ones that the line escapes.
@@ -135,8 +145,7 @@ TEST_F(Transport, AnAnswerSkippedByTheUserWaitsForTheNextSessionWhileTheOthersCo
 {
     answerWith("b00001.ans", awkwardBytes(50000));
     answerWith("b00002.ans", "the second answer");
-    // The button is asked before each piece of a file; the first piece comes with the first answer.
-    skip = true;
+    skipWhenShown("b00001.ans");
     startHost();
 
     EXPECT_EQ(run(), RunResult::Completed);
@@ -167,12 +176,42 @@ TEST_F(Transport, ARefusalThatTheBankDoesNotAnswerEndsTheExchangeAndSaysWhy)
         (void)host.expect({Frame::ZFERR});
         (void)host.listen(3);
     };
-    skip = true;
+    skipWhenShown("b00001.ans");
     startHost();
 
     EXPECT_EQ(run(), RunResult::Failed);
     EXPECT_THAT(printed, HasSubstr("Банк не ответил на отказ от файла"));
     EXPECT_THAT(printed, testing::Not(HasSubstr("100%")));
+}
+
+TEST_F(Transport, ALineThatGoesSilentAmidAFileEndsTheExchangeAfterFiveWaits)
+{
+    setSetting("SetMod", "LineWait", "1");
+    std::string heard;
+    options.exchange = [&](modembank::Host& host) {
+        host.sendBinary(Frame::ZFILE, 0);
+        host.sendSubpacket(std::string("b00001.ans\0", 11) + "5000", modemwire::FrameEnd::ZCRCW);
+        (void)host.expect({Frame::ZRINIT});
+        host.sendBinary(Frame::ZFILE, 0);
+        host.sendSubpacket(std::string("b00001.ans\0", 11) + "5000", modemwire::FrameEnd::ZCRCW);
+        (void)host.expect({Frame::ZRPOS});
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(std::string(1000, 'x'), modemwire::FrameEnd::ZCRCG);
+        heard = host.listen(3);
+    };
+    startHost();
+
+    EXPECT_EQ(run(), RunResult::Failed);
+    EXPECT_THAT(printed, HasSubstr("Банк не отвечает 1 с"));
+    // The client asks again after each of the first four waits, and gives up after the fifth.
+    modemwire::Header again{Frame::ZRPOS};
+    again.setPosition(1000);
+    const std::string asked = modemwire::FrameWriter().binaryHeader(again);
+    std::size_t times = 0;
+    for (std::size_t at = heard.find(asked); at != heard.npos; at = heard.find(asked, at + 1))
+        ++times;
+    EXPECT_EQ(times, 4u);
+    EXPECT_THAT(heard, HasSubstr(std::string(modemwire::kCanit)));
 }
 
 TEST_F(Transport, ALineThatGoesSilentEndsTheExchangeAsAFailureThatSaysWhy)
@@ -185,6 +224,34 @@ TEST_F(Transport, ALineThatGoesSilentEndsTheExchangeAsAFailureThatSaysWhy)
     EXPECT_EQ(run(), RunResult::Failed);
     EXPECT_THAT(heard, HasSubstr(std::string(modemwire::kCanit)));
     EXPECT_THAT(printed, HasSubstr("Банк не отвечает 1 с"));
+    EXPECT_TRUE(boxes.errors.empty());
+}
+
+TEST_F(Transport, AnUnattendedRunGivesUpOnAHostThatNeverStartsTheExchange)
+{
+    options.startsExchange = false;
+    startHost();
+    // The session's clock goes on by the call's two minutes once the host has logged the client in.
+    std::atomic<bool> late = false;
+    onPrint = [&](std::string_view) {
+        if (printed.find("начинаем обмен") != std::string::npos)
+            late = true;
+    };
+    dialink::Channel channel(block);
+    channel.setTimer(dialink::SystemTimer({.now = [&] {
+        return std::chrono::steady_clock::now() + (late ? std::chrono::minutes(3) : std::chrono::minutes(0));
+    }}));
+    auto line = dialink::readLineSettings(*account::getZBR_INIT(), folder.path(kSend), folder.path(kReceive));
+    auto phones = dialink::readPhoneList(*account::getZBR_INIT(), {});
+    ASSERT_TRUE(line && phones);
+    const dialink::RunSettings settings{std::move(*line), std::move(*phones), true};
+
+    EXPECT_FALSE(dialink::modemSession(channel, settings, "demo", "secret", [](dialink::LineDriver*) {}));
+    host.request_stop();
+    host.join();
+    EXPECT_TRUE(late);
+    EXPECT_THAT(printed, HasSubstr("Банк не начал обмен за 2 минуты"));
+    EXPECT_EQ(std::ranges::count(printed, '\x03'), 1);
     EXPECT_TRUE(boxes.errors.empty());
 }
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kBinaryKind = 'A';
 constexpr char kHexKind = 'B';
+constexpr char kWideBinaryKind = 'C';
 constexpr int kCansToCancel = 5;
 
 bool isFlowControl(int byte)
@@ -30,6 +31,17 @@ constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
         auto crc = static_cast<std::uint16_t>(byte << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = static_cast<std::uint16_t>(crc & 0x8000 ? crc << 1 ^ 0x1021 : crc << 1);
+        table[byte] = crc;
+    }
+    return table;
+}();
+
+constexpr std::array<std::uint32_t, 256> kCrc32Table = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint32_t crc = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? crc >> 1 ^ 0xEDB88320 : crc >> 1;
         table[byte] = crc;
     }
     return table;
@@ -78,6 +90,13 @@ std::uint16_t crc16(std::string_view bytes, std::uint16_t crc)
     for (const char character : bytes)
         crc =
             static_cast<std::uint16_t>(crc << 8 ^ kCrcTable[(crc >> 8 ^ static_cast<std::uint8_t>(character)) & 0xFF]);
+    return crc;
+}
+
+std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
+{
+    for (const char character : bytes)
+        crc = kCrc32Table[(crc ^ static_cast<std::uint8_t>(character)) & 0xFF] ^ crc >> 8;
     return crc;
 }
 
@@ -246,8 +265,8 @@ Read FrameReader::readHeader(Header& header, std::size_t garbage, bool allowFall
                 byte = sevenBit(seconds);
             if (byte == kZdle) {
                 byte = sevenBit(seconds);
-                if (byte == kBinaryKind)
-                    return readBinaryHeader(header, seconds);
+                if (byte == kBinaryKind || byte == kWideBinaryKind)
+                    return readBinaryHeader(header, seconds, byte == kWideBinaryKind);
                 if (byte == kHexKind)
                     return readHexHeader(header, seconds);
             }
@@ -278,6 +297,7 @@ Read FrameReader::readHexHeader(Header& header, int seconds)
     }
     if (crc16(bytes) != 0)
         return Read::Error;
+    wideCheck_ = false;
 
     // CR and LF follow; a missing LF is not worth a second's more wait.
     if (const int end = next(kLineEndWait); (end & 0x7F) == '\r')
@@ -288,11 +308,12 @@ Read FrameReader::readHexHeader(Header& header, int seconds)
     return Read::Header;
 }
 
-Read FrameReader::readBinaryHeader(Header& header, int seconds)
+Read FrameReader::readBinaryHeader(Header& header, int seconds, bool wide)
 {
     std::string bytes;
-    constexpr std::size_t kBinaryBytes = 7;
-    while (bytes.size() < kBinaryBytes) {
+    // The type, P0 to P3, and the check.
+    const std::size_t length = wide ? 9 : 7;
+    while (bytes.size() < length) {
         const int byte = unescaped(seconds);
         if (byte < 0)
             return asRead(byte);
@@ -300,8 +321,9 @@ Read FrameReader::readBinaryHeader(Header& header, int seconds)
             return Read::Error;
         bytes += static_cast<char>(byte);
     }
-    if (crc16(bytes) != 0)
+    if (wide ? crc32(bytes) != kCrc32Residue : crc16(bytes) != 0)
         return Read::Error;
+    wideCheck_ = wide;
     header.type = static_cast<Frame>(bytes[0]);
     for (std::size_t i = 0; i < header.bytes.size(); ++i)
         header.bytes[i] = static_cast<std::uint8_t>(bytes[i + 1]);
@@ -336,17 +358,24 @@ Read FrameReader::readSubpacket(std::string& data, std::size_t limit, FrameEnd& 
             continue;
         }
         end = static_cast<FrameEnd>(byte - kEndBase);
-        std::string check(1, static_cast<char>(end));
-        for (int i = 0; i < 2; ++i) {
-            const int crcByte = unescaped(seconds);
-            if (crcByte < 0)
-                return asRead(crcByte);
-            if (crcByte >= kEndBase)
-                return Read::Error;
-            check += static_cast<char>(crcByte);
-        }
-        return crc16(check, crc16(data)) == 0 ? Read::Header : Read::Error;
+        return readCheck(data, static_cast<char>(end), seconds);
     }
+}
+
+Read FrameReader::readCheck(std::string_view data, char end, int seconds)
+{
+    std::string check(1, end);
+    const std::size_t length = wideCheck_ ? 5 : 3;
+    while (check.size() < length) {
+        const int byte = unescaped(seconds);
+        if (byte < 0)
+            return asRead(byte);
+        if (byte >= kEndBase)
+            return Read::Error;
+        check += static_cast<char>(byte);
+    }
+    const bool good = wideCheck_ ? crc32(check, crc32(data)) == kCrc32Residue : crc16(check, crc16(data)) == 0;
+    return good ? Read::Header : Read::Error;
 }
 
 }  // namespace modemwire

@@ -79,6 +79,11 @@ inline constexpr std::uint8_t kAnswerRefused = 0x02;
 
 [[nodiscard]] std::uint16_t crc16(std::string_view bytes, std::uint16_t crc = 0);
 
+/// The 32-bit check of the frames that a sender chooses when the receiver offers it: the register before the final
+/// complement, so that it can go on. Over a frame and its own check it leaves kCrc32Residue.
+[[nodiscard]] std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0xFFFFFFFF);
+inline constexpr std::uint32_t kCrc32Residue = 0xDEBB20E3;
+
 struct Header {
     Frame type = Frame::ZRQINIT;
     std::array<std::uint8_t, 4> bytes{};  ///< P0 to P3; P3 is the flags byte ZF0.
@@ -145,7 +150,8 @@ public:
     [[nodiscard]] Read readHeader(Header& header, std::size_t garbage, bool allowFallback = false,
                                   int seconds = kProtocolWait);
 
-    /// Reads a subpacket of at most `limit` bytes into `data`.
+    /// Reads a subpacket of at most `limit` bytes into `data`. Its check is as wide as that of the binary header
+    /// read last.
     [[nodiscard]] Read readSubpacket(std::string& data, std::size_t limit, FrameEnd& end, int seconds = kProtocolWait);
 
     [[nodiscard]] char fallback() const { return fallback_; }
@@ -167,7 +173,10 @@ private:
     /// A header byte with bit 7 cleared and XON/XOFF dropped.
     [[nodiscard]] int sevenBit(int seconds);
     [[nodiscard]] Read readHexHeader(Header& header, int seconds);
-    [[nodiscard]] Read readBinaryHeader(Header& header, int seconds);
+    /// `wide`: with the 32-bit check.
+    [[nodiscard]] Read readBinaryHeader(Header& header, int seconds, bool wide);
+    /// The check behind a subpacket's data and its end.
+    [[nodiscard]] Read readCheck(std::string_view data, char end, int seconds);
     [[nodiscard]] static Read asRead(int special);
 
     BlockSource source_;
@@ -175,6 +184,7 @@ private:
     std::size_t used_ = 0;
     int cans_ = 0;
     char fallback_ = 0;
+    bool wideCheck_ = false;  ///< The binary header read last had the 32-bit check, and so have its subpackets.
 };
 
 }  // namespace modemwire
