@@ -96,8 +96,10 @@ UpdateResult installUpdates(core::DTable& queue, const std::string& path, const 
 
     // The letter is held while its files are placed, and another workstation that shows it meanwhile installs nothing.
     auto file = platform::File::open(path, {.access = platform::Access::ReadWrite});
-    if (!file || !file->tryLock(0, 1))
+    if (!file)
         return UpdateResult::Failed;
+    if (!file->tryLock(0, 1))
+        return UpdateResult::InstallingElsewhere;
     const wxf::WaitMessage wait("Подготовка к обновлению системы ..."_dos);
     UpdateJournal journal(path, *file);
     switch (journal.settle()) {
