@@ -52,16 +52,17 @@ std::string documentLine(std::string_view name, std::string_view bytes)
 struct Header {
     int type = account::kNoType;
     bool deletesFile = false;
-    std::int64_t size = 0;
-    std::time_t modified = 0;
+    std::string size;
+    std::string digest;
     std::string file;
+
+    [[nodiscard]] std::string identity() const { return size + ' ' + digest; }
 };
 
-std::string headerLine(int type, std::string_view file, bool deletesFile)
+/// An identity is two words, so that the name that follows may hold blanks; one that was not had reads as "- -".
+std::string headerLine(int type, std::string_view file, std::string_view identity, bool deletesFile)
 {
-    const auto info = platform::fileInfo(file);
-    return fmt::format("FILE {} {} {} {} {}\n", type, deletesFile ? 1 : 0, info ? info->size : -1,
-                       info ? info->modified : 0, file);
+    return fmt::format("FILE {} {} {} {}\n", type, deletesFile ? 1 : 0, identity.empty() ? "- -" : identity, file);
 }
 
 std::optional<Header> parseHeader(const std::string& line)
@@ -69,7 +70,7 @@ std::optional<Header> parseHeader(const std::string& line)
     std::istringstream words(line);
     std::string word;
     Header header;
-    if (!(words >> word >> header.type >> header.deletesFile >> header.size >> header.modified) || word != "FILE")
+    if (!(words >> word >> header.type >> header.deletesFile >> header.size >> header.digest) || word != "FILE")
         return std::nullopt;
     std::getline(words >> std::ws, header.file);
     return header;
@@ -130,8 +131,8 @@ bool hasEnded(const platform::File& mark)
 std::optional<std::string> finish(const Header& header)
 {
     if (header.deletesFile) {
-        const auto info = platform::fileInfo(header.file);
-        const bool same = info && info->size == header.size && info->modified == header.modified;
+        const std::string now = identityOf(header.file);
+        const bool same = !now.empty() && now == header.identity();
         if (same && !platform::removeFile(header.file) && platform::exists(header.file))
             return undeletedFile(core::getFileName(header.file));
         // Else after a power cut the file could come back without the batch file, to be imported again.
@@ -181,16 +182,38 @@ std::optional<std::string> settle(bool mayFinish)
 
 }  // namespace
 
+std::string identityOf(std::string_view path)
+{
+    const auto file = platform::File::open(path);
+    if (!file)
+        return {};
+    // FNV-1a, a piece at a time: a file of any size takes the memory of one piece.
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string piece(kPiece, '\0');
+    std::uint64_t digest = platform::stableHash({});
+    std::int64_t size = 0;
+    for (;;) {
+        const auto read = file->readAt(size, piece);
+        if (!read)
+            return {};
+        for (std::size_t at = 0; at < *read; ++at)
+            digest = (digest ^ static_cast<unsigned char>(piece[at])) * 0x100000001B3;
+        size += static_cast<std::int64_t>(*read);
+        if (*read < kPiece)
+            return fmt::format("{} {:016x}", size, digest);
+    }
+}
+
 std::optional<std::string> settleImport()
 {
     return settle(true);
 }
 
-ImportBatch::ImportBatch(int type, std::string_view importedFile, bool deletesFile) : type_(type)
+ImportBatch::ImportBatch(int type, std::string_view importedFile, std::string_view identity, bool deletesFile)
+    : type_(type)
 {
-    if (const auto unsettled = settleImport())
-        throw ImportError{*unsettled};
-    if (!platform::writeNewFile(batchPath(), headerLine(type, importedFile, deletesFile)))
+    // A batch still there was not settled: it is never taken over, nor written over.
+    if (!platform::writeNewFile(batchPath(), headerLine(type, importedFile, identity, deletesFile)))
         throw ImportError{queueFailure()};
     mark_ = platform::File::open(batchPath(), {.access = platform::Access::ReadWrite});
     if (!mark_) {

@@ -105,6 +105,14 @@ private:
     bool work()
     {
         const wxf::WaitMessage wait(waitText_);
+        // Before the plug-in reads the file: settling what a stopped import left may delete that very file, and what
+        // cannot be settled stops this import rather than have its file queued beside the stopped one.
+        if (!attempt([] {
+                if (auto unsettled = settleImport())
+                    throw ImportError{std::move(*unsettled)};
+            }))
+            return false;
+        identity_ = identityOf(importedFile(plugin_));
         if (!attempt([this] { conversion_ = convert(plugin_, result_.path); }))
             return false;
         return attempt([this] { queueAll(); });
@@ -125,7 +133,7 @@ private:
         platform::removeFile(account::remakePath(contracts::kImportReport));
         controlling_ = account::settingNumber(kImportSection, "controlPP") != 0 && attempt(startLog);
 
-        ImportBatch batch(type_, importedFile(plugin_), hasFlag(kDeletesFile));
+        ImportBatch batch(type_, importedFile(plugin_), identity_, hasFlag(kDeletesFile));
         if (hasFlag(kSplitsRecords))
             queueEach(batch, *names, banks ? &*banks : nullptr);
         else
@@ -252,6 +260,7 @@ private:
     const std::string waitText_ =
         mode_ == Mode::ByHand ? "Подождите, идет импорт..."_dos : "Автоматический импорт документов ..."_dos;
     const ScratchFile result_;
+    std::string identity_;
     Conversion conversion_;
     int queued_ = 0;
     std::chrono::steady_clock::time_point countShown_;

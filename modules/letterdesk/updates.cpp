@@ -2,6 +2,7 @@
 
 #include "account/query_table.h"
 #include "account/user.h"
+#include "contracts/crypto_module.h"
 #include "kernel/data/io/paths.h"
 #include "modules/letterdesk/container/letter_box.h"
 #include "modules/letterdesk/update_journal.h"
@@ -14,9 +15,6 @@
 
 namespace letterdesk {
 namespace {
-
-/// What every crypto module says in the notice that it appends to a document without the bank's signature.
-constexpr std::string_view kUnsignedNotice = "На данном документе отсутствовала подпись банка"_dos;
 
 /// A file that came in the clear has no coded length, and is its own DEST.
 bool wasDecoded(const account::QueueRow& row)
@@ -31,7 +29,7 @@ bool isSignedByBank(core::DTable& queue, const std::string& path, const LetterBo
         return false;
     const account::QueueRow row(queue);
     return wasDecoded(row) && platform::isSameFile(path, account::getRecievePath() + row.dest()) &&
-           letter.bytes().find(kUnsignedNotice) == std::string::npos;
+           letter.bytes().find(contracts::kNotSignedByBankNotice) == std::string::npos;
 }
 
 /// '?' is refused because a stored path can spell any byte with it.
@@ -96,8 +94,10 @@ UpdateResult installUpdates(core::DTable& queue, const std::string& path, const 
 
     // The letter is held while its files are placed, and another workstation that shows it meanwhile installs nothing.
     auto file = platform::File::open(path, {.access = platform::Access::ReadWrite});
-    if (!file || !file->tryLock(0, 1))
+    if (!file)
         return UpdateResult::Failed;
+    if (!file->tryLock(0, 1))
+        return UpdateResult::InstallingElsewhere;
     const wxf::WaitMessage wait("Подготовка к обновлению системы ..."_dos);
     UpdateJournal journal(path, *file);
     switch (journal.settle()) {

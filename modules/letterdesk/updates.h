@@ -13,7 +13,8 @@ namespace letterdesk {
 
 class LetterBox;
 
-enum class UpdateResult { NothingToInstall, Installed, Untrusted, Failed };
+/// InstallingElsewhere: another workstation holds the letter while it installs it; nothing went wrong.
+enum class UpdateResult { NothingToInstall, Installed, Untrusted, Failed, InstallingElsewhere };
 
 /// Installs the updates of the letter at `path`, on whose row `queue` stands, and marks them in its file; `letter` is
 /// what the caller read of it. Only a letter of the incoming queue that the bank signed is trusted. Every target is

@@ -18,6 +18,9 @@ using core::DataContainer;
 
 struct TextFile : core::SystemObject {
     core::FILE_DEVICE lines;
+    std::int64_t scannedEnd = 0;  ///< where the lines ended when the file was opened
+    int linesRead = 0;
+    int fault = 0;  ///< as textFault() gives it
 };
 
 core::OwnedObjects<DataContainer> trees;
@@ -116,43 +119,58 @@ std::optional<std::string> dosLine(const std::string& line)
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+/// Why nextLine() gave nothing.
+enum class LineFault { None, Unreadable, ReadFailed };
+
 /// The lines of a file, each in cp866; nothing at the end, or at a line that is in neither code page, or where the
 /// file cannot be read on. One line at a time: a file of any size takes no more memory.
-std::optional<std::string> nextLine(core::FILE_DEVICE& file, bool& unreadable)
+std::optional<std::string> nextLine(core::FILE_DEVICE& file, LineFault& fault)
 {
     const bool first = file.tell() == 0;
     std::optional<std::string> line = file.readLine();
     if (!line) {
-        unreadable = !file.eof() || file.readFailed();
+        fault = !file.eof() || file.readFailed() ? LineFault::ReadFailed : LineFault::None;
         return std::nullopt;
     }
     if (first && line->starts_with(kByteOrderMark))
         line->erase(0, kByteOrderMark.size());
     auto text = dosLine(core::delLineEnd(*line));
-    unreadable = !text;
+    fault = text ? LineFault::None : LineFault::Unreadable;
     return text;
 }
 
-/// The number of the first line that is in neither code page; 0 when there is none, -1 when the file cannot be read.
-int unreadableLine(std::string_view path)
+constexpr int kReadFailed = -1;
+
+/// Reads the file through: the number of the first line that is in neither code page, 0 when there is none,
+/// kReadFailed when the file cannot be read. `end` is where the lines ended.
+int scanLines(std::string_view path, std::int64_t& end)
 {
     core::FILE_DEVICE file;
     if (!file.open(path, core::FileMode::Read))
-        return -1;
-    bool unreadable = false;
+        return kReadFailed;
+    LineFault fault = LineFault::None;
     int number = 1;
-    while (nextLine(file, unreadable))
+    while (nextLine(file, fault))
         ++number;
-    return unreadable ? number : 0;
+    end = file.tell();
+    return fault == LineFault::None ? 0 : fault == LineFault::Unreadable ? number : kReadFailed;
+}
+
+int unreadableLine(std::string_view path)
+{
+    std::int64_t end = 0;
+    return scanLines(path, end);
 }
 
 /// Null when the file cannot be read, or when one of its lines is neither cp866 nor UTF-8 (starter/README.md): one
 /// unreadable line refuses the whole file.
 TextFile* openText(std::string_view path)
 {
-    if (unreadableLine(path) != 0)
+    std::int64_t end = 0;
+    if (scanLines(path, end) != 0)
         return nullptr;
     TextFile* file = textFiles.make();
+    file->scannedEnd = end;
     if (!file->lines.open(path, core::FileMode::Read)) {
         textFiles.free(file);
         return nullptr;
@@ -160,16 +178,35 @@ TextFile* openText(std::string_view path)
     return file;
 }
 
+/// The next line, or nothing at the end and at a fault. A line in neither code page, a failed read, and an end
+/// elsewhere than the scan at opening found it (the file was cut, grown or written anew meanwhile) are faults: the
+/// file is then not read whole, and its reader must refuse all of it (textFault).
+bool readTextLine(TextFile& file, std::string& line)
+{
+    LineFault fault = LineFault::None;
+    const auto next = file.fault == 0 ? nextLine(file.lines, fault) : std::nullopt;
+    line = next.value_or("");
+    if (next) {
+        ++file.linesRead;
+        return true;
+    }
+    if (file.fault != 0)
+        return false;
+    if (fault == LineFault::Unreadable)
+        file.fault = file.linesRead + 1;
+    else if (fault == LineFault::ReadFailed || file.lines.tell() != file.scannedEnd)
+        file.fault = kReadFailed;
+    return false;
+}
+
 void addTextFiles(core::ScriptLibrary& library)
 {
     library.add("openText", openText);
     library.add("unreadableLine", unreadableLine);
-    library.add("readLine", [](TextFile& file, std::string& line) {
-        bool unreadable = false;
-        const auto next = nextLine(file.lines, unreadable);
-        line = next.value_or("");
-        return next.has_value();
-    });
+    library.add("readLine", readTextLine);
+    // 0 while every line that readLine gave was whole and the end it met was the file's; the number of a line in
+    // neither code page; -1 when the file could not be read on, or changed while it was read.
+    library.add("textFault", [](TextFile& file) { return file.fault; });
     library.add("closeText", [](TextFile* file) { textFiles.free(file); });
     library.add("appendText",
                 [](std::string_view path, std::string text) { return platform::appendToFile(path, text); });

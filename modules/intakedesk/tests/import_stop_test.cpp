@@ -252,5 +252,48 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
     }
 }
 
+TEST_F(ImportStop, AnImportAfterAStopAtTheEndFinishesTheStoppedOneBeforeReadingTheFile)
+{
+    // Stopped once the end is written and before the file goes; then imported by a workstation that did not start
+    // afresh, so that only the import itself can settle what the stop left.
+    constexpr int kFlags = kDocumentForEach | kDeletesFile;
+    prepare(10);
+    test::SecondProcess killed([&](test::Peer&) {
+        logIn();
+        const test::FileEventWatch watch([](const test::FileEvent& event, long) {
+            if (isOfMark(event) && event.call == test::FileCall::Write && event.bytes.ends_with("END\n"))
+                std::_Exit(test::kDiedAtFileEvent);
+        });
+        import(kFlags);
+        return true;
+    });
+    static_cast<void>(killed.finish());
+    ASSERT_TRUE(folder.exists("in.txt"));
+    ASSERT_TRUE(folder.exists(kUser + "import.job"));
+
+    logIn();
+    import(kFlags);
+    const Queue seen = readQueue();
+    EXPECT_EQ(seen.orders.size(), 10U);
+    EXPECT_EQ(seen.files, 10U);
+    EXPECT_FALSE(folder.exists("in.txt"));
+    EXPECT_FALSE(folder.exists(kUser + "import.job"));
+}
+
+TEST_F(ImportStop, AFileRewrittenWhileItIsReadIsNotDeleted)
+{
+    prepare(3);
+    logIn();
+    // The plug-in's first write comes after it has read the file; the file is then written anew, as another program
+    // would, with orders that were never read.
+    const std::string later = "[PAYMENT]\nN = 7\n";
+    test::pauseAtFileEvent(1, [&] { writeText("in.txt", later); });
+    import(kDocumentForEach | kDeletesFile);
+    test::clearFileFaults();
+    EXPECT_EQ(readQueue().orders.size(), 3U);
+    ASSERT_TRUE(folder.exists("in.txt"));
+    EXPECT_EQ(readText("in.txt"), later);
+}
+
 }  // namespace
 }  // namespace intakedesk

@@ -37,15 +37,20 @@ std::string_view takeLine(std::string_view text, std::size_t& offset)
     return line;
 }
 
-/// A header line, or its first piece. A CR before the LF belongs to the line end.
+/// A header line, or its first piece. The piece counts every character up to the LF, a CR before it too; the line
+/// end is not part of what it gives.
 std::string_view takePiece(std::string_view text, std::size_t& offset)
 {
     const std::size_t start = offset;
-    const std::string_view line = takeLine(text, offset);
-    if (line.size() < kHeaderPiece)
-        return line;
+    const std::size_t lineFeed = text.find('\n', start);
+    const std::size_t length = (lineFeed == text.npos ? text.size() : lineFeed + 1) - start;
+    if (length <= kHeaderPiece)
+        return takeLine(text, offset);
     offset = start + kHeaderPiece;
-    return line.substr(0, kHeaderPiece);
+    std::string_view piece = text.substr(start, kHeaderPiece);
+    if (piece.ends_with('\r'))
+        piece.remove_suffix(1);
+    return piece;
 }
 
 std::string trimmed(std::string_view text)

@@ -479,7 +479,8 @@ TEST_F(LetterUpdates, AnotherWorkstationInstallsNothingWhileOneIsAtIt)
         return true;
     });
     ASSERT_TRUE(other.await());
-    EXPECT_THAT(quickView(), testing::Contains("~4 Не удалось установить обновление из письма"));
+    // Nothing failed: the other workstation is installing it.
+    EXPECT_THAT(quickView(), testing::Not(testing::Contains("~4 Не удалось установить обновление из письма")));
     EXPECT_EQ(readText(kData + "USERS/b.ini"), "old");
     EXPECT_TRUE(other.finish());
 

@@ -50,15 +50,17 @@ TEST(LetterBox, ReadsFileLines)
         EXPECT_EQ(LetterBox(line + "\n;\n").header().attachments.at(0).name, name) << line;
 }
 
-// Lines are read in pieces of 80 characters with the line end, and the rest of a longer one is a line of its own.
+// Lines are read in pieces of 80 characters, the line end included (a CR before the LF is one of them), and the rest
+// of a longer one is a line of its own.
 TEST(LetterBox, ReadsHeaderLinesInPiecesOf80)
 {
     const std::string x78(78, 'x');
     for (const std::string end : {"\n", "\r\n"}) {
-        const LetterHeader fits = LetterBox("@-" + x78.substr(1) + end + "#" + x78 + end + ";" + end).header();
+        const std::string most(80 - 1 - end.size(), 'x');  // after the line's mark
+        const LetterHeader fits = LetterBox("@-" + most.substr(1) + end + "#" + most + end + ";" + end).header();
         EXPECT_TRUE(fits.isComplete);
-        EXPECT_EQ(fits.addresses.at(0).login, x78.substr(1));
-        EXPECT_EQ(fits.attachments.at(0).name, x78);
+        EXPECT_EQ(fits.addresses.at(0).login, most.substr(1));
+        EXPECT_EQ(fits.attachments.at(0).name, most);
 
         const LetterHeader split = LetterBox("@-" + x78 + "#evil.upg 8" + end + ";" + end).header();
         EXPECT_TRUE(split.isComplete);
@@ -66,8 +68,9 @@ TEST(LetterBox, ReadsHeaderLinesInPiecesOf80)
         EXPECT_EQ(split.updates.at(0).name, "evil.upg");
 
         // The rest of a long name is no line of the header, so the letter is damaged and nothing is installed.
-        for (const std::string& line : {"#" + x78 + "y" + end, "#" + std::string(300, 'a') + ".txt 8" + end})
-            EXPECT_FALSE(LetterBox("@+bank" + end + "#ok19.txt 8" + end + line + ";" + end).header().isComplete);
+        for (const std::string& line : {"#" + most + "y" + end, "#" + std::string(300, 'a') + ".txt 8" + end})
+            EXPECT_FALSE(LetterBox("@+bank" + end + "#ok19.txt 8" + end + line + ";" + end).header().isComplete)
+                << line;
     }
 }
 

@@ -29,6 +29,30 @@ std::shared_ptr<account::QueryTable> openWorkingArchive()
     return account::openArch(QueueBase::IncomingArchive, account::getUserPath());
 }
 
+/// Written and synced before an answer's handler runs, and removed once its outcome is recorded: a stop between the
+/// two leaves it, and the next processing archives that answer without running its handler again, as a handler that
+/// stopped halfway cannot be known to be safe to run twice (docs/formats/queue-screens.md). In the user folder, as
+/// the processing lock is the user's; named after SOURCE, and holding the row's names, so that a later answer of the
+/// same name is not taken for it.
+class HandlerNote {
+public:
+    explicit HandlerNote(const QueueRow& row)
+        : path_(account::getUserPath() + row.source() + ".prc"),
+          text_(row.source() + '\n' + row.dest() + '\n' + row.bankId() + '\n')
+    {}
+
+    [[nodiscard]] bool isLeft() const { return platform::readFile(path_) == text_; }
+
+    [[nodiscard]] bool write() const { return platform::writeFile(path_, text_, platform::Durability::Lasting); }
+
+    /// A note left behind by a stop after its answer's row went is harmless: it matches no row.
+    void remove() const { platform::removeFile(path_); }
+
+private:
+    std::string path_;
+    std::string text_;
+};
+
 /// Whether the type is known and has 0 under this key.
 bool typeLacks(int type, std::string_view key)
 {
@@ -43,9 +67,17 @@ public:
     /// False after a failure of one of the bases, which the next row would meet too.
     [[nodiscard]] bool processCurrentRow()
     {
-        // A crash in the middle of its move to the archive left it there already: processed once is enough.
+        // An answer is handled once: a stop in the middle of its move to the archive left it there already, and
+        // one while its handler ran, or before its outcome was recorded, left the note.
+        const HandlerNote note{QueueRow(answers_)};
         if (isArchived())
-            return finishArchiving();
+            return finishArchiving(note);
+        if (note.isLeft())
+            return moveToArchive(note);
+        if (!note.write()) {
+            wxf::errMsg(wxf::ErrorText::WriteDisk);
+            return false;
+        }
 
         const core::Position position = answers_.getPos();
         const ProcessResult result = runHandler(answers_);
@@ -53,33 +85,38 @@ public:
         // The table is shared: a handler may have moved or closed it.
         if (answers_.getPos() != position && !answers_.resumeOpen())
             return orShowError(false, answers_);
-        if (answers_.getPos() != position && !answers_.goToPos(position))
+        if (answers_.getPos() != position && !answers_.goToPos(position)) {
+            note.remove();
             return true;
+        }
 
-        if (result == ProcessResult::Keep)
+        if (result == ProcessResult::Keep) {
+            note.remove();
             return true;
-        return result == ProcessResult::Consumed ? consume() : moveToArchive();
+        }
+        return result == ProcessResult::Consumed ? consume(note) : moveToArchive(note);
     }
 
     [[nodiscard]] bool archivedAny() const { return archivedAny_; }
 
 private:
-    bool consume()
+    bool consume(const HandlerNote& handled)
     {
         const QueueRow row(answers_);
         const std::string source = row.source();
         const std::string dest = row.dest();
         if (!deleteRow())
             return false;
+        handled.remove();
         account::removeUnnamedFiles(QueueBase::Incoming, {}, account::getRecievePath(), source, dest);
         return true;
     }
 
-    /// The working archive shares the receive folder, so only the row moves:
+    /// The handler's note is there already. The working archive shares the receive folder, so only the row moves:
     /// 1. a note of the move (account/move_notes.h);   a crash from here on: the next open keeps the archive's row
     /// 2. the archive's row;                           the commit point, after which the answer is not processed again
-    /// 3. the answers row is deleted, then the note.
-    bool moveToArchive()
+    /// 3. the answers row is deleted, then the move's note, then the handler's.
+    bool moveToArchive(const HandlerNote& handled)
     {
         const QueueRow row(answers_);
         const account::MoveEnd end{QueueBase::Incoming, {}, account::getRecievePath(), row.source(), row.dest()};
@@ -101,6 +138,8 @@ private:
             orShowError(archive_.deleteRecord(), archive_);
             return false;
         }
+        note.reset();
+        handled.remove();
         archivedAny_ = true;
         return true;
     }
@@ -111,10 +150,11 @@ private:
         return !source.empty() && archive_.findSource(source);
     }
 
-    bool finishArchiving()
+    bool finishArchiving(const HandlerNote& handled)
     {
         if (!deleteRow())
             return false;
+        handled.remove();
         archivedAny_ = true;
         return true;
     }

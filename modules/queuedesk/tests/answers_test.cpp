@@ -302,8 +302,10 @@ TEST_F(Answers, ProcessingThatStopsAnywhereArchivesTheAnswerOnce)
                     for (bool on = queue(base).getFirst(); on; on = queue(base).getFirst())
                         ASSERT_TRUE(queue(base).deleteRecord());
                 }
-                for (const auto& note : platform::listFolder(folder.path(kUser), "*.mov"))
-                    platform::removeFile(folder.path(kUser + note.name));
+                for (const char* mask : {"*.mov", "*.prc", "handled.txt"}) {
+                    for (const auto& note : platform::listFolder(folder.path(kUser), mask))
+                        platform::removeFile(folder.path(kUser + note.name));
+                }
                 receiveDecoded("a.ans", kLibraryType, "0");
             },
         .run =
@@ -323,6 +325,8 @@ TEST_F(Answers, ProcessingThatStopsAnywhereArchivesTheAnswerOnce)
                     EXPECT_THAT(waiting(), IsEmpty());
                     EXPECT_THAT(archived(), ElementsAre("a.ans"));
                     EXPECT_TRUE(folder.exists(kReceive + "a.ans") && folder.exists(kReceive + "_a.ans"));
+                    // Run once, or not at all when the stop came before its effect.
+                    EXPECT_THAT(readText(kUser + "handled.txt"), testing::AnyOf("", "a.ans\n"));
                     return true;
                 });
                 EXPECT_TRUE(next.finish());

@@ -2,9 +2,11 @@
 #include "kernel/data/tables/dbase/dbf_table.h"
 #include "kernel/data/taskfile/task_ini.h"
 #include "modules/tunedesk/update/update_command.h"
+#include "modules/tunedesk/update/update_runner.h"
 #include "modules/tunedesk/update/upgrade_script.h"
 #include "platform/os/file_system.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
@@ -209,6 +211,37 @@ TEST_F(Update, AStoppedScriptIsNotRunAgain)
     });
     EXPECT_GT(points, 3);
     EXPECT_GT(stops, 0);
+}
+
+// Another user's start finds the script that one user's start is running: it is not a stopped one.
+TEST_F(Update, AScriptAnotherProcessRunsIsNotTakenForAStoppedOne)
+{
+    writeText(kData + "t.ini", "[S]\nK = 1\n[S]\nK = 1\n[S]\nK = 1\n");
+    writeText(kData + "drop.ini", "[S]\nK = 1\n");
+    addScript("z.upg", "DATA\\t.ini - DATA\\drop.ini (S:K)\nDATA\\drop.ini > DATA\\copy.ini\n");
+    test::SecondProcess first([&](test::Peer& peer) {
+        logIn();
+        bool paused = false;
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            if (!paused && event.call == test::FileCall::Rename && event.target.ends_with(".upg.started")) {
+                paused = true;
+                peer.signal();
+                peer.await();
+            }
+        });
+        update("", Report::ErrorsOnly);
+        return boxes.errors.empty();
+    });
+    ASSERT_TRUE(first.await());
+    logIn();
+    // The runner itself, as another user's start would call it past its own settings lock.
+    EXPECT_EQ(runUpdates([](std::string_view) {}), UpdateResult::RunningElsewhere);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_TRUE(has("DATA/z.upg.started"));
+    EXPECT_TRUE(first.finish());
+    EXPECT_TRUE(has("DATA/copy.ini"));
+    EXPECT_FALSE(has("DATA/z.upg.started"));
+    EXPECT_EQ(valuesIn("DATA/t.ini", "S", "K").size(), 2U);
 }
 
 TEST_F(Update, AFailedDiskRunsAScriptAtMostOnce)

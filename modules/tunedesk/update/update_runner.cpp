@@ -5,6 +5,7 @@
 #include "kernel/script/script_engine.h"
 #include "modules/tunedesk/update/record_changes.h"
 #include "modules/tunedesk/update/upgrade_script.h"
+#include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -181,6 +182,7 @@ bool discard(std::string_view path)
 // 3. the started file is deleted.                             a stop here: the next start deletes it
 // The next start tells of a started file, deletes it and runs none of it again.
 constexpr std::string_view kStarted = ".started";
+constexpr char kRunnerLock[] = "upg.lck";
 
 /// Whether there was one.
 bool settleStarted(const std::string& folder)
@@ -203,6 +205,13 @@ bool settleStarted(const std::string& folder)
 UpdateResult runUpdates(const ScriptStarted& started)
 {
     const std::string folder = account::remakePath("DATA\\");
+    // DATA is every user's, and the settings lock only one user's: a byte lock on a file of DATA, which ends with the
+    // process that holds it, keeps two runners apart, so that a started script is an interrupted one only when no
+    // runner holds the lock.
+    auto runner = platform::File::open(folder + kRunnerLock,
+                                       {.access = platform::Access::ReadWrite, .create = platform::Create::IfMissing});
+    if (!runner || !runner->tryLock(0, 1))
+        return UpdateResult::RunningElsewhere;
     UpdateResult result = settleStarted(folder) ? UpdateResult::Failed : UpdateResult::NoScripts;
     for (const platform::FileInfo& file : platform::listFolder(folder, "*.upg")) {
         const std::string path = folder + file.name;

@@ -5,7 +5,8 @@
 
 namespace tunedesk {
 
-enum class UpdateResult { NoScripts, Failed, Done };
+/// RunningElsewhere: another process runs the scripts of the data folder; this one ran none and tells nothing.
+enum class UpdateResult { NoScripts, Failed, Done, RunningElsewhere };
 
 using ScriptStarted = std::function<void(std::string_view title)>;
 

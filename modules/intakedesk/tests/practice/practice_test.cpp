@@ -4,12 +4,16 @@
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file_system.h"
 #include "platform/os/stable_hash.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
 #include "tests/support/user/user_folder.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -116,6 +120,64 @@ TEST_F(ImportScreen, ReadsEachLineInItsOwnCodePageAndRefusesAFileWithALineInNeit
         EXPECT_THAT(boxes_.errors, ElementsAre(HasSubstr("Ошибка в строке 2 файла импорта: текст не в кодировке")));
     }
     EXPECT_EQ(UserFolder::columnOf("STAT").size(), 2U);
+}
+
+TEST_F(ImportScreen, AFileThatChangesWhileItIsReadIsRefusedWhole)
+{
+    // Longer than the plug-in reads at a time, so that most of it is read after the first order is written.
+    constexpr int kOrders = 400;
+    const std::string order =
+        "7;15.05.2026;0.05;ООО \"Тихая гавань\";0000555122;;40702810900000055501;049999702;a; b\r\n";
+    std::string text;
+    for (int number = 0; number < kOrders; ++number)
+        text += order;
+    const std::string orders = practice_.storedPath("DATA/orders.txt");
+    const std::filesystem::path real = practice_.path("DATA/orders.txt");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* error;
+    } cases[] = {
+        {"cut short",
+         [&] {
+             std::error_code error;
+             std::filesystem::resize_file(real, order.size() * kOrders / 2, error);
+             EXPECT_FALSE(error) << error.message();
+         },
+         "Не удалось прочитать файл"},
+        // In place, as another program writing into the open file would: cp1251's capitals, which make the last line
+        // neither cp866 nor UTF-8.
+        {"its last line made unreadable",
+         [&] {
+             std::fstream file(real, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(text.size() - 4));
+             file.write("\xC0\xC1", 2);
+         },
+         "Ошибка в строке 400 файла импорта: текст не в кодировке"},
+    };
+    start();
+    for (const auto& [what, change, error] : cases) {
+        ASSERT_TRUE(platform::writeFile(orders, text));
+        boxes_.clear();
+        // The plug-in writes each order to its result in the user folder as it reads it; at its first the file
+        // changes, before the next call.
+        bool armed = false;
+        {
+            const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+                if (!armed && event.call == test::FileCall::Write &&
+                    event.path.find("/USERS/DEFAULT/") != std::string::npos &&
+                    event.bytes.find("[PAYMENT]") != std::string_view::npos) {
+                    armed = true;
+                    test::pauseAtFileEvent(1, change);
+                }
+            });
+            import();
+        }
+        test::clearFileFaults();
+        EXPECT_TRUE(armed) << what;
+        EXPECT_THAT(boxes_.errors, ElementsAre(HasSubstr(error))) << what;
+        EXPECT_THAT(UserFolder::columnOf("STAT"), IsEmpty()) << what;
+    }
 }
 
 TEST_F(ImportScreen, TheNextStartTakesBackAnImportThatDidNotEnd)

@@ -1,12 +1,17 @@
-// A processing library that answers with the number in the row's comment.
+// A processing library that answers with the number in the row's comment, and has an effect that can be counted: each
+// run adds the row's SOURCE to handled.txt in the user folder.
 
 #include "account/queue_bases.h"
 #include "account/queue_row.h"
+#include "account/user.h"
 #include "contracts/document_type.h"
+#include "platform/os/file_system.h"
 
 EXPORTED contracts::ProcessResult _PROC_DOC(core::DTable& table)
 {
-    const int result = account::QueueRow(table).number(account::column::kComment);
+    const account::QueueRow row(table);
+    const int result = row.number(account::column::kComment);
+    platform::appendToFile(account::getUserPath() + "handled.txt", row.source() + "\n");
     account::closeBase(account::QueueBase::Incoming);  // as a library that queues a document of its own may do
     return contracts::ProcessResult{result};
 }
