@@ -29,6 +29,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// GCC takes free() in a delete for a mismatch, though the new above took the memory from malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
@@ -38,6 +44,10 @@ void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace records::test {
 namespace {
