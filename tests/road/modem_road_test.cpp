@@ -6,6 +6,8 @@
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 
+#include <QAbstractButton>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -85,21 +87,23 @@ TEST_F(ModemRoad, AnOrderSignedInTheWindowTravelsByModemAndItsAnswerComesBack)
 
 TEST_F(ModemRoad, AnAnswerSkippedInTheSessionWindowComesWithTheNextSessionAndTheOthersWithThisOne)
 {
-    bank().queue(practicebank::letter("Пропущенное письмо"_dos, std::string(20000, 'x')));
+    // Long enough to be still on its way when the user presses the button that its coming lights.
+    bank().queue(practicebank::letter("Пропущенное письмо"_dos, std::string(8 << 20, 'x')));
     bank().queue(practicebank::letter("Последнее письмо"_dos, "text"));
 
-    // The bank holds back its second answer until the user has pressed the button, which the first answer enables.
+    // The bank holds back its second answer until the button that the first one lit has gone out again, so that the
+    // press falls inside the second answer.
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
-    bool pressed = false;
+    bool goOn = false;
     options_.exchange = [&](modembank::Host& host) {
         int after = 0;
         for (int delivered = 0; const auto answer = office_.nextAnswer(after); ++delivered) {
             if (delivered == 1) {
                 std::unique_lock lock(mutex);
                 held = true;
-                changed.wait_for(lock, std::chrono::minutes(1), [&] { return pressed; });
+                changed.wait_for(lock, std::chrono::minutes(1), [&] { return goOn; });
             }
             std::ignore = host.deliver(*answer);
             after = answer->number;
@@ -115,12 +119,16 @@ TEST_F(ModemRoad, AnAnswerSkippedInTheSessionWindowComesWithTheNextSessionAndThe
         goTo(kSession);
         dialogs.then(presentKey(keyHolder)).then([&](QWidget& session) {
             ASSERT_TRUE(test::waitUntil(isHeld));
-            test::clickButton(session, "Пропустить файл");
+            QAbstractButton* skip = test::findButton(session, "Пропустить файл");
+            ASSERT_TRUE(skip);
+            ASSERT_TRUE(test::waitUntil([&] { return !skip->isEnabled(); }));
             {
                 const std::lock_guard lock(mutex);
-                pressed = true;
+                goOn = true;
             }
             changed.notify_all();
+            ASSERT_TRUE(test::waitUntil([&] { return skip->isEnabled(); }));
+            test::clickButton(session, "Пропустить файл");
             // The exchange goes on by itself to its end, with nothing shown as come whole that did not.
             ASSERT_TRUE(test::waitUntil([&] { return test::findButton(session, "Выход"); }));
             test::saveScreenshot(session, "road-modem-skip");
