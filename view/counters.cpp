@@ -16,9 +16,6 @@
 namespace wxf {
 namespace {
 
-constexpr std::int64_t kLockOffset = 1'000'000;
-constexpr int kLockRetries = 100;
-
 /// Beside a counter that somebody holds: the value below which it may not be given back.
 constexpr std::string_view kFloorSuffix = "_fix";
 constexpr std::size_t kLongestKey = core::SimplePair::kMaxNameLength - kFloorSuffix.size();
@@ -31,11 +28,12 @@ constexpr int kLastSpoolNumber = 99;
 bool changeCounters(const std::string& folder, const std::function<bool(core::SimpleRecord&)>& change)
 {
     // The lock belongs to this very file, which every workstation waits on: it is rewritten in place from a whole
-    // copy, never renamed, and a rewrite that a crash cut short is finished first (locked_rewrite.h).
+    // copy, never renamed, and a rewrite that a crash cut short is finished first (locked_rewrite.h). The lock is
+    // taken in every share mode, as the unattended session changes the counters too.
     const std::string path = folder + "share.ini";
     core::FILE_DEVICE device;
     if (folder.empty() || !device.open(path, core::FileMode::SharedCreate) ||
-        !device.lock(kLockOffset, 1, kLockRetries) || !core::finishRewrite(*device.getHandle(), path))
+        !core::lockForRewrite(*device.getHandle()) || !core::finishRewrite(*device.getHandle(), path))
         return false;
     const auto before = device.getHandle()->readAll();
     core::SimpleTask file;

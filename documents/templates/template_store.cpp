@@ -40,13 +40,9 @@ TableStatus changeRecord(std::string_view path, const SimpleRecord& read, int ol
 
 std::vector<SimpleRecord> TemplateStore::readAll() const
 {
+    // What is read is never a change half done (SimpleUtil::open).
     core::SimpleUtil file(path_);
-    if (!file.open())
-        return {};
-
-    // The lock keeps a change from being read half done; if it cannot be had, the templates are shown all the same.
-    static_cast<void>(file.lockFile());
-    return recordsOf(file);
+    return file.open() ? recordsOf(file) : std::vector<SimpleRecord>{};
 }
 
 std::optional<SimpleRecord> TemplateStore::findRec(const SimpleRecord& key) const

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -53,6 +54,22 @@ std::string canonical(const std::filesystem::path& path)
     std::error_code error;
     const auto result = std::filesystem::weakly_canonical(path, error);
     return error ? path.string() : result.string();
+}
+
+/// Puts the new file in the old one's place. A rename of a file that this process holds, as platform::renameFile()
+/// will not make one, and then the folder synced.
+bool replaceHeld(const std::string& fresh, const std::string& path, bool isHeld)
+{
+    if (!isHeld)
+        return platform::renameFile(fresh, path);
+    auto made = platform::File::open(fresh, {.access = platform::Access::ReadWrite});
+    if (!made || !made->sync())
+        return false;
+    made.reset();
+    if (std::rename(platform::resolvePath(fresh).c_str(), platform::resolvePath(path).c_str()) != 0)
+        return false;
+    const auto end = path.find_last_of("\\/");
+    return platform::syncFolder(end == std::string::npos ? std::string() : path.substr(0, end + 1));
 }
 
 }  // namespace
@@ -311,6 +328,9 @@ int Engine::create(Call& call)
     const std::string path = call.keyText();
     if (path.empty())
         return status::kInvalidFileName;
+    // The old file is held as an exclusive open holds it from the check to the rename, so that no workstation opens
+    // it and writes to it in between: that change would go with the file.
+    std::optional<platform::File> held;
     if (platform::exists(path)) {
         if (!platform::isFile(path))
             return status::kInvalidFileName;
@@ -319,8 +339,10 @@ int Engine::create(Call& call)
         if (openHere(platform::resolvePath(path).string()))
             return status::kFileLocked;
         // Replacing a file that a workstation is using would pull it from under that workstation.
-        if (platform::isHeldOpen(path))
-            return status::kFileLocked;
+        held = platform::File::open(
+            path, {.access = platform::Access::ReadWrite, .deny = platform::Deny::All, .patience = {}});
+        if (!held)
+            return platform::lastError() == platform::FileError::Busy ? status::kFileLocked : status::kCreateError;
         if (const int result = playBackJournal(path); result != status::kOk)
             return result;
     }
@@ -336,7 +358,7 @@ int Engine::create(Call& call)
     }
     // A journal still beside the old file is not hot, and would be played back into the new one.
     platform::removeFile(path + "-journal");
-    if (!platform::renameFile(fresh, path)) {
+    if (!replaceHeld(fresh, path, held.has_value())) {
         platform::removeFile(fresh);
         return status::kCreateError;
     }

@@ -97,10 +97,11 @@ int statusOf(int sqliteResult)
 
 RowRead readRow(const Statement& row, const FileSpec& spec, std::optional<int> ordered)
 {
-    // A position or a record of another type than the writer's reads, converted, as a position of 0 or as a record of
-    // a length that the file does not allow, so that a walk pays for no more than the values it needs. A column's
-    // type tells what was stored only before its value is read.
-    if (ordered && row.type(*ordered) != SQLITE_BLOB)
+    // A record of another type than the writer's reads, converted, as a record of a length that the file does not
+    // allow, so that a walk pays for no more than the values it needs. A position must be an integer: one stored as a
+    // blob or a text would read, converted, as another number. A column's type tells what was stored only before its
+    // value is read.
+    if ((ordered && row.type(*ordered) != SQLITE_BLOB) || row.type(0) != SQLITE_INTEGER)
         return {};
     const RowRead read{.sound = true, .position = row.integer(0), .data = row.blob(1)};
     const std::size_t length = read.data.size();

@@ -38,12 +38,13 @@ std::unique_ptr<Connection> Connection::open(const std::string& realPath, Mode m
     auto journalMode = connection->prepare("PRAGMA journal_mode=DELETE", result);
     if (!journalMode)
         return nullptr;
-    if ((result = journalMode->step()) != SQLITE_ROW)
+    // It does not take while another program holds the file in the write-ahead mode, or where the file cannot be
+    // written: the file cannot be opened, for as long as that lasts (status 2, not a lock that would pass).
+    result = journalMode->step();
+    if ((result & 0xFF) == SQLITE_BUSY || (result == SQLITE_ROW && journalMode->text(0) != "delete"))
+        result = SQLITE_IOERR;
+    if (result != SQLITE_ROW)
         return nullptr;
-    if (journalMode->text(0) != "delete") {
-        result = SQLITE_BUSY;
-        return nullptr;
-    }
     return connection;
 }
 

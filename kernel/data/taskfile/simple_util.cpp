@@ -3,15 +3,13 @@
 #include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/record_file_text.h"
 #include "kernel/data/taskfile/task_lines.h"
+#include "platform/os/file_error.h"
 #include "platform/os/file_system.h"
 
 #include <algorithm>
 
 namespace core {
 namespace {
-
-constexpr std::int64_t kLockOffset = 1'000'000;
-constexpr int kLockRetries = 100;
 
 bool holdsRecord(const RecordFileText& text, int index)
 {
@@ -26,7 +24,7 @@ void SimpleUtil::setName(std::string_view fileName)
     fileName_ = fileName;
 }
 
-bool SimpleUtil::open(std::string_view sectionName)
+bool SimpleUtil::openFile(std::string_view sectionName)
 {
     if (fileName_.empty())
         return false;
@@ -40,12 +38,45 @@ bool SimpleUtil::open(std::string_view sectionName)
         if (!device_.open(fileName_, FileMode::Shared))
             return false;
     }
-    // Readers take no lock, but a change that a crash cut short is finished under it before anyone reads.
-    if (rewriteCutShort(fileName_) && lockFile()) {
-        static_cast<void>(finishRewrite(*device_.getHandle(), fileName_));
-        unlockFile();
-        device_.reset();
+    return true;
+}
+
+bool SimpleUtil::open(std::string_view sectionName)
+{
+    if (isOpen())
+        return true;
+    if (!openFile(sectionName))
+        return false;
+    // Nobody reads the file while a rewrite is under way. Free, the lock is taken, a rewrite that a crash cut short is
+    // finished and the file read, and the lock is let go at once. Held by another, it is not waited for: the whole
+    // copy of the rewrite that the holder makes is read in place of the file, and without one the file, unless a
+    // copy was made while it was read. A rewrite, being synced, cannot come and go within that one read.
+    platform::File& file = *device_.getHandle();
+    if (tryLockForRewrite(file)) {
+        const bool read = readUnderLock();
+        unlockForRewrite(file);
+        if (read)
+            return true;
+    } else if (platform::lastError() == platform::FileError::Busy) {
+        auto bytes = rewriteCopyText(fileName_);
+        if (!bytes && (bytes = file.readAll()))
+            bytes = rewriteCopyText(fileName_).value_or(std::move(*bytes));
+        if (bytes) {
+            text_.emplace(std::move(*bytes));
+            return true;
+        }
     }
+    close();
+    return false;
+}
+
+bool SimpleUtil::readUnderLock()
+{
+    auto& file = *device_.getHandle();
+    auto bytes = finishRewrite(file, fileName_) ? file.readAll() : std::nullopt;
+    if (!bytes)
+        return false;
+    text_.emplace(std::move(*bytes));
     return true;
 }
 
@@ -53,34 +84,43 @@ bool SimpleUtil::close(std::int64_t length)
 {
     const bool cut = length < 0 || !isOpen() || device_.getHandle()->truncate(length);
     device_.close();
+    text_.reset();
     position_ = -1;
     return cut;
 }
 
 bool SimpleUtil::lockFile()
 {
-    return device_.lock(kLockOffset, 1, kLockRetries);
+    if (!isOpen() || !lockForRewrite(*device_.getHandle()))
+        return false;
+    if (readUnderLock())
+        return true;
+    unlockFile();
+    return false;
 }
 
 bool SimpleUtil::unlockFile()
 {
-    return device_.unlock(kLockOffset, 1);
+    return isOpen() && unlockForRewrite(*device_.getHandle());
 }
 
 bool SimpleUtil::getFirst()
 {
     position_ = -1;
-    device_.reset();
+    if (text_)
+        text_->reset();
     return getNext();
 }
 
 bool SimpleUtil::getNext()
 {
+    if (!text_)
+        return false;
     if (position_ >= 0)
-        device_.seek(position_);
-    while (const auto line = device_.readLine()) {
+        text_->seek(position_);
+    while (const auto line = text_->readLine()) {
         if (isNumber(*line)) {
-            position_ = device_.tell();
+            position_ = text_->tell();
             return true;
         }
     }
@@ -98,11 +138,11 @@ std::optional<std::string> SimpleUtil::getValue(std::string_view name)
 
 std::optional<SimplePair> SimpleUtil::getSValue(bool continuing)
 {
-    if (position_ < 0)
+    if (position_ < 0 || !text_)
         return std::nullopt;
     if (!continuing)
-        device_.seek(position_);
-    const auto line = device_.readLine();
+        text_->seek(position_);
+    const auto line = text_->readLine();
     return line && !isNumber(*line) ? std::optional(parsePair(*line)) : std::nullopt;
 }
 
@@ -121,8 +161,8 @@ template <class Edit>
 bool SimpleUtil::change(std::string_view sectionName, Edit edit)
 {
     bool changed = false;
-    const bool held = open(sectionName) && lockFile() && finishRewrite(*device_.getHandle(), fileName_);
-    if (const auto before = held ? device_.getHandle()->readAll() : std::nullopt) {
+    const bool held = openFile(sectionName) && lockFile();
+    if (const auto before = held ? std::optional(text_->bytes()) : std::nullopt) {
         RecordFileText text(*before);
         if (const std::optional<std::int64_t> count = edit(text)) {
             text.setCount(*count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kernel/data/io/file_device.h"
+#include "kernel/data/io/memory_device.h"
 #include "kernel/data/taskfile/simple_record.h"
 
 namespace core {
@@ -14,14 +15,16 @@ public:
     void setName(std::string_view fileName);
     [[nodiscard]] const std::string& name() const { return fileName_; }
 
-    /// With a section name, a missing file is created.
+    /// With a section name, a missing file is created. What is read is the file as it stood under the lock, or the
+    /// copy of a rewrite that another holds the lock for; false when the file cannot be read.
     [[nodiscard]] bool open(std::string_view sectionName = {});
     [[nodiscard]] bool isOpen() const { return device_.isOpen(); }
 
     /// Ends the lock and forgets the current record. With a length of 0 or more, cuts the file first.
     bool close(std::int64_t length = -1);
 
-    /// Changes take the lock themselves. Take it first to find a record and change it before anyone else can.
+    /// Changes take the lock themselves. Take it first to find a record and change it before anyone else can: what
+    /// is read is then the file as it stands under it.
     [[nodiscard]] bool lockFile();
     bool unlockFile();
 
@@ -49,8 +52,12 @@ public:
 private:
     template <class Edit>
     bool change(std::string_view sectionName, Edit edit);
+    [[nodiscard]] bool openFile(std::string_view sectionName);
+    [[nodiscard]] bool readUnderLock();
 
     FILE_DEVICE device_;
+    /// What is read, never the file itself, so that nobody reads it while a rewrite is under way.
+    std::optional<MemoryDevice> text_;
     std::string fileName_;
     std::int64_t position_ = -1;
 };

@@ -84,6 +84,8 @@ TEST(DamagedFiles, ARowThatSQLiteReadsAsDamagedGivesStatus2AndNoRecord)
     } cases[] = {
         {"a position that is no number", "UPDATE records SET position = x'0000000000000003' WHERE position = 3"},
         {"a position of 0", "UPDATE records SET position = 0 WHERE position = 3"},
+        {"a position that is a blob of digits", "UPDATE records SET position = x'37' WHERE position = 3"},
+        {"a position that is a text", "UPDATE records SET position = '3rd' WHERE position = 3"},
         {"a record that is a number", "UPDATE records SET data = 7 WHERE position = 3"},
         {"a record cut short", "UPDATE records SET data = substr(data, 1, 5) WHERE position = 3"},
     };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -22,7 +24,14 @@ int transaction(int operation)
     return BTRCALL(operation, none, nullptr, length, nullptr, 0, 0);
 }
 
-const char* const kFiles[] = {"ONE.DAT", "TWO.DAT"};
+using Files = std::array<const char*, 2>;
+constexpr Files kOneFolder = {"ONE.DAT", "TWO.DAT"};
+
+void empty(const std::string& folder)
+{
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(item.path());
+}
 
 /// Where a second process hands back its log: memory that the fork shares, as a file written then would be one more
 /// call of the run.
@@ -60,9 +69,10 @@ private:
     void* memory_;
 };
 
-void makeFiles(const ::test::TempFolder& folder)
+void makeFiles(const ::test::TempFolder& folder, const Files& files = kOneFolder)
 {
-    for (const char* name : kFiles) {
+    for (const char* name : files) {
+        std::filesystem::create_directories(std::filesystem::path(folder.path(name)).parent_path());
         RecordFile maker(folder.path(name));
         ASSERT_EQ(maker.create(creationBlock(16, {{.position = 1, .length = 12}, {.position = 13, .length = 4}})),
                   status::kOk);
@@ -73,10 +83,10 @@ void makeFiles(const ::test::TempFolder& folder)
 }
 
 /// Every record of both files, as the next start reads them; a file that cannot be read whole says so.
-std::vector<std::string> contentsOf(const std::string& folder)
+std::vector<std::string> contentsOf(const std::string& folder, const Files& files = kOneFolder)
 {
     std::vector<std::string> all;
-    for (const char* name : kFiles) {
+    for (const char* name : files) {
         RecordFile reader((std::filesystem::path(folder) / name).string());
         if (const int opened = reader.open(); opened != status::kOk) {
             all.push_back(std::string(name) + " does not open: " + std::to_string(opened));
@@ -96,7 +106,27 @@ struct Change {
     const char* name;
     const char* what;
     std::function<bool(RecordFile& one, RecordFile& two)> make;
+    Files files = kOneFolder;
 };
+
+/// A transaction as a caller makes it: ended when every step answered 0, else aborted.
+bool inTransaction(const std::function<bool()>& steps)
+{
+    if (transaction(op::kBeginTransaction) != status::kOk)
+        return false;
+    if (steps())
+        return transaction(op::kEndTransaction) == status::kOk;
+    transaction(op::kAbortTransaction);
+    return false;
+}
+
+bool twoFiles(RecordFile& one, RecordFile& two)
+{
+    return inTransaction([&] {
+        return one.insert(entry("new", 9)) == status::kOk && two.get(op::kGetLast) == status::kOk &&
+               two.update(entry("row3", 33)) == status::kOk;
+    });
+}
 
 const Change kChanges[] = {
     {"Insert", "an insert outside a transaction",
@@ -107,18 +137,16 @@ const Change kChanges[] = {
      }},
     {"ThirtyInserts", "a transaction of 30 inserts into one file",
      [](RecordFile& one, RecordFile&) {
-         bool made = transaction(op::kBeginTransaction) == status::kOk;
-         for (int number = 0; number < 30; ++number)
-             made = one.insert(entry("bulk" + std::to_string(number), 100 + number)) == status::kOk && made;
-         return transaction(op::kEndTransaction) == status::kOk && made;
+         return inTransaction([&] {
+             for (int number = 0; number < 30; ++number) {
+                 if (one.insert(entry("bulk" + std::to_string(number), 100 + number)) != status::kOk)
+                     return false;
+             }
+             return true;
+         });
      }},
-    {"TwoFiles", "a transaction over two files",
-     [](RecordFile& one, RecordFile& two) {
-         bool made = transaction(op::kBeginTransaction) == status::kOk;
-         made = one.insert(entry("new", 9)) == status::kOk && made;
-         made = two.get(op::kGetLast) == status::kOk && two.update(entry("row3", 33)) == status::kOk && made;
-         return transaction(op::kEndTransaction) == status::kOk && made;
-     }},
+    {"TwoFiles", "a transaction over two files", twoFiles},
+    {"TwoFolders", "a transaction over two files in two folders", twoFiles, {"A/ONE.DAT", "B/TWO.DAT"}},
 };
 
 class PowerCut : public testing::TestWithParam<Change> {};
@@ -128,13 +156,13 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
     const Change& change = GetParam();
     const ::test::TempFolder folder;
     SharedLog log;
-    makeFiles(folder);
-    const std::vector<std::string> before = contentsOf(folder.path());
+    makeFiles(folder, change.files);
+    const std::vector<std::string> before = contentsOf(folder.path(), change.files);
     PowerCuts cuts(folder.path());
     {
         ::test::SecondProcess maker([&](::test::Peer&) {
-            RecordFile one(folder.path(kFiles[0]));
-            RecordFile two(folder.path(kFiles[1]));
+            RecordFile one(folder.path(change.files[0]));
+            RecordFile two(folder.path(change.files[1]));
             if (one.open() != status::kOk || two.open() != status::kOk)
                 return false;
             FileCallLog calls(folder.path());
@@ -144,7 +172,7 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
         });
         ASSERT_TRUE(maker.finish());
     }
-    const std::vector<std::string> after = contentsOf(folder.path());
+    const std::vector<std::string> after = contentsOf(folder.path(), change.files);
     ASSERT_NE(after, before);
     cuts.follow(log.entries());
     ASSERT_GT(cuts.points(), 3U);
@@ -154,10 +182,9 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
         bool made = false;
         for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
             // In the folder itself: a journal names its super-journal by the whole path.
-            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
-                std::filesystem::remove(item.path());
+            empty(folder.path());
             ASSERT_TRUE(cuts.leave(calls, leaves, folder.path())) << "at call " << calls;
-            const std::vector<std::string> seen = contentsOf(folder.path());
+            const std::vector<std::string> seen = contentsOf(folder.path(), change.files);
             const auto where = testing::Message()
                                << change.what << ", a cut that leaves " << static_cast<int>(leaves) << " after call "
                                << calls << " of " << cuts.points() << ": " << testing::PrintToString(seen);
@@ -170,70 +197,79 @@ TEST_P(PowerCut, AChangeThatAnsweredZeroOutlastsACutAndOneCutBeforeIsWholeOrNotT
     }
 }
 
-TEST(PowerCutAfterAFailure, AnInsertWhoseWriteSyncOrDeleteFailedIsWholeOrNotThereAfterACut)
+class PowerCutAfterAFailure : public testing::TestWithParam<Change> {};
+
+TEST_P(PowerCutAfterAFailure, AChangeWhoseWriteSyncOrDeleteFailedIsWholeOrNotThereAfterACut)
 {
-    // Each call of the insert fails in turn, and then the power goes at each point after it: a failed sync of the
-    // folder must not leave a file written whose journal a power cut can take.
+    // Each call of the change fails in turn, with either error, and then the power goes at each point after it: a
+    // failed sync must not leave a file written whose journal a power cut can take, nor a change that was answered
+    // as failed in one file and not in the other.
+    const Change& change = GetParam();
     const ::test::TempFolder folder;
     SharedLog log;
     const ::test::TempFolder pristine;
-    makeFiles(folder);
-    const std::vector<std::string> before = contentsOf(folder.path());
-    for (const char* name : kFiles)
-        std::filesystem::copy_file(folder.path(name), pristine.path(name));
+    makeFiles(pristine, change.files);
+    const std::vector<std::string> before = contentsOf(pristine.path(), change.files);
     const auto restore = [&] {
-        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
-            std::filesystem::remove(item.path());
-        for (const char* name : kFiles)
-            std::filesystem::copy_file(pristine.path(name), folder.path(name));
+        empty(folder.path());
+        std::filesystem::copy(pristine.path(), folder.path(), std::filesystem::copy_options::recursive);
     };
-    const auto insert = [&](int failAt, int error) {
-        RecordFile one(folder.path(kFiles[0]));
-        if (one.open() != status::kOk)
+    const auto make = [&](int failAt, int error) {
+        RecordFile one(folder.path(change.files[0]));
+        RecordFile two(folder.path(change.files[1]));
+        if (one.open() != status::kOk || two.open() != status::kOk)
             return false;
         FileCallLog calls(folder.path());
         ::test::failAtFileEvent(failAt, error);
-        const bool made = one.insert(entry("new", 9)) == status::kOk;
+        const bool made = change.make(one, two);
         calls.stop();
         return log.keep(calls) && made;
     };
+    restore();
     {
-        ::test::SecondProcess whole([&](::test::Peer&) { return insert(0, EIO); });
+        ::test::SecondProcess whole([&](::test::Peer&) { return make(0, EIO); });
         ASSERT_TRUE(whole.finish());
     }
-    const std::vector<std::string> after = contentsOf(folder.path());
+    const std::vector<std::string> after = contentsOf(folder.path(), change.files);
     ASSERT_NE(after, before);
 
-    const int points = ::test::runAtEachFailPoint({
-        .prepare = restore,
-        .run = insert,
-        .check =
-            [&](int failAt, bool made) {
-                EXPECT_EQ(contentsOf(folder.path()), made ? after : before) << "failed at " << failAt;
-                PowerCuts cuts(pristine.path());
-                cuts.follow(log.entries());
-                for (const CutLeaves leaves : kEveryCut) {
-                    for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
-                        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
-                            std::filesystem::remove(item.path());
-                        ASSERT_TRUE(cuts.leave(calls, leaves, folder.path()));
-                        const std::vector<std::string> seen = contentsOf(folder.path());
-                        const auto where = testing::Message()
-                                           << "failed at " << failAt << ", a cut that leaves "
-                                           << static_cast<int>(leaves) << " after call " << calls << " of "
-                                           << cuts.points() << ": " << testing::PrintToString(seen);
-                        if (calls == cuts.points()) {
-                            EXPECT_EQ(seen, made ? after : before) << where;
-                        } else {
-                            EXPECT_TRUE(seen == before || seen == after) << where;
+    for (const int error : {EIO, ENOSPC}) {
+        const int points = ::test::runAtEachFailPoint({
+            .error = error,
+            .prepare = restore,
+            .run = make,
+            .check =
+                [&](int failAt, bool made) {
+                    EXPECT_EQ(contentsOf(folder.path(), change.files), made ? after : before)
+                        << change.what << ", error " << error << " at " << failAt;
+                    PowerCuts cuts(pristine.path());
+                    cuts.follow(log.entries());
+                    for (const CutLeaves leaves : kEveryCut) {
+                        for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
+                            // In the folder itself: a journal names its super-journal by the whole path.
+                            empty(folder.path());
+                            ASSERT_TRUE(cuts.leave(calls, leaves, folder.path()));
+                            const std::vector<std::string> seen = contentsOf(folder.path(), change.files);
+                            const auto where = testing::Message()
+                                               << change.what << ", error " << error << " at " << failAt
+                                               << ", a cut that leaves " << static_cast<int>(leaves) << " after call "
+                                               << calls << " of " << cuts.points() << ": "
+                                               << testing::PrintToString(seen);
+                            if (calls == cuts.points())
+                                EXPECT_EQ(seen, made ? after : before) << where;
+                            else
+                                EXPECT_TRUE(seen == before || seen == after) << where;
                         }
                     }
-                }
-                restore();
-            },
-    });
-    EXPECT_GT(points, 5);
+                    restore();
+                },
+        });
+        EXPECT_GT(points, 5);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, PowerCutAfterAFailure, testing::ValuesIn(kChanges),
+                         [](const testing::TestParamInfo<Change>& change) { return change.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Changes, PowerCut, testing::ValuesIn(kChanges),
                          [](const testing::TestParamInfo<Change>& change) { return change.param.name; });

@@ -18,15 +18,25 @@ std::string canonicalFolder(const std::string& folder)
     return (path.has_filename() ? path : path.parent_path()).string();
 }
 
-/// The name of a path in the folder; empty for one elsewhere.
+/// The name of a path in the folder, or in a folder of it as "SUB/NAME"; empty for one elsewhere.
 std::string nameIn(const std::string& folder, std::string path)
 {
     if (path.ends_with(kGone))
         path.resize(path.size() - kGone.size());
     const std::filesystem::path whole(path);
-    if (whole.parent_path().lexically_normal().string() != folder)
-        return {};
-    return whole.filename().string();
+    const std::filesystem::path parent = whole.parent_path().lexically_normal();
+    if (parent.string() == folder)
+        return whole.filename().string();
+    if (parent.parent_path().string() == folder)
+        return (parent.filename() / whole.filename()).string();
+    return {};
+}
+
+/// The folder of a name as nameIn() gives it: empty for the folder itself.
+std::string folderOfName(const std::string& name)
+{
+    const auto slash = name.find('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
 void putNumber(std::string& into, std::uint64_t value)
@@ -124,9 +134,12 @@ FileCallLog::FileCallLog(const std::string& folder) : folder_(canonicalFolder(fo
     watch_.emplace([this](const ::test::FileEvent& event, long result) {
         if (result < 0)
             return;
-        const std::string name = event.ofFolder ? std::string() : nameIn(folder_, event.path);
-        const bool here =
-            event.ofFolder ? std::filesystem::path(event.path).lexically_normal().string() == folder_ : !name.empty();
+        const std::string synced = std::filesystem::path(event.path).lexically_normal().string();
+        const bool ofSub = event.ofFolder && std::filesystem::path(synced).parent_path().string() == folder_;
+        const std::string name = !event.ofFolder ? nameIn(folder_, event.path)
+                                 : ofSub         ? std::filesystem::path(synced).filename().string()
+                                                 : std::string();
+        const bool here = event.ofFolder ? synced == folder_ || ofSub : !name.empty();
         if (!here)
             return;
         Entry entry{.call = event.call,
@@ -184,6 +197,12 @@ PowerCuts::PowerCuts(const std::string& folder)
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
         if (item.is_regular_file())
             start_[item.path().filename().string()] = readFile(item.path());
+        if (!item.is_directory())
+            continue;
+        for (const auto& inner : std::filesystem::directory_iterator(item.path())) {
+            if (inner.is_regular_file())
+                start_[(item.path().filename() / inner.path().filename()).string()] = readFile(inner.path());
+        }
     }
 }
 
@@ -214,9 +233,14 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
                 found->second->change({.offset = entry.offset, .cut = true});
             break;
         case FileCall::Sync:
-            if (entry.ofFolder)
-                syncedNames = seenNames;
-            else if (const auto found = seenNames.find(entry.name); found != seenNames.end())
+            if (entry.ofFolder) {
+                // The folder's own names only.
+                std::erase_if(syncedNames, [&](const auto& named) { return folderOfName(named.first) == entry.name; });
+                for (const auto& named : seenNames) {
+                    if (folderOfName(named.first) == entry.name)
+                        syncedNames.insert(named);
+                }
+            } else if (const auto found = seenNames.find(entry.name); found != seenNames.end())
                 found->second->sync();
             break;
         case FileCall::Delete:
@@ -242,7 +266,9 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
                                   : leaves == CutLeaves::LaterUnsyncedBytes
                                       ? file->withSome(half, file->unsynced.size())
                                       : file->synced;
-        std::ofstream((std::filesystem::path(into) / name).string(), std::ios::binary | std::ios::trunc)
+        const std::filesystem::path path = std::filesystem::path(into) / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path.string(), std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 
-// What a power cut leaves of one folder at each point of a run: the calls of the run are logged, and the folder is
-// rebuilt from what each point had synced. A file's bytes last once the file is synced, a name made, renamed or
-// deleted once its folder is; the rest may be lost, or may have reached the disk anyway.
+// What a power cut leaves of one folder, and of the folders in it, at each point of a run: the calls of the run are
+// logged, and the folders are rebuilt from what each point had synced. A file's bytes last once the file is synced, a
+// name made, renamed or deleted once its folder is; the rest may be lost, or may have reached the disk anyway.
 
 #include "tests/support/file_faults/file_faults.h"
 
@@ -19,7 +19,7 @@ class FileCallLog {
 public:
     struct Entry {
         ::test::FileCall call = ::test::FileCall::Write;
-        std::string name;    ///< In the folder.
+        std::string name;    ///< In the folder, as "SUB/NAME" in a folder of it; a synced folder's, empty for itself.
         std::string target;  ///< A rename's.
         std::int64_t offset = -1;
         std::string bytes;

@@ -217,6 +217,20 @@ TEST_F(Records, AFileThatAnotherProgramPutIntoAnotherJournalModeIsWrittenWithARo
     EXPECT_EQ(names().size(), 5U);
 }
 
+TEST_F(Records, AFileThatAnotherProgramHoldsInTheWriteAheadModeCannotBeOpenedAndKeepsItsRecords)
+{
+    ASSERT_EQ(file.close(), status::kOk);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; SELECT count(*) FROM records", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // Not a lock that passes (85), and not a missing file (12), which a table would make afresh over this one.
+    EXPECT_EQ(file.open(), status::kIoError);
+    sqlite3_close(db);
+    ASSERT_EQ(file.open(), status::kOk);
+    EXPECT_EQ(names().size(), 4U);
+}
+
 TEST(RecordFiles, OpenTellsWhatIsWrong)
 {
     const ::test::TempFolder folder;

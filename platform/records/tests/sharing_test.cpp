@@ -1,4 +1,5 @@
 #include "platform/records/tests/record_files.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
 
@@ -137,6 +138,39 @@ TEST_F(Sharing, ExclusiveOpensExcludeEveryOtherOpen)
     ASSERT_EQ(first.close(), status::kOk);
     ASSERT_EQ(second.open(open_mode::kReadOnly), status::kOk);
     EXPECT_EQ(first.open(open_mode::kExclusive), status::kFileLocked);
+}
+
+TEST_F(Sharing, AWorkstationThatOpensTheOldFileWhileACreateReplacesItLosesNothing)
+{
+    // The creating process is stopped at each of its calls; meanwhile this one opens the old file and inserts.
+    int paused = 0;
+    for (int event = 1;; ++event) {
+        ::test::SecondProcess creator([&](::test::Peer& peer) {
+            RecordFile maker(path);
+            ::test::pauseAtFileEvent(event, [&] {
+                peer.signal();
+                peer.await();
+            });
+            return maker.create(block16()) == status::kOk;
+        });
+        if (!creator.await()) {
+            EXPECT_TRUE(creator.finish());
+            break;
+        }
+        ++paused;
+        RecordFile late(path);
+        const bool inserted = late.open() == status::kOk && late.insert(entry("late", 9)) == status::kOk;
+        late.close();
+        creator.signal();
+        const bool created = creator.finish();
+        RecordFile after(path);
+        ASSERT_EQ(after.open(), status::kOk);
+        const bool kept = after.get(op::kGetEqual, 0, entry("late", 0)) == status::kOk;
+        EXPECT_TRUE(!inserted || kept) << "paused at " << event << (created ? ", and the create went through" : "");
+        after.close();
+        SetUp();
+    }
+    EXPECT_GT(paused, 2);
 }
 
 TEST_F(Sharing, ATransactionHoldsOtherWritersOutOfAFileOnlyFromItsFirstWriteToIt)

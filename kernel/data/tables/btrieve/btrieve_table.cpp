@@ -23,7 +23,7 @@ std::string keyBufferOf(std::string_view text)
     return buffer;
 }
 
-void logCreation(std::string_view message)
+void logToDatabase(std::string_view message)
 {
     if (Protocol* log = DBProtocol())
         log->print("BtrieveTable", message);
@@ -116,12 +116,12 @@ bool BtrieveTable::create()
 {
     if (!fitsKeyBuffer())
         return false;
-    logCreation(platform::formatText("creating table %s %s ...", getSystemName(), fullPath_));
+    logToDatabase(platform::formatText("creating table %s %s ...", getSystemName(), fullPath_));
     std::string block = creationBlock().bytes();
     std::string path = keyBufferOf(fullPath_);
     std::uint32_t length = block.size();
     const int result = engine(records::op::kCreate, block.data(), length, path.data(), 0);
-    logCreation(platform::formatText("create status %d", result));
+    logToDatabase(platform::formatText("create status %d", result));
     if (result == records::status::kOk)
         created_ = true;
     return report(TableStatus(result));
@@ -140,8 +140,12 @@ bool BtrieveTable::open(OpenMode mode, std::string_view owner)
     std::uint32_t length = owner.empty() ? 0 : owner.size() + 1;
     std::string path = keyBufferOf(fullPath_);
     const int result = engine(records::op::kOpen, name.data(), length, path.data(), static_cast<int>(mode));
-    if (result != records::status::kOk)
+    if (result != records::status::kOk) {
+        // A missing file is made or reported by the caller; any other failure would leave no trace of the file.
+        if (result != records::status::kFileNotFound)
+            logToDatabase(platform::formatText("open %s status %d", fullPath_, result));
         return report(TableStatus(result));
+    }
     setOpened(true);
     if (created_ && !owner.empty())
         return setOwner(owner, 1);

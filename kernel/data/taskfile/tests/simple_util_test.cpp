@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/encoding.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
 #include "tests/support/full_disk.h"
@@ -11,13 +12,85 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace core {
 namespace {
 
 const std::string kThree =
     "[T]\r\nNUM=00000003\r\n[00000001]\r\nA = 1\r\n[00000002]\r\nB = 2\r\n[00000003]\r\nC = 3\r\n";
+
+const std::string kPayees = "[PAYEE]\r\nNUM=00000003\r\n[00000001]\r\nNAME = Канцтовары\r\nSH_NAME = Бумага\r\n"
+                            "[00000002]\r\nNAME = Ромашка\r\n[00000003]\r\nNAME = Лютик\r\n"_dos;
+const SimpleRecord kLonger{
+    {"NAME", "Канцтовары и хозяйственные товары"_dos}, {"SH_NAME", "Бумага"_dos}, {"INN", "7700000000"}};
+
+/// What another workstation reads, as the templates list does.
+std::vector<SimpleRecord> recordsIn(const std::string& path)
+{
+    SimpleUtil reader(path);
+    std::vector<SimpleRecord> all;
+    EXPECT_TRUE(reader.open());
+    for (bool found = reader.getFirst(); found; found = reader.getNext())
+        all.push_back(reader.getRecord());
+    return all;
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+void empty(const std::string& folder)
+{
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(item.path());
+}
+
+/// Where a second process hands back its log of calls: memory that the fork shares, as a file written then would be
+/// one more call of the run.
+class SharedLog {
+public:
+    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+    {
+        if (memory_ == MAP_FAILED)
+            throw std::runtime_error("no shared memory for the log");
+    }
+    ~SharedLog() { munmap(memory_, kCapacity); }
+    SharedLog(const SharedLog&) = delete;
+    SharedLog& operator=(const SharedLog&) = delete;
+
+    bool keep(const records::test::FileCallLog& log)
+    {
+        const std::string bytes = log.bytes();
+        if (bytes.size() + sizeof(std::size_t) > kCapacity)
+            return false;
+        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
+        *static_cast<std::size_t*>(memory_) = bytes.size();
+        return true;
+    }
+
+    [[nodiscard]] std::vector<records::test::FileCallLog::Entry> entries() const
+    {
+        const char* at = static_cast<const char*>(memory_);
+        return records::test::FileCallLog::fromBytes(
+            std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 4 << 20;
+    void* memory_;
+};
 
 class RecordFile : public testing::Test {
 protected:
@@ -171,6 +244,126 @@ TEST_F(RecordFile, TwoProcessesLoseNoRecord)
     const SimpleTask task = SimpleTask::fromText(text());
     EXPECT_EQ(task.section("T").getCount(), 100);
     EXPECT_EQ(task.toText(), text() + "\r\n");
+}
+
+TEST_F(RecordFile, AReaderNeverReadsARewriteUnderWay)
+{
+    // Another workstation is stopped at each call of a change; whoever reads meanwhile, having opened the file before
+    // or after it began, reads the old records or the new. The lock counts in both share modes.
+    for (const bool shared : {true, false}) {
+        setShareMode(shared);
+        folder.write("t.dat", kPayees);
+        const std::vector<SimpleRecord> before = recordsIn(folder.path("t.dat"));
+        ASSERT_TRUE(SimpleUtil(folder.path("t.dat")).updateRec(0, kLonger));
+        const std::vector<SimpleRecord> after = recordsIn(folder.path("t.dat"));
+        int paused = 0;
+        for (int event = 1;; ++event) {
+            folder.write("t.dat", kPayees);
+            SimpleUtil early(folder.path("t.dat"));
+            ASSERT_TRUE(early.open());
+            test::SecondProcess writer([&](test::Peer& peer) {
+                setShareMode(shared);
+                SimpleUtil file(folder.path("t.dat"));
+                test::pauseAtFileEvent(event, [&] {
+                    peer.signal();
+                    peer.await();
+                });
+                return file.updateRec(0, kLonger);
+            });
+            if (!writer.await()) {
+                EXPECT_TRUE(writer.finish());
+                break;
+            }
+            ++paused;
+            std::vector<SimpleRecord> seenEarly;
+            for (bool found = early.getFirst(); found; found = early.getNext())
+                seenEarly.push_back(early.getRecord());
+            const std::vector<SimpleRecord> seenLate = recordsIn(folder.path("t.dat"));
+            EXPECT_EQ(seenEarly, before) << "paused at " << event;
+            EXPECT_TRUE(seenLate == before || seenLate == after) << "paused at " << event << ": " << seenLate.size();
+            writer.signal();
+            EXPECT_TRUE(writer.finish());
+            EXPECT_EQ(recordsIn(folder.path("t.dat")), after);
+        }
+        EXPECT_GT(paused, 5);
+    }
+}
+
+TEST_F(RecordFile, AKillLeavesNothingBesideTheFileOnceTheNextChangeIsMade)
+{
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                empty(folder.path());
+                folder.write("t.dat", kThree);
+            },
+        .run =
+            [&](int killAt) {
+                SimpleUtil file(folder.path("t.dat"));
+                test::dieAtFileEvent(killAt);
+                return file.insertRec("T", kLonger);
+            },
+        .check =
+            [&](bool) {
+                EXPECT_TRUE(SimpleUtil(folder.path("t.dat")).insertRec("T", {{"C", "3"}}));
+                EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"t.dat"});
+            },
+    });
+    EXPECT_GT(points, 3);
+}
+
+TEST_F(RecordFile, AChangeThatFailedComesNotBackAfterAPowerCut)
+{
+    // Each call of a change fails in turn, with either error, and then the power goes at each point after it: what
+    // the next start reads is the old records or, only where the change was answered as made, the new.
+    using records::test::CutLeaves;
+    SharedLog log;
+    const test::TempFolder pristine;
+    const test::TempFolder cut;
+    pristine.write("t.dat", kPayees);
+    const std::vector<SimpleRecord> before = recordsIn(pristine.path("t.dat"));
+    folder.write("t.dat", kPayees);
+    ASSERT_TRUE(SimpleUtil(folder.path("t.dat")).updateRec(0, kLonger));
+    const std::vector<SimpleRecord> after = recordsIn(folder.path("t.dat"));
+    for (const int error : {EIO, ENOSPC}) {
+        const int points = test::runAtEachFailPoint({
+            .error = error,
+            .prepare =
+                [&] {
+                    empty(folder.path());
+                    folder.write("t.dat", kPayees);
+                },
+            .run =
+                [&](int failAt, int error) {
+                    SimpleUtil file(folder.path("t.dat"));
+                    records::test::FileCallLog calls(folder.path());
+                    test::failAtFileEvent(failAt, error);
+                    const bool made = file.updateRec(0, kLonger);
+                    calls.stop();
+                    return log.keep(calls) && made;
+                },
+            .check =
+                [&](int failAt, bool made) {
+                    records::test::PowerCuts cuts(pristine.path());
+                    cuts.follow(log.entries());
+                    for (const CutLeaves leaves : records::test::kEveryCut) {
+                        for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
+                            empty(cut.path());
+                            ASSERT_TRUE(cuts.leave(calls, leaves, cut.path()));
+                            const std::vector<SimpleRecord> seen = recordsIn(cut.path("t.dat"));
+                            const auto where = testing::Message()
+                                               << "error " << error << " at " << failAt << ", a cut that leaves "
+                                               << static_cast<int>(leaves) << " after call " << calls << " of "
+                                               << cuts.points() << ": " << seen.size() << " records";
+                            const bool last = calls == cuts.points();
+                            EXPECT_TRUE(seen == before ? !(made && last) : seen == after && (made || !last)) << where;
+                        }
+                    }
+                    EXPECT_EQ(recordsIn(folder.path("t.dat")), made ? after : before) << "at " << failAt;
+                },
+        });
+        EXPECT_GT(points, 5);
+    }
 }
 
 }  // namespace

@@ -125,6 +125,26 @@ TEST_F(RecordFile, TellsTheDatabaseLogOfEachFileItMakes)
                 ElementsAre("creating table NUMBERS " + folder.path("numbers.btr") + " ...", "create status 0"));
 }
 
+TEST_F(RecordFile, TellsTheDatabaseLogOfAFileThatCannotBeOpened)
+{
+    struct Log : Protocol {
+        void print(std::string_view section, std::string_view message) override
+        {
+            if (section == "BtrieveTable")
+                lines.emplace_back(message);
+        }
+        std::vector<std::string> lines;
+    } log;
+    folder.write("numbers.btr", "no record file");
+    ASSERT_TRUE(openDBSession({}, &log));
+    {
+        NumberFile opened(folder);
+        EXPECT_EQ(opened.status(), TableStatus(records::status::kNotARecordFile));
+    }
+    closeDataBase();
+    EXPECT_THAT(log.lines, ElementsAre("open " + folder.path("numbers.btr") + " status 30"));
+}
+
 TEST_F(RecordFile, TakesPathsAsLongAsTheKeyBufferHolds)
 {
     const std::string deep(180 - folder.path().size(), 'd');
