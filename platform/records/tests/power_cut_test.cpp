@@ -242,6 +242,12 @@ TEST_P(PowerCutAfterAFailure, AChangeWhoseWriteSyncOrDeleteFailedIsWholeOrNotThe
                 [&](int failAt, bool made) {
                     EXPECT_EQ(contentsOf(folder.path(), change.files), made ? after : before)
                         << change.what << ", error " << error << " at " << failAt;
+                    // The cuts after a full disk's failures take the paths of EIO's: once is enough for the time
+                    // that every cut at every point costs.
+                    if (error != EIO) {
+                        restore();
+                        return;
+                    }
                     PowerCuts cuts(pristine.path());
                     cuts.follow(log.entries());
                     for (const CutLeaves leaves : kEveryCut) {
