@@ -126,7 +126,7 @@ TEST(Saves, ASaveKilledAnywhereSendsTheBankTheTextThatItsRowNames)
             [&](bool ended) {
                 // The next start: the queues opened afresh, and what the stop left swept away.
                 account::initAllBase();
-                account::sweepLeftovers(std::time(nullptr) + 2);
+                account::sweepLeftovers(std::chrono::seconds(-2));  // as a start much later would
                 ASSERT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID"), testing::SizeIs(1));
                 account::QueryTable queue(QueueBase::Outgoing);
                 ASSERT_TRUE(queue.getFirst());
