@@ -246,6 +246,61 @@ TEST(Saves, ASaveByAnotherWorkstationDuringTheSecondSignatureIsNotUndone)
     EXPECT_THAT(exchange.bank().documents()[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
 }
 
+TEST(Saves, ASaveThatQueuesNothingOrALateChangeStillDropsTheSignedCopy)
+{
+    Exchange exchange;
+    // Saved in the mode that enters no row, then changed by the form's script after the save.
+    std::ignore = queueOnceSignedOrder();
+    const std::string signedCopy = firstRow().dest();
+    account::setCurQuery(QueueBase::Outgoing);
+    wxf::OpenDocument document(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    ASSERT_TRUE(document.read());
+    document.task() = core::SimpleTask::fromText(kNew);
+    ASSERT_TRUE(document.save(std::nullopt));
+    EXPECT_EQ(firstRow().dest(), "");
+    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsBothSignatures);
+    EXPECT_EQ(firstRow().comment(), "order");
+    EXPECT_FALSE(platform::exists(account::getSendPath() + signedCopy));
+
+    signAs(Exchange::kDirector);
+    document.task() = core::SimpleTask::fromText(kNew + "GROUND = late\r\n");
+    document.writeLateChanges();
+    EXPECT_EQ(firstRow().dest(), "");
+    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsBothSignatures);
+    EXPECT_THAT(sendFolder(), ElementsAre(firstRow().source()));
+
+    signAs(Exchange::kDirector);
+    signAs(Exchange::kAccountant);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(exchange.bank().documents().size(), 1U);
+    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("GROUND = late"));
+}
+
+TEST(Saves, ASaveUnderANameThatNoRowHoldsAnyMoreIsRefused)
+{
+    Exchange exchange;
+    // Two views of one order: the first one's save gives it a new name.
+    std::ignore = queueOnceSignedOrder();
+    account::setCurQuery(QueueBase::Outgoing);
+    wxf::OpenDocument first(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    wxf::OpenDocument second(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    ASSERT_TRUE(first.read());
+    ASSERT_TRUE(second.read());
+    first.task() = core::SimpleTask::fromText(kNew);
+    ASSERT_TRUE(first.save(std::string("order")));
+    const std::string saved = firstRow().source();
+
+    for (const std::optional<std::string>& comment :
+         {std::optional<std::string>("order"), std::optional<std::string>()}) {
+        second.task() = core::SimpleTask::fromText(kOld);
+        test::ModalScript script;
+        script.answer("Документ не найден");
+        EXPECT_FALSE(second.save(comment));
+    }
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "SOURCE"), ElementsAre(saved));
+    EXPECT_THAT(sendFolder(), ElementsAre(saved));
+}
+
 TEST(Saves, AnOrderSavedWithTheSignerNamesOfAnEarlierSigningIsSignedAsItStands)
 {
     Exchange exchange;
