@@ -8,6 +8,8 @@
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
 
+#include <algorithm>
+#include <array>
 #include <ctime>
 #include <functional>
 #include <optional>
