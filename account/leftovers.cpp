@@ -6,24 +6,48 @@
 #include "kernel/data/io/paths.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
+#include "platform/os/random.h"
 
+#include <algorithm>
+#include <array>
+#include <ctime>
 #include <functional>
-#include <unordered_set>
+#include <optional>
+#include <regex>
+#include <set>
 
 namespace account {
 namespace {
 
 constexpr std::string_view kDataFolder = "DATA\\";
 constexpr std::string_view kUsersFolder = "DATA\\USERS\\";
-/// The counter by which a folder draws the names of its documents (kernel/data/io/unique_name.h).
-constexpr std::string_view kNameCounter = "counter.dat";
+constexpr std::string_view kMoveNotes = "*.mov";
 constexpr std::array kArchiveSides = {QueueBase::OutgoingArchive, QueueBase::IncomingArchive};
+/// Readings of the bases that may differ from the one before, while other workstations move documents, before the
+/// sweep gives up for this start.
+constexpr int kReadings = 5;
+
+/// A key carrier's drafts and its change note, which only the carrier's own settling may remove: one of them may
+/// be the committed half of a password change.
+constexpr std::array kCarrierDrafts = {std::string_view(".~draft-change"), std::string_view(".~draft-key-")};
+/// What shows a key carrier's folder.
+constexpr std::array kCarrierFiles = {std::string_view("carrier.dat"), std::string_view("key*.pem")};
 
 /// Folded, as the resolver finds files.
-using Names = std::unordered_set<std::string>;
+using Names = std::set<std::string>;
 
-/// False when a base is there but cannot be read: then no file of it can be known to be unnamed.
-bool addNamesOfBase(std::string_view folder, std::string_view fileName, Names& names)
+/// The files that the queues' own naming makes, folded: a document of the folder's counter (kernel/data/io/
+/// unique_name.h), a scratch file of eight digits, what a module derives from either, and a signed copy of the
+/// signing's names (crypto/providers/shared/row_files.h).
+bool isQueueOwn(const std::string& folded)
+{
+    static const std::regex own(
+        R"(_?(c\d{5}\.req|\d{8}\.[a-z0-9]{1,3})|(c\d{5}|\d{8})\.\$[a-z0-9]{1,2}|_\d{7}(\.\w{1,3})?)");
+    return std::regex_match(folded, own);
+}
+
+/// False when a base is there but cannot be read to its end: then no file of it can be known to be unnamed.
+bool addNamesOfBase(std::string_view folder, std::string_view fileName, Names& names, Names& sources)
 {
     if (!platform::isFile(core::checkPath(folder) + std::string(fileName)))
         return true;
@@ -31,101 +55,189 @@ bool addNamesOfBase(std::string_view folder, std::string_view fileName, Names& n
     if (!table.isOpened())
         return false;
     const QueueRow row = table.row();
-    for (bool found = table.getFirst(); found; found = table.getNext()) {
-        for (const std::string& name : {row.source(), row.dest()}) {
-            if (!name.empty())
-                names.insert(platform::foldedName(name));
+    bool found = table.getFirst();
+    for (; found; found = table.getNext()) {
+        if (const std::string source = row.source(); !source.empty()) {
+            names.insert(platform::foldedName(source));
+            sources.insert(platform::foldedName(source));
         }
+        if (const std::string dest = row.dest(); !dest.empty())
+            names.insert(platform::foldedName(dest));
     }
-    return true;
+    // A walk that a failing read or a damaged record stops before the end says nothing of the rows after it.
+    return table.status() == core::TableStatus::EndOfTable;
 }
 
 struct Named {
     Names names;
-    std::vector<std::string> ownArchives;
+    Names sources;  ///< the SOURCE of some row
     bool complete = true;
+
+    bool operator==(const Named& other) const = default;
 };
 
-/// Every user's queues and archives, for users may share exchange folders.
-Named namedFiles()
+std::vector<std::string> userFolders()
+{
+    std::vector<std::string> folders;
+    for (const platform::FileInfo& user : platform::listFolder(remakePath(kUsersFolder)))
+        if (user.isFolder)
+            folders.push_back(remakePath(kUsersFolder) + user.name + '\\');
+    return folders;
+}
+
+/// A move between bases is under way, or a crash left it for the next open of the queues to settle.
+bool movesPending(const std::vector<std::string>& users)
+{
+    return std::ranges::any_of(users,
+                               [](const std::string& user) { return !platform::listFolder(user, kMoveNotes).empty(); });
+}
+
+/// One reading of every user's queues and archives, for users may share exchange folders.
+Named readBases(const std::vector<std::string>& users)
 {
     Named named;
-    for (const platform::FileInfo& user : platform::listFolder(remakePath(kUsersFolder))) {
-        if (!user.isFolder)
-            continue;
-        const std::string folder = remakePath(kUsersFolder) + user.name + '\\';
-        const bool isOwn = platform::isSameFile(folder, getUserPath());
+    const auto add = [&](std::string_view folder, QueueBase base) {
+        named.complete = addNamesOfBase(folder, getQName(base), named.names, named.sources) && named.complete;
+    };
+    for (const std::string& folder : users) {
         for (int number = 0; !getQName(QueueBase{number}).empty(); ++number)
-            named.complete = addNamesOfBase(folder, getQName(QueueBase{number}), named.names) && named.complete;
-        for (const std::string& archive : archiveFoldersOf(folder)) {
+            add(folder, QueueBase{number});
+        for (const std::string& archive : archiveFoldersOf(folder))
             for (const QueueBase side : kArchiveSides)
-                named.complete = addNamesOfBase(archive, getQName(side), named.names) && named.complete;
-            if (isOwn)
-                named.ownArchives.push_back(archive);
-        }
+                add(archive, side);
     }
     return named;
 }
 
-bool mayGo(const std::string& path, const platform::FileInfo& file, std::time_t startedAt)
+/// What every base names at one moment: two readings in a row that agree, with no move note before or after them.
+Named namedFiles(const std::vector<std::string>& users)
 {
-    return !file.isFolder && file.modified < startedAt && !platform::isHeldOpen(path);
+    if (movesPending(users))
+        return {.complete = false};
+    Named last = readBases(users);
+    for (int reading = 1; reading < kReadings; ++reading) {
+        Named next = readBases(users);
+        if (next == last)
+            return movesPending(users) ? Named{.complete = false} : next;
+        last = std::move(next);
+    }
+    return {.complete = false};
 }
 
-int sweep(const std::string& folder, const std::vector<platform::FileInfo>& files, std::time_t startedAt,
-          const std::function<bool(const std::string&)>& isLeftover)
+/// The time of the folder's own clock, which stamps its files: the server's on a shared disk. Nothing when no file
+/// can be made there.
+std::optional<std::time_t> folderClock(const std::string& prefix)
+{
+    std::string probe = prefix + std::string(platform::kDraftPrefix) + "clock-";
+    for (const unsigned char byte : platform::randomBytes(6))
+        probe += std::to_string(byte % 10);
+    if (!platform::writeNewFile(probe, {}))
+        return std::nullopt;
+    const auto info = platform::fileInfo(probe);
+    platform::removeFile(probe);
+    return info ? std::optional(info->modified) : std::nullopt;
+}
+
+/// A folder's files as they were before the bases were read, and the moment before which they may go.
+struct Listing {
+    std::string prefix;
+    std::vector<platform::FileInfo> files;
+    std::time_t before = 0;
+};
+
+std::optional<Listing> listOld(std::string_view folder, std::chrono::seconds age, std::vector<platform::FileInfo> files)
+{
+    const std::string prefix = core::checkPath(folder);
+    const auto now = folderClock(prefix);
+    if (!now)
+        return std::nullopt;
+    return Listing{prefix, std::move(files), *now - static_cast<std::time_t>(age.count())};
+}
+
+int sweep(const Listing& listing, const std::function<bool(const std::string&)>& isLeftover)
 {
     int removed = 0;
-    for (const platform::FileInfo& file : files) {
-        const std::string path = folder + file.name;
-        if (isLeftover(file.name) && mayGo(path, file, startedAt) && platform::removeFile(path))
+    for (const platform::FileInfo& file : listing.files) {
+        const std::string path = listing.prefix + file.name;
+        if (!file.isFolder && file.modified < listing.before && isLeftover(file.name) && !platform::isHeldOpen(path) &&
+            platform::removeFile(path))
             ++removed;
     }
     return removed;
 }
 
-/// The working receive folder also holds the files that the bank's archives were unpacked into, which no row names
-/// and which the user takes from there. Only what decoding leaves goes from it: a decoded copy, whose name is its
-/// coded file's behind "_", and the scratch files of a module's run.
-bool isDecodingLeftover(std::string_view folded)
+bool isCarrierFolder(const std::string& prefix)
 {
-    return folded.starts_with('_') || folded.ends_with(".tmp") || folded.find(".$") != std::string_view::npos;
+    return std::ranges::any_of(kCarrierFiles,
+                               [&](std::string_view mask) { return !platform::listFolder(prefix, mask).empty(); });
 }
 
-int sweepDrafts(std::string_view folder, std::time_t startedAt)
+bool isCarrierDraft(std::string_view name)
+{
+    return std::ranges::any_of(kCarrierDrafts, [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
+
+int sweepDrafts(std::string_view folder, std::chrono::seconds age)
 {
     if (folder.empty())
         return 0;
     const std::string prefix = core::checkPath(folder);
+    if (isCarrierFolder(prefix))
+        return 0;
     std::vector<platform::FileInfo> drafts;
     for (const std::string& name : platform::draftsIn(prefix)) {
+        if (isCarrierDraft(name))
+            continue;
         if (auto info = platform::fileInfo(prefix + name))
             drafts.push_back(std::move(*info));
     }
-    return sweep(prefix, drafts, startedAt, [](const auto&) { return true; });
+    const auto listing = listOld(folder, age, std::move(drafts));
+    return listing ? sweep(*listing, [](const auto&) { return true; }) : 0;
 }
 
 }  // namespace
 
-int sweepLeftovers(std::time_t startedAt)
+int sweepLeftovers(std::chrono::seconds age)
 {
-    const Named named = namedFiles();
-    std::vector<std::string> folders{getSendPath(), getRecievePath()};
-    for (const std::string& archive : named.ownArchives) {
-        folders.push_back(archive + "SEND\\");
-        folders.push_back(archive + "RECEIVE\\");
+    int removed = sweepDrafts(remakePath(kDataFolder), age) + sweepDrafts(getUserPath(), age);
+
+    struct Exchange {
+        std::string folder;
+        bool holdsUnpacked = false;
+    };
+    std::vector<Exchange> folders{{getSendPath()}, {getRecievePath(), true}};
+    for (const std::string& archive : archiveFoldersOf(getUserPath())) {
+        folders.push_back({archive + "SEND\\"});
+        folders.push_back({archive + "RECEIVE\\"});
     }
-    int removed = sweepDrafts(remakePath(kDataFolder), startedAt) + sweepDrafts(getUserPath(), startedAt);
-    for (const std::string& folder : folders) {
-        removed += sweepDrafts(folder, startedAt);
-        if (folder.empty() || !named.complete)
+    std::vector<Listing> listings;
+    std::vector<bool> unpacked;
+    for (const Exchange& exchange : folders) {
+        removed += sweepDrafts(exchange.folder, age);
+        if (exchange.folder.empty())
             continue;
-        const std::string prefix = core::checkPath(folder);
-        const bool holdsUnpacked = folder == getRecievePath();
-        removed += sweep(prefix, platform::listFolder(prefix), startedAt, [&](const std::string& name) {
+        // Listed before the bases are read, so that a file written since, with its row, is not in the listing.
+        if (auto listing = listOld(exchange.folder, age, platform::listFolder(core::checkPath(exchange.folder)))) {
+            listings.push_back(std::move(*listing));
+            unpacked.push_back(exchange.holdsUnpacked);
+        }
+    }
+
+    const Named named = namedFiles(userFolders());
+    if (!named.complete)
+        return removed;
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        removed += sweep(listings[i], [&](const std::string& name) {
             const std::string folded = platform::foldedName(name);
-            return folded != kNameCounter && !named.names.contains(folded) &&
-                   (!holdsUnpacked || isDecodingLeftover(folded));
+            if (named.names.contains(folded))
+                return false;
+            // The working receive folder also holds the files that the bank's archives were unpacked into, which no
+            // row names and which the user takes from there: only what decoding leaves of a document that a row
+            // names goes from it, its decoded copy behind "_", and the decoding's scratch files.
+            if (unpacked[i])
+                return (folded.starts_with('_') && named.sources.contains(folded.substr(1))) ||
+                       std::regex_match(folded, std::regex(R"(\d{8}\.tmp)"));
+            return isQueueOwn(folded);
         });
     }
     return removed;

@@ -4,17 +4,30 @@
 // and its old text and signed copy are deleted after the row moved off them (account/queued_document.h); a file is
 // replaced through a draft beside it. So a stop in between leaves files that no row names, and drafts: nothing that
 // any row will send, but signed plain text and documents that nobody sees.
+//
+// Other workstations share the folders and go on working while the sweep runs, so the sweep
+// 1. lists each folder and reads the time of the folder's own clock (the server's, on a shared disk) from a probe;
+// 2. reads every base of every user, again and again until two readings name the same files, and sweeps nothing
+//    from the exchange folders while a move note is in any user folder, before or after the readings, or when a
+//    base does not read to its end;
+// 3. removes only files of the listing that the readings did not name, that the queues' own naming makes, that
+//    were last changed a margin before the folder's time, and that no process holds open.
+// A file that a save or a move is writing, or that was written a moment before its row, is new by the folder's
+// clock or held open; a document that moves between bases is named in one of them, or its note is there.
 
-#include <ctime>
+#include <chrono>
 
 namespace account {
 
-/// Removes from this user's send folder, and from the folders of its archives, every file that no row of any user's
-/// queues or archives names; from the receive folder, which also holds what the bank's archives unpacked, only the
-/// decoded copies and scratch files that no row names; and the drafts of whole-file replacements there, in DATA and
-/// in the user folder. A second workstation on the same data folder may be saving meanwhile, so only files last changed
-/// before `startedAt` go, and none that a process holds open; and nothing goes from the exchange folders when a queue
-/// cannot be read. Call it after the login, with the time at which the program started. Gives the number removed.
-int sweepLeftovers(std::time_t startedAt);
+/// Files this much older than the folder's clock can be no part of a save or a move still under way.
+inline constexpr std::chrono::seconds kLeftoverAge = std::chrono::hours(1);
+
+/// Removes from this user's send folder, and from the folders of its archives, the queue's own files (documents of
+/// the counter's names, signed copies and scratch files) that no row of any user's queues or archives names; from
+/// the receive folder, which also holds what the bank's archives unpacked, only the decoded copies and scratch
+/// files of documents that a row names; and the drafts of whole-file replacements there, in DATA and in the user
+/// folder, but for those of a key carrier, which only the carrier's own settling touches. Only what is older than
+/// `age` by each folder's clock goes (see above). Call it after the login. Gives the number removed.
+int sweepLeftovers(std::chrono::seconds age = kLeftoverAge);
 
 }  // namespace account

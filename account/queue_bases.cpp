@@ -74,7 +74,7 @@ bool writeRow(QueryTable& table, std::string_view formerName, std::string_view n
 }
 
 std::optional<FormerRow> writeTask(std::string_view formerPath, std::string_view path, int type,
-                                   std::string_view comment, QueueBase base, MovedStatus status)
+                                   std::string_view comment, QueueBase base, MovedStatus status, FormerFile formerFile)
 {
     const std::string formerName = core::getFileName(formerPath);
     const std::string name = core::getFileName(path);
@@ -90,6 +90,15 @@ std::optional<FormerRow> writeTask(std::string_view formerPath, std::string_view
     former.existed = table->findSource(formerName);
     if (former.existed)
         former.dest = table->row().dest();
+    // Another workstation moved or deleted the row since the text was read, or a second view saved it under a new
+    // name: a new row would queue the document twice.
+    if (!former.existed && formerFile == FormerFile::Queued) {
+        const core::TableStatus outcome =
+            table->status() == core::TableStatus::Ok ? core::TableStatus::KeyNotFound : table->status();
+        table->unlockWrite();
+        table->setStatus(outcome);
+        return std::nullopt;
+    }
     const bool written = writeRow(*table, formerName, name, file ? file->size : 0, type, comment, status);
     const core::TableStatus outcome = table->status();
     table->unlockWrite();
@@ -164,13 +173,13 @@ bool reopenArch(QueryTable& table, std::string_view folder, QueueBase base)
 
 bool appendTask(std::string_view path, int type, std::string_view comment, QueueBase base)
 {
-    return writeTask(path, path, type, comment, base, MovedStatus::Restarted).has_value();
+    return writeTask(path, path, type, comment, base, MovedStatus::Restarted, FormerFile::MaybeUnqueued).has_value();
 }
 
 std::optional<FormerRow> moveTask(std::string_view formerPath, std::string_view path, int type,
-                                  std::string_view comment, QueueBase base, MovedStatus status)
+                                  std::string_view comment, QueueBase base, MovedStatus status, FormerFile formerFile)
 {
-    return writeTask(formerPath, path, type, comment, base, status);
+    return writeTask(formerPath, path, type, comment, base, status, formerFile);
 }
 
 bool deleteTask(QueueBase base)

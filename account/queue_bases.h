@@ -71,6 +71,12 @@ enum class MovedStatus {
     KeptUnlessSigned,  ///< kept while the row has no DEST, whose signatures the old text took away with it
 };
 
+/// Whether a new text may make a row for a former file that no row names.
+enum class FormerFile {
+    MaybeUnqueued,  ///< a file that no row names is queued under its new name with a new row
+    Queued,         ///< the file was a row's when its text was read: with no row naming it now nothing is written
+};
+
 /// What the row that named a former file held before it moved; `existed` is false when a new row was made.
 struct FormerRow {
     bool existed = false;
@@ -81,7 +87,8 @@ struct FormerRow {
 /// one, with no DEST, in one update (a new row when none named it). Nothing when the row could not be written.
 [[nodiscard]] std::optional<FormerRow> moveTask(std::string_view formerPath, std::string_view path, int type,
                                                 std::string_view comment, QueueBase base,
-                                                MovedStatus status = MovedStatus::Restarted);
+                                                MovedStatus status = MovedStatus::Restarted,
+                                                FormerFile formerFile = FormerFile::MaybeUnqueued);
 
 /// Deletes the base's current row.
 [[nodiscard]] bool deleteTask(QueueBase base);

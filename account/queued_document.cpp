@@ -1,5 +1,6 @@
 #include "account/queued_document.h"
 
+#include "account/query_table.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/unique_name.h"
@@ -41,16 +42,20 @@ QueuedDocument queueNew(const Text& text, int type, std::string_view comment, co
 /// The order of the header: whatever stops it, the row names either the old text with its signed copy or the new
 /// one with none.
 QueuedDocument queueReplaced(const std::string& path, const Text& text, int type, std::string_view comment,
-                             QueueBase base, MovedStatus status)
+                             const QueuePlace& place, MovedStatus status)
 {
+    const QueueBase base = place.base;
     std::string drawn;
     const auto fresh = writeUnderNewName(core::getFilePath(path), text, drawn);
     if (!fresh)
         return {QueueFailure::NotWritten, path};
-    const auto former = moveTask(path, *fresh, type, comment, base, status);
+    const auto former = moveTask(path, *fresh, type, comment, base, status, place.formerFile);
     if (!former) {
+        const QueryTable* table = openBase(base);
+        const bool gone =
+            place.formerFile == FormerFile::Queued && table && table->status() == core::TableStatus::KeyNotFound;
         platform::removeFile(*fresh);
-        return {QueueFailure::NotQueued, path};
+        return {gone ? QueueFailure::Gone : QueueFailure::NotQueued, path};
     }
     // A file that no row of this base named as its document may be what another row holds as its DEST.
     if (!former->existed)
@@ -66,7 +71,7 @@ QueuedDocument queueText(std::string_view path, int type, std::string_view comme
                          MovedStatus status, const Text& text)
 {
     return path.empty() ? queueNew(text, type, comment, place)
-                        : queueReplaced(std::string(path), text, type, comment, place.base, status);
+                        : queueReplaced(std::string(path), text, type, comment, place, status);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ namespace account {
 enum class QueueFailure {
     NotWritten,  ///< no free name, or the file could not be written: nothing changed
     NotQueued,   ///< the row was refused: the new file is gone again, and the former one is as it was
+    Gone,        ///< the former file was a row's, and no row names it now: nothing changed
 };
 
 /// The queued file's path, or why there is none.
@@ -50,6 +51,7 @@ private:
 struct QueuePlace {
     std::string folder;
     QueueBase base = QueueBase::Outgoing;
+    FormerFile formerFile = FormerFile::MaybeUnqueued;  ///< for a new text of a former file: see moveTask()
 };
 
 /// The send folder and the outgoing base.

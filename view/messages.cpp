@@ -109,6 +109,9 @@ void errMsg(account::QueueFailure failure)
         return;
     case account::QueueFailure::NotQueued:
         break;
+    case account::QueueFailure::Gone:
+        wxfErrorMessage("Документ не найден"_dos);
+        return;
     }
     errMsg(ErrorText::QueueRequest);
 }

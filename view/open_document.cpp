@@ -27,6 +27,16 @@ bool goToRowOf(account::QueryTable& queue, const std::string& fileName)
     return false;
 }
 
+/// The comment of the row that names the file as its document.
+std::optional<std::string> commentOfSourceRow(account::QueueBase base, const std::string& fileName)
+{
+    account::QueryTable* queue = base == account::QueueBase::None ? nullptr : account::openBase(base);
+    if (!queue || !goToRowOf(*queue, fileName) ||
+        platform::foldedName(queue->row().source()) != platform::foldedName(fileName))
+        return std::nullopt;
+    return queue->row().comment();
+}
+
 }  // namespace
 
 OpenDocument::OpenDocument(int type, std::string_view folder, std::string_view fileName)
@@ -41,7 +51,10 @@ OpenDocument::~OpenDocument()
 bool OpenDocument::read()
 {
     task_.clear();
-    return isNew() || task_.open();
+    if (isNew())
+        return true;
+    queuedAtRead_ = commentOfSourceRow(account::getCurQuery(), core::getFileName(task_.fileName())).has_value();
+    return task_.open();
 }
 
 bool OpenDocument::write()
@@ -58,33 +71,53 @@ bool OpenDocument::write()
     return path.has_value();
 }
 
+std::optional<std::string> OpenDocument::commentOfRow(account::QueueBase base)
+{
+    if (auto comment = commentOfSourceRow(base, core::getFileName(task_.fileName())))
+        return comment;
+    return queuedAtRead_ ? std::optional<std::string>("") : std::nullopt;
+}
+
 bool OpenDocument::save(const std::optional<std::string>& rowComment)
 {
-    // A view that was started from the command line has no queue, and so no row to keep in step with the file.
-    const account::QueueBase queue = account::getCurQuery();
-    if (!rowComment || queue == account::QueueBase::None) {
-        if (!write()) {
-            errMsg(ErrorText::SaveRequest);
-            return false;
-        }
-    } else {
-        // A document that a row names gets a new name with its new text (account/queued_document.h).
-        const auto queued = account::queueDocument(isNew() ? std::string() : task_.fileName(), task_, type_,
-                                                   *rowComment, {folder_, queue});
-        if (!queued) {
-            errMsg(queued.failure());
-            return false;
-        }
-        task_.setFileName(*queued);
-    }
+    if (!store(rowComment))
+        return false;
     savedText_ = task_.toText();
+    return true;
+}
+
+bool OpenDocument::store(const std::optional<std::string>& rowComment)
+{
+    // A view that was started from the command line has no queue, and so no row to keep in step with the file. A
+    // save that queues nothing still must not write over a text that a row names, beside the copy signed from it.
+    const account::QueueBase queue = account::getCurQuery();
+    const std::optional<std::string> comment = queue == account::QueueBase::None ? std::nullopt
+                                               : rowComment                      ? rowComment
+                                               : isNew()                         ? std::nullopt
+                                                                                 : commentOfRow(queue);
+    if (!comment) {
+        if (write())
+            return true;
+        errMsg(ErrorText::SaveRequest);
+        return false;
+    }
+    // A document that a row names gets a new name with its new text (account/queued_document.h).
+    const auto formerFile = queuedAtRead_ ? account::FormerFile::Queued : account::FormerFile::MaybeUnqueued;
+    const auto queued = account::queueDocument(isNew() ? std::string() : task_.fileName(), task_, type_, *comment,
+                                               {folder_, queue, formerFile});
+    if (!queued) {
+        errMsg(queued.failure());
+        return false;
+    }
+    task_.setFileName(*queued);
+    queuedAtRead_ = true;
     return true;
 }
 
 void OpenDocument::writeLateChanges()
 {
-    if (task_.toText() != savedText_ && !write())
-        errMsg(ErrorText::SaveRequest);
+    if (task_.toText() != savedText_ && store(std::nullopt))
+        savedText_ = task_.toText();
 }
 
 bool OpenDocument::lockRow()

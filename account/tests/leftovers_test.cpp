@@ -25,10 +25,13 @@ constexpr std::string_view kOldText = "[PAYMENT]\r\nSUM = 1,234-00\r\n";
 constexpr std::string_view kNewText = "[PAYMENT]\r\nSUM = 9,999-00\r\n";
 constexpr std::string_view kSignedOld = "signed SUM = 1,234-00";
 
-/// A start later than anything a test has written.
-std::time_t nextStart()
+/// As a start long after the test's writes would find them.
+constexpr std::chrono::seconds kLongAfter{-2};
+
+/// A file last changed so long before the folder's clock.
+void makeOld(const std::string& path, std::chrono::hours age = std::chrono::hours(2))
 {
-    return std::time(nullptr) + 2;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
 }
 
 class Leftovers : public testing::Test, protected test::UserFolder {
@@ -92,7 +95,7 @@ TEST_F(Leftovers, ASaveKilledAnywhereLeavesTheOldOrderWithItsSignatureOrTheNewOn
                     EXPECT_EQ(row.sourceLength(), kNewText.size());
                 }
                 // The next start takes away whatever the stop left beside the row.
-                sweepLeftovers(nextStart());
+                sweepLeftovers(kLongAfter);
                 std::vector<std::string> named{row.source()};
                 if (!row.dest().empty())
                     named.push_back(row.dest());
@@ -181,43 +184,91 @@ TEST_F(Leftovers, TheSweepTakesOnlyOldFilesThatNoRowOfAnyUserNamesAndNobodyHolds
         ASSERT_TRUE(archived->insertRecord());
     }
 
-    for (const char* name : {"c00077.req", "c00500.req", "12345678.tmp", "c00500.$00", "_1234567.req", ".~draft-9"})
-        folder.write(kSend + name, "x");
-    folder.write(kReceive + "_b000048.ans", "decrypted companion");
-    folder.write(kReceive + "87654321.tmp", "decoded in a run that was killed");
-    folder.write(kReceive + "c00012.req", "unpacked from the bank's archive");
-    folder.write("ARCH1/RECEIVE/b000001.ans", "archived");
-    folder.write("ARCH1/RECEIVE/c00009.req", "left by a move");
-    folder.write("ARCH1/SEND/.~draft-3", "x");
-    folder.write(kData + ".~draft-1", "x");
-    folder.write(kData + "qtype.dat.keep", "not a draft");
-    folder.write(kUser + ".~draft-2", "x");
+    {
+        // The refused companion is still in the incoming queue; its decrypted text is not.
+        const auto incoming = openArch(QueueBase::Incoming, getUserPath());
+        ASSERT_TRUE(incoming);
+        incoming->row().clear();
+        incoming->row().setSource("b000048.ans");
+        ASSERT_TRUE(incoming->insertRecord());
+    }
+
+    for (const char* name : {"c00077.req", "c00500.req", "12345678.tmp", "c00500.$00", "_1234567.req", ".~draft-9",
+                             "payments.txt", "_notes.txt"})
+        makeOld(folder.write(kSend + name, "x"));
+    makeOld(folder.write(kReceive + "_b000048.ans", "decrypted companion"));
+    makeOld(folder.write(kReceive + "87654321.tmp", "decoded in a run that was killed"));
+    // What the bank's archives unpacked, whatever its names look like.
+    for (const char* name : {"c00012.req", "_readme.txt", "report.tmp", "rates.$1", "_c00013.req"})
+        makeOld(folder.write(kReceive + name, "unpacked from the bank's archive"));
+    makeOld(folder.write("ARCH1/RECEIVE/b000001.ans", "archived"));
+    makeOld(folder.write("ARCH1/RECEIVE/c00009.req", "left by a move"));
+    makeOld(folder.write("ARCH1/SEND/.~draft-3", "x"));
+    makeOld(folder.write(kData + ".~draft-1", "x"));
+    // The journals, update files and notes of others' steps, which their own settling takes.
+    for (const char* name : {"qtype.dat.keep", "u1.jnl", "u1.n1", "u1.o1", "import.job", "x.mov"})
+        makeOld(folder.write(kData + name, "not a draft"));
+    makeOld(folder.write(kUser + ".~draft-2", "x"));
     const std::string held = folder.write(kSend + "c00600.req", "another workstation writes it");
+    makeOld(held);
     const auto holder = platform::File::open(held);
     ASSERT_TRUE(holder);
+    // Written a moment ago, and stamped in the future by a server whose clock runs ahead of this workstation's.
+    folder.write(kSend + "c00701.req", "the file of a save whose row is not written yet");
+    const std::string late = folder.write(kSend + "c00700.req", "saved by a workstation whose clock is behind");
+    std::filesystem::last_write_time(late, std::filesystem::file_time_type::clock::now() + std::chrono::hours(3));
+    makeOld(folder.write(kSend + ".~draft-10", "a draft of a moment ago"), std::chrono::hours(0));
 
-    const std::time_t start = nextStart();
-    const std::string late = folder.write(kSend + "c00700.req", "saved since the start");
-    std::filesystem::last_write_time(late, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
-
-    EXPECT_EQ(sweepLeftovers(start), 11);
+    EXPECT_EQ(sweepLeftovers(), 11);
     EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({queued, "_" + queued, std::string("c00077.req"),
-                                                           std::string("c00600.req"), std::string("c00700.req")}));
-    EXPECT_THAT(filesIn(kReceive), ElementsAre("c00012.req"));
+                                                           std::string("c00600.req"), std::string("c00700.req"),
+                                                           std::string("c00701.req"), std::string("payments.txt"),
+                                                           std::string("_notes.txt"), std::string(".~draft-10")}));
+    EXPECT_THAT(filesIn(kReceive),
+                UnorderedElementsAreArray({"c00012.req", "_readme.txt", "report.tmp", "rates.$1", "_c00013.req"}));
     EXPECT_THAT(filesIn("ARCH1/RECEIVE"), ElementsAre("b000001.ans"));
     EXPECT_THAT(filesIn("ARCH1/SEND"), testing::IsEmpty());
-    EXPECT_EQ(folder.read(kData + "qtype.dat.keep"), "not a draft");
+    for (const char* name : {"qtype.dat.keep", "u1.jnl", "u1.n1", "u1.o1", "import.job", "x.mov"})
+        EXPECT_EQ(folder.read(kData + name), "not a draft") << name;
     EXPECT_FALSE(std::filesystem::exists(folder.path(kData + ".~draft-1")));
     EXPECT_FALSE(std::filesystem::exists(folder.path(kUser + ".~draft-2")));
+    EXPECT_TRUE(std::filesystem::exists(folder.path(kSend + ".~draft-10")));
+}
+
+TEST_F(Leftovers, NothingLeavesTheExchangeFoldersWhileAMoveOfAnyUserIsPending)
+{
+    // A move inserts the new row before it deletes the old one, and its file is named by neither for a moment.
+    makeOld(folder.write(kSend + "c00500.req", "x"));
+    std::filesystem::create_directories(folder.path(kData + "USERS/OTHER"));
+    for (const std::string& name : {kUser + "a1b2.mov", kData + "USERS/OTHER/c3d4.mov"}) {
+        const std::string note = folder.write(name, "from\nto\n");
+        EXPECT_EQ(sweepLeftovers(), 0) << note;
+        EXPECT_THAT(filesIn(kSend), ElementsAre("c00500.req"));
+        std::filesystem::remove(note);
+    }
+    EXPECT_EQ(sweepLeftovers(), 1);
+}
+
+TEST_F(Leftovers, AKeyCarriersDraftsAreLeftToItsOwnSettling)
+{
+    // A password change killed after its note: the note and the drafts hold the only copy of the changed keys.
+    for (const char* name : {".~draft-change", ".~draft-key-key0001.pem"})
+        makeOld(folder.write(kSend + name, "the carrier's change"));
+    folder.write(kUser + "key0001.pem", "a key");
+    makeOld(folder.write(kUser + ".~draft-4", "a key under a new password"));
+    EXPECT_EQ(sweepLeftovers(), 0);
+    for (const char* name : {".~draft-change", ".~draft-key-key0001.pem"})
+        EXPECT_TRUE(std::filesystem::exists(folder.path(kSend + name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder.path(kUser + ".~draft-4")));
 }
 
 TEST_F(Leftovers, NothingLeavesTheExchangeFoldersWhenAQueueCannotBeRead)
 {
-    folder.write(kSend + "c00500.req", "x");
-    folder.write(kSend + ".~draft-9", "x");
+    makeOld(folder.write(kSend + "c00500.req", "x"));
+    makeOld(folder.write(kSend + ".~draft-9", "x"));
     closeAllBase();
     folder.write(kUser + "quar1in.dbf", "not a table");
-    EXPECT_EQ(sweepLeftovers(nextStart()), 1);
+    EXPECT_EQ(sweepLeftovers(), 1);
     EXPECT_THAT(filesIn(kSend), ElementsAre("c00500.req"));
 }
 

@@ -111,8 +111,12 @@ void reverseDecision(const std::string& path, int type, std::string_view comment
     // row that was not signed keeps its status, as a change of type alone leaves it.
     const std::string newComment =
         refusing ? std::string(kRefusalMark).append(comment) : std::string(comment).erase(0, kRefusalMark.size());
-    const auto queued = account::queueDocument(path, *changed, newType, newComment, account::outgoingQueue(),
-                                               account::MovedStatus::KeptUnlessSigned);
+    // The row is looked for again under the queue's lock: should another workstation have moved it since, a second
+    // row would queue the document twice.
+    account::QueuePlace place = account::outgoingQueue();
+    place.formerFile = account::FormerFile::Queued;
+    const auto queued =
+        account::queueDocument(path, *changed, newType, newComment, place, account::MovedStatus::KeptUnlessSigned);
     if (!queued)
         return wxf::errMsg(queued.failure());
     if (auto* refresh = core::getFunction(contracts::kQueueLibrary, contracts::kRefreshTable))

@@ -30,7 +30,6 @@
 #include "view/messages.h"
 
 #include <QApplication>
-#include <ctime>
 #include <tuple>
 
 namespace shell {
@@ -96,8 +95,6 @@ ExitCode runMainWindow(QWidget& splash)
 
 Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& settings)
 {
-    // Whatever was left before this moment is a crash's, not the half-done save of another workstation.
-    const std::time_t startedAt = std::time(nullptr);
     TFirstWindow splash;
     splash.show();
     ui::repaintWindows();
@@ -112,7 +109,7 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
     const std::optional<Credentials> person = logIn(*profile, options.person, asking);
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
-    account::sweepLeftovers(startedAt);
+    account::sweepLeftovers();
 
     // Without AutoSeans the session window stays open until somebody closes it, and that person reads the boxes.
     if (isUnattended(options) && account::settingNumber(kInterfaceSection, "AutoSeans") == 0)

@@ -181,7 +181,7 @@ TEST_F(Program, AStartRemovesWhatACrashLeftBesideTheQueues)
     const auto put = [&](const std::string& name) {
         practice.write(name, "x");
         std::filesystem::last_write_time(practice.path(name),
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     };
     {
         const test::LoggedIn person(practice);

@@ -10,6 +10,7 @@
 #include "tests/support/exchange/exchange.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/qt/windows.h"
+#include "tests/support/second_process.h"
 #include "view/open_document.h"
 
 #include <gmock/gmock.h>
@@ -126,7 +127,7 @@ TEST(Saves, ASaveKilledAnywhereSendsTheBankTheTextThatItsRowNames)
             [&](bool ended) {
                 // The next start: the queues opened afresh, and what the stop left swept away.
                 account::initAllBase();
-                account::sweepLeftovers(std::time(nullptr) + 2);
+                account::sweepLeftovers(std::chrono::seconds(-2));  // as a start much later would
                 ASSERT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID"), testing::SizeIs(1));
                 account::QueryTable queue(QueueBase::Outgoing);
                 ASSERT_TRUE(queue.getFirst());
@@ -190,6 +191,114 @@ TEST(Saves, NoSecondSignatureGoesOntoACopySignedFromAnotherText)
     ASSERT_EQ(Exchange::runSession(), 0);
     ASSERT_EQ(exchange.bank().documents().size(), 1U);
     EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SUM = 1,234-00"));
+}
+
+TEST(Saves, ASaveByAnotherWorkstationDuringTheSecondSignatureIsNotUndone)
+{
+    Exchange exchange;
+    // The last step before the signature's first write of its row, after the check that its copy fits the source:
+    // found by a run that nobody interrupts.
+    std::ignore = queueOnceSignedOrder();
+    int events = 0;
+    int firstRowWrite = 0;
+    {
+        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+            ++events;
+            if (event.call == test::FileCall::Write && event.path.ends_with("quar1out.dbf") && firstRowWrite == 0)
+                firstRowWrite = events;
+        });
+        signAs(Exchange::kAccountant);
+    }
+    ASSERT_GT(firstRowWrite, 0);
+
+    std::ignore = queueOnceSignedOrder();
+    test::SecondProcess other([](test::Peer& test) {
+        account::initAllBase();  // the queues of its own
+        return test.await() && saveAgain(kNew) && (test.signal(), true);
+    });
+    bool saved = false;
+    test::pauseAtFileEvent(firstRowWrite - 1, [&] {
+        other.signal();
+        saved = other.await();
+    });
+    {
+        test::ModalScript script;
+        script.answer("Документ 'order' изменен после первой подписи и не подписан: сохраните его заново");
+        signAs(Exchange::kAccountant);
+    }
+    test::clearFileFaults();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(other.finish());
+
+    // The row is the save's: the new text, its first status, and no copy signed from the old one.
+    const account::QueueRow row = firstRow();
+    EXPECT_EQ(row.status(), QueueStatus::NeedsBothSignatures);
+    EXPECT_EQ(row.dest(), "");
+    EXPECT_THAT(platform::readFile(sourceOf(row)).value_or(""), HasSubstr("SUM = 9,999-00"));
+    // What the signature was still reading when the save dropped it goes at the next start, with the first run's.
+    account::sweepLeftovers(std::chrono::seconds(-2));
+    EXPECT_THAT(sendFolder(), ElementsAre(row.source()));
+    signAs(Exchange::kDirector);
+    signAs(Exchange::kAccountant);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(exchange.bank().documents().size(), 1U);
+    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SUM = 9,999-00"));
+    EXPECT_THAT(exchange.bank().documents()[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+}
+
+TEST(Saves, ASaveThatQueuesNothingOrALateChangeStillDropsTheSignedCopy)
+{
+    Exchange exchange;
+    // Saved in the mode that enters no row, then changed by the form's script after the save.
+    std::ignore = queueOnceSignedOrder();
+    const std::string signedCopy = firstRow().dest();
+    account::setCurQuery(QueueBase::Outgoing);
+    wxf::OpenDocument document(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    ASSERT_TRUE(document.read());
+    document.task() = core::SimpleTask::fromText(kNew);
+    ASSERT_TRUE(document.save(std::nullopt));
+    EXPECT_EQ(firstRow().dest(), "");
+    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsBothSignatures);
+    EXPECT_EQ(firstRow().comment(), "order");
+    EXPECT_FALSE(platform::exists(account::getSendPath() + signedCopy));
+
+    signAs(Exchange::kDirector);
+    document.task() = core::SimpleTask::fromText(kNew + "GROUND = late\r\n");
+    document.writeLateChanges();
+    EXPECT_EQ(firstRow().dest(), "");
+    EXPECT_EQ(firstRow().status(), QueueStatus::NeedsBothSignatures);
+    EXPECT_THAT(sendFolder(), ElementsAre(firstRow().source()));
+
+    signAs(Exchange::kDirector);
+    signAs(Exchange::kAccountant);
+    ASSERT_EQ(Exchange::runSession(), 0);
+    ASSERT_EQ(exchange.bank().documents().size(), 1U);
+    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("GROUND = late"));
+}
+
+TEST(Saves, ASaveUnderANameThatNoRowHoldsAnyMoreIsRefused)
+{
+    Exchange exchange;
+    // Two views of one order: the first one's save gives it a new name.
+    std::ignore = queueOnceSignedOrder();
+    account::setCurQuery(QueueBase::Outgoing);
+    wxf::OpenDocument first(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    wxf::OpenDocument second(practicebank::kPaymentType, account::getSendPath(), firstRow().source());
+    ASSERT_TRUE(first.read());
+    ASSERT_TRUE(second.read());
+    first.task() = core::SimpleTask::fromText(kNew);
+    ASSERT_TRUE(first.save(std::string("order")));
+    const std::string saved = firstRow().source();
+
+    for (const std::optional<std::string>& comment :
+         {std::optional<std::string>("order"), std::optional<std::string>()}) {
+        second.task() = core::SimpleTask::fromText(kOld);
+        test::ModalScript script;
+        script.answer("Документ не найден");
+        EXPECT_FALSE(second.save(comment));
+    }
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "SOURCE"), ElementsAre(saved));
+    EXPECT_THAT(sendFolder(), ElementsAre(saved));
 }
 
 TEST(Saves, AnOrderSavedWithTheSignerNamesOfAnEarlierSigningIsSignedAsItStands)

@@ -46,8 +46,13 @@ class RowCoder {
 public:
     RowCoder(contracts::CryptoTask& task, CodingEngine& engine, const CodingRules& rules, RowFiles files)
         : row_(*task.docs), folder_(task.workDir), engine_(engine), rules_(rules), files_(std::move(files)),
-          isFirst_(row_.dest().empty()), draft_(folder_)
+          isFirst_(row_.dest().empty()), draft_(folder_), source_(row_.source()), status_(row_.status()),
+          dest_(row_.dest())
     {}
+
+    /// The row changed under the walk, as another workstation saved the document: its signature was dropped, and
+    /// the user told so.
+    [[nodiscard]] bool foundChanged() const { return changed_; }
 
     bool code(QueueStatus newStatus)
     {
@@ -75,9 +80,7 @@ public:
         const auto input = document ? signedInput(*document) : std::nullopt;
         if (input && isSignedFrom(*signedCopy, *input))
             return true;
-        report(rules_.attendance,
-               formatText("Документ '%s' изменен после первой подписи и не подписан: сохраните его заново"_dos,
-                          row_.comment()));
+        tellChanged();
         return false;
     }
 
@@ -200,16 +203,35 @@ private:
         return true;
     }
 
-    /// Writes the row with a new file as its DEST, or else removes that file.
-    bool enter(const RowFiles& files, const std::function<void()>& otherChanges) const
+    void tellChanged() const
     {
-        const bool written = updateRow(row_.table(), rules_.attendance, [&] {
-            row_.setDest(files.destName);
-            otherChanges();
-        });
-        if (!written)
-            platform::removeFile(files.destPath);
-        return written;
+        report(rules_.attendance,
+               formatText("Документ '%s' изменен после первой подписи и не подписан: сохраните его заново"_dos,
+                          row_.comment()));
+    }
+
+    /// Writes the row with a new file as its DEST, or else removes that file. The row is read again under its lock
+    /// first: a save that came since the walk read it gave the row a new SOURCE, its first status and no DEST, and
+    /// what was signed here belongs to a text that is no longer there.
+    bool enter(const RowFiles& files, const std::function<void()>& otherChanges)
+    {
+        const RowUpdate update = updateRowIf(
+            row_.table(), rules_.attendance,
+            [&] { return row_.source() == source_ && row_.status() == status_ && row_.dest() == dest_; },
+            [&] {
+                row_.setDest(files.destName);
+                otherChanges();
+            });
+        if (update == RowUpdate::Written) {
+            dest_ = files.destName;
+            return true;
+        }
+        platform::removeFile(files.destPath);
+        if (update == RowUpdate::Changed) {
+            changed_ = true;
+            tellChanged();
+        }
+        return false;
     }
 
     void fillRow(QueueStatus newStatus) const
@@ -254,6 +276,11 @@ private:
     const RowFiles files_;
     const bool isFirst_;
     ScratchFile draft_;
+    /// The row as the walk read it, and as this signature may still write it.
+    const std::string source_;
+    const QueueStatus status_;
+    std::string dest_;
+    bool changed_ = false;
     std::optional<std::string> guid_;
     bool encrypted_ = false;
 };
@@ -354,8 +381,11 @@ void codeDocuments(contracts::CryptoTask& task, CodingEngine& engine, const Codi
         RowCoder coder(task, engine, rules, std::move(*files));
         if (!coder.fitsItsSource())
             continue;
-        if (!coder.code(*newStatus))
+        if (!coder.code(*newStatus)) {
+            if (coder.foundChanged())
+                continue;
             return;
+        }
         leftovers.notice(row, *newStatus, false);
     }
     leftovers.tell(rules.attendance);

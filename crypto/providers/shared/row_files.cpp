@@ -106,4 +106,38 @@ bool updateRow(core::DTable& table, Attendance attendance, const std::function<v
     return false;
 }
 
+RowUpdate updateRowIf(core::DTable& table, Attendance attendance, const std::function<bool()>& unchanged,
+                      const std::function<void()>& change)
+{
+    const auto fail = [&] {
+        const core::TableStatus status = table.status();
+        table.unlockRecord();
+        table.restoreRecord();
+        if (attendance == Attendance::Interactive)
+            wxf::baseMsg(status);
+        return RowUpdate::Failed;
+    };
+    table.storeRecord();
+    // The lock keeps every other writer off the row from the fresh reading to the write, which is the whole record.
+    if (!table.lockRecord(core::LockMode::SingleWait))
+        return fail();
+    if (!table.goToPos(table.getPos())) {
+        if (table.status() != core::TableStatus::NoCurrentRecord)
+            return fail();
+        // Moved or archived meanwhile.
+        table.unlockRecord();
+        table.restoreRecord();
+        return RowUpdate::Changed;
+    }
+    if (!unchanged()) {
+        table.unlockRecord();
+        return RowUpdate::Changed;
+    }
+    change();
+    if (!table.updateRecord(false))
+        return fail();
+    table.unlockRecord();
+    return RowUpdate::Written;
+}
+
 }  // namespace providers

@@ -46,4 +46,15 @@ private:
 /// it was too: hosts read the outcome from there.
 [[nodiscard]] bool updateRow(core::DTable& table, Attendance attendance, const std::function<void()>& change);
 
+enum class RowUpdate {
+    Written,
+    Changed,  ///< another workstation changed the row since it was read: nothing written, the buffer holds its news
+    Failed,   ///< reported; the buffer is as it was
+};
+
+/// The same for a row that another workstation may have changed since it was read, as a save does: under the row's
+/// lock the record is read again, and written only when `unchanged` holds for what was read then.
+[[nodiscard]] RowUpdate updateRowIf(core::DTable& table, Attendance attendance, const std::function<bool()>& unchanged,
+                                    const std::function<void()>& change);
+
 }  // namespace providers
