@@ -1,6 +1,7 @@
 #include "account/journal/journal.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
+#include "contracts/letter_updates.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/memory_device.h"
@@ -270,10 +271,11 @@ protected:
         boxes.clear();
     }
 
-    /// The next start, as the program makes it: it logs in and runs the update scripts.
+    /// The next start, as the program makes it: it logs in, settles the installs cut short and runs the update scripts.
     void restart()
     {
         logIn();
+        hook(contracts::kSettleUpdates)();
         table = &queue(QueueBase::Incoming);
         ASSERT_TRUE(table->getLast());
         (*core::getFunction(contracts::kSettingsLibrary, contracts::kSilentUpdate))("", "");
@@ -340,6 +342,43 @@ TEST_F(LetterUpdates, AStopAtAnyPointInstallsOnceAtTheNextStarts)
             },
     });
     EXPECT_GT(points, 10);
+}
+
+// The start settles what a stop left, whether the letter is read again or was deleted before the start.
+TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
+{
+    for (const bool deleted : {false, true}) {
+        const int points = test::runAtEachKillPoint({
+            .prepare = [&] { prepare(); },
+            .run =
+                [&](int killAt) {
+                    logIn();
+                    table = &queue(QueueBase::Incoming);
+                    EXPECT_TRUE(table->getLast());
+                    test::dieAtFileEvent(killAt);
+                    quickView();
+                    return true;
+                },
+            .check =
+                [&](bool) {
+                    if (deleted)
+                        platform::removeFile(path);
+                    restart();
+                    const bool isNew = readText(kData + "USERS/b.ini") == "new";
+                    EXPECT_EQ(platform::exists(account::remakePath(kData + "drop.ini")), isNew) << deleted;
+                    EXPECT_EQ(records(), isNew ? 2 : 3) << deleted;
+                    EXPECT_THAT(leftovers(), IsEmpty()) << deleted;
+                    if (!deleted) {
+                        EXPECT_EQ(isMarked(), isNew);
+                        quickView();
+                        restart();
+                        expectInstalledOnce();
+                    }
+                    EXPECT_THAT(boxes.errors, IsEmpty());
+                },
+        });
+        EXPECT_GT(points, 10);
+    }
 }
 
 TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
