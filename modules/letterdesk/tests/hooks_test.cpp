@@ -583,7 +583,9 @@ TEST_F(LetterUpdates, AJournalUnderTheOlderNameIsSettledAtStartAndByTheLetter)
 // Each letter has a journal of its own, so one whose install was cut short does not hold up another.
 TEST_F(LetterUpdates, TwoLettersNeverShareAJournal)
 {
-    const auto [first, second] = namesOfOneOlderJournal(core::getFilePath(path));
+    const auto names = namesOfOneOlderJournal(core::getFilePath(path));
+    const std::string first = names.first;
+    const std::string second = names.second;
     const QueueBase incoming = QueueBase::Incoming;
     table->row().setDest(first);
     ASSERT_TRUE(table->updateRecord());
