@@ -3,9 +3,11 @@
 #include "account/queue_row.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
+#include "contracts/letter_updates.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/paths.h"
+#include "modules/letterdesk/update_journal.h"
 #include "modules/letterdesk/updates.h"
 #include "modules/letterdesk/window/letter_window.h"
 #include "platform/os/export_guard.h"
@@ -66,5 +68,11 @@ EXPORTED ProcessResult _PROC_DOC(core::DTable& row)
     });
 }
 CHECK_EXPORT(contracts::kProcDoc, _PROC_DOC);
+
+EXPORTED void _SETTLE_UPDATES()
+{
+    platform::guardExport([] { UpdateJournal::settleAll(); });
+}
+CHECK_EXPORT(contracts::kSettleUpdates, _SETTLE_UPDATES);
 
 }  // namespace letterdesk

@@ -32,7 +32,13 @@ public:
     /// `letter` is open, and held by this process while the journal is used.
     UpdateJournal(std::string_view letterPath, platform::File& letter);
 
+    /// The journal of the letter, under the name it has on the disk.
     [[nodiscard]] static std::string pathFor(std::string_view letterPath);
+
+    /// At start, before anything reads DATA\: every install that a stop cut short is finished or taken back, the
+    /// letter's marks made when it is still there, whether or not it is read again. An install that another workstation
+    /// is at is left to it.
+    static void settleAll();
 
     /// What a stop left of an earlier install of this letter.
     [[nodiscard]] Settled settle();
@@ -41,6 +47,9 @@ public:
     [[nodiscard]] bool install(const std::vector<PlannedUpdate>& updates);
 
 private:
+    /// The journal of a letter that is gone, or that an older journal does not name by its path.
+    explicit UpdateJournal(std::string journalPath);
+
     struct Entry {
         std::string name;
         bool hadOld = false;
@@ -54,9 +63,11 @@ private:
     [[nodiscard]] bool markLetter();
     void forgetStaged();
     [[nodiscard]] bool undo();
+    void keepPlaced();
     void finish();
 
-    platform::File& letter_;
+    platform::File* letter_ = nullptr;
+    std::string letterPath_;
     std::string key_;
     std::string stem_;
     std::string path_;

@@ -136,6 +136,15 @@ EXPORTED CodingResult _MAKE_SINGLE_DECODE(std::string_view ident, std::string_vi
 }
 CHECK_EXPORT(contracts::kMakeSingleDecode, _MAKE_SINGLE_DECODE);
 
+EXPORTED CodingResult _MAKE_SINGLE_DECODE_QUIETLY(std::string_view ident, std::string_view password,
+                                                  std::string_view source, std::string& result)
+{
+    return platform::guardExport(CodingResult::NotDone, [&] {
+        return handOver(runOnUiThread([&] { return decodeFileQuietly(source, keyOf(ident, password)); }), result);
+    });
+}
+CHECK_EXPORT(contracts::kMakeSingleDecodeQuietly, _MAKE_SINGLE_DECODE_QUIETLY);
+
 EXPORTED CodingResult _MAKE_ONE_CODE(account::QueueBase base, std::string_view ident, std::string_view password)
 {
     return platform::guardExport(CodingResult::NotDone, [&] {

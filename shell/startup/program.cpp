@@ -6,6 +6,7 @@
 #include "account/user.h"
 #include "contracts/document_lists.h"
 #include "contracts/form_player.h"
+#include "contracts/letter_updates.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/tables/database/database.h"
@@ -110,6 +111,8 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
     account::sweepLeftovers();
+    if (auto* settleUpdates = core::getFunction(contracts::kLetterLibrary, contracts::kSettleUpdates))
+        settleUpdates();
 
     // Without AutoSeans the session window stays open until somebody closes it, and that person reads the boxes.
     if (isUnattended(options) && account::settingNumber(kInterfaceSection, "AutoSeans") == 0)

@@ -60,21 +60,15 @@ std::string nameIn(std::string_view path)
     return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
-/// Without the bank's signature a crypto module marks the text, once the user has let it through.
-bool isSignedByBank(const std::string& plainPath)
-{
-    const auto text = platform::readFile(plainPath);
-    return text && text->find(contracts::kNotSignedByBankNotice) == std::string::npos;
-}
-
 enum class Vouching { Vouched, Refused, Postponed };
 
-/// Whether the bank signed the companion. Its plain text, which no row names, goes first; a module that was refused
-/// the text may still have left it under the name that it gives a decoded file.
+/// Whether the bank signed the companion: the decoder asks nothing and decodes only what the bank signed, so the
+/// module's verdict decides, whatever words the text holds. Its plain text, which no row names, goes first; a module
+/// that was refused the text may still have left it under the name that it gives a decoded file.
 Vouching vouchingOf(const Decoder& decode, const std::string& companion)
 {
     const std::optional<std::string> plain = decode(companion);
-    const bool vouched = plain && isSignedByBank(receivedPath(*plain));
+    const bool vouched = plain.has_value();
     const std::string path = receivedPath(plain ? *plain : "_" + companion);
     if (!path.empty() && platform::exists(path) && !platform::removeFile(path))
         return Vouching::Postponed;

@@ -12,7 +12,8 @@ class DTable;
 
 namespace linkdesk {
 
-/// Decrypts and verifies a file of the receive folder. Names the plain file that it leaves there, when it can.
+/// Decrypts and verifies a file of the receive folder without asking anything. Names the plain file that it leaves
+/// there when the bank signed it, and nothing otherwise.
 using Decoder = std::function<std::optional<std::string>(std::string_view name)>;
 
 /// Unpacks into the receive folder each waiting archive of the auxiliary queue whose companion the bank signed: all

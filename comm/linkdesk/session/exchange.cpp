@@ -86,11 +86,14 @@ SessionResult Exchange::sendQueue()
     account::QueryTable ready(account::QueueBase::Outgoing);
     const SessionResult result = runTransport(ready);
     if (auxiliary_.isOpened())
+        // The companion decides alone whether the archive is unpacked, so nothing is asked of it.
         unpackReceivedArchives(auxiliary_, [this](std::string_view name) -> std::optional<std::string> {
-            Decoding decoding = decode(name);
-            if (decoding.result != SessionResult::Done)
+            auto* decodeFile = core::getFunction(contracts::kQueueLibrary, contracts::kMakeSingleDecodeQuietly);
+            std::string plainFile;
+            if (!decodeFile ||
+                decodeFile(connection_.key.ident, connection_.key.password, name, plainFile) != CodingResult::Done)
                 return std::nullopt;
-            return std::move(decoding.plainFile);
+            return plainFile;
         });
     return result;
 }

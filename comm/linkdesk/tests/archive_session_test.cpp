@@ -4,6 +4,7 @@
 #include "comm/linkdesk/queues/received_archives.h"
 #include "comm/linkdesk/tests/session_fixture.h"
 #include "comm/linkdesk/tests/zip_writer.h"
+#include "contracts/crypto_module.h"
 #include "contracts/queue_services.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/os/file_system.h"
@@ -151,19 +152,29 @@ TEST_F(ArchiveSession, PutsEveryNameThatItMakesOnTheDisk)
         EXPECT_TRUE(syncs.saw(folder.path(kReceive), name)) << name;
 }
 
+// Nothing is asked of the companion, since no answer would unpack an archive that the bank did not vouch for.
 TEST_F(ArchiveSession, NeedsACompanionThatTheBankSigned)
 {
-    for (const int answer : {1, 0}) {
-        receiveArchive(bank.encrypt("not vouched for", {kAccountant}));
-        boxes.clear();
-        boxes.answers = {answer};
+    receiveArchive(bank.encrypt("not vouched for", {kAccountant}));
+    boxes.clear();
+    boxes.answers = {1};
 
-        EXPECT_EQ(runUnattended(), 0);
+    EXPECT_EQ(runUnattended(), 0);
 
-        EXPECT_THAT(boxes.questions, ElementsAre("Документ 'a.sig' подписан не банком\nПродолжать ?"));
-        EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), ElementsAre("3", "3")) << answer;
-        EXPECT_THAT(receiveFolder(), ElementsAre("a.sig", "a.zip")) << answer;
-    }
+    EXPECT_THAT(boxes.questions, IsEmpty());
+    EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), ElementsAre("3", "3"));
+    EXPECT_THAT(receiveFolder(), ElementsAre("a.sig", "a.zip"));
+}
+
+// The module's verdict decides, not the words that the companion happens to hold.
+TEST_F(ArchiveSession, ACompanionThatTheBankSignedIsTrustedWhateverItSays)
+{
+    receiveArchive(fromBank(contracts::kNotSignedByBankNotice));
+
+    EXPECT_EQ(runUnattended(), 0);
+
+    EXPECT_EQ(receiveFolder(), unpacked);
+    EXPECT_THAT(boxes.questions, IsEmpty());
 }
 
 }  // namespace

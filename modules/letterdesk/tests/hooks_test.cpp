@@ -1,6 +1,7 @@
 #include "account/journal/journal.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
+#include "contracts/letter_updates.h"
 #include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "kernel/data/io/memory_device.h"
@@ -9,13 +10,19 @@
 #include "kernel/data/tables/filters/log_filter.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "modules/letterdesk/draft.h"
+#include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "platform/os/stable_hash.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace letterdesk {
 namespace {
@@ -270,10 +277,11 @@ protected:
         boxes.clear();
     }
 
-    /// The next start, as the program makes it: it logs in and runs the update scripts.
+    /// The next start, as the program makes it: it logs in, settles the installs cut short and runs the update scripts.
     void restart()
     {
         logIn();
+        hook(contracts::kSettleUpdates)();
         table = &queue(QueueBase::Incoming);
         ASSERT_TRUE(table->getLast());
         (*core::getFunction(contracts::kSettingsLibrary, contracts::kSilentUpdate))("", "");
@@ -340,6 +348,43 @@ TEST_F(LetterUpdates, AStopAtAnyPointInstallsOnceAtTheNextStarts)
             },
     });
     EXPECT_GT(points, 10);
+}
+
+// The start settles what a stop left, whether the letter is read again or was deleted before the start.
+TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
+{
+    for (const bool deleted : {false, true}) {
+        const int points = test::runAtEachKillPoint({
+            .prepare = [&] { prepare(); },
+            .run =
+                [&](int killAt) {
+                    logIn();
+                    table = &queue(QueueBase::Incoming);
+                    EXPECT_TRUE(table->getLast());
+                    test::dieAtFileEvent(killAt);
+                    quickView();
+                    return true;
+                },
+            .check =
+                [&](bool) {
+                    if (deleted)
+                        platform::removeFile(path);
+                    restart();
+                    const bool isNew = readText(kData + "USERS/b.ini") == "new";
+                    EXPECT_EQ(platform::exists(account::remakePath(kData + "drop.ini")), isNew) << deleted;
+                    EXPECT_EQ(records(), isNew ? 2 : 3) << deleted;
+                    EXPECT_THAT(leftovers(), IsEmpty()) << deleted;
+                    if (!deleted) {
+                        EXPECT_EQ(isMarked(), isNew);
+                        quickView();
+                        restart();
+                        expectInstalledOnce();
+                    }
+                    EXPECT_THAT(boxes.errors, IsEmpty());
+                },
+        });
+        EXPECT_GT(points, 10);
+    }
 }
 
 TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
@@ -457,6 +502,139 @@ TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsO
                 platform::removeFile(account::remakePath(kData + "USERS/c.ini"));
             },
     });
+}
+
+/// An older version named a letter's journal by 28 bits of the digest of its path below DATA\, folded, with back
+/// slashes.
+std::uint64_t olderStemOf(const std::string& letterPath)
+{
+    std::string key = platform::foldedName(letterPath);
+    std::ranges::replace(key, '/', '\\');
+    std::string data = platform::foldedName(account::remakePath("DATA\\"));
+    std::ranges::replace(data, '/', '\\');
+    if (key.starts_with(data))
+        key.erase(0, data.size());
+    return platform::stableHash(key) & 0xFFFFFFF;
+}
+
+/// Two names in RECEIVE that an older version gave one journal.
+std::pair<std::string, std::string> namesOfOneOlderJournal(const std::string& receive)
+{
+    std::unordered_map<std::uint64_t, std::string> seen;
+    for (int number = 0;; ++number) {
+        const std::string name = "_l" + std::to_string(number) + ".ltr";
+        if (const auto [at, isNew] = seen.emplace(olderStemOf(receive + name), name); !isNew)
+            return {at->second, name};
+    }
+}
+
+// What an older version left: its journal and the files beside the targets under the older name, and no path.
+TEST_F(LetterUpdates, AJournalUnderTheOlderNameIsSettledAtStartAndByTheLetter)
+{
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(QueueBase::Incoming);
+                EXPECT_TRUE(table->getLast());
+                test::dieAtFileEvent(killAt);
+                quickView();
+                return true;
+            },
+        .check =
+            [&](bool) {
+                logIn();
+                const auto journals = platform::listFolder(account::remakePath(kData), "u*.jnl");
+                if (!journals.empty()) {
+                    const std::string stem = journals.front().name.substr(0, journals.front().name.size() - 4);
+                    const std::string older = formatText("u%07X", olderStemOf(path));
+                    for (const std::string& folder : {kData, kData + "USERS/"}) {
+                        for (const platform::FileInfo& file :
+                             platform::listFolder(account::remakePath(folder), stem + ".*")) {
+                            ASSERT_TRUE(platform::renameFile(
+                                account::remakePath(folder + file.name),
+                                account::remakePath(folder + older + file.name.substr(stem.size()))));
+                        }
+                    }
+                    core::SimpleTask journal = core::readTask(account::remakePath(kData + older + ".jnl"));
+                    core::SimpleTask withoutPath;
+                    for (const char* key : {"Letter", "Sum", "State"})
+                        withoutPath.setRec("Updates").add(key, journal.record("Updates").asString(key));
+                    core::SimpleSection& files = withoutPath.add("File");
+                    for (const core::SimpleRecord& file : journal.section("File"))
+                        files.add({{"Name", file.asString("Name")}, {"Old", file.asString("Old")}});
+                    ASSERT_TRUE(withoutPath.writeFile(account::remakePath(kData + older + ".jnl")));
+                }
+                restart();
+                // The start cannot mark a letter it does not find, but leaves DATA\ whole and nothing beside it.
+                const bool isNew = readText(kData + "USERS/b.ini") == "new";
+                EXPECT_EQ(platform::exists(account::remakePath(kData + "drop.ini")), isNew);
+                EXPECT_EQ(records(), isNew ? 2 : 3);
+                quickView();
+                restart();
+                expectInstalledOnce();
+                EXPECT_THAT(boxes.errors, IsEmpty());
+            },
+    });
+    EXPECT_GT(points, 10);
+}
+
+// Each letter has a journal of its own, so one whose install was cut short does not hold up another.
+TEST_F(LetterUpdates, TwoLettersNeverShareAJournal)
+{
+    const auto names = namesOfOneOlderJournal(core::getFilePath(path));
+    const std::string first = names.first;
+    const std::string second = names.second;
+    const QueueBase incoming = QueueBase::Incoming;
+    table->row().setDest(first);
+    ASSERT_TRUE(table->updateRecord());
+    dest = first;
+    path = writeText(kReceive + first, letter);
+
+    core::MemoryDevice block;
+    ASSERT_TRUE(core::uu_encodeBytes(block, "newer", "c.ini"));
+    const std::string other = "@+bank\n#USERS\\c.ini 8\n;\n" + block.bytes();
+    receive(other, incoming);
+    table->row().setDest(second);
+    ASSERT_TRUE(table->updateRecord());
+    const std::string otherPath = writeText(kReceive + second, other);
+
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                prepare();
+                platform::removeFile(account::remakePath(kData + "USERS/c.ini"));
+                writeText(kReceive + second, other);
+            },
+        .run =
+            [&](int killAt) {
+                logIn();
+                table = &queue(incoming);
+                EXPECT_TRUE(table->getFirst());
+                path = account::remakePath(kReceive + first);
+                test::dieAtFileEvent(killAt);
+                quickView();
+                return true;
+            },
+        .check =
+            [&](bool) {
+                logIn();
+                table = &queue(incoming);
+                ASSERT_TRUE(table->getLast());
+                path = otherPath;
+                quickView();
+                EXPECT_EQ(readText(kData + "USERS/c.ini"), "newer");
+                EXPECT_THAT(boxes.errors, IsEmpty());
+                restart();
+                ASSERT_TRUE(table->getFirst());
+                path = account::remakePath(kReceive + first);
+                quickView();
+                restart();
+                expectInstalledOnce();
+            },
+    });
+    EXPECT_GT(points, 10);
 }
 
 TEST_F(LetterUpdates, AnotherWorkstationInstallsNothingWhileOneIsAtIt)

@@ -230,6 +230,24 @@ std::optional<std::string> decodeFile(std::string_view source, const KeyAnswer& 
     return runOverFile(kDecoding, contracts::kDecodeFunc, account::createMBase(), source, QueueStatus::Ready, key);
 }
 
+std::optional<std::string> decodeFileQuietly(std::string_view source, const KeyAnswer& key)
+{
+    const std::unique_ptr<core::DTable> table = account::createMBase();
+    if (!table)
+        return std::nullopt;
+    const QueueRow row(*table);
+    row.setSource(source);
+    row.setStatus(QueueStatus::Ready);
+    row.setDestLength(0);
+    if (row.source() != source || !table->insertRecord())
+        return std::nullopt;
+    CryptoTask task = taskFor(*table, kDecoding);
+    CryptoKeyPass keyPass = keyPassOf(key);
+    if (!callModule(contracts::kDecodeFuncExt, Errors::Show, task, keyPass) || !kDecoding.isDone(*table))
+        return std::nullopt;
+    return row.dest();
+}
+
 bool codeRowOf(account::QueueBase base, const KeyAnswer& key)
 {
     return runOverRowOf(kCoding, contracts::kCodeFunc, base, key);

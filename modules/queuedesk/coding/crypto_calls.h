@@ -35,6 +35,8 @@ enum class Errors { Silent, Show };
 [[nodiscard]] std::optional<std::string> codeFile(std::string_view source, const contracts::KeyAnswer& key,
                                                   std::string& failure);
 [[nodiscard]] std::optional<std::string> decodeFile(std::string_view source, const contracts::KeyAnswer& key);
+/// Asks nothing, and gives nothing for a file that the bank did not sign.
+[[nodiscard]] std::optional<std::string> decodeFileQuietly(std::string_view source, const contracts::KeyAnswer& key);
 
 /// The current row of a base.
 [[nodiscard]] bool codeRowOf(account::QueueBase base, const contracts::KeyAnswer& key);
