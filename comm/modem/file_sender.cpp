@@ -261,8 +261,8 @@ private:
             line_.write(out);
         };
         int written = 0;
-        // A YMODEM receiver takes the header block, and asks again with 'C' before the data.
-        if (withCrc && !headerTaken([&] { sendBlock(0, information_, kShortBlock); }))
+        // A YMODEM receiver takes the header block, and asks again with 'C' or 'G' before the data.
+        if (withCrc && !headerTaken(asked, [&] { sendBlock(0, information_, kShortBlock); }))
             return Transfer::Cancelled;
         std::uint8_t number = 1;
         for (std::int64_t position = 0; position < size_; position += static_cast<std::int64_t>(length), ++number) {
@@ -279,9 +279,11 @@ private:
     }
 
     /// The header block is acknowledged and then followed by 'C', which asks for the data; a NAK asks for it again.
+    /// A YMODEM-G receiver, which asked with 'G', acknowledges nothing and asks for the data with a 'G' again.
     template <class Send>
-    bool headerTaken(const Send& send)
+    bool headerTaken(char asked, const Send& send)
     {
+        const bool streaming = asked == 'G';
         for (int tries = 0; tries < kEndOfTransmissionTries; ++tries) {
             send();
             bool acknowledged = false;
@@ -293,7 +295,7 @@ private:
                     break;
                 if (*byte == modemwire::kAck)
                     acknowledged = true;
-                else if (*byte == 'C' && acknowledged)
+                else if (*byte == asked && (acknowledged || streaming))
                     return true;
             }
         }

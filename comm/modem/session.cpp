@@ -112,12 +112,12 @@ private:
                     channel_.echo(static_cast<std::uint8_t>(held.front()));
                 if (held == kTransferStart)
                     return kEntered;
-                continue;
+            } else if (!driver_.isOnline()) {
+                return kNotEntered;
             }
+            // A host that keeps talking holds the call no longer than a silent one.
             if (channel_.stopRequested())
                 return kEnterStopped;
-            if (!driver_.isOnline())
-                return kNotEntered;
             if (unattended_ && due.expired())
                 return kTransferNotStarted;
         }

@@ -22,6 +22,8 @@ constexpr int kWait = 30;
 constexpr int kStartWait = 2;
 constexpr int kStartTries = 30;
 
+constexpr std::chrono::milliseconds kChatterPause{200};
+
 struct Cut : std::runtime_error {
     Cut() : std::runtime_error("cut") {}
 };
@@ -325,8 +327,15 @@ bool Host::serve()
         answerModem();
         logIn();
         if (!options_.startsExchange) {
-            while (!line_.hungUp() && !(options_.stopped && options_.stopped()))
-                (void)listen(1);
+            while (!line_.hungUp() && !(options_.stopped && options_.stopped())) {
+                if (options_.chatter.empty()) {
+                    (void)listen(1);
+                    continue;
+                }
+                // More often than the client's terminal listens for a pause.
+                write(options_.chatter);
+                (void)line_.readByte(kChatterPause, options_.stopped);
+            }
             return false;
         }
         step();

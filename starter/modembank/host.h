@@ -44,6 +44,8 @@ struct HostOptions {
     std::function<void()> answered;
     /// False: the host logs the client in and then says nothing, until the client hangs up.
     bool startsExchange = true;
+    /// With startsExchange false: the host says this again and again instead of nothing, as a chatty host would.
+    std::string chatter;
 };
 
 /// One call, from the first AT command to the hang-up. Throws std::runtime_error for a line that went away.

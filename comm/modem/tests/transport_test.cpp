@@ -227,9 +227,12 @@ TEST_F(Transport, ALineThatGoesSilentEndsTheExchangeAsAFailureThatSaysWhy)
     EXPECT_TRUE(boxes.errors.empty());
 }
 
-TEST_F(Transport, AnUnattendedRunGivesUpOnAHostThatNeverStartsTheExchange)
+class HostThatNeverStarts : public Transport, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostThatNeverStarts, IsGivenUpByAnUnattendedRun)
 {
     options.startsExchange = false;
+    options.chatter = GetParam();
     startHost();
     // The session's clock goes on by the call's two minutes once the host has logged the client in.
     std::atomic<bool> late = false;
@@ -254,6 +257,9 @@ TEST_F(Transport, AnUnattendedRunGivesUpOnAHostThatNeverStartsTheExchange)
     EXPECT_EQ(std::ranges::count(printed, '\x03'), 1);
     EXPECT_TRUE(boxes.errors.empty());
 }
+
+// A silent host, and one that keeps repeating itself, which the client hears all the while.
+INSTANTIATE_TEST_SUITE_P(Hosts, HostThatNeverStarts, testing::Values("", "Please wait\r\n"));
 
 TEST_F(Transport, BusyNumbersAreLeftForTheNext)
 {
