@@ -225,8 +225,10 @@ private:
                     bool ok = false;
                     const bool hex = entity.size() > 1 && (entity[1] == u'x' || entity[1] == u'X');
                     const uint code = entity.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-                    if (ok && code <= 0x10FFFF)
-                        return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+                    if (ok && code <= 0x10FFFF) {
+                        const char32_t character = code;
+                        return QString::fromUcs4(&character, 1);
+                    }
                 }
                 break;
             }
