@@ -489,6 +489,7 @@ TEST_F(Hooks, ReadNoStyleSheetOfTheBanksPageAndShowADeepPageAsItsText)
         SCOPED_TRACE(why);
         std::vector<Entry> entries = threeCertificates();
         entries.back().second = markup + "Установите сертификат"_win.bytes();
+        const bool markupShown = read;
         script.then([&](QWidget& window) {
             const QTextDocument& shown = *window.findChild<QTextBrowser*>()->document();
             EXPECT_TRUE(shown.toPlainText().endsWith("Установите сертификат"));
@@ -497,7 +498,7 @@ TEST_F(Hooks, ReadNoStyleSheetOfTheBanksPageAndShowADeepPageAsItsText)
             for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
                 for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
                     red = red || fragment.fragment().charFormat().foreground().color() == Qt::red;
-            EXPECT_EQ(red, read);
+            EXPECT_EQ(red, markupShown);
             test::clickButton(window, "Выход");
         });
         open(269, receive(answerOf(entries), 269));
