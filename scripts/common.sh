@@ -62,12 +62,15 @@ start_practice_bank() {
     fi
     # A job of this shell, not a process substitution: bash forgets those when it is interrupted, and could then
     # neither wait for the bank nor say anything but "not a child of this shell".
+    # The line's folder goes as soon as both ends hold it; an interruption before (INT, TERM and HUP run the exit
+    # trap as well) removes it on the way out.
     local line
     line=$(mktemp -d)
+    bank=
+    trap 'rm -rf '"$(printf %q "$line")"'; [[ -z ${bank:-} ]] || { kill "$bank" 2>/dev/null && wait "$bank" || true; }' EXIT
     mkfifo "$line/output"
     "$bin/$program" "$folder/BANK" >"$line/output" 2>&1 &
     bank=$!
-    trap 'kill "$bank" 2>/dev/null && wait "$bank" || true' EXIT
     exec {bank_output}<"$line/output"
     rm -r "$line"
     if ! read -r started <&"$bank_output" || [[ $started != "$greeting"* ]]; then

@@ -9,10 +9,12 @@
 #include "shell/startup/exit_code.h"
 #include "view/messages.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -80,25 +82,44 @@ public:
         (new QVBoxLayout(this))->addWidget(label_);
     }
 
-    void setText(const QString& text) { label_->setText(text); }
+    /// Each new text may make the window larger, and it is centred again.
+    void setText(const QString& text)
+    {
+        label_->setText(text);
+        centre();
+    }
 
-    /// In the middle of the screen that the program's window is on, whatever its size.
+    /// In the middle of the screen that the program's window is on, whatever its size: the frame's middle once the
+    /// platform has put one round the window, the inside's until then.
     void centre()
     {
+        const QScopedValueRollback centring(centring_, true);
         adjustSize();
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        // The frame is not known until the window is shown: the inside is placed, and the frame goes round it.
         const QRect free = screen->availableGeometry();
-        const QSize inside = size();
-        setGeometry(
-            QRect({free.x() + (free.width() - inside.width()) / 2, free.y() + (free.height() - inside.height()) / 2},
-                  inside));
+        placed_ = frameGeometry().size();
+        // A window's position is its frame's.
+        move(free.x() + (free.width() - placed_.width()) / 2, free.y() + (free.height() - placed_.height()) / 2);
+    }
+
+protected:
+    /// The frame is known only after the window is shown, and its size may change again as the platform tells it.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && !centring_ && isVisible() &&
+            frameGeometry().size() != placed_)
+            centre();
+        return handled;
     }
 
 private:
     QLabel* label_ = new QLabel;
+    QSize placed_;  ///< the frame's size when it was last centred
+    bool centring_ = false;
 };
 
 /// It also goes when the window over which it opened does.
@@ -124,12 +145,9 @@ void installConsoleMessages()
 void openWaitWindow(std::string_view text)
 {
     ui::runOnUiThread([&] {
-        const bool opening = !waitWindow;
-        if (opening)
+        if (!waitWindow)
             waitWindow = new TWaitMsg;
         waitWindow->setText(ui::toQString(text));
-        if (opening)
-            waitWindow->centre();
         waitWindow->show();
         ui::repaintWindows();
     });

@@ -69,19 +69,27 @@ TEST_F(Dialogs, ThereIsOneWaitWindow)
     EXPECT_THAT(waitTexts(), testing::IsEmpty());
 }
 
-TEST_F(Dialogs, TheWaitWindowOpensInTheMiddleOfTheScreen)
+TEST_F(Dialogs, TheWaitWindowOpensInTheMiddleOfTheScreenWhateverItsText)
 {
     const test::LoggedIn session(practice);
+    const auto expectCentred = [](std::string_view why) {
+        QWidget* wait = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "WaitMsg")
+                wait = window;
+        ASSERT_NE(wait, nullptr);
+        const QPointF offset =
+            QRectF(wait->frameGeometry()).center() - QRectF(wait->screen()->availableGeometry()).center();
+        EXPECT_LE(offset.manhattanLength(), 1) << why << ": " << offset.x() << " " << offset.y();
+        EXPECT_GE(wait->height(), wait->sizeHint().height()) << why;
+        test::saveScreenshot(*wait, "shell-wait-window");
+    };
     wxf::wxfOpenMessage("Подождите немного"_dos);
-    QWidget* wait = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == "WaitMsg")
-            wait = window;
-    ASSERT_NE(wait, nullptr);
-    const QPointF offset =
-        QRectF(wait->frameGeometry()).center() - QRectF(wait->screen()->availableGeometry()).center();
-    EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << " " << offset.y();
-    test::saveScreenshot(*wait, "shell-wait-window");
+    expectCentred("opened");
+    // A longer text over the open window makes it larger.
+    wxf::wxfOpenMessage("Подождите немного: идет прием ответов из банка, расшифровка и проверка подписей "
+                        "каждого из них, затем их запись в очередь принятых документов"_dos);
+    expectCentred("with a longer text");
     wxf::wxfCloseMessage();
 }
 

@@ -157,6 +157,12 @@ TEST_P(UndecodableAnswer, DeclinedAsNotTheBanksNoLongerHoldsTheUser)
         EXPECT_EQ(tryToGoTo(kPreparation), kPreparation);
         leave();
     });
+
+    dayOf(kAdministrator, [&] {
+        goTo(kAnswers);
+        EXPECT_EQ(tryToGoTo(kPreparation), kPreparation) << "the answer was declined before the restart";
+        leave();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Crypto, UndecodableAnswer,

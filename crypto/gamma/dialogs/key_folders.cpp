@@ -70,12 +70,13 @@ public:
         folders->addRow("Каталог на eToken", dirToken);
 
         const ui::ConfirmButtons buttons = ui::confirmButtons(*this, "Выбор", [this] { choose(); });
-        buttons.confirm->setDefault(true);
         auto* layout = new QVBoxLayout(this);
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(kinds);
         layout->addLayout(folders);
         layout->addWidget(buttons.box);
+        // Only a button inside its dialog becomes the one that Enter presses, also after the focus passed another.
+        buttons.confirm->setDefault(true);
 
         connect(&grDir, &QButtonGroup::idClicked, this, [this] { grDirClick(); });
         grDir.button(static_cast<int>(onToken ? Kind::Token : Kind::Folder))->setChecked(true);

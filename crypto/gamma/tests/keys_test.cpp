@@ -1,11 +1,20 @@
 #include "crypto/gamma/dialogs/key_folders.h"
 #include "crypto/gamma/keys/key_entries.h"
 #include "crypto/gamma/tests/support/token_user.h"
+#include "crypto/providers/shared/dialogs/shown_folder.h"
 #include "kernel/report/compiled_form.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
+#include "platform/ui/paths.h"
+#include "tests/support/folders.h"
+#include "tests/support/qt/windows.h"
 #include "tools/stencilc/compiler.h"
+#include <QDialog>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <filesystem>
 
@@ -108,6 +117,40 @@ TEST(KeyFolders, ShortNameTakesTheFirstWordAndInitials)
     };
     for (const auto& [name, folder] : cases)
         EXPECT_EQ(platform::toUtf8(shortFolderName(platform::dosFromUtf8(name))), folder) << name;
+}
+
+// "Выбор" is the dialog's default button: Enter chooses, wherever the focus stands.
+TEST(KeyFolders, EnterChoosesTheFolders)
+{
+    test::TempFolder temp;
+    std::filesystem::create_directories(temp.path("pub"));
+    std::filesystem::create_directories(temp.path("sec"));
+    const KeyFolders proposal{ui::storedPath(QString::fromStdString(temp.path("pub"))),
+                              ui::storedPath(QString::fromStdString(temp.path("sec")))};
+    test::ModalScript script;
+    // The focus may have passed over another button: it is the default only while it holds the focus.
+    for (const char* focus : {"", "dirEditPub", "dirEditSec", "radio", "past the other button"}) {
+        SCOPED_TRACE(focus);
+        script.then([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
+            if (std::string_view(focus) == "past the other button") {
+                for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                    if (button->text() != "Выбор")
+                        button->setFocus(Qt::TabFocusReason);
+                dialog.findChild<QLineEdit*>("dirEditPub")->setFocus(Qt::TabFocusReason);
+            } else if (std::string_view(focus) == "radio")
+                dialog.findChildren<QRadioButton*>().at(1)->setFocus();
+            else if (*focus)
+                dialog.findChild<QLineEdit*>(focus)->setFocus();
+            test::pressKey(Qt::Key_Return);
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
+        });
+        const auto chosen = chooseKeyFolders(nullptr, proposal, "Иванов");
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->secretFolder,
+                  providers::typedFolder(providers::shownFolder(proposal.secretFolder), proposal.secretFolder));
+    }
 }
 
 class CommandEntry : public testing::Test, protected TokenUser {

@@ -454,13 +454,66 @@ TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
     }
 }
 
+TEST_F(Hooks, ReadNoStyleSheetOfTheBanksPageAndShowADeepPageAsItsText)
+{
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string page;
+        for (int time = 0; time < times; ++time)
+            page += piece;
+        return page;
+    };
+    // A sheet's rules are matched against every element and its ancestors: a short rule over a few thousand nested
+    // elements holds the reader for minutes. The sheet is taken out in every spelling the reader takes; red text below
+    // means a sheet or the page's own markup was read.
+    const std::string rule = "i font{color:red}";
+    const std::string fonts = "<i>" + repeated("<font>", 40);
+    const struct {
+        std::string markup;
+        bool read;  ///< whether the page's markup is shown (else its bare text)
+        std::string_view why;
+    } cases[] = {
+        {"<style>" + rule + "</style>" + fonts, false, "a sheet"},
+        {"<style>" + rule + "</style>" + repeated("<font>", 2000), false, "a sheet over deep nesting"},
+        {"< STYLE\n type=\"text/css\" >" + rule + "< /Style >" + fonts, false, "a sheet with blanks and capitals"},
+        {"<\tst&#121;le>" + rule + "</st&#x79;le>" + fonts, false, "a sheet spelt with references"},
+        {"<\"style\">" + rule + "</'style'>" + fonts, false, "a sheet in quotes"},
+        {"<link rel=stylesheet href=\"data:text/css," + rule + "\">" + fonts, false, "a linked sheet"},
+        {repeated("<font color=red>", 100), false, "deep nesting"},
+        {repeated("<\n FONT color=red>", 100), false, "deep nesting with blanks"},
+        {repeated("<font color=red></x></i title=\"</font>\">", 100), false, "closing what is not open"},
+        {repeated("<font color=red>x</font>", 100) + "<font color=red>", true, "elements side by side"},
+        {"<font color=red>" + repeated("<br><img src=\"a\"><hr><meta name=a>", 100), true, "void elements"},
+        {"<style>" + rule + "</style>" + "<font color=red>", true, "a sheet and markup of its own"},
+    };
+    for (const auto& [markup, read, why] : cases) {
+        SCOPED_TRACE(why);
+        std::vector<Entry> entries = threeCertificates();
+        entries.back().second = markup + "Установите сертификат"_win.bytes();
+        const bool markupShown = read;
+        script.then([&](QWidget& window) {
+            const QTextDocument& shown = *window.findChild<QTextBrowser*>()->document();
+            EXPECT_TRUE(shown.toPlainText().endsWith("Установите сертификат"));
+            EXPECT_FALSE(shown.toPlainText().contains(QString::fromStdString(rule)));
+            bool red = false;
+            for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+                for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                    red = red || fragment.fragment().charFormat().foreground().color() == Qt::red;
+            EXPECT_EQ(red, markupShown);
+            test::clickButton(window, "Выход");
+        });
+        open(269, receive(answerOf(entries), 269));
+    }
+}
+
 TEST_F(Hooks, ShowAModestPageAsItsMarkupSaysWhateverItsSpelling)
 {
     std::vector<Entry> entries = threeCertificates();
-    entries.back().second = platform::winFromUtf8("<H3>Переход</H3>< table border=1>\n<\ttr>< td>а< /td>< TD>б< /td>"
-                                                  "< /tr>< /table><table><tr><td><table><tr><td>в</td></tr></table>"
-                                                  "</td></tr></table>< p>< b>конец< /b>")
-                                .bytes();
+    entries.back().second =
+        platform::winFromUtf8(
+            "<style>td { color: blue }</style><H3>Переход</H3>< table border=1>\n<\ttr>< td>а< /td>< TD>б< /td>"
+            "< /tr>< /table><table><tr><td><table><tr><td>в</td></tr></table>"
+            "</td></tr></table>< p>< b>конец< /b>")
+            .bytes();
     script.then([&](QWidget& window) {
         const QTextDocument& page = *window.findChild<QTextBrowser*>()->document();
         EXPECT_FALSE(page.toPlainText().contains('<'));

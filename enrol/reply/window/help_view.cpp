@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace enrolreply {
 namespace {
@@ -75,16 +77,16 @@ QVariant refused(int type)
 }
 
 /// The page without its markup, as text, read by our own single pass.
-std::string bareText(std::string_view page)
+QString bareText(const QString& page)
 {
-    std::string text;
-    for (std::size_t at = 0; at < page.size();) {
-        if (page[at] != '<') {
+    QString text;
+    for (qsizetype at = 0; at < page.size();) {
+        if (page[at] != u'<') {
             text += page[at++];
             continue;
         }
-        const std::size_t end = page.find('>', at);
-        if (end == page.npos)
+        const qsizetype end = page.indexOf(u'>', at);
+        if (end < 0)
             break;
         at = end + 1;
     }
@@ -111,6 +113,206 @@ int openingTagsIn(std::string_view page)
     }
     return tags;
 }
+
+/// The page as the HTML reader lexes it, in the reader's own terms: white space after "<" and around names is skipped,
+/// names are taken in either case, with character references and in quotes, a quoted value may hold ">", and a closing
+/// tag closes the nearest open element of its name or, when there is none, nothing.
+class PageLexer {
+public:
+    explicit PageLexer(const QString& page) : text_(page) {}
+
+    /// The page without its style sheets: every "style" element with all it holds and every "link" element. A sheet's
+    /// rules are matched against every element and all its ancestors, so a few of them over a deep page hold the reader
+    /// for minutes. A "style" attribute matches nothing and stays.
+    QString withoutStyleSheets()
+    {
+        QString kept;
+        qsizetype from = 0;
+        qsizetype sheetFrom = -1;  // where the open "style" element began
+        for (pos_ = 0; pos_ < text_.size();) {
+            if (text_[pos_] != u'<') {
+                ++pos_;
+                continue;
+            }
+            const qsizetype start = pos_;
+            const Tag tag = nextTag();
+            if (sheetFrom >= 0) {
+                if (tag.closing && tag.name == u"style") {
+                    from = pos_;
+                    sheetFrom = -1;
+                }
+            } else if (!tag.closing && (tag.name == u"style" || tag.name == u"link")) {
+                kept += QStringView(text_).mid(from, start - from);
+                from = pos_;
+                if (tag.name == u"style")
+                    sheetFrom = start;
+            }
+        }
+        if (sheetFrom < 0)
+            kept += QStringView(text_).mid(from);
+        return kept;
+    }
+
+    /// How deep the elements are nested at the deepest point, counted up to just past the limit. The reader closes some
+    /// of them by itself (a paragraph at the next one, a cell at the next cell); these are counted as still open, so
+    /// the figure is never below its own.
+    int deepestNesting(int limit)
+    {
+        std::vector<QString> open;
+        std::size_t deepest = 0;
+        for (pos_ = 0; pos_ < text_.size();) {
+            if (text_[pos_] != u'<') {
+                ++pos_;
+                continue;
+            }
+            const Tag tag = nextTag();
+            if (tag.comment)
+                continue;
+            if (tag.closing) {
+                const auto match = std::find(open.rbegin(), open.rend(), tag.name);
+                if (match != open.rend())
+                    open.erase(std::next(match).base(), open.end());
+            } else if (!isVoid(tag.name)) {
+                open.push_back(tag.name);
+                deepest = std::max(deepest, open.size());
+                if (deepest > static_cast<std::size_t>(limit))
+                    break;
+            }
+        }
+        return static_cast<int>(deepest);
+    }
+
+private:
+    struct Tag {
+        QString name;
+        bool closing = false;
+        bool comment = false;
+    };
+
+    static bool isVoid(const QString& name)
+    {
+        return name == u"br" || name == u"img" || name == u"hr" || name == u"meta";
+    }
+
+    bool at(QChar c, qsizetype ahead = 0) const { return pos_ + ahead < text_.size() && text_[pos_ + ahead] == c; }
+
+    void skipSpace()
+    {
+        while (pos_ < text_.size() && text_[pos_].isSpace() && text_[pos_] != QChar::ParagraphSeparator)
+            ++pos_;
+    }
+
+    void skipPast(QChar end)
+    {
+        while (pos_ < text_.size())
+            if (text_[pos_++] == end)
+                return;
+    }
+
+    /// A character reference, "&" already read: what it stands for when it is a number, and "&" otherwise (named
+    /// references stand for no letter of a name that matters here).
+    QString reference()
+    {
+        const qsizetype recover = pos_;
+        qsizetype length = 0;
+        while (pos_ < text_.size()) {
+            const QChar c = text_[pos_++];
+            if (c.isSpace() || pos_ - recover > 9)
+                break;
+            if (c == u';') {
+                const QStringView entity = QStringView(text_).mid(recover, length);
+                if (length > 1 && entity[0] == u'#') {
+                    bool ok = false;
+                    const bool hex = entity.size() > 1 && (entity[1] == u'x' || entity[1] == u'X');
+                    const uint code = entity.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+                    if (ok && code <= 0x10FFFF) {
+                        const char32_t character = code;
+                        return QString::fromUcs4(&character, 1);
+                    }
+                }
+                break;
+            }
+            ++length;
+        }
+        pos_ = recover;
+        return QStringLiteral("&");
+    }
+
+    QString word()
+    {
+        QString word;
+        if (at(u'"') || at(u'\'')) {
+            const QChar quote = text_[pos_++];
+            while (pos_ < text_.size()) {
+                const QChar c = text_[pos_++];
+                if (c == quote)
+                    break;
+                if (c == u'&')
+                    word += reference();
+                else
+                    word += c;
+            }
+            return word;
+        }
+        while (pos_ < text_.size()) {
+            const QChar c = text_[pos_];
+            if (c == u'>' || (c == u'/' && at(u'>', 1)) || c == u'<' || c == u'=' || c.isSpace())
+                break;
+            ++pos_;
+            if (c == u'&')
+                word += reference();
+            else
+                word += c;
+        }
+        return word;
+    }
+
+    /// The tag at "<", read past its ">".
+    Tag nextTag()
+    {
+        ++pos_;
+        skipSpace();
+        Tag tag;
+        if (at(u'!')) {
+            tag.comment = true;
+            ++pos_;
+            if (at(u'-') && at(u'-', 1)) {
+                const qsizetype end = text_.indexOf(QStringLiteral("-->"), pos_ + 2);
+                pos_ = end < 0 ? text_.size() : end + 3;
+            } else {
+                skipPast(u'>');
+            }
+            return tag;
+        }
+        if (at(u'/')) {
+            ++pos_;
+            tag.closing = true;
+            tag.name = word().toLower().trimmed();
+            skipPast(u'>');
+            return tag;
+        }
+        tag.name = word().toLower();
+        // The attributes, whose quoted values may hold ">".
+        while (pos_ < text_.size()) {
+            skipSpace();
+            if (at(u'>') || at(u'/'))
+                break;
+            if (word().isEmpty())
+                break;
+            skipSpace();
+            if (at(u'=')) {
+                ++pos_;
+                skipSpace();
+                word();
+            }
+        }
+        skipPast(u'>');
+        return tag;
+    }
+
+    const QString text_;
+    qsizetype pos_ = 0;
+};
 
 /// How deep the tables inside a frame are nested, itself not counted.
 int tableDepthIn(const QTextFrame& frame)
@@ -168,13 +370,16 @@ HelpView::HelpView(QWidget* parent) : QTextBrowser(parent)
 
 void HelpView::showPage(const std::string& cp1251Html)
 {
-    // The page is read into a document of its own, which nothing lays out yet, and measured there; the view is given
-    // that very document, or the page's bare text when the document is past the limits.
+    // The page loses its style sheets and is measured as the reader lexes it; then it is read into a document of its
+    // own, which nothing lays out yet, and measured there; the view is given that very document, or the bare text of
+    // the page without its sheets when the page is past the limits at either step.
     const std::string_view page = std::string_view(cp1251Html).substr(0, kPageLimit);
-    if (openingTagsIn(page) <= kMostElements) {
+    const QString markup = PageLexer(ui::toQString(WinText::fromBytes(page))).withoutStyleSheets();
+    if (openingTagsIn(page) <= kMostElements &&
+        PageLexer(markup).deepestNesting(kDeepestElements) <= kDeepestElements) {
         auto read = std::make_unique<PageDocument>(*this);
         read->setDefaultFont(font());
-        read->setHtml(ui::toQString(WinText::fromBytes(page)));
+        read->setHtml(markup);
         if (isModest(*read)) {
             QTextDocument* shown = document();
             setDocument(read.release());
@@ -182,7 +387,7 @@ void HelpView::showPage(const std::string& cp1251Html)
             return;
         }
     }
-    setPlainText(ui::toQString(WinText::fromBytes(bareText(page))));
+    setPlainText(bareText(markup));
 }
 
 QVariant HelpView::loadResource(int type, const QUrl& name)

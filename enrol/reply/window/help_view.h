@@ -21,6 +21,8 @@ public:
     /// cannot hold up the window either.
     static constexpr int kMostElements = 2048;
     static constexpr int kDeepestTables = 8;
+    /// Elements inside one another, of any kind, as the reader would nest them; a page needs a handful.
+    static constexpr int kDeepestElements = 64;
 
     explicit HelpView(QWidget* parent = nullptr);
 

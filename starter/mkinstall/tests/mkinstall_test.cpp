@@ -396,18 +396,31 @@ TEST(Mkinstall, LetsScriptsRunStopItsBankQuietlyWhenItIsInterrupted)
     ASSERT_EQ(mkinstall({folder.path("practice"), "--passphrase", "x"}).exitCode, 0);
     const std::string port =
         core::SimpleTask::fromText(folder.read("practice/BANK/bank.ini")).record("Bank").asString("Port");
+    std::filesystem::create_directories(folder.path("tmp"));
 
-    // As a Ctrl+C to the script alone would: the bank is stopped, and waited for, on the way out.
-    const platform::ProcessResult interrupted =
-        platform::runProcess({"bash",
-                              {"-c", R"(source "$0" && start_practice_bank "$1" "$2" && kill -INT $$; sleep 5)",
-                               test::sourcePath("scripts/common.sh"), test::binPath(""), folder.path("practice")}})
-            .value();
-    EXPECT_THAT(interrupted.output, HasSubstr("listens on 127.0.0.1:" + port));
-    EXPECT_THAT(interrupted.output, testing::Not(HasSubstr("wait:")));
+    for (const std::string signal : {"INT", "TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        const auto script = [&](const std::string& steps) {
+            return platform::runProcess({"bash",
+                                         {"-c", R"(source "$0" && export TMPDIR="$3" && )" + steps,
+                                          test::sourcePath("scripts/common.sh"), test::binPath(""),
+                                          folder.path("practice"), folder.path("tmp")}})
+                .value();
+        };
+        // As a Ctrl+C, a kill or a closed terminal to the script alone would: the bank is stopped, and waited for, on
+        // the way out.
+        const platform::ProcessResult interrupted =
+            script(R"(start_practice_bank "$1" "$2" && kill -)" + signal + " $$; sleep 5");
+        EXPECT_THAT(interrupted.output, HasSubstr("listens on 127.0.0.1:" + port));
+        EXPECT_THAT(interrupted.output, testing::Not(HasSubstr("wait:")));
+        auto after = platform::Socket::open();
+        EXPECT_TRUE(after && after->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(std::stoi(port))}));
 
-    auto after = platform::Socket::open();
-    EXPECT_TRUE(after && after->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(std::stoi(port))}));
+        // Stopped while the bank's line is being made, the script leaves no folder of it behind.
+        script(R"(mkfifo() { command mkfifo "$@" && kill -)" + signal +
+               R"( $$; }; start_practice_bank "$1" "$2"; sleep 5)");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path("tmp")));
+    }
 }
 
 TEST(Mkinstall, LetsScriptsRunSayThatTheProgramRunsOnThePracticeFolderAlready)
