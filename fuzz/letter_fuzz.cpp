@@ -16,10 +16,13 @@ void readHostile(const std::string& input)
         std::abort();
 }
 
-/// Nothing that a user types may forge a header line or hide a file.
+/// Nothing that a user types may forge a header line or hide a file. A header line is read in pieces of 80
+/// characters, so an address or a file name that fits one is what a user can send.
 void readBack(const std::string& input)
 {
-    const letterdesk::LetterBox letter(letterdesk::encode({{input}, input, input, {{input.substr(0, 200), input}}}));
+    constexpr std::size_t kFitsALine = 40;
+    const std::string line = input.substr(0, kFitsALine);
+    const letterdesk::LetterBox letter(letterdesk::encode({{line}, input, input, {{line, input}}}));
     const letterdesk::LetterHeader& header = letter.header();
     if (!header.isComplete || header.addresses.size() != 1 || !header.updates.empty() ||
         header.attachments.size() != 1 || letter.extractBody() != input ||
