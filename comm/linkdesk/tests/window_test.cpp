@@ -70,6 +70,8 @@ TEST_F(Window, PassesOnSkipAndNextChannel)
             line.print("\033[1m Выполняется прием сообщений \033[0m\r\n\r\n    1. Выписка..\033[1;32m   ОК\033[0m"_dos);
             EXPECT_FALSE(line.skip());
         });
+        // The ask lights the button through the window's own thread, which may come to it only now.
+        ASSERT_TRUE(test::waitUntil([&] { return test::findButton(window, "Пропустить файл")->isEnabled(); }));
         test::clickButton(window, "Пропустить файл");
         transportDoes([this] {
             EXPECT_THAT((std::array{line.skip(), line.skip()}), testing::ElementsAre(true, false));
