@@ -4,6 +4,7 @@
 #include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/importer.h"
 #include "platform/os/file_system.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
@@ -54,15 +55,18 @@ protected:
         std::string text;
         for (int number = 1; number <= orders; ++number)
             text += "[PAYMENT]\nN = " + std::to_string(number) + (number % 10 == 0 ? "\nBAD = 1\n" : "\n");
-        writeText("in.txt", text);
+        writeText(source_, text);
     }
 
     void import(int flags)
     {
         core::SimpleRecord plugin{
-            {"Module", "DATA\\copy.plg"}, {"FileName", "in.txt"}, {"Flags", std::to_string(flags)}};
+            {"Module", "DATA\\copy.plg"}, {"FileName", source_}, {"Flags", std::to_string(flags)}};
         importByHand(plugin);
     }
+
+    /// The imported file, in the installation.
+    std::string source_ = "in.txt";
 
     /// The next start, as another process: it settles what the stop left.
     void restart()
@@ -115,8 +119,9 @@ protected:
     {
         const Queue seen = readQueue();
         if (seen.orders.empty()) {
-            EXPECT_TRUE(folder.exists("in.txt")) << point;
+            EXPECT_TRUE(folder.exists(source_)) << point;
             EXPECT_EQ(seen.files, 0U) << point;
+            EXPECT_EQ(seen.rows, 0U) << point;
             if (!importAgain)
                 return;
             logIn();
@@ -129,16 +134,23 @@ protected:
         EXPECT_EQ(seen.orders.size(), std::size_t(orders)) << point;
         EXPECT_EQ(std::set<int>(seen.orders.begin(), seen.orders.end()).size(), std::size_t(orders)) << point;
         EXPECT_EQ(seen.files, seen.rows) << point;
-        EXPECT_EQ(folder.exists("in.txt"), (flags & kDeletesFile) == 0) << point;
+        EXPECT_EQ(folder.exists(source_), (flags & kDeletesFile) == 0) << point;
         EXPECT_FALSE(folder.exists(kUser + "import.job")) << point;
     }
 };
 
+// Enough orders for several groups of documents, each written with one wait for the disk.
+constexpr int kFewDozen = 36;
+
 TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRestart)
 {
-    for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
+    // Without the delete flag only the end differs, so a few orders do.
+    const struct {
+        int flags, orders;
+    } runs[] = {{kDocumentForEach | kDeletesFile, kFewDozen}, {kDocumentForEach, 3}};
+    for (const auto& [flags, orders] : runs) {
         const int points = test::runAtEachKillPoint({
-            .prepare = [&] { prepare(3); },
+            .prepare = [&] { prepare(orders); },
             .run =
                 [&](int killAt) {
                     logIn();
@@ -149,10 +161,10 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
             .check =
                 [&](bool) {
                     restart();
-                    expectWholeOrNothing(3, flags, "flags " + std::to_string(flags));
+                    expectWholeOrNothing(orders, flags, "flags " + std::to_string(flags));
                 },
         });
-        EXPECT_GT(points, 30);
+        EXPECT_GT(points, 4 * orders);
     }
 }
 
@@ -161,7 +173,7 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
     for (const int error : {EIO, ENOSPC}) {
         const int points = test::runAtEachFailPoint({
             .error = error,
-            .prepare = [&] { prepare(3); },
+            .prepare = [&] { prepare(kFewDozen / 2); },
             .run =
                 [&](int failAt, int failure) {
                     logIn();
@@ -175,10 +187,47 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
                     // The user was told of any failure; what the import could not settle itself, the next one does.
                     if (!succeeded)
                         restart();
-                    expectWholeOrNothing(3, kDocumentForEach | kDeletesFile, point, false);
+                    expectWholeOrNothing(kFewDozen / 2, kDocumentForEach | kDeletesFile, point, false);
                 },
         });
-        EXPECT_GT(points, 30);
+        EXPECT_GT(points, kFewDozen);
+    }
+}
+
+// The power goes at any call of an import, and the disk keeps only what was synced, or some of the rest besides.
+TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndone)
+{
+    constexpr int kOrders = 12;  // groups of 1, 2, 4 and 5 documents
+    constexpr int kFlags = kDocumentForEach | kDeletesFile;
+    // Everything that the import writes is in the user's folder, the imported file too.
+    const std::string user = folder.path("DATA/USERS/DEFAULT");
+    source_ = kUser + "in.txt";
+    prepare(kOrders);
+    const records::test::PowerCuts cuts(user);
+    test::SecondProcess watched([&](test::Peer&) {
+        logIn();
+        records::test::FileCallLog log(user);
+        import(kFlags);
+        log.stop();
+        return boxes.errors.empty() && platform::writeFile(folder.path("calls.log"), log.bytes());
+    });
+    ASSERT_TRUE(watched.finish());
+    const auto calls = records::test::FileCallLog::fromBytes(platform::readFile(folder.path("calls.log")).value());
+    ASSERT_GT(calls.size(), std::size_t(4 * kOrders));
+
+    records::test::PowerCuts replay = cuts;
+    replay.follow(calls);
+    for (std::size_t point = 0; point <= calls.size(); ++point) {
+        for (const records::test::CutLeaves leaves : records::test::kEveryCut) {
+            SCOPED_TRACE(fmt::format("cut after call {}, leaving {}", point, static_cast<int>(leaves)));
+            prepare(kOrders);
+            std::filesystem::remove_all(user);
+            ASSERT_TRUE(replay.leave(point, leaves, user));
+            std::filesystem::create_directories(folder.path(kSend));
+            restart();
+            expectWholeOrNothing(kOrders, kFlags,
+                                 fmt::format("cut after call {}, leaving {}", point, static_cast<int>(leaves)), false);
+        }
     }
 }
 
@@ -198,36 +247,41 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
         logIn();
         int events = 0;
         int marks = 0;
+        int syncs = 0;
         {
             const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
                 ++events;
                 marks += isOfMark(event);
+                syncs += event.call == test::FileCall::Sync;
             });
             import(kFlags);
         }
         return boxes.errors.empty() &&
-               platform::writeFile(folder.path("points.txt"), fmt::format("{} {}", events, marks));
+               platform::writeFile(folder.path("points.txt"), fmt::format("{} {} {}", events, marks, syncs));
     });
     ASSERT_TRUE(watched.finish());
     int events = 0;
     int marks = 0;
-    std::istringstream(readText("points.txt")) >> events >> marks;
-    ASSERT_GT(marks, 2 * kOrders);
+    int syncs = 0;
+    std::istringstream(readText("points.txt")) >> events >> marks >> syncs;
+    // Several groups of documents, each named in the batch file before it is written.
+    ASSERT_GT(marks, 10);
+    // A document waits for the disk only for its own file: its line and its row wait with those of its group.
+    EXPECT_LT(syncs, kOrders * 3 / 2);
 
-    // A stop at a point of the plug-in's run or of the documents' writing, or just after a write of the batch file:
-    // of the batch itself, of its first, middle and last documents, of its end, and of its removal. A stop costs about
-    // a second, so not every document's marks are tried.
+    // A stop at points spread over the whole run, the plug-in's and the documents' writing, and just after each write
+    // and sync of the batch file: of the batch itself, of each group, of its end, and of its removal. A stop costs
+    // about a second, so not every point is tried.
     struct Point {
         int event = 0;  ///< of all
         int mark = 0;   ///< or of the batch file's
     };
-    std::vector<Point> points{{.event = 1}, {.event = events / 10}};
-    for (int event = events / 5; event < events; event += events / 5)
-        points.push_back({.event = event});
-    for (int mark = 1; mark <= marks; ++mark) {
-        if (mark <= 6 || mark == marks / 2 || mark + 8 > marks)
-            points.push_back({.mark = mark});
-    }
+    constexpr int kSpread = 30;
+    std::vector<Point> points;
+    for (int step = 0; step < kSpread; ++step)
+        points.push_back({.event = 1 + step * (events - 1) / (kSpread - 1)});
+    for (int mark = 1; mark <= marks; ++mark)
+        points.push_back({.mark = mark});
     const int middle = marks / 2;
 
     for (const Point& point : points) {
@@ -246,7 +300,7 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
         static_cast<void>(killed.finish());
         restart();
         // Halfway the file is imported again, as the user, or the start, would on finding nothing of it.
-        const std::string where = point.mark ? fmt::format("after write {} of {} of the batch file", point.mark, marks)
+        const std::string where = point.mark ? fmt::format("after call {} of {} on the batch file", point.mark, marks)
                                              : fmt::format("at point {} of {}", point.event, events);
         expectWholeOrNothing(kOrders, kFlags, where, point.mark == middle);
     }
@@ -268,7 +322,7 @@ TEST_F(ImportStop, AnImportAfterAStopAtTheEndFinishesTheStoppedOneBeforeReadingT
         return true;
     });
     static_cast<void>(killed.finish());
-    ASSERT_TRUE(folder.exists("in.txt"));
+    ASSERT_TRUE(folder.exists(source_));
     ASSERT_TRUE(folder.exists(kUser + "import.job"));
 
     logIn();
@@ -276,7 +330,7 @@ TEST_F(ImportStop, AnImportAfterAStopAtTheEndFinishesTheStoppedOneBeforeReadingT
     const Queue seen = readQueue();
     EXPECT_EQ(seen.orders.size(), 10U);
     EXPECT_EQ(seen.files, 10U);
-    EXPECT_FALSE(folder.exists("in.txt"));
+    EXPECT_FALSE(folder.exists(source_));
     EXPECT_FALSE(folder.exists(kUser + "import.job"));
 }
 
@@ -287,12 +341,12 @@ TEST_F(ImportStop, AFileRewrittenWhileItIsReadIsNotDeleted)
     // The plug-in's first write comes after it has read the file; the file is then written anew, as another program
     // would, with orders that were never read.
     const std::string later = "[PAYMENT]\nN = 7\n";
-    test::pauseAtFileEvent(1, [&] { writeText("in.txt", later); });
+    test::pauseAtFileEvent(1, [&] { writeText(source_, later); });
     import(kDocumentForEach | kDeletesFile);
     test::clearFileFaults();
     EXPECT_EQ(readQueue().orders.size(), 3U);
-    ASSERT_TRUE(folder.exists("in.txt"));
-    EXPECT_EQ(readText("in.txt"), later);
+    ASSERT_TRUE(folder.exists(source_));
+    EXPECT_EQ(readText(source_), later);
 }
 
 }  // namespace
