@@ -359,6 +359,19 @@ TEST_F(Decisions, APowerCutAnywhereLeavesOneOfTheTwo)
     }
 }
 
+TEST_F(Decisions, TheSweepPassesOverTheCopyThatAWindowShows)
+{
+    prepare(false, false);
+    const account::QueueRow row = prepared();
+    {
+        const acceptdesk::TAcceptRequest shown(account::getSendPath() + row.source(), row.type());
+        ASSERT_TRUE(shown);
+        restart();  // as another workstation's start, long after the window opened
+        EXPECT_THAT(platform::readFile(shown.path()).value_or(""), StartsWith("[DEMAND]"));
+    }
+    EXPECT_THAT(platform::draftsIn(account::getUserPath()), testing::IsEmpty());
+}
+
 TEST_F(Decisions, ATextThatCarriesAReasonAlreadyIsGivenNoSecond)
 {
     // As a refusal killed between its text and its row used to leave it, in each form a demand comes in.
