@@ -4,6 +4,9 @@
 #include "account/query_table.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/carrier_change.h"
+#include "platform/os/encoding.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
@@ -196,6 +199,26 @@ int sweepDrafts(std::string_view folder, std::chrono::seconds age)
 }
 
 }  // namespace
+
+void settleKeyCarriers(std::string_view keySection, std::string_view carrierKey)
+{
+    constexpr std::string_view kFloppy = "a:";
+    std::set<std::string> carriers{std::string(kFloppy)};
+    for (const std::string& user : userFolders()) {
+        const core::SimpleTask settings = core::readTask(user + "zbr.ini");
+        if (!settings.has(keySection))
+            continue;
+        for (const core::SimpleRecord& signature : settings.section(keySection)) {
+            const std::string path = signature.asString(carrierKey);
+            if (path.empty())
+                continue;
+            carriers.insert(remakePath(path));
+            carriers.insert(remakePath(platform::WIN2DOS(WinText::fromBytes(path))));
+        }
+    }
+    for (const std::string& carrier : carriers)
+        platform::certs::settleCarrierPath(carrier);
+}
 
 int sweepLeftovers(std::chrono::seconds age)
 {

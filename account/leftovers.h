@@ -16,6 +16,7 @@
 // clock or held open; a document that moves between bases is named in one of them, or its note is there.
 
 #include <chrono>
+#include <string_view>
 
 namespace account {
 
@@ -29,5 +30,12 @@ inline constexpr std::chrono::seconds kLeftoverAge = std::chrono::hours(1);
 /// folder, but for those of a key carrier, which only the carrier's own settling touches. Only what is older than
 /// `age` by each folder's clock goes (see above). Call it after the login. Gives the number removed.
 int sweepLeftovers(std::chrono::seconds age = kLeftoverAge);
+
+/// Settles the key carriers that the signatures of every user name (key `carrierKey` of the records of section
+/// `keySection` of each zbr.ini, in cp866 or in cp1251, as each module keeps it), and the floppy: a password change
+/// or a key change that a stop cut short after its note is finished, one cut short before it leaves its keys as they
+/// were, and the drafts go (platform/certs/carrier_change.h). Tokens wait for their next use. Call it at start,
+/// before anything copies or lists a carrier.
+void settleKeyCarriers(std::string_view keySection, std::string_view carrierKey);
 
 }  // namespace account

@@ -40,4 +40,10 @@ struct FileChange {
 /// listing has shown kTokenChangeFolder.
 void settleCarrier(const std::string& folder);
 
+/// The same for a carrier path as the settings keep it (made absolute by the caller): on the floppy its folders
+/// in the installation and in the shared floppy of earlier versions. A token path is passed over, since settling
+/// there asks for the PIN; its next use settles it. For the start, so that a reserve copy, a key list or any reader
+/// of the folder never meets a change that a stop cut short.
+void settleCarrierPath(std::string_view carrierPath);
+
 }  // namespace platform::certs
