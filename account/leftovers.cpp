@@ -247,7 +247,8 @@ Names attachmentsOfLetters(const Listing& listing, const Names& sources)
             begin = end + 1;
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
-            if (line.empty() || line.front() == ';' || std::string_view("@*#^").find(line.front()) == std::string_view::npos)
+            if (line.empty() || line.front() == ';' ||
+                std::string_view("@*#^").find(line.front()) == std::string_view::npos)
                 break;
             // The writers of requests put a blank after the mark.
             const std::size_t name = line.find_first_not_of(' ', 1);

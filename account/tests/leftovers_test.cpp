@@ -321,9 +321,8 @@ TEST_F(Leftovers, NothingLeavesWhenAReadFailsInTheMiddleOfAQueueOrOfTheArchives)
     };
     for (const auto& [what, file, fails] : cases) {
         int reads = 0;
-        const test::FileReadHook failing(file, [&](const std::string&, std::int64_t offset) {
-            return fails(offset, ++reads) ? EIO : 0;
-        });
+        const test::FileReadHook failing(
+            file, [&](const std::string&, std::int64_t offset) { return fails(offset, ++reads) ? EIO : 0; });
         EXPECT_EQ(sweepLeftovers(), 0) << what;
         EXPECT_GT(reads, 1) << what;
         EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray(before)) << what;

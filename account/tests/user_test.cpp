@@ -56,7 +56,9 @@ TEST_F(User, TheInstallationThatThePathsNameHoldsTheFloppyOfEveryModule)
         std::filesystem::current_path(folder.path("elsewhere"));
         setDefaultPath(platform::storedPath(folder.path()));
         const std::string floppy = spelt(platform::storedPath(folder.path("FLOPPY")));
-        for (const auto& [path, mapped] : {std::pair{"a:", floppy}, {"A:\\", floppy}, {"a:\\KEYS", floppy + "\\KEYS"},
+        for (const auto& [path, mapped] : {std::pair{"a:", floppy},
+                                           {"A:\\", floppy},
+                                           {"a:\\KEYS", floppy + "\\KEYS"},
                                            {"a:/KEYS/", floppy + "\\KEYS"}}) {
             EXPECT_EQ(spelt(certs::carrierFolder(path)), mapped) << path;
             EXPECT_EQ(spelt(certs::writtenCarrierFolder(path)), mapped) << path;

@@ -6,12 +6,13 @@
 // 2. a note naming every draft and its target, synced;               the commit point
 // 3. each draft is renamed over its target, each rename synced;      a crash here leaves the note and some drafts
 // 4. the note is removed.
-// The next use of the carrier (settleCarrier, which every listing of its files calls) renames what the note still
-// names and then removes every draft in the folder, so that no copy of a secret key under a password that was never
-// confirmed stays there. A change holds the carrier from before its first draft to its end, by a byte lock on a file
-// beside the keys that is made for it and never removed; a settlement that finds it held leaves everything be.
-// A token renames nothing: its drafts and note lie in the directory kTokenChangeFolder below the carrier, and step 3
-// writes each target from its draft and then removes the draft.
+// The next use of the carrier (settleCarrier, which every listing of its files calls, and every start of the program
+// for the carriers that the signatures name) renames what the note still names and then removes every draft in the
+// folder, so that no copy of a secret key under a password that was never confirmed stays there. A change holds the
+// carrier from before its first draft to its end, by a byte lock on a file beside the keys that is made for it and
+// never removed; a settlement that finds it held leaves everything be. A token renames nothing: its drafts and note lie
+// in the directory kTokenChangeFolder below the carrier, and step 3 writes each target from its draft and then removes
+// the draft.
 
 #include "platform/certs/code.h"
 

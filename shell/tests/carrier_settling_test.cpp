@@ -106,7 +106,8 @@ TEST_F(CarrierSettling, AStartFinishesOrTakesBackAPasswordChangeThatAStopCutShor
                 start();
                 for (const auto& entry : std::filesystem::directory_iterator(platform::resolvePath(carrier))) {
                     const std::string name = entry.path().filename().string();
-                    EXPECT_TRUE(!name.starts_with(platform::kDraftPrefix) || name == ".~draft-hold") << name << " stays";
+                    EXPECT_TRUE(!name.starts_with(platform::kDraftPrefix) || name == ".~draft-hold")
+                        << name << " stays";
                 }
                 const test::TempFolder reserve;
                 const std::string copy = copiedAsItLies(reserve);

@@ -49,7 +49,6 @@ Faults& faults()
     return instance;
 }
 
-
 /// Whether anything looks at the calls now; when nothing does, they go straight through.
 bool engaged()
 {
