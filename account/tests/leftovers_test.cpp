@@ -319,10 +319,12 @@ TEST_F(Leftovers, NothingLeavesWhenAReadFailsInTheMiddleOfAQueueOrOfTheArchives)
          [&](std::int64_t offset, int) { return offset > 0 && std::uint64_t(offset) > queueSize / 2; }},
         {"the register of the archives", "archlist.dbf", [&](std::int64_t, int read) { return read > registerReads; }},
     };
-    for (const auto& [what, file, fails] : cases) {
+    for (const auto& failure : cases) {
+        const char* what = failure.what;
         int reads = 0;
-        const test::FileReadHook failing(
-            file, [&](const std::string&, std::int64_t offset) { return fails(offset, ++reads) ? EIO : 0; });
+        const test::FileReadHook failing(failure.file, [&](const std::string&, std::int64_t offset) {
+            return failure.fails(offset, ++reads) ? EIO : 0;
+        });
         EXPECT_EQ(sweepLeftovers(), 0) << what;
         EXPECT_GT(reads, 1) << what;
         EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray(before)) << what;
