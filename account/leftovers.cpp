@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -72,13 +73,21 @@ bool addNamesOfBase(std::string_view folder, std::string_view fileName, Names& n
     return table.status() == core::TableStatus::EndOfTable;
 }
 
+/// What a file holds, as its size and a digest of its bytes; a file that is not there holds nothing, of size -1.
+struct Content {
+    std::int64_t size = -1;
+    std::uint64_t digest = 0;
+
+    bool operator==(const Content&) const = default;
+};
+
 struct Named {
     Names names;
     Names sources;  ///< the SOURCE of some row
     bool complete = true;
     /// Every base file that the reading read, the archives' registers among them, and what each held, read whole
     /// before the rows were; nothing for one that could not be read.
-    std::vector<std::pair<std::string, std::optional<std::string>>> bases;
+    std::vector<std::pair<std::string, std::optional<Content>>> bases;
 };
 
 std::vector<std::string> userFolders()
@@ -97,11 +106,30 @@ bool movesPending(const std::vector<std::string>& users)
                                [](const std::string& user) { return !platform::listFolder(user, kMoveNotes).empty(); });
 }
 
-std::optional<std::string> contentOf(const std::string& path)
+/// Read in pieces, so that a base of a hundred thousand rows is never in memory whole.
+std::optional<Content> contentOf(const std::string& path)
 {
     if (!platform::isFile(path))
-        return std::string();
-    return platform::readFile(path);
+        return Content();
+    const auto file = platform::File::open(path);
+    if (!file)
+        return std::nullopt;
+    // FNV-1a, 64 bits: a base that changed while it was read is told by its bytes, not by its time stamp, which a
+    // shared disk may keep to the second.
+    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    Content content{.size = 0, .digest = kOffsetBasis};
+    std::string piece(std::size_t{64} * 1024, '\0');
+    for (;;) {
+        const auto read = file->readAt(content.size, piece);
+        if (!read)
+            return std::nullopt;
+        for (std::size_t i = 0; i < *read; ++i)
+            content.digest = (content.digest ^ static_cast<unsigned char>(piece[i])) * kPrime;
+        content.size += static_cast<std::int64_t>(*read);
+        if (*read < piece.size())
+            return content;
+    }
 }
 
 /// One reading of every user's queues and archives, for users may share exchange folders.
