@@ -287,6 +287,22 @@ protected:
         (*core::getFunction(contracts::kSettingsLibrary, contracts::kSilentUpdate))("", "");
     }
 
+    /// As a workstation that has just logged in shows the list of received documents.
+    void standOnTheNewestLetter()
+    {
+        logIn();
+        table = &queue(QueueBase::Incoming);
+        ASSERT_TRUE(table->getLast());
+    }
+
+    bool quickViewStoppedAt(int killAt)
+    {
+        standOnTheNewestLetter();
+        test::dieAtFileEvent(killAt);
+        quickView();
+        return true;
+    }
+
     static int records() { return core::readTask(account::remakePath(kData + "t.ini")).section("S").getCount(); }
 
     /// What the install leaves beside its targets, and the scripts that wait or were cut short.
@@ -326,15 +342,7 @@ TEST_F(LetterUpdates, AStopAtAnyPointInstallsOnceAtTheNextStarts)
 {
     const int points = test::runAtEachKillPoint({
         .prepare = [&] { prepare(); },
-        .run =
-            [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
-                test::dieAtFileEvent(killAt);
-                quickView();
-                return true;
-            },
+        .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
         .check =
             [&](bool) {
                 // Two starts with the letter shown after each: whatever the stop left is finished at the first.
@@ -356,15 +364,7 @@ TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
     for (const bool deleted : {false, true}) {
         const int points = test::runAtEachKillPoint({
             .prepare = [&] { prepare(); },
-            .run =
-                [&](int killAt) {
-                    logIn();
-                    table = &queue(QueueBase::Incoming);
-                    EXPECT_TRUE(table->getLast());
-                    test::dieAtFileEvent(killAt);
-                    quickView();
-                    return true;
-                },
+            .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
             .check =
                 [&](bool) {
                     if (deleted)
@@ -393,9 +393,7 @@ TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
         .prepare = [&] { prepare(); },
         .run =
             [&](int failAt, int error) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
+                standOnTheNewestLetter();
                 test::failAtFileEvent(failAt, error);
                 return process() == ProcessResult::Archive;
             },
@@ -425,9 +423,7 @@ TEST_F(LetterUpdates, AStopWhileTakingBackIsSettledAtTheNextReading)
         .prepare = [&] { prepare(); },
         .run =
             [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
+                standOnTheNewestLetter();
                 int journals = 0;
                 const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
                     if (event.call == test::FileCall::Rename && event.target.ends_with(".jnl") && ++journals == 2) {
@@ -469,20 +465,10 @@ TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsO
 
     test::runAtEachKillPoint({
         .prepare = [&] { prepare(); },
-        .run =
-            [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
-                test::dieAtFileEvent(killAt);
-                quickView();
-                return true;
-            },
+        .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
         .check =
             [&](bool) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                ASSERT_TRUE(table->getLast());
+                standOnTheNewestLetter();
                 // Past the commit point the earlier install is finished, before it nothing of it stays.
                 const auto journals = platform::listFolder(account::remakePath(kData), "u*.jnl");
                 const bool committed =
@@ -533,15 +519,7 @@ TEST_F(LetterUpdates, AJournalUnderTheOlderNameIsSettledAtStartAndByTheLetter)
 {
     const int points = test::runAtEachKillPoint({
         .prepare = [&] { prepare(); },
-        .run =
-            [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
-                test::dieAtFileEvent(killAt);
-                quickView();
-                return true;
-            },
+        .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
         .check =
             [&](bool) {
                 logIn();
@@ -641,9 +619,7 @@ TEST_F(LetterUpdates, AnotherWorkstationInstallsNothingWhileOneIsAtIt)
 {
     prepare();
     test::SecondProcess other([&](test::Peer& peer) {
-        logIn();
-        table = &queue(QueueBase::Incoming);
-        EXPECT_TRUE(table->getLast());
+        standOnTheNewestLetter();
         // It stops once its journal is there.
         bool paused = false;
         const test::FileEventWatch watch([&](const test::FileEvent& event, long) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace records::test {
 namespace {
@@ -272,6 +276,39 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return true;
+}
+
+namespace {
+
+constexpr std::size_t kLogCapacity = 64 << 20;
+
+}  // namespace
+
+SharedLog::SharedLog() : memory_(mmap(nullptr, kLogCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+{
+    if (memory_ == MAP_FAILED)
+        throw std::runtime_error("no shared memory for the log");
+}
+
+SharedLog::~SharedLog()
+{
+    munmap(memory_, kLogCapacity);
+}
+
+bool SharedLog::keep(const FileCallLog& log)
+{
+    const std::string bytes = log.bytes();
+    if (bytes.size() + sizeof(std::size_t) > kLogCapacity)
+        return false;
+    std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
+    *static_cast<std::size_t*>(memory_) = bytes.size();
+    return true;
+}
+
+std::vector<FileCallLog::Entry> SharedLog::entries() const
+{
+    const char* at = static_cast<const char*>(memory_);
+    return FileCallLog::fromBytes(std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
 }
 
 }  // namespace records::test

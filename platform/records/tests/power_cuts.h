@@ -43,6 +43,24 @@ private:
     std::optional<::test::FileEventWatch> watch_;
 };
 
+/// Where a second process hands back its log of calls: memory that the fork shares, as a file written then would be
+/// one more call of the run.
+class SharedLog {
+public:
+    SharedLog();
+    ~SharedLog();
+    SharedLog(const SharedLog&) = delete;
+    SharedLog& operator=(const SharedLog&) = delete;
+
+    /// There. False when the log does not fit.
+    [[nodiscard]] bool keep(const FileCallLog& log);
+    /// Here.
+    [[nodiscard]] std::vector<FileCallLog::Entry> entries() const;
+
+private:
+    void* memory_;
+};
+
 /// What is left on disk after a power cut.
 enum class CutLeaves {
     OnlySynced,            ///< Unsynced bytes and unsynced names are lost.
