@@ -1,4 +1,5 @@
 #include "account/journal/journal.h"
+#include "account/queue_bases.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
 #include "contracts/letter_updates.h"
@@ -7,6 +8,7 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/uuencode.h"
+#include "kernel/data/tables/database/database.h"
 #include "kernel/data/tables/filters/log_filter.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "modules/letterdesk/draft.h"
@@ -14,6 +16,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/os/stable_hash.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
@@ -22,6 +25,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 
 namespace letterdesk {
@@ -384,6 +388,44 @@ TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
                 },
         });
         EXPECT_GT(points, 10);
+    }
+}
+
+// What a power cut at any call of an install leaves on the disk, as each way of losing what was not synced has it: the
+// next start finishes the install or takes it back, and the script runs once.
+TEST_F(LetterUpdates, APowerCutAnywhereInstallsOnceAtTheNextStarts)
+{
+    using records::test::CutLeaves;
+    prepare();
+    account::closeAllBase();
+    core::closeDataBase();
+    records::test::PowerCuts cuts(folder.path());
+    {
+        standOnTheNewestLetter();
+        records::test::FileCallLog log(folder.path());
+        quickView();
+        log.stop();
+        cuts.follow(log.entries());
+    }
+    ASSERT_GT(cuts.points(), 10U);
+    for (const CutLeaves leaves : records::test::kEveryCut) {
+        for (std::size_t point = 0; point <= cuts.points(); ++point) {
+            const auto where = testing::Message() << "a cut that leaves " << static_cast<int>(leaves) << " after call "
+                                                  << point << " of " << cuts.points();
+            account::closeUser();
+            account::closeAllBase();
+            core::closeDataBase();
+            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove_all(item.path());
+            ASSERT_TRUE(cuts.leave(point, leaves, folder.path())) << where;
+            restart();
+            quickView();
+            restart();
+            SCOPED_TRACE(where);
+            expectInstalledOnce();
+            EXPECT_THAT(boxes.errors, IsEmpty());
+            boxes.clear();
+        }
     }
 }
 

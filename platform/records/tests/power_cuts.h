@@ -1,8 +1,9 @@
 #pragma once
 
-// What a power cut leaves of one folder, and of the folders in it, at each point of a run: the calls of the run are
-// logged, and the folders are rebuilt from what each point had synced. A file's bytes last once the file is synced, a
-// name made, renamed or deleted once its folder is; the rest may be lost, or may have reached the disk anyway.
+// What a power cut leaves of one folder, and of the folders in it at any depth, at each point of a run: the calls of
+// the run are logged, and the folders are rebuilt from what each point had synced. A file's bytes last once the file is
+// synced, a name made, renamed or deleted once its folder is; the rest may be lost, or may have reached the disk
+// anyway.
 
 #include "tests/support/file_faults/file_faults.h"
 
@@ -86,6 +87,7 @@ public:
 
 private:
     std::map<std::string, std::string> start_;
+    std::vector<std::string> folders_;
     std::vector<FileCallLog::Entry> log_;
 };
 
