@@ -1,9 +1,12 @@
 // What a stop at any write of an import leaves, and what the next start makes of it.
 
+#include "account/queue_bases.h"
 #include "account/user.h"
+#include "kernel/data/tables/database/database.h"
 #include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/importer.h"
 #include "platform/os/file_system.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
@@ -153,6 +156,43 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
                 },
         });
         EXPECT_GT(points, 30);
+    }
+}
+
+// What a power cut at any call of an import leaves on the disk, as each way of losing what was not synced has it: the
+// next start finishes the batch or takes it back, and no order is queued twice.
+TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndoneAfterTheRestart)
+{
+    using records::test::CutLeaves;
+    const auto closeAll = [] {
+        account::closeUser();
+        account::closeAllBase();
+        core::closeDataBase();
+    };
+    for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
+        prepare(3);
+        closeAll();
+        records::test::PowerCuts cuts(folder.path());
+        {
+            logIn();
+            records::test::FileCallLog log(folder.path());
+            import(flags);
+            log.stop();
+            cuts.follow(log.entries());
+        }
+        ASSERT_GT(cuts.points(), 20U);
+        for (const CutLeaves leaves : records::test::kEveryCut) {
+            for (std::size_t point = 0; point <= cuts.points(); ++point) {
+                const std::string where = fmt::format("flags {}, a cut that leaves {} after call {} of {}", flags,
+                                                      static_cast<int>(leaves), point, cuts.points());
+                closeAll();
+                for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                    std::filesystem::remove_all(item.path());
+                ASSERT_TRUE(cuts.leave(point, leaves, folder.path())) << where;
+                restart();
+                expectWholeOrNothing(3, flags, where, leaves == CutLeaves::OnlySynced);
+            }
+        }
     }
 }
 

@@ -162,7 +162,8 @@ TEST_F(ImportScreen, AFileThatChangesWhileItIsReadIsRefusedWhole)
          "Ошибка в строке 400 файла импорта: текст не в кодировке"},
     };
     start();
-    for (const auto& [what, change, error] : cases) {
+    for (const auto& [what, changeFile, error] : cases) {
+        const std::function<void()>& change = changeFile;  // clang 14 captures no structured binding
         ASSERT_TRUE(platform::writeFile(orders, text));
         boxes_.clear();
         // The plug-in writes each order to its result in the user folder as it reads it; at its first the file
