@@ -163,36 +163,26 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
 // next start finishes the batch or takes it back, and no order is queued twice.
 TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndoneAfterTheRestart)
 {
-    using records::test::CutLeaves;
-    const auto closeAll = [] {
+    const auto closeData = [] {
         account::closeUser();
         account::closeAllBase();
         core::closeDataBase();
     };
     for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
         prepare(3);
-        closeAll();
-        records::test::PowerCuts cuts(folder.path());
-        {
-            logIn();
-            records::test::FileCallLog log(folder.path());
-            import(flags);
-            log.stop();
-            cuts.follow(log.entries());
-        }
-        ASSERT_GT(cuts.points(), 20U);
-        for (const CutLeaves leaves : records::test::kEveryCut) {
-            for (std::size_t point = 0; point <= cuts.points(); ++point) {
-                const std::string where = fmt::format("flags {}, a cut that leaves {} after call {} of {}", flags,
-                                                      static_cast<int>(leaves), point, cuts.points());
-                closeAll();
-                for (const auto& item : std::filesystem::directory_iterator(folder.path()))
-                    std::filesystem::remove_all(item.path());
-                ASSERT_TRUE(cuts.leave(point, leaves, folder.path())) << where;
+        const std::size_t calls = records::test::atEachPowerCut(
+            folder.path(), closeData,
+            [&] {
+                logIn();
+                import(flags);
+            },
+            [&](const std::string& where) {
                 restart();
-                expectWholeOrNothing(3, flags, where, leaves == CutLeaves::OnlySynced);
-            }
-        }
+                // Importing again after every kind of cut would only repeat what the synced one shows.
+                expectWholeOrNothing(3, flags, fmt::format("flags {}, {}", flags, where),
+                                     where.starts_with("a cut that leaves 0 "));
+            });
+        EXPECT_GT(calls, 20U);
     }
 }
 

@@ -25,7 +25,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <unordered_map>
 
 namespace letterdesk {
@@ -307,6 +306,14 @@ protected:
         return true;
     }
 
+    /// Lets go of every file of the installation, as a process that ends does.
+    static void closeData()
+    {
+        account::closeUser();
+        account::closeAllBase();
+        core::closeDataBase();
+    }
+
     static int records() { return core::readTask(account::remakePath(kData + "t.ini")).section("S").getCount(); }
 
     /// What the install leaves beside its targets, and the scripts that wait or were cut short.
@@ -395,38 +402,23 @@ TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
 // next start finishes the install or takes it back, and the script runs once.
 TEST_F(LetterUpdates, APowerCutAnywhereInstallsOnceAtTheNextStarts)
 {
-    using records::test::CutLeaves;
     prepare();
-    account::closeAllBase();
-    core::closeDataBase();
-    records::test::PowerCuts cuts(folder.path());
-    {
-        standOnTheNewestLetter();
-        records::test::FileCallLog log(folder.path());
-        quickView();
-        log.stop();
-        cuts.follow(log.entries());
-    }
-    ASSERT_GT(cuts.points(), 10U);
-    for (const CutLeaves leaves : records::test::kEveryCut) {
-        for (std::size_t point = 0; point <= cuts.points(); ++point) {
-            const auto where = testing::Message() << "a cut that leaves " << static_cast<int>(leaves) << " after call "
-                                                  << point << " of " << cuts.points();
-            account::closeUser();
-            account::closeAllBase();
-            core::closeDataBase();
-            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
-                std::filesystem::remove_all(item.path());
-            ASSERT_TRUE(cuts.leave(point, leaves, folder.path())) << where;
+    const std::size_t calls = records::test::atEachPowerCut(
+        folder.path(), closeData,
+        [&] {
+            standOnTheNewestLetter();
+            quickView();
+        },
+        [&](const std::string& where) {
+            SCOPED_TRACE(where);
             restart();
             quickView();
             restart();
-            SCOPED_TRACE(where);
             expectInstalledOnce();
             EXPECT_THAT(boxes.errors, IsEmpty());
             boxes.clear();
-        }
-    }
+        });
+    EXPECT_GT(calls, 10U);
 }
 
 TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)

@@ -343,33 +343,21 @@ TEST_F(Answers, ProcessingThatStopsAnywhereArchivesTheAnswerOnce)
 // the next start archives the answer once, and its handler has run once or not at all.
 TEST_F(Answers, APowerCutAnywhereInTheProcessingArchivesTheAnswerOnce)
 {
-    using records::test::CutLeaves;
     writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 21\n");
-    const auto closeAll = [] {
-        account::closeUser();
-        account::closeAllBase();
-        core::closeDataBase();
-    };
     logIn();
     receiveDecoded("a.ans", kLibraryType, "0");
-    closeAll();
-    records::test::PowerCuts cuts(folder.path());
-    {
-        logIn();
-        records::test::FileCallLog log(folder.path());
-        processAutomatically();
-        log.stop();
-        cuts.follow(log.entries());
-    }
-    ASSERT_GT(cuts.points(), 5U);
-    for (const CutLeaves leaves : records::test::kEveryCut) {
-        for (std::size_t point = 0; point <= cuts.points(); ++point) {
-            const std::string where = formatText("a cut that leaves %d after call %d of %d", static_cast<int>(leaves),
-                                                 static_cast<int>(point), static_cast<int>(cuts.points()));
-            closeAll();
-            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
-                std::filesystem::remove_all(item.path());
-            ASSERT_TRUE(cuts.leave(point, leaves, folder.path())) << where;
+    const std::size_t calls = records::test::atEachPowerCut(
+        folder.path(),
+        [] {
+            account::closeUser();
+            account::closeAllBase();
+            core::closeDataBase();
+        },
+        [&] {
+            logIn();
+            processAutomatically();
+        },
+        [&](const std::string& where) {
             test::SecondProcess next([&](test::Peer&) {
                 logIn();
                 account::settleMoves();
@@ -382,8 +370,8 @@ TEST_F(Answers, APowerCutAnywhereInTheProcessingArchivesTheAnswerOnce)
                 return true;
             });
             EXPECT_TRUE(next.finish()) << where;
-        }
-    }
+        });
+    EXPECT_GT(calls, 5U);
 }
 
 }  // namespace

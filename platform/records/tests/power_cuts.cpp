@@ -311,4 +311,35 @@ std::vector<FileCallLog::Entry> SharedLog::entries() const
     return FileCallLog::fromBytes(std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
 }
 
+std::size_t atEachPowerCut(const std::string& folder, const std::function<void()>& letGo,
+                           const std::function<void()>& step,
+                           const std::function<void(const std::string& where)>& check)
+{
+    letGo();
+    PowerCuts cuts(folder);
+    {
+        FileCallLog log(folder);
+        step();
+        log.stop();
+        cuts.follow(log.entries());
+    }
+    for (const CutLeaves leaves : kEveryCut) {
+        for (std::size_t point = 0; point <= cuts.points(); ++point) {
+            const std::string where = "a cut that leaves " + std::to_string(static_cast<int>(leaves)) + " after call " +
+                                      std::to_string(point) + " of " + std::to_string(cuts.points());
+            letGo();
+            for (const auto& item : std::filesystem::directory_iterator(folder))
+                std::filesystem::remove_all(item.path());
+            if (!cuts.leave(point, leaves, folder)) {
+                ADD_FAILURE() << where << ": the log does not say what it leaves";
+                return cuts.points();
+            }
+            check(where);
+            if (testing::Test::HasFatalFailure())
+                return cuts.points();
+        }
+    }
+    return cuts.points();
+}
+
 }  // namespace records::test

@@ -8,6 +8,7 @@
 #include "tests/support/file_faults/file_faults.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,5 +91,13 @@ private:
     std::vector<std::string> folders_;
     std::vector<FileCallLog::Entry> log_;
 };
+
+/// Runs `step` once with its calls in `folder` logged; then, for each way a cut may leave things and after each call,
+/// rebuilds the folder as the cut leaves it and calls `check`, told where it is, as the next start would come. `letGo`
+/// closes what the process holds open in the folder: before the folder is taken as it stands, and before each
+/// rebuilding. The number of calls logged.
+std::size_t atEachPowerCut(const std::string& folder, const std::function<void()>& letGo,
+                           const std::function<void()>& step,
+                           const std::function<void(const std::string& where)>& check);
 
 }  // namespace records::test
