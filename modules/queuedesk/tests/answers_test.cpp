@@ -1,12 +1,16 @@
 #include "account/auxiliary_bases.h"
 #include "account/move_notes.h"
+#include "account/queue_bases.h"
+#include "account/user.h"
 #include "account/user_lock.h"
+#include "kernel/data/tables/database/database.h"
 #include "modules/queuedesk/coding/key_choice.h"
 #include "modules/queuedesk/processing/processing.h"
 #include "modules/queuedesk/tests/screens_fixture.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/printing/pdf_capture.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
@@ -333,6 +337,41 @@ TEST_F(Answers, ProcessingThatStopsAnywhereArchivesTheAnswerOnce)
             },
     });
     EXPECT_GT(points, 3);
+}
+
+// What a power cut at any call of the processing leaves on the disk, as each way of losing what was not synced has it:
+// the next start archives the answer once, and its handler has run once or not at all.
+TEST_F(Answers, APowerCutAnywhereInTheProcessingArchivesTheAnswerOnce)
+{
+    writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 21\n");
+    logIn();
+    receiveDecoded("a.ans", kLibraryType, "0");
+    const std::size_t calls = records::test::atEachPowerCut(
+        folder.path(),
+        [] {
+            account::closeUser();
+            account::closeAllBase();
+            core::closeDataBase();
+        },
+        [&] {
+            logIn();
+            processAutomatically();
+        },
+        [&](const std::string& where) {
+            test::SecondProcess next([&](test::Peer&) {
+                logIn();
+                account::settleMoves();
+                EXPECT_EQ(waiting().size() + archived().size(), 1U) << where;
+                processAutomatically();
+                EXPECT_THAT(waiting(), IsEmpty()) << where;
+                EXPECT_THAT(archived(), ElementsAre("a.ans")) << where;
+                EXPECT_TRUE(folder.exists(kReceive + "a.ans") && folder.exists(kReceive + "_a.ans")) << where;
+                EXPECT_THAT(readText(kUser + "handled.txt"), testing::AnyOf("", "a.ans\n")) << where;
+                return true;
+            });
+            EXPECT_TRUE(next.finish()) << where;
+        });
+    EXPECT_GT(calls, 5U);
 }
 
 }  // namespace
