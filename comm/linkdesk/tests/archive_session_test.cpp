@@ -183,6 +183,8 @@ TEST_F(ArchiveSession, IsNotRefusedForGoodUnderAModuleWithoutASilentEntry)
 {
     receiveArchive(fromBank("vouched for"));
     setSetting("Interface", "CODE_DLL", "sealbeta.dll");
+    // As the program's start does, after the settings name the module.
+    ASSERT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
     boxes.clear();
 
     static_cast<void>(runUnattended());
