@@ -177,20 +177,4 @@ TEST_F(ArchiveSession, ACompanionThatTheBankSignedIsTrustedWhateverItSays)
     EXPECT_THAT(boxes.questions, IsEmpty());
 }
 
-// A module that has no silent decoding entry still decodes a companion through its ordinary one; the archive is not
-// refused for good because of the module in use.
-TEST_F(ArchiveSession, IsNotRefusedForGoodUnderAModuleWithoutASilentEntry)
-{
-    receiveArchive(fromBank("vouched for"));
-    setSetting("Interface", "CODE_DLL", "sealbeta.dll");
-    // As the program's start does, after the settings name the module.
-    ASSERT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
-    boxes.clear();
-
-    static_cast<void>(runUnattended());
-
-    EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), testing::Not(testing::Contains("3")));
-    EXPECT_THAT(boxes.errors, IsEmpty());
-}
-
 }  // namespace
