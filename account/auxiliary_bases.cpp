@@ -150,7 +150,14 @@ ArchBase* openArchBase()
 
 std::vector<std::string> archiveFoldersOf(std::string_view userFolder)
 {
+    bool whole = true;
+    return archiveFoldersOf(userFolder, whole);
+}
+
+std::vector<std::string> archiveFoldersOf(std::string_view userFolder, bool& whole)
+{
     std::vector<std::string> folders;
+    whole = true;
     if (!platform::isFile(core::checkPath(userFolder) + std::string(getArchFile())))
         return folders;
     ArchBase archives("__ARCH__", kArchiveColumns, getArchFile(), core::checkPath(userFolder));
@@ -160,6 +167,7 @@ std::vector<std::string> archiveFoldersOf(std::string_view userFolder)
         if (record.number("NUM") != 0 && !path.empty() && !path.starts_with('*'))
             folders.push_back(remakePath(core::checkPath(path)));
     }
+    whole = archives.isOpened() && archives.status() == core::TableStatus::EndOfTable;
     return folders;
 }
 

@@ -40,6 +40,9 @@ void closeArchBase();
 /// register, which is then not made.
 [[nodiscard]] std::vector<std::string> archiveFoldersOf(std::string_view userFolder);
 
+/// The same, telling in `whole` whether the register was read to its end (or is not there).
+[[nodiscard]] std::vector<std::string> archiveFoldersOf(std::string_view userFolder, bool& whole);
+
 // These are the caller's; destroying one closes it.
 
 /// Null on failure.

@@ -4,12 +4,17 @@
 #include "account/query_table.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/taskfile/simple_task.h"
+#include "platform/certs/carrier_change.h"
+#include "platform/os/encoding.h"
+#include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -68,12 +73,21 @@ bool addNamesOfBase(std::string_view folder, std::string_view fileName, Names& n
     return table.status() == core::TableStatus::EndOfTable;
 }
 
+/// What a file holds, as its size and a digest of its bytes; a file that is not there holds nothing, of size -1.
+struct Content {
+    std::int64_t size = -1;
+    std::uint64_t digest = 0;
+
+    bool operator==(const Content&) const = default;
+};
+
 struct Named {
     Names names;
     Names sources;  ///< the SOURCE of some row
     bool complete = true;
-
-    bool operator==(const Named& other) const = default;
+    /// Every base file that the reading read, the archives' registers among them, and what each held, read whole
+    /// before the rows were; nothing for one that could not be read.
+    std::vector<std::pair<std::string, std::optional<Content>>> bases;
 };
 
 std::vector<std::string> userFolders()
@@ -92,34 +106,79 @@ bool movesPending(const std::vector<std::string>& users)
                                [](const std::string& user) { return !platform::listFolder(user, kMoveNotes).empty(); });
 }
 
+/// Read in pieces, so that a base of a hundred thousand rows is never in memory whole.
+std::optional<Content> contentOf(const std::string& path)
+{
+    if (!platform::isFile(path))
+        return Content();
+    const auto file = platform::File::open(path);
+    if (!file)
+        return std::nullopt;
+    // FNV-1a, 64 bits: a base that changed while it was read is told by its bytes, not by its time stamp, which a
+    // shared disk may keep to the second.
+    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    Content content{.size = 0, .digest = kOffsetBasis};
+    std::string piece(std::size_t{64} * 1024, '\0');
+    for (;;) {
+        const auto read = file->readAt(content.size, piece);
+        if (!read)
+            return std::nullopt;
+        for (std::size_t i = 0; i < *read; ++i)
+            content.digest = (content.digest ^ static_cast<unsigned char>(piece[i])) * kPrime;
+        content.size += static_cast<std::int64_t>(*read);
+        if (*read < piece.size())
+            return content;
+    }
+}
+
 /// One reading of every user's queues and archives, for users may share exchange folders.
 Named readBases(const std::vector<std::string>& users)
 {
     Named named;
-    const auto add = [&](std::string_view folder, QueueBase base) {
-        named.complete = addNamesOfBase(folder, getQName(base), named.names, named.sources) && named.complete;
+    const auto add = [&](std::string_view folder, std::string_view fileName) {
+        const std::string path = core::checkPath(folder) + std::string(fileName);
+        named.bases.emplace_back(path, contentOf(path));
+        named.complete = named.bases.back().second && named.complete;
+        named.complete = addNamesOfBase(folder, fileName, named.names, named.sources) && named.complete;
     };
     for (const std::string& folder : users) {
         for (int number = 0; !getQName(QueueBase{number}).empty(); ++number)
-            add(folder, QueueBase{number});
-        for (const std::string& archive : archiveFoldersOf(folder))
+            add(folder, getQName(QueueBase{number}));
+        // The register of the archives, which names the bases of their folders.
+        const std::string registerPath = folder + std::string(getArchFile());
+        named.bases.emplace_back(registerPath, contentOf(registerPath));
+        const bool registerRead = named.bases.back().second.has_value();
+        bool whole = true;
+        for (const std::string& archive : archiveFoldersOf(folder, whole))
             for (const QueueBase side : kArchiveSides)
-                add(archive, side);
+                add(archive, getQName(side));
+        named.complete = named.complete && whole && registerRead;
     }
     return named;
 }
 
-/// What every base names at one moment: two readings in a row that agree, with no move note before or after them.
+/// Whether no base changed while the reading read them: each holds what it held before its rows were read, so the
+/// reading saw every base as it was at one moment. A move inserts its new row before it deletes the old one, so at
+/// any moment its document is named in one base or in both; read one base after another while it moves, it could be
+/// named in neither.
+bool readAtOneMoment(const Named& reading)
+{
+    return std::ranges::all_of(reading.bases, [](const auto& base) { return contentOf(base.first) == base.second; });
+}
+
+/// What every base names at one moment: a reading during which no base changed, with no move note before or after
+/// it.
 Named namedFiles(const std::vector<std::string>& users)
 {
-    if (movesPending(users))
-        return {.complete = false};
-    Named last = readBases(users);
-    for (int reading = 1; reading < kReadings; ++reading) {
-        Named next = readBases(users);
-        if (next == last)
-            return movesPending(users) ? Named{.complete = false} : next;
-        last = std::move(next);
+    for (int reading = 0; reading < kReadings; ++reading) {
+        if (movesPending(users))
+            return {.complete = false};
+        Named named = readBases(users);
+        if (!named.complete)
+            return named;
+        if (readAtOneMoment(named))
+            return movesPending(users) ? Named{.complete = false} : named;
     }
     return {.complete = false};
 }
@@ -195,12 +254,64 @@ int sweepDrafts(std::string_view folder, std::chrono::seconds age)
     return listing ? sweep(*listing, [](const auto&) { return true; }) : 0;
 }
 
+/// The files that the letters of the listing name in their headers ("#NAME KIND"), folded, for the letters that a
+/// row names as its SOURCE: the certificate requests of a registration or a key change stay beside their letter.
+Names attachmentsOfLetters(const Listing& listing, const Names& sources)
+{
+    constexpr std::size_t kHeaderBytes = 16 * 1024;
+    Names attached;
+    for (const platform::FileInfo& file : listing.files) {
+        if (file.isFolder || !sources.contains(platform::foldedName(file.name)))
+            continue;
+        const auto letter = platform::File::open(listing.prefix + file.name);
+        std::string header(kHeaderBytes, '\0');
+        const auto read = letter ? letter->readAt(0, header) : std::nullopt;
+        if (!read || !header.starts_with('@'))
+            continue;
+        header.resize(*read);
+        for (std::size_t begin = 0; begin < header.size();) {
+            const std::size_t end = std::min(header.find('\n', begin), header.size());
+            std::string_view line = std::string_view(header).substr(begin, end - begin);
+            begin = end + 1;
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            if (line.empty() || line.front() == ';' ||
+                std::string_view("@*#^").find(line.front()) == std::string_view::npos)
+                break;
+            // The writers of requests put a blank after the mark.
+            const std::size_t name = line.find_first_not_of(' ', 1);
+            const std::size_t blank = line.find_last_of(' ');
+            if ((line.front() == '#' || line.front() == '^') && name != std::string_view::npos && blank > name)
+                attached.insert(platform::foldedName(core::getFileName(line.substr(name, blank - name))));
+        }
+    }
+    return attached;
+}
+
 }  // namespace
+
+void settleKeyCarriers(std::string_view keySection, std::string_view carrierKey)
+{
+    constexpr std::string_view kFloppy = "a:";
+    std::set<std::string> carriers{std::string(kFloppy)};
+    for (const std::string& user : userFolders()) {
+        const core::SimpleTask settings = core::readTask(user + "zbr.ini");
+        if (!settings.has(keySection))
+            continue;
+        for (const core::SimpleRecord& signature : settings.section(keySection)) {
+            const std::string path = signature.asString(carrierKey);
+            if (path.empty())
+                continue;
+            carriers.insert(remakePath(path));
+            carriers.insert(remakePath(platform::WIN2DOS(WinText::fromBytes(path))));
+        }
+    }
+    for (const std::string& carrier : carriers)
+        platform::certs::settleCarrierPath(carrier);
+}
 
 int sweepLeftovers(std::chrono::seconds age)
 {
-    int removed = sweepDrafts(remakePath(kDataFolder), age) + sweepDrafts(getUserPath(), age);
-
     struct Exchange {
         std::string folder;
         bool holdsUnpacked = false;
@@ -213,7 +324,6 @@ int sweepLeftovers(std::chrono::seconds age)
     std::vector<Listing> listings;
     std::vector<bool> unpacked;
     for (const Exchange& exchange : folders) {
-        removed += sweepDrafts(exchange.folder, age);
         if (exchange.folder.empty())
             continue;
         // Listed before the bases are read, so that a file written since, with its row, is not in the listing.
@@ -223,10 +333,16 @@ int sweepLeftovers(std::chrono::seconds age)
         }
     }
 
+    // A base that could not be read whole may name anything, and a disk that fails its reads is no place to delete
+    // on: then nothing goes at all.
     const Named named = namedFiles(userFolders());
     if (!named.complete)
-        return removed;
+        return 0;
+    int removed = sweepDrafts(remakePath(kDataFolder), age) + sweepDrafts(getUserPath(), age);
+    for (const Exchange& exchange : folders)
+        removed += sweepDrafts(exchange.folder, age);
     for (std::size_t i = 0; i < listings.size(); ++i) {
+        std::optional<Names> attached;
         removed += sweep(listings[i], [&](const std::string& name) {
             const std::string folded = platform::foldedName(name);
             if (named.names.contains(folded))
@@ -237,7 +353,12 @@ int sweepLeftovers(std::chrono::seconds age)
             if (unpacked[i])
                 return (folded.starts_with('_') && named.sources.contains(folded.substr(1))) ||
                        std::regex_match(folded, std::regex(R"(\d{8}\.tmp)"));
-            return isQueueOwn(folded);
+            if (!isQueueOwn(folded))
+                return false;
+            // A certificate request stays beside the letter that carries it, which its row names.
+            if (!attached)
+                attached = attachmentsOfLetters(listings[i], named.sources);
+            return !attached->contains(folded);
         });
     }
     return removed;

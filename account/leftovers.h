@@ -7,15 +7,19 @@
 //
 // Other workstations share the folders and go on working while the sweep runs, so the sweep
 // 1. lists each folder and reads the time of the folder's own clock (the server's, on a shared disk) from a probe;
-// 2. reads every base of every user, again and again until two readings name the same files, and sweeps nothing
-//    from the exchange folders while a move note is in any user folder, before or after the readings, or when a
-//    base does not read to its end;
-// 3. removes only files of the listing that the readings did not name, that the queues' own naming makes, that
-//    were last changed a margin before the folder's time, and that no process holds open.
+// 2. reads every base of every user and of their archives, with the archives' registers, until one reading finds
+//    every base as it was before its rows were read, so that it saw all of them at one moment; it sweeps nothing at
+//    all while a move note is in any user folder, before or after that reading, or when a base or a register does
+//    not read to its end;
+// 3. removes only files of the listing that the reading did not name, nor a letter that a row names (the
+//    certificate requests beside it), that the queues' own naming makes, that were last changed a margin before the
+//    folder's time, and that no process holds open.
 // A file that a save or a move is writing, or that was written a moment before its row, is new by the folder's
-// clock or held open; a document that moves between bases is named in one of them, or its note is there.
+// clock or held open; a document that moves between bases is named in one of them at every moment, or its note is
+// there. The margin guards only the files of saves under way; what a row names is kept by the row.
 
 #include <chrono>
+#include <string_view>
 
 namespace account {
 
@@ -27,7 +31,15 @@ inline constexpr std::chrono::seconds kLeftoverAge = std::chrono::hours(1);
 /// the receive folder, which also holds what the bank's archives unpacked, only the decoded copies and scratch
 /// files of documents that a row names; and the drafts of whole-file replacements there, in DATA and in the user
 /// folder, but for those of a key carrier, which only the carrier's own settling touches. Only what is older than
-/// `age` by each folder's clock goes (see above). Call it after the login. Gives the number removed.
+/// `age` by each folder's clock goes (see above), and nothing when a base cannot be read whole. Call it after the
+/// login. Gives the number removed.
 int sweepLeftovers(std::chrono::seconds age = kLeftoverAge);
+
+/// Settles the key carriers that the signatures of every user name (key `carrierKey` of the records of section
+/// `keySection` of each zbr.ini, in cp866 or in cp1251, as each module keeps it), and the floppy: a password change
+/// or a key change that a stop cut short after its note is finished, one cut short before it leaves its keys as they
+/// were, and the drafts go (platform/certs/carrier_change.h). Tokens wait for their next use. Call it at start,
+/// before anything copies or lists a carrier.
+void settleKeyCarriers(std::string_view keySection, std::string_view carrierKey);
 
 }  // namespace account

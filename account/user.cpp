@@ -8,6 +8,7 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
+#include "platform/certs/carrier.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
@@ -74,6 +75,8 @@ void setDefaultPath(std::string_view path)
 {
     // An absolute folder makes remakePath safe to apply twice.
     user().defaultPath = core::checkPath(path.empty() || isAbsolute(path) ? path : platform::absolutePath(path));
+    // "a:" is the floppy of this installation for every module and window of the process, so it is named here once.
+    platform::certs::setInstallationFolder(user().defaultPath);
 }
 
 std::string remakePath(std::string_view path)

@@ -3,11 +3,13 @@
 #include "account/leftovers.h"
 
 #include "account/auxiliary_bases.h"
+#include "account/move_notes.h"
 #include "account/queued_document.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
 #include "platform/os/file.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
@@ -262,14 +264,149 @@ TEST_F(Leftovers, AKeyCarriersDraftsAreLeftToItsOwnSettling)
     EXPECT_TRUE(std::filesystem::exists(folder.path(kUser + ".~draft-4")));
 }
 
-TEST_F(Leftovers, NothingLeavesTheExchangeFoldersWhenAQueueCannotBeRead)
+TEST_F(Leftovers, NothingLeavesWhenAQueueCannotBeRead)
 {
     makeOld(folder.write(kSend + "c00500.req", "x"));
     makeOld(folder.write(kSend + ".~draft-9", "x"));
     closeAllBase();
     folder.write(kUser + "quar1in.dbf", "not a table");
+    EXPECT_EQ(sweepLeftovers(), 0);
+    EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({"c00500.req", ".~draft-9"}));
+}
+
+TEST_F(Leftovers, NothingLeavesWhenAReadFailsInTheMiddleOfAQueueOrOfTheArchives)
+{
+    // More rows than one read of the queue takes, the document that the last of them names among them.
+    std::string last;
+    for (int row = 0; row < 150; ++row)
+        last = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
+    makeOld(folder.path(kSend + last));
+    {
+        ArchBase* archives = openArchBase();
+        ASSERT_TRUE(archives);
+        QueueRow(*archives).setText("NUM", "1");
+        QueueRow(*archives).setText("PATH", "ARCH1");
+        ASSERT_TRUE(archives->insertRecord());
+        std::filesystem::create_directories(folder.path("ARCH1"));
+        const auto archived = openArch(QueueBase::OutgoingArchive, remakePath("ARCH1\\"));
+        ASSERT_TRUE(archived);
+        archived->row().clear();
+        archived->row().setSource("c00900.req");
+        ASSERT_TRUE(archived->insertRecord());
+    }
+    makeOld(folder.write("ARCH1/SEND/c00900.req", "archived"));
+    makeOld(folder.write(kSend + "c00500.req", "named by nothing"));
+    makeOld(folder.write(kSend + ".~draft-9", "x"));
+    closeAllBase();
+    const std::vector<std::string> before = filesIn(kSend);
+
+    const auto queueSize = std::filesystem::file_size(folder.path(kUser + "quar1out.dbf"));
+    // The sweep's own listing of the archives reads the register first: only the readings after it fail.
+    int registerReads = 0;
+    {
+        const test::FileReadHook counting("archlist.dbf", [&](const std::string&, std::int64_t) {
+            ++registerReads;
+            return 0;
+        });
+        static_cast<void>(archiveFoldersOf(getUserPath()));
+    }
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<bool(std::int64_t offset, int read)> fails;
+    } cases[] = {
+        {"the queue", "quar1out.dbf",
+         [&](std::int64_t offset, int) { return offset > 0 && std::uint64_t(offset) > queueSize / 2; }},
+        {"the register of the archives", "archlist.dbf", [&](std::int64_t, int read) { return read > registerReads; }},
+    };
+    for (const auto& failure : cases) {
+        const char* what = failure.what;
+        int reads = 0;
+        const test::FileReadHook failing(failure.file, [&](const std::string&, std::int64_t offset) {
+            return failure.fails(offset, ++reads) ? EIO : 0;
+        });
+        EXPECT_EQ(sweepLeftovers(), 0) << what;
+        EXPECT_GT(reads, 1) << what;
+        EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray(before)) << what;
+        EXPECT_THAT(filesIn("ARCH1/SEND"), ElementsAre("c00900.req")) << what;
+    }
+    EXPECT_EQ(sweepLeftovers(), 2) << "the files that nothing names, once every base reads";
+    EXPECT_THAT(filesIn("ARCH1/SEND"), ElementsAre("c00900.req"));
+}
+
+TEST_F(Leftovers, ACertificateRequestStaysBesideTheLetterThatCarriesIt)
+{
+    makeOld(folder.write(kSend + "c00002.req", "-----BEGIN CERTIFICATE REQUEST-----\n"));
+    makeOld(folder.write(kSend + "c00003.req", "a request of a letter that was deleted"));
+    const std::string letter =
+        queueDocument(264, "@-ZBR_ADM\n*letter.msg 0\n# c00002.req 0\n;Запрос сертификата\nbegin 644 letter.msg\n");
+    makeOld(folder.path(kSend + letter));
     EXPECT_EQ(sweepLeftovers(), 1);
-    EXPECT_THAT(filesIn(kSend), ElementsAre("c00500.req"));
+    EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({letter, std::string("c00002.req")}));
+}
+
+/// Moves the document between the working queue and its archive as a move between screens does: a note, the new
+/// row, then the old row deleted; its file stays where it is, in the folder that both share.
+bool moveBetweenScreens(std::string_view source)
+{
+    const QueueBase bases[] = {QueueBase::Outgoing, QueueBase::OutgoingArchive};
+    for (const QueueBase from : bases) {
+        const QueueBase to = from == QueueBase::Outgoing ? QueueBase::OutgoingArchive : QueueBase::Outgoing;
+        const auto origin = openArch(from, getUserPath());
+        if (!origin || !origin->findSource(source))
+            continue;
+        const auto target = openArch(to, getUserPath());
+        const QueueRow row = origin->row();
+        const MoveEnd fromEnd{from, {}, getSendPath(), row.source(), row.dest(), -1, rowKey(row)};
+        const MoveEnd toEnd{to, {}, getSendPath(), row.source(), row.dest(), -1, rowKey(row)};
+        auto note = MoveNote::begin(fromEnd, toEnd);
+        if (!target || !note)
+            return false;
+        target->row().clear();
+        target->row().setSource(row.source());
+        target->row().setType(row.type());
+        target->row().setComment(row.comment());
+        return target->insertRecord() && origin->findSource(source) && origin->deleteRecord();
+    }
+    return false;
+}
+
+TEST_F(Leftovers, ADocumentThatAnotherWorkstationMovesWhileTheSweepReadsStays)
+{
+    const std::string moving = queueDocument(kPaymentType, "[PAYMENT]\nSUM = 100\n");
+    makeOld(folder.path(kSend + moving));
+    makeOld(folder.write(kSend + "c00500.req", "named by nothing"));
+    closeAllBase();
+    ASSERT_TRUE(moveBetweenScreens(moving));
+    closeAllBase();
+
+    test::SecondProcess other([&](test::Peer& sweeper) {
+        logIn();
+        while (sweeper.await()) {
+            if (!moveBetweenScreens(moving))
+                return false;
+            sweeper.signal();
+        }
+        return true;
+    });
+    // The other workstation moves the document just before the sweep reads the base it moves it from, after the one
+    // it moves it to, a few times.
+    bool inArchive = true;
+    int moves = 0;
+    const test::FileReadHook moving1out("1out.dbf", [&](const std::string& path, std::int64_t offset) {
+        const bool fromArchive = path.ends_with("arch1out.dbf");
+        if (offset != 0 || moves == 4 || fromArchive != inArchive || !(fromArchive || path.ends_with("quar1out.dbf")))
+            return 0;
+        other.signal();
+        EXPECT_TRUE(other.await());
+        inArchive = !inArchive;
+        ++moves;
+        return 0;
+    });
+    EXPECT_EQ(sweepLeftovers(), 1);
+    EXPECT_EQ(moves, 4);
+    EXPECT_THAT(filesIn(kSend), ElementsAre(moving));
+    EXPECT_TRUE(other.finish());
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include "account/user_lock.h"
 #include "kernel/data/io/share.h"
 #include "kernel/data/taskfile/task_ini.h"
+#include "platform/certs/carrier.h"
+#include "platform/os/path_resolver.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace account {
@@ -32,6 +35,42 @@ TEST_F(User, MakesPathsAbsolute)
     EXPECT_EQ(remakePath(remakePath("OUT")), remakePath("OUT"));
     setDefaultPath("");
     EXPECT_EQ(remakePath("OUT\\"), "OUT\\");
+}
+
+// Every module and window maps "a:" through the carrier layer, so the installation that the account's setup names is
+// the floppy's for all of them, with no module naming it again.
+TEST_F(User, TheInstallationThatThePathsNameHoldsTheFloppyOfEveryModule)
+{
+    namespace certs = platform::certs;
+    std::filesystem::create_directories(folder.path("elsewhere"));
+    // One spelling of a path, whichever separators and ending it was given.
+    const auto spelt = [](const certs::Outcome<std::string>& path) {
+        std::string text = path ? *path : "(none)";
+        std::ranges::replace(text, '/', '\\');
+        while (text.ends_with('\\'))
+            text.pop_back();
+        return text;
+    };
+    test::SecondProcess fresh([&](test::Peer&) {
+        ::unsetenv("DESK_FLOPPY_FOLDER");
+        std::filesystem::current_path(folder.path("elsewhere"));
+        setDefaultPath(platform::storedPath(folder.path()));
+        const std::string floppy = spelt(platform::storedPath(folder.path("FLOPPY")));
+        for (const auto& [path, mapped] : {std::pair{"a:", floppy},
+                                           {"A:\\", floppy},
+                                           {"a:\\KEYS", floppy + "\\KEYS"},
+                                           {"a:/KEYS/", floppy + "\\KEYS"}}) {
+            EXPECT_EQ(spelt(certs::carrierFolder(path)), mapped) << path;
+            EXPECT_EQ(spelt(certs::writtenCarrierFolder(path)), mapped) << path;
+        }
+        EXPECT_EQ(spelt(certs::mappedPath("a:\\ca")), floppy + "\\ca");
+        EXPECT_EQ(spelt(certs::writtenPath("a:\\KEYS\\key0001.pem")), floppy + "\\KEYS\\key0001.pem");
+        EXPECT_EQ(certs::createCarrier("a:", false), certs::Code::Ok);
+        EXPECT_TRUE(folder.exists("FLOPPY/carrier.dat"));
+        EXPECT_FALSE(folder.exists("elsewhere/FLOPPY"));
+        return !testing::Test::HasFailure();
+    });
+    EXPECT_TRUE(fresh.finish());
 }
 
 TEST_F(User, LoginMakesTheExchangeFoldersAndReportsMissingFiles)

@@ -21,8 +21,6 @@ std::string storedPath(const core::SimpleRecord& record, std::string_view key)
 
 std::string pathOf(std::string_view recordValue)
 {
-    // "a:" is the floppy of the user's installation.
-    platform::certs::setInstallationFolder(account::remakePath({}));
     const std::string path = WIN2DOS(WinText::fromBytes(recordValue));
     if (path.empty() || isAbsolute(path))
         return path;

@@ -27,8 +27,6 @@ std::optional<std::vector<Certificate>> readAll(const std::vector<std::string>& 
 /// Adds the authorities of every carrier; true when any has some.
 bool addCarriers(Trust& trust, const std::vector<std::string>& carriers)
 {
-    // "a:" is the floppy of the user's installation.
-    platform::certs::setInstallationFolder(account::remakePath({}));
     bool trustsAny = false;
     for (const std::string& carrierPath : carriers) {
         const std::string carrier = account::remakePath(carrierPath);

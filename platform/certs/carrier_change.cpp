@@ -9,6 +9,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/sleep.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -234,6 +235,18 @@ void settleCarrier(const std::string& folder)
         return;
     if (const std::optional<File> held = holdCarrier(joinedPath(folder, kHoldName)))
         settleHeld(folder);
+}
+
+void settleCarrierPath(std::string_view carrierPath)
+{
+    if (carrierPath.empty() || isTokenPath(carrierPath))
+        return;
+    std::vector<std::string> folders;
+    for (const Outcome<std::string>& folder : {writtenCarrierFolder(carrierPath), carrierFolder(carrierPath)})
+        if (folder && std::ranges::find(folders, *folder) == folders.end())
+            folders.push_back(*folder);
+    for (const std::string& folder : folders)
+        settleCarrier(folder);
 }
 
 Code changeCarrierFiles(const std::string& folder, const std::vector<FileChange>& changes)

@@ -6,12 +6,13 @@
 // 2. a note naming every draft and its target, synced;               the commit point
 // 3. each draft is renamed over its target, each rename synced;      a crash here leaves the note and some drafts
 // 4. the note is removed.
-// The next use of the carrier (settleCarrier, which every listing of its files calls) renames what the note still
-// names and then removes every draft in the folder, so that no copy of a secret key under a password that was never
-// confirmed stays there. A change holds the carrier from before its first draft to its end, by a byte lock on a file
-// beside the keys that is made for it and never removed; a settlement that finds it held leaves everything be.
-// A token renames nothing: its drafts and note lie in the directory kTokenChangeFolder below the carrier, and step 3
-// writes each target from its draft and then removes the draft.
+// The next use of the carrier (settleCarrier, which every listing of its files calls, and every start of the program
+// for the carriers that the signatures name) renames what the note still names and then removes every draft in the
+// folder, so that no copy of a secret key under a password that was never confirmed stays there. A change holds the
+// carrier from before its first draft to its end, by a byte lock on a file beside the keys that is made for it and
+// never removed; a settlement that finds it held leaves everything be. A token renames nothing: its drafts and note lie
+// in the directory kTokenChangeFolder below the carrier, and step 3 writes each target from its draft and then removes
+// the draft.
 
 #include "platform/certs/code.h"
 
@@ -39,5 +40,11 @@ struct FileChange {
 /// A folder that another process is changing is left alone. On a token it logs in, so call it there only once a
 /// listing has shown kTokenChangeFolder.
 void settleCarrier(const std::string& folder);
+
+/// The same for a carrier path as the settings keep it (made absolute by the caller): on the floppy its folders
+/// in the installation and in the shared floppy of earlier versions. A token path is passed over, since settling
+/// there asks for the PIN; its next use settles it. For the start, so that a reserve copy, a key list or any reader
+/// of the folder never meets a change that a stop cut short.
+void settleCarrierPath(std::string_view carrierPath);
 
 }  // namespace platform::certs

@@ -4,6 +4,7 @@
 #include "account/leftovers.h"
 #include "account/queue_bases.h"
 #include "account/user.h"
+#include "contracts/certificate_module.h"
 #include "contracts/document_lists.h"
 #include "contracts/form_player.h"
 #include "contracts/letter_updates.h"
@@ -110,9 +111,13 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
     const std::optional<Credentials> person = logIn(*profile, options.person, asking);
     if (!person)
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
+    // Before anything lists or copies a key carrier: a password change that a stop cut short is settled first.
+    account::settleKeyCarriers(contracts::kCertificateKeySection, contracts::kKeyPath);
     account::sweepLeftovers();
     if (auto* settleUpdates = core::getFunction(contracts::kLetterLibrary, contracts::kSettleUpdates))
         settleUpdates();
+    if (auto* settleArchives = core::getFunction(contracts::kSessionLibrary, contracts::kSettleArchives))
+        settleArchives();
 
     // Without AutoSeans the session window stays open until somebody closes it, and that person reads the boxes.
     if (isUnattended(options) && account::settingNumber(kInterfaceSection, "AutoSeans") == 0)

@@ -297,3 +297,32 @@ INSTANTIATE_TEST_SUITE_P(EachLine, StoppedExchange, testing::Values(dialink::Lin
                          });
 
 }  // namespace
+
+namespace {
+
+// The bank names the file in its line in other letters than in its offer, as a bank whose own folders do not tell
+// case apart may.
+TEST_F(Exchange, QueuesTheLineOfAFileThatItNamesInOtherLetters)
+{
+    std::optional<std::string> answeredQuery;
+    options.exchange = [&](modembank::Host& host) {
+        (void)offerFile(host, std::string("B00001.ANS\0", 11) + "5 0 100644");
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket("hello", modemwire::FrameEnd::ZCRCE);
+        host.sendBinary(Frame::ZEOF, 5);
+        (void)host.expect({Frame::ZRINIT});
+        host.sendHex(Frame::ZFIN, 0, 0);
+        (void)host.expect({Frame::ZFIN});
+        host.write("OO");
+        (void)host.expect({Frame::ZACK});
+        answeredQuery =
+            host.query(3, formatText("00000000%06d%06d%-12s %-8s%s", 17, 5, "b00001.ans", "90000009", "answer"));
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_TRUE(platform::isFile(folder.path(kReceive + "B00001.ANS")));
+    EXPECT_TRUE(answeredQuery.has_value()) << "the answer that came whole is refused";
+    EXPECT_EQ(appended.size(), 1u);
+}
+
+}  // namespace

@@ -47,11 +47,6 @@ void libraryInitError(int code)
     libraryError(code, "'Инициализация криптобиблиотеки'.Возможно, испорчен ключевой носитель"_win);
 }
 
-void bindInstallation()
-{
-    platform::certs::setInstallationFolder(account::remakePath({}));
-}
-
 int openKeyLibrary(std::string_view carrierPath)
 {
     LibraryState& library = state();
@@ -61,7 +56,6 @@ int openKeyLibrary(std::string_view carrierPath)
             return platform::certs::number(code);
         }
         library.carrierPath = carrierPath;
-        bindInstallation();
         // A token asks its PIN once while the library is open, on TfEtokenPsw.
         platform::certs::forgetTokenPins();
         platform::certs::setTokenPinSource(providers::tokenPinFromUser);

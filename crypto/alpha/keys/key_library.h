@@ -24,9 +24,6 @@ inline void libraryError(platform::certs::Code code, const WinText& step)
 /// The same for a library that would not start on a carrier.
 void libraryInitError(int code);
 
-/// Makes "a:" the floppy of the user's installation; every open of the layer does it.
-void bindInstallation();
-
 /// Opens the layer for a carrier: the outermost open binds it, inner ones only count. 0, or the code after a message.
 [[nodiscard]] int openKeyLibrary(std::string_view carrierPath);
 

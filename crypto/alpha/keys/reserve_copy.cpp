@@ -348,7 +348,6 @@ int checkCryptoDrive(std::string_view carrierPath, const WinText& signName)
     }
     if (!platform::certs::isFloppyPath(carrierPath))
         return 0;
-    bindInstallation();
     while (platform::listFolder(realFolder(std::string(kFloppyRoot))).empty()) {
         if (!wxf::wxfAnswerMessage(
                 formatText("Вставте пожалуйста дискету с ключами для %s.\n Продолжить ?"_dos, WIN2DOS(signName))))

@@ -43,7 +43,6 @@ int createCarrier(const std::string& path, bool& replaced)
 
 int makeKey(bool createCarrier, std::string_view carrierPath, std::string_view password)
 {
-    certs::setInstallationFolder(account::remakePath({}));
     const std::string path = account::remakePath(carrierPath.empty() ? kFloppy : carrierPath);
     // A key already on the carrier is its owner's working key: only the question above may let it go.
     bool replaced = false;

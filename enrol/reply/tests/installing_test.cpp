@@ -183,7 +183,9 @@ TEST_F(Installing, ChecksAnAnswerAgainstTheAuthoritiesOfTheInstallationsOwnFlopp
         explicit FreshProcess(const test::TempFolder& folder) : previous(std::filesystem::current_path())
         {
             platform::certs::setCarrierFolders({.sharedFloppy = folder.path("program/FLOPPY")});
+            // A new process knows the installation only from the account's setup at its start.
             platform::certs::setInstallationFolder({});
+            account::setDefaultPath(account::remakePath({}));
             std::filesystem::current_path(folder.path("elsewhere"));
         }
         ~FreshProcess()

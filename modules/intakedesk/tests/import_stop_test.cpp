@@ -1,6 +1,8 @@
 // What a stop at any write of an import leaves, and what the next start makes of it.
 
+#include "account/queue_bases.h"
 #include "account/user.h"
+#include "kernel/data/tables/database/database.h"
 #include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/importer.h"
 #include "platform/os/file_system.h"
@@ -165,6 +167,33 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
                 },
         });
         EXPECT_GT(points, 4 * orders);
+    }
+}
+
+// What a power cut at any call of an import leaves on the disk, as each way of losing what was not synced has it: the
+// next start finishes the batch or takes it back, and no order is queued twice.
+TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndoneAfterTheRestart)
+{
+    const auto closeData = [] {
+        account::closeUser();
+        account::closeAllBase();
+        core::closeDataBase();
+    };
+    for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
+        prepare(3);
+        const std::size_t calls = records::test::atEachPowerCut(
+            folder.path(), closeData,
+            [&] {
+                logIn();
+                import(flags);
+            },
+            [&](const std::string& where) {
+                restart();
+                // Importing again after every kind of cut would only repeat what the synced one shows.
+                expectWholeOrNothing(3, flags, fmt::format("flags {}, {}", flags, where),
+                                     where.starts_with("a cut that leaves 0 "));
+            });
+        EXPECT_GT(calls, 20U);
     }
 }
 

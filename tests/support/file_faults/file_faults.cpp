@@ -83,6 +83,42 @@ std::string pathAt(int folder, const char* name)
     return pathOf(folder) + "/" + name;
 }
 
+struct ReadHook {
+    std::atomic<bool> on{false};
+    std::atomic<bool> inside{false};  ///< a hook that reads sees its own reads go straight through
+    std::string pathEnd;
+    std::function<int(const std::string&, std::int64_t)> before;
+};
+
+ReadHook& readHook()
+{
+    static ReadHook instance;
+    return instance;
+}
+
+/// Answers true when the read is to fail, with errno set. `offset` is -1 for a read at the file's position.
+bool readFails(int descriptor, std::int64_t offset)
+{
+    ReadHook& hook = readHook();
+    if (!hook.on.load(std::memory_order_relaxed) || hook.inside.exchange(true))
+        return false;
+    struct stat status {};
+    int error = 0;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const std::string path = pathOf(descriptor);
+        if (path.ends_with(hook.pathEnd)) {
+            if (offset < 0)
+                offset = lseek(descriptor, 0, SEEK_CUR);
+            error = hook.before(path, offset);
+        }
+    }
+    hook.inside = false;
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
 /// Counts the event; answers true when the call is to fail instead of being made, with errno set.
 bool shouldFail()
 {
@@ -183,6 +219,21 @@ FileEventWatch::~FileEventWatch()
     const std::lock_guard hold(state.watching);
     std::erase_if(state.watches, [this](const auto& watch) { return watch.first == this; });
     --state.watchers;
+}
+
+FileReadHook::FileReadHook(std::string pathEnd, std::function<int(const std::string&, std::int64_t)> before)
+{
+    ReadHook& hook = readHook();
+    hook.pathEnd = std::move(pathEnd);
+    hook.before = std::move(before);
+    hook.on = true;
+}
+
+FileReadHook::~FileReadHook()
+{
+    ReadHook& hook = readHook();
+    hook.on = false;
+    hook.before = nullptr;
 }
 
 int runAtEachKillPoint(const KillPoints& points)
@@ -305,6 +356,23 @@ int named(FileCall kind, const char* path, const char* target, const std::functi
 }  // namespace test
 
 extern "C" {
+
+ssize_t read(int descriptor, void* bytes, size_t size)
+{
+    static const auto call = test::next<ssize_t (*)(int, void*, size_t)>("read");
+    return test::readFails(descriptor, -1) ? -1 : call(descriptor, bytes, size);
+}
+
+ssize_t pread64(int descriptor, void* bytes, size_t size, off64_t offset)
+{
+    static const auto call = test::next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    return test::readFails(descriptor, offset) ? -1 : call(descriptor, bytes, size, offset);
+}
+
+ssize_t pread(int descriptor, void* bytes, size_t size, off_t offset)
+{
+    return pread64(descriptor, bytes, size, offset);
+}
 
 ssize_t write(int descriptor, const void* bytes, size_t size)
 {

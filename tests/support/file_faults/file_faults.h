@@ -53,6 +53,18 @@ public:
     FileEventWatch& operator=(const FileEventWatch&) = delete;
 };
 
+/// Reads are no events: they are not counted, and nothing above dies or fails at them. While it lives, this calls
+/// `before` ahead of every read from a file whose path ends in `pathEnd`, with the file's path and where the read
+/// begins; the read then fails with the error number that `before` answers, or goes through for 0. One at a time;
+/// it runs on the thread that reads, and may itself read and write files, whose reads it does not see.
+class FileReadHook {
+public:
+    FileReadHook(std::string pathEnd, std::function<int(const std::string& path, std::int64_t offset)> before);
+    ~FileReadHook();
+    FileReadHook(const FileReadHook&) = delete;
+    FileReadHook& operator=(const FileReadHook&) = delete;
+};
+
 /// One step run again and again in a second process that dies at its first, second, third ... event, until a run ends
 /// by itself.
 struct KillPoints {

@@ -13,12 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
-
-#include <sys/mman.h>
 
 namespace core {
 namespace {
@@ -56,41 +52,6 @@ void empty(const std::string& folder)
     for (const auto& item : std::filesystem::directory_iterator(folder))
         std::filesystem::remove(item.path());
 }
-
-/// Where a second process hands back its log of calls: memory that the fork shares, as a file written then would be
-/// one more call of the run.
-class SharedLog {
-public:
-    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
-    {
-        if (memory_ == MAP_FAILED)
-            throw std::runtime_error("no shared memory for the log");
-    }
-    ~SharedLog() { munmap(memory_, kCapacity); }
-    SharedLog(const SharedLog&) = delete;
-    SharedLog& operator=(const SharedLog&) = delete;
-
-    bool keep(const records::test::FileCallLog& log)
-    {
-        const std::string bytes = log.bytes();
-        if (bytes.size() + sizeof(std::size_t) > kCapacity)
-            return false;
-        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
-        *static_cast<std::size_t*>(memory_) = bytes.size();
-        return true;
-    }
-
-    [[nodiscard]] std::vector<records::test::FileCallLog::Entry> entries() const
-    {
-        const char* at = static_cast<const char*>(memory_);
-        return records::test::FileCallLog::fromBytes(
-            std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
-    }
-
-private:
-    static constexpr std::size_t kCapacity = 4 << 20;
-    void* memory_;
-};
 
 class RecordFile : public testing::Test {
 protected:
@@ -317,7 +278,7 @@ TEST_F(RecordFile, AChangeThatFailedComesNotBackAfterAPowerCut)
     // Each call of a change fails in turn, with either error, and then the power goes at each point after it: what
     // the next start reads is the old records or, only where the change was answered as made, the new.
     using records::test::CutLeaves;
-    SharedLog log;
+    records::test::SharedLog log;
     const test::TempFolder pristine;
     const test::TempFolder cut;
     pristine.write("t.dat", kPayees);
