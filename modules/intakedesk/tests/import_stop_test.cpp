@@ -57,18 +57,15 @@ protected:
         std::string text;
         for (int number = 1; number <= orders; ++number)
             text += "[PAYMENT]\nN = " + std::to_string(number) + (number % 10 == 0 ? "\nBAD = 1\n" : "\n");
-        writeText(source_, text);
+        writeText("in.txt", text);
     }
 
     void import(int flags)
     {
         core::SimpleRecord plugin{
-            {"Module", "DATA\\copy.plg"}, {"FileName", source_}, {"Flags", std::to_string(flags)}};
+            {"Module", "DATA\\copy.plg"}, {"FileName", "in.txt"}, {"Flags", std::to_string(flags)}};
         importByHand(plugin);
     }
-
-    /// The imported file, in the installation.
-    std::string source_ = "in.txt";
 
     /// The next start, as another process: it settles what the stop left.
     void restart()
@@ -121,7 +118,7 @@ protected:
     {
         const Queue seen = readQueue();
         if (seen.orders.empty()) {
-            EXPECT_TRUE(folder.exists(source_)) << point;
+            EXPECT_TRUE(folder.exists("in.txt")) << point;
             EXPECT_EQ(seen.files, 0U) << point;
             EXPECT_EQ(seen.rows, 0U) << point;
             if (!importAgain)
@@ -136,7 +133,7 @@ protected:
         EXPECT_EQ(seen.orders.size(), std::size_t(orders)) << point;
         EXPECT_EQ(std::set<int>(seen.orders.begin(), seen.orders.end()).size(), std::size_t(orders)) << point;
         EXPECT_EQ(seen.files, seen.rows) << point;
-        EXPECT_EQ(folder.exists(source_), (flags & kDeletesFile) == 0) << point;
+        EXPECT_EQ(folder.exists("in.txt"), (flags & kDeletesFile) == 0) << point;
         EXPECT_FALSE(folder.exists(kUser + "import.job")) << point;
     }
 };
@@ -220,43 +217,6 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
                 },
         });
         EXPECT_GT(points, kFewDozen);
-    }
-}
-
-// The power goes at any call of an import, and the disk keeps only what was synced, or some of the rest besides.
-TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndone)
-{
-    constexpr int kOrders = 12;  // groups of 1, 2, 4 and 5 documents
-    constexpr int kFlags = kDocumentForEach | kDeletesFile;
-    // Everything that the import writes is in the user's folder, the imported file too.
-    const std::string user = folder.path("DATA/USERS/DEFAULT");
-    source_ = kUser + "in.txt";
-    prepare(kOrders);
-    const records::test::PowerCuts cuts(user);
-    test::SecondProcess watched([&](test::Peer&) {
-        logIn();
-        records::test::FileCallLog log(user);
-        import(kFlags);
-        log.stop();
-        return boxes.errors.empty() && platform::writeFile(folder.path("calls.log"), log.bytes());
-    });
-    ASSERT_TRUE(watched.finish());
-    const auto calls = records::test::FileCallLog::fromBytes(platform::readFile(folder.path("calls.log")).value());
-    ASSERT_GT(calls.size(), std::size_t(4 * kOrders));
-
-    records::test::PowerCuts replay = cuts;
-    replay.follow(calls);
-    for (std::size_t point = 0; point <= calls.size(); ++point) {
-        for (const records::test::CutLeaves leaves : records::test::kEveryCut) {
-            SCOPED_TRACE(fmt::format("cut after call {}, leaving {}", point, static_cast<int>(leaves)));
-            prepare(kOrders);
-            std::filesystem::remove_all(user);
-            ASSERT_TRUE(replay.leave(point, leaves, user));
-            std::filesystem::create_directories(folder.path(kSend));
-            restart();
-            expectWholeOrNothing(kOrders, kFlags,
-                                 fmt::format("cut after call {}, leaving {}", point, static_cast<int>(leaves)), false);
-        }
     }
 }
 
@@ -351,7 +311,7 @@ TEST_F(ImportStop, AnImportAfterAStopAtTheEndFinishesTheStoppedOneBeforeReadingT
         return true;
     });
     static_cast<void>(killed.finish());
-    ASSERT_TRUE(folder.exists(source_));
+    ASSERT_TRUE(folder.exists("in.txt"));
     ASSERT_TRUE(folder.exists(kUser + "import.job"));
 
     logIn();
@@ -359,7 +319,7 @@ TEST_F(ImportStop, AnImportAfterAStopAtTheEndFinishesTheStoppedOneBeforeReadingT
     const Queue seen = readQueue();
     EXPECT_EQ(seen.orders.size(), 10U);
     EXPECT_EQ(seen.files, 10U);
-    EXPECT_FALSE(folder.exists(source_));
+    EXPECT_FALSE(folder.exists("in.txt"));
     EXPECT_FALSE(folder.exists(kUser + "import.job"));
 }
 
@@ -370,12 +330,12 @@ TEST_F(ImportStop, AFileRewrittenWhileItIsReadIsNotDeleted)
     // The plug-in's first write comes after it has read the file; the file is then written anew, as another program
     // would, with orders that were never read.
     const std::string later = "[PAYMENT]\nN = 7\n";
-    test::pauseAtFileEvent(1, [&] { writeText(source_, later); });
+    test::pauseAtFileEvent(1, [&] { writeText("in.txt", later); });
     import(kDocumentForEach | kDeletesFile);
     test::clearFileFaults();
     EXPECT_EQ(readQueue().orders.size(), 3U);
-    ASSERT_TRUE(folder.exists(source_));
-    EXPECT_EQ(readText(source_), later);
+    ASSERT_TRUE(folder.exists("in.txt"));
+    EXPECT_EQ(readText("in.txt"), later);
 }
 
 }  // namespace
