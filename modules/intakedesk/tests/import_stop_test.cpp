@@ -147,7 +147,10 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
     const struct {
         int flags, orders;
     } runs[] = {{kDocumentForEach | kDeletesFile, kFewDozen}, {kDocumentForEach, 3}};
-    for (const auto& [flags, orders] : runs) {
+    for (const auto& each : runs) {
+        // Named apart, as a lambda cannot capture a structured binding in every compiler.
+        const int flags = each.flags;
+        const int orders = each.orders;
         const int points = test::runAtEachKillPoint({
             .prepare = [&] { prepare(orders); },
             .run =
