@@ -61,6 +61,24 @@ TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
 }
 
+// A reserve pointed by mistake at the folder of another signature's carrier must not cost that signature its key,
+// whatever the copy answers.
+TEST_F(ReserveCopy, IntoAnotherSignaturesCarrierLeavesThatSignatureSigning)
+{
+    const std::string keyFile = platform::toUtf8(accountant.carrier) + "key0001.pem";
+    const std::string key = platform::readFile(keyFile).value_or("");
+    ASSERT_FALSE(key.empty());
+    const int copied = entry(contracts::kMakeReserveCopy)(director.carrier, accountant.carrier);
+    EXPECT_EQ(platform::readFile(keyFile).value_or(""), key) << "the accountant's secret key was written over";
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    signAs(kDirector);
+    signAs(kAccountant);
+    EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::Ready)
+        << "the copy answered " << copied << "; the accountant's carrier holds " << keysOn(accountant.carrier)
+        << " keys";
+    EXPECT_THAT(boxes.messages, testing::Not(testing::Contains("Пароль не верен !")));
+}
+
 // A reserve into a folder of the carrier itself would copy itself for ever: it is refused, and leaves nothing.
 TEST_F(ReserveCopy, IntoAFolderOfItsOwnCarrierIsRefused)
 {
