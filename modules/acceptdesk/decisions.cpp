@@ -64,7 +64,7 @@ bool forwardRequest(const account::QueueRow& received)
         return notForwarded(account::QueueFailure::NotWritten);
 
     // Checked before its copy is written, so that a request that does not read leaves nothing in the send folder.
-    if (const TAcceptRequest unwrapped(*source, received.type()); !unwrapped) {
+    if (const auto unwrapped = TAcceptRequest::checked(*source, received.type()); !unwrapped) {
         if (!unwrapped.wasReported())
             wxf::errMsg(wxf::ErrorText::ReadRequest);
         return false;
@@ -100,9 +100,7 @@ void reverseDecision(const std::string& path, int type, std::string_view comment
         return wxf::errMsg(wxf::ErrorText::ReadRequest);
     const std::string typeName = account::getNameByType(type);
     // A text that carries its reason already, as one refused elsewhere may, is not given a second.
-    const auto changed = !refusing                       ? withoutRefusal(*former, typeName)
-                         : hasRefusal(*former, typeName) ? std::optional(*former)
-                                                         : withRefusal(*former, reason);
+    const auto changed = refusing ? asRefusal(*former, typeName, reason) : withoutRefusal(*former, typeName);
     if (!changed)
         return wxf::wxfWinErrorMessage(rewriteFailure(refusing, !former->empty()));
 

@@ -46,15 +46,19 @@ EXPORTED ShowResult _showTask(int type, std::string_view fileName, std::string_v
             return ShowResult::Failed;
         }
         const std::string path = core::checkPath(folder).append(fileName);
-        const TAcceptRequest request(path, type);
-        if (!request) {
-            if (!request.wasReported())
-                wxf::errMsg(wxf::ErrorText::ReadRequest);
-            return ShowResult::Failed;
+        Choice choice;
+        ShowResult result = ShowResult::Failed;
+        {
+            // The unwrapped copy lives as long as the window that shows it, and is gone before the decision begins.
+            const TAcceptRequest request(path, type);
+            if (!request) {
+                if (!request.wasReported())
+                    wxf::errMsg(wxf::ErrorText::ReadRequest);
+                return ShowResult::Failed;
+            }
+            choice.offered = wxf::isEditing() && isBeingPrepared(path) ? roleOf(type) : Role::None;
+            result = showReadOnly(request, type, comment, exact, choice);
         }
-
-        Choice choice{wxf::isEditing() && isBeingPrepared(path) ? roleOf(type) : Role::None};
-        const ShowResult result = showReadOnly(request, type, comment, exact, choice);
         if (choice.reason)
             reverseDecision(path, type, comment, *choice.reason);
         return result;

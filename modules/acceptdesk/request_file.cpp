@@ -18,6 +18,8 @@ constexpr char kSeparator = '|';
 constexpr std::size_t kLongestHeader = 500;
 constexpr std::size_t kLongestSigner = 255;
 constexpr auto kNone = std::string_view::npos;
+/// The line that begins a block of the encoded form, which in a request follows its first line.
+constexpr std::string_view kEntryStart = "begin ";
 
 /// The part of the first line that names signers. In the list form a reason for refusal may follow it.
 std::string signersOf(std::string_view bytes)
@@ -35,6 +37,16 @@ std::string takeSigner(std::string& signers, std::string_view typeName)
     const std::string token = signers.substr(0, signers.find(kSeparator));
     signers.erase(0, token.size() + 1);
     return token.starts_with(typeName) ? std::string() : token.substr(0, kLongestSigner);
+}
+
+/// Where a reason for refusal begins in the first line of a named or listed form: behind the type's name or the last
+/// signer. Nothing when the line names no type.
+std::optional<std::size_t> reasonStart(std::string_view line, std::string_view typeName)
+{
+    if (line.front() == kListForm)
+        return std::max<std::size_t>(line.rfind(kSeparator) + 1, sizeof kListForm);
+    const std::size_t name = line.find(typeName);
+    return name == kNone ? std::nullopt : std::optional(name + typeName.size());
 }
 
 std::optional<std::string> documentOf(std::string_view bytes, std::string_view typeName)
@@ -69,29 +81,35 @@ std::optional<std::string> withRefusal(std::string bytes, std::string reason)
     if (!isRequest(bytes) || lineEnd == kNone)
         return std::nullopt;
 
-    // The reason must not pass for a further line, a signer or the start of the document.
-    const std::string_view reserved = bytes.front() == kEncodedForm ? "\r\n" : "\r\n|[";
+    // The reason must not pass for a further line, a signer, the start of the document or that of the block.
+    const bool encoded = bytes.front() == kEncodedForm;
+    const std::string_view reserved = encoded ? "\r\n" : "\r\n|[";
     std::ranges::replace_if(
         reason, [&](char character) { return reserved.find(character) != kNone; }, ' ');
-    return bytes.insert(lineEnd, bytes.front() == kEncodedForm ? '\n' + reason : reason);
+    if (encoded && reason.starts_with(kEntryStart))
+        reason.insert(0, 1, ' ');
+    return bytes.insert(lineEnd, encoded ? '\n' + reason : reason);
 }
 
 bool hasRefusal(std::string_view bytes, std::string_view typeName)
 {
     const std::size_t lineEnd = bytes.find('\n');
-    // In the encoded form the block need not follow the first line, so a second line tells nothing.
-    if (!isRequest(bytes) || lineEnd == kNone || bytes.front() == kEncodedForm)
+    if (!isRequest(bytes) || lineEnd == kNone)
         return false;
-
+    if (bytes.front() == kEncodedForm) {
+        const std::string_view rest = bytes.substr(lineEnd + 1);
+        return !rest.empty() && !rest.starts_with(kEntryStart);
+    }
     const std::string line = core::removeCRLF(bytes.substr(0, lineEnd));
-    std::size_t kept = 0;
-    if (bytes.front() == kListForm)
-        kept = std::max<std::size_t>(line.rfind(kSeparator) + 1, sizeof kListForm);
-    else if (const std::size_t name = line.find(typeName); name != kNone)
-        kept = name + typeName.size();
-    else
-        return false;
-    return kept < line.size();
+    const auto kept = reasonStart(line, typeName);
+    return kept && *kept < line.size();
+}
+
+std::optional<std::string> asRefusal(std::string bytes, std::string_view typeName, std::string reason)
+{
+    if (hasRefusal(bytes, typeName))
+        return bytes;
+    return withRefusal(std::move(bytes), std::move(reason));
 }
 
 std::optional<std::string> withoutRefusal(std::string bytes, std::string_view typeName)
@@ -101,19 +119,14 @@ std::optional<std::string> withoutRefusal(std::string bytes, std::string_view ty
         return std::nullopt;
 
     if (bytes.front() == kEncodedForm) {
+        // A text that carries no reason keeps its block whole.
+        if (std::string_view(bytes).substr(lineEnd + 1).starts_with(kEntryStart))
+            return bytes;
         const std::size_t reasonEnd = bytes.find('\n', lineEnd + 1);
         return reasonEnd == kNone ? std::nullopt : std::optional(bytes.erase(lineEnd, reasonEnd - lineEnd));
     }
-
-    const std::string_view line(bytes.data(), lineEnd);
-    std::size_t kept = 0;
-    if (bytes.front() == kListForm)
-        kept = std::max<std::size_t>(line.rfind(kSeparator) + 1, sizeof kListForm);
-    else if (const std::size_t name = line.find(typeName); name != kNone)
-        kept = name + typeName.size();
-    else
-        return std::nullopt;
-    return bytes.erase(kept, lineEnd - kept);
+    const auto kept = reasonStart(std::string_view(bytes.data(), lineEnd), typeName);
+    return kept ? std::optional(bytes.erase(*kept, lineEnd - *kept)) : std::nullopt;
 }
 
 }  // namespace acceptdesk

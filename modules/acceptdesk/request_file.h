@@ -21,13 +21,18 @@ struct Unwrapped {
 /// Nothing when it is no request or holds no document.
 [[nodiscard]] std::optional<Unwrapped> unwrap(std::string_view bytes, std::string_view typeName);
 
-// These two give nothing when the header is not as they need it.
+// These give nothing when the header is not as they need it.
 
 [[nodiscard]] std::optional<std::string> withRefusal(std::string bytes, std::string reason);
 
-/// Whether the first line carries a reason for refusal behind the type's name or the last signer. Never in the
-/// encoded form, where nothing tells a reason from another line.
+/// Whether the text carries a reason for refusal: in the first line behind the type's name or the last signer, or in
+/// the encoded form as the line between the first one and the block, which in a request follows the first line.
 [[nodiscard]] bool hasRefusal(std::string_view bytes, std::string_view typeName);
+
+/// The text as a refusal for the reason given; one that carries a reason already is not given a second.
+[[nodiscard]] std::optional<std::string> asRefusal(std::string bytes, std::string_view typeName, std::string reason);
+
+/// The text without its reason for refusal; one that carries none is given back as it reads.
 [[nodiscard]] std::optional<std::string> withoutRefusal(std::string bytes, std::string_view typeName);
 
 }  // namespace acceptdesk

@@ -1,16 +1,30 @@
-// A refusal of the bank's demand and its cancellation, killed at each step, and what the bank then gets.
+// A refusal of the bank's demand and its cancellation, killed or cut off from the power at each step, and what the
+// next start and the bank then find.
 
 #include "modules/acceptdesk/decisions.h"
 
+#include "account/leftovers.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "contracts/queue_services.h"
 #include "kernel/data/binding/binding.h"
+#include "modules/acceptdesk/accept_request.h"
 #include "platform/os/file_system.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/exchange/exchange.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folders.h"
+#include "tests/support/second_process.h"
+#include "view/messages.h"
 
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -57,6 +71,107 @@ void reverse()
     acceptdesk::reverseDecision(account::getSendPath() + row.source(), row.type(), row.comment(), kReason);
 }
 
+/// The whole of what opening the document and pressing its button does: the window shows the unwrapped copy, which
+/// lives as long as the window, and the decision follows once it has closed.
+void openAndReverse()
+{
+    account::setCurQuery(QueueBase::Outgoing);
+    {
+        const account::QueueRow row = prepared();
+        // Without its copy no window opens, and there is nothing to decide.
+        if (const acceptdesk::TAcceptRequest shown(account::getSendPath() + row.source(), row.type()); !shown)
+            return;
+    }
+    reverse();
+}
+
+/// The next start, long after: the queues opened afresh, and the sweep of what a stop left.
+void restart()
+{
+    account::initAllBase();
+    account::sweepLeftovers(std::chrono::seconds(-2));
+}
+
+/// Every file of a folder, drafts too.
+std::set<std::string> filesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const platform::FileInfo& file : platform::listFolder(folder))
+        if (!file.isFolder)
+            names.insert(file.name);
+    for (std::string& draft : platform::draftsIn(folder))
+        names.insert(std::move(draft));
+    return names;
+}
+
+/// The files of a folder and of the folders in it, by their names there.
+std::map<std::string, std::string> bytesIn(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    const auto add = [&](const std::filesystem::path& file, const std::string& name) {
+        std::ifstream in(file, std::ios::binary);
+        files[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        if (item.is_regular_file())
+            add(item.path(), item.path().filename().string());
+        else if (item.is_directory())
+            for (const auto& inner : std::filesystem::directory_iterator(item.path()))
+                if (inner.is_regular_file())
+                    add(inner.path(), (item.path().filename() / inner.path().filename()).string());
+    }
+    return files;
+}
+
+/// Makes a folder hold what a power cut left, as written to `left`: files that differ are replaced, the rest kept.
+void takeOver(const std::string& left, const std::string& folder)
+{
+    const auto wanted = bytesIn(left);
+    for (const auto& [name, bytes] : bytesIn(folder)) {
+        if (!wanted.contains(name))
+            std::filesystem::remove(std::filesystem::path(folder) / name);
+    }
+    const auto present = bytesIn(folder);
+    for (const auto& [name, bytes] : wanted) {
+        if (const auto found = present.find(name); found == present.end() || found->second != bytes)
+            std::ofstream(std::filesystem::path(folder) / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+}
+
+/// The calls that a second process logged, handed back through memory that the fork shares.
+class SharedLog {
+public:
+    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {}
+    ~SharedLog()
+    {
+        if (memory_ != MAP_FAILED)
+            munmap(memory_, kCapacity);
+    }
+    SharedLog(const SharedLog&) = delete;
+    SharedLog& operator=(const SharedLog&) = delete;
+
+    bool keep(const records::test::FileCallLog& log)
+    {
+        const std::string bytes = log.bytes();
+        if (memory_ == MAP_FAILED || bytes.size() + sizeof(std::size_t) > kCapacity)
+            return false;
+        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
+        *static_cast<std::size_t*>(memory_) = bytes.size();
+        return true;
+    }
+
+    [[nodiscard]] std::vector<records::test::FileCallLog::Entry> entries() const
+    {
+        const char* at = static_cast<const char*>(memory_);
+        return records::test::FileCallLog::fromBytes(
+            std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 4 << 20;
+    void* memory_;
+};
+
 class Decisions : public testing::Test {
 protected:
     Decisions()
@@ -84,11 +199,45 @@ protected:
         if (isSigned)
             signAs(Exchange::kDirector);
         before = prepared().status();
+        userFiles = filesIn(account::getUserPath());
+    }
+
+    /// After a restart: one row, and its text the acceptance or the refusal that the row says, with no file beside
+    /// them that the stop left. Whether the decision was made.
+    bool expectOneDecision(bool refused, bool isSigned)
+    {
+        EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID"), testing::SizeIs(1));
+        const account::QueueRow row = prepared();
+        const std::string text = textOf(row);
+        const bool isRefusal = row.type() == kRefusalType;
+        if (isRefusal != refused) {
+            EXPECT_EQ(row.dest(), "");
+            EXPECT_EQ(row.status(), isSigned ? QueueStatus::NeedsBothSignatures : before);
+        } else {
+            EXPECT_EQ(row.status(), before);
+        }
+        if (isRefusal) {
+            EXPECT_THAT(row.comment(), StartsWith("Отказ "_dos));
+            EXPECT_EQ(firstLineOf(text), firstLineOf(accepted) + kReason);
+        } else {
+            EXPECT_THAT(row.comment(), Not(StartsWith("Отказ "_dos)));
+            EXPECT_EQ(text, accepted);
+        }
+
+        std::set<std::string> named{row.source()};
+        if (!row.dest().empty())
+            named.insert(row.dest());
+        std::set<std::string> sent = filesIn(account::getSendPath());
+        sent.erase("counter.dat");
+        EXPECT_EQ(sent, named);
+        EXPECT_EQ(filesIn(account::getUserPath()), userFiles);
+        return isRefusal != refused;
     }
 
     Exchange exchange;
     std::string accepted;
     QueueStatus before{};
+    std::set<std::string> userFiles;
 };
 
 TEST_F(Decisions, AKilledDecisionLeavesOneOfTheTwoAndTheBankGetsWhatTheScreenShows)
@@ -104,32 +253,20 @@ TEST_F(Decisions, AKilledDecisionLeavesOneOfTheTwoAndTheBankGetsWhatTheScreenSho
                     [](int killAt) {
                         account::initAllBase();  // the queues of its own
                         test::dieAtFileEvent(killAt);
-                        reverse();
+                        openAndReverse();
                         return true;
                     },
                 .check =
                     [&](bool ended) {
                         // The next start, and a second workstation's reading of its queue.
-                        account::initAllBase();
-                        ASSERT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID"), testing::SizeIs(1));
+                        restart();
+                        if (expectOneDecision(refused, isSigned))
+                            ++changed;
+                        else
+                            EXPECT_FALSE(ended);
                         const account::QueueRow row = prepared();
                         const std::string text = textOf(row);
                         const bool isRefusal = row.type() == kRefusalType;
-                        if (isRefusal != refused) {
-                            ++changed;
-                            EXPECT_EQ(row.dest(), "");
-                            EXPECT_EQ(row.status(), isSigned ? QueueStatus::NeedsBothSignatures : before);
-                        } else {
-                            EXPECT_FALSE(ended);
-                            EXPECT_EQ(row.status(), before);
-                        }
-                        if (isRefusal) {
-                            EXPECT_THAT(row.comment(), StartsWith("Отказ "_dos));
-                            EXPECT_EQ(firstLineOf(text), firstLineOf(accepted) + kReason);
-                        } else {
-                            EXPECT_THAT(row.comment(), Not(StartsWith("Отказ "_dos)));
-                            EXPECT_EQ(text, accepted);
-                        }
 
                         // The signatures that the row still awaits, and the session.
                         if (row.status() != QueueStatus::NeedsSecondSignature)
@@ -153,15 +290,106 @@ TEST_F(Decisions, AKilledDecisionLeavesOneOfTheTwoAndTheBankGetsWhatTheScreenSho
     }
 }
 
-TEST_F(Decisions, ATextThatCarriesAReasonAlreadyIsGivenNoSecond)
+TEST_F(Decisions, AFailedWriteLeavesOneOfTheTwo)
+{
+    for (const bool refused : {false, true}) {
+        for (const bool isSigned : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "refused " << refused << ", signed " << isSigned);
+            const int points = test::runAtEachFailPoint({
+                .prepare = [&] { prepare(refused, isSigned); },
+                .run =
+                    [&](int failAt, int error) {
+                        wxf::wxfSetMSGFunctions({});  // the failure's message shows nowhere in this process
+                        account::initAllBase();
+                        test::failAtFileEvent(failAt, error);
+                        openAndReverse();
+                        return (prepared().type() == kRefusalType) != refused;
+                    },
+                .check =
+                    [&](int failAt, bool made) {
+                        restart();
+                        EXPECT_EQ(expectOneDecision(refused, isSigned), made) << "at " << failAt;
+                    },
+            });
+            EXPECT_GT(points, 2);
+        }
+    }
+}
+
+TEST_F(Decisions, APowerCutAnywhereLeavesOneOfTheTwo)
+{
+    // The calls of each decision are logged, and the user folder with its send folder is rebuilt as a power cut
+    // after each call leaves it: what the next start finds is the decision or the state before it.
+    using records::test::CutLeaves;
+    const std::string userFolder = exchange.practice.path("DATA/USERS/DEFAULT");
+    ASSERT_TRUE(platform::isSameFile(exchange.practice.storedPath("DATA/USERS/DEFAULT"), account::getUserPath()));
+    SharedLog log;
+    const test::TempFolder cut;
+    for (const bool refused : {false, true}) {
+        for (const bool isSigned : {false, true}) {
+            prepare(refused, isSigned);
+            records::test::PowerCuts cuts(userFolder);
+            test::SecondProcess decision([&](test::Peer&) {
+                account::initAllBase();
+                records::test::FileCallLog calls(userFolder);
+                openAndReverse();
+                calls.stop();
+                return log.keep(calls);
+            });
+            ASSERT_TRUE(decision.finish());
+            cuts.follow(log.entries());
+            int changed = 0;
+            for (const CutLeaves leaves : records::test::kEveryCut) {
+                for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "refused " << refused << ", signed " << isSigned << ", a cut that leaves "
+                                 << static_cast<int>(leaves) << " after call " << calls << " of " << cuts.points());
+                    std::filesystem::remove_all(cut.path());
+                    std::filesystem::create_directories(cut.path());
+                    ASSERT_TRUE(cuts.leave(calls, leaves, cut.path()));
+                    takeOver(cut.path(), userFolder);
+                    restart();
+                    changed += expectOneDecision(refused, isSigned) ? 1 : 0;
+                    if (HasFailure())
+                        return;
+                }
+            }
+            EXPECT_GT(changed, 0);
+        }
+    }
+}
+
+TEST_F(Decisions, TheSweepPassesOverTheCopyThatAWindowShows)
 {
     prepare(false, false);
-    // As a refusal killed between its text and its row used to leave it.
-    const std::string refusedText = firstLineOf(accepted) + kReason + accepted.substr(accepted.find('\n'));
-    ASSERT_TRUE(platform::writeFile(account::getSendPath() + prepared().source(), refusedText));
-    reverse();
-    EXPECT_EQ(prepared().type(), kRefusalType);
-    EXPECT_EQ(textOf(prepared()), refusedText);
+    const account::QueueRow row = prepared();
+    {
+        const acceptdesk::TAcceptRequest shown(account::getSendPath() + row.source(), row.type());
+        ASSERT_TRUE(shown);
+        restart();  // as another workstation's start, long after the window opened
+        EXPECT_THAT(platform::readFile(shown.path()).value_or(""), StartsWith("[DEMAND]"));
+    }
+    EXPECT_THAT(platform::draftsIn(account::getUserPath()), testing::IsEmpty());
+}
+
+TEST_F(Decisions, ATextThatCarriesAReasonAlreadyIsGivenNoSecond)
+{
+    // As a refusal killed between its text and its row used to leave it, in each form a demand comes in.
+    prepare(false, false);
+    const std::string document = accepted.substr(accepted.find('\n') + 1);
+    const std::string refusedTexts[] = {
+        firstLineOf(accepted) + kReason + accepted.substr(accepted.find('\n')),
+        "@bank|\r\n" + kReason + "\nbegin 644 source\n#86)C\n`\nend\n",
+        "$bank|Директор|"_dos + kReason + "\r\n" + document,
+    };
+    for (const std::string& refusedText : refusedTexts) {
+        SCOPED_TRACE(refusedText.substr(0, 1));
+        prepare(false, false);
+        ASSERT_TRUE(platform::writeFile(account::getSendPath() + prepared().source(), refusedText));
+        reverse();
+        EXPECT_EQ(prepared().type(), kRefusalType);
+        EXPECT_EQ(textOf(prepared()), refusedText);
+    }
 }
 
 }  // namespace

@@ -48,5 +48,32 @@ TEST(RequestFile, CancelledRefusalRestoresTheBytes)
     EXPECT_FALSE(withoutRefusal("@Ann\nreason", "BILL"));
 }
 
+TEST(RequestFile, ASecondRefusalLeavesOneReason)
+{
+    // Every form a request comes in, refused once; the second reason is one that would read as the block's start.
+    // A text left refused or not by an older start must come out of either decision with one reason or none.
+    const std::string requests[] = {
+        "@Ann|Bob\n" + kSource, "@Ann|Bob\r\n" + kSource,           "@\n" + kSource,
+        "*Ann|BILL\n[BILL]",    "*Ann|Bob|BILL\r\n[BILL]\r\nA = 1", "$Ann|Bob|\n[BILL]",
+        "$\r\n[BILL]",
+    };
+    for (const std::string& request : requests) {
+        for (const char* reason : {"no money", "begin 644 source"}) {
+            SCOPED_TRACE(request + " for " + reason);
+            EXPECT_FALSE(hasRefusal(request, "BILL"));
+            // Nor does a cancel take what is no reason.
+            const auto cancelled = withoutRefusal(request, "BILL");
+            ASSERT_TRUE(cancelled && unwrap(*cancelled, "BILL"));
+            EXPECT_EQ(unwrap(*cancelled, "BILL")->document, unwrap(request, "BILL")->document);
+            const auto refused = asRefusal(request, "BILL", reason);
+            ASSERT_TRUE(refused);
+            EXPECT_TRUE(hasRefusal(*refused, "BILL"));
+            EXPECT_EQ(asRefusal(*refused, "BILL", "no contract"), refused);
+            ASSERT_TRUE(unwrap(*refused, "BILL"));
+            EXPECT_EQ(unwrap(*refused, "BILL")->document, unwrap(request, "BILL")->document);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace acceptdesk

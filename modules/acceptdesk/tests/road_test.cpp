@@ -116,6 +116,7 @@ TEST_F(Demands, RefusalAndItsCancellationChangeFileAndRowTogether)
     const printing::PdfCapture capture(practice.path("demand.pdf"));
     shell.send(Command::Print);
     EXPECT_THAT(test::pdfTexts(capture.file()), ElementsAre(testing::AllOf(HasSubstr("1-00"), HasSubstr("bank"))));
+    EXPECT_THAT(platform::draftsIn(account::getUserPath()), testing::IsEmpty());
     EXPECT_THAT(platform::listFolder(account::getUserPath(), "*.tmp"),
                 testing::Each(testing::Field(&platform::FileInfo::name, "zbr_lock.tmp")));
 }
