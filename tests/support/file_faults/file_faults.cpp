@@ -301,10 +301,61 @@ int named(FileCall kind, const char* path, const char* target, const std::functi
     return named(kind, std::string(path ? path : ""), std::string(target ? target : ""), call);
 }
 
+struct ReadPause {
+    std::atomic<bool> armed{false};
+    std::mutex lock;
+    std::string pathEnd;
+    std::function<void()> pause;
+};
+
+ReadPause& readPause()
+{
+    static ReadPause instance;
+    return instance;
+}
+
+void beforeRead(int descriptor)
+{
+    ReadPause& state = readPause();
+    if (!state.armed.load(std::memory_order_relaxed))
+        return;
+    std::function<void()> pause;
+    {
+        const std::lock_guard guard(state.lock);
+        if (!state.armed || !pathOf(descriptor).ends_with(state.pathEnd))
+            return;
+        state.armed = false;
+        pause = std::move(state.pause);
+    }
+    pause();
+}
+
 }  // namespace
+
+void pauseAtFileRead(std::string_view pathEnd, std::function<void()> pause)
+{
+    ReadPause& state = readPause();
+    const std::lock_guard guard(state.lock);
+    state.pathEnd = pathEnd;
+    state.pause = std::move(pause);
+    state.armed = true;
+}
+
 }  // namespace test
 
 extern "C" {
+
+ssize_t pread64(int descriptor, void* bytes, size_t size, off64_t offset)
+{
+    static const auto call = test::next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    test::beforeRead(descriptor);
+    return call(descriptor, bytes, size, offset);
+}
+
+ssize_t pread(int descriptor, void* bytes, size_t size, off_t offset)
+{
+    return pread64(descriptor, bytes, size, offset);
+}
 
 ssize_t write(int descriptor, const void* bytes, size_t size)
 {

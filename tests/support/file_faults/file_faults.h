@@ -37,6 +37,10 @@ void failAtFileEvent(int count, int error);
 /// must not write to a file.
 void pauseAtFileEvent(int count, std::function<void()> pause);
 
+/// Before the next positioned read of a file whose path ends with `pathEnd`, calls `pause` once, as if the process had
+/// been slow just there. Reads are no events: they are not counted, and nothing else here sees them.
+void pauseAtFileRead(std::string_view pathEnd, std::function<void()> pause);
+
 /// Ends a die, fail or pause that has not come yet.
 void clearFileFaults();
 
