@@ -192,7 +192,9 @@ TEST_F(Certificates, OfAnAuthorityOnTheFloppyGoIntoTheInstallationsOwnFolder)
     // Another installation's key and authority, where an earlier version put them.
     ASSERT_EQ(platform::certs::createCarrier(program.path("FLOPPY"), false), platform::certs::Code::Ok);
     program.write("FLOPPY/ca/cert0000.pem", platform::readFile(issue(request)).value());
-    // This installation's key on the floppy, as the defaults make it.
+    // This installation's key on the floppy, as the defaults make it, once the user agrees beside the other's key.
+    test::ModalScript script;
+    script.answer("удалить их", "Да");
     ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, "", password).code, 0);
 
     const auto stored = entry(contracts::kCopyCert)("a:\\ca\\", issue(request));
