@@ -607,7 +607,7 @@ Declared declaredIn(const Tree& tree)
 }
 
 /// Whether an argument is a value that the guard's caller has before any work: a literal, a name, an address, a cast
-/// of one, a type's value made from such, or a constant function's result of such. No call of anything else.
+/// of one, a type's value made from such, or a constant function's result of such; no call of anything else.
 bool isPlain(std::string_view argument, const Declared& declared)
 {
     static const std::regex literal(
@@ -633,9 +633,12 @@ bool isPlain(std::string_view argument, const Declared& declared)
         return closing(text, 0) == text.size() - 1 && allPlain(text.substr(1, text.size() - 2));
     if (!std::regex_match(text, match, made) || closing(text, match.position(4)) != text.size() - 1)
         return false;
-    const bool isType = declared.types.contains(match[2].str());
+    // A type's value is made from nothing, or from plain values in braces; a constructor given arguments in
+    // parentheses may do anything.
+    const bool madeByType =
+        declared.types.contains(match[2].str()) && (trimmed(match[5].str()).empty() || match[4] == "{");
     const bool givesConstant = declared.constantFunctions.contains(match[2].str()) && match[4] == "(";
-    return (isType || givesConstant) && allPlain(match[5]);
+    return (madeByType || givesConstant) && allPlain(match[5]);
 }
 
 /// Whether an argument is a lambda that captures without work: by reference, or by copy of a name, never a capture
@@ -751,7 +754,8 @@ struct FoundExport {
 std::vector<FoundExport> exportsIn(const Tree& tree, const std::function<bool(const std::string&)>& reads)
 {
     // A function made visible in any other way would escape the check.
-    static const std::regex otherwise(R"(extern\s*"C"|JNIEXPORT|visibility\s*\(|#\s*pragma\s+GCC\s+visibility)");
+    static const std::regex otherwise(R"(extern\s*"C"|JNIEXPORT|visibility\s*\()");
+    static const std::regex pragma(R"(#\s*pragma\s+GCC\s+visibility)");
     const Declared declared = declaredIn(tree);
     const Index index = indexOf(tree);
     std::vector<FoundExport> found;
@@ -760,8 +764,8 @@ std::vector<FoundExport> exportsIn(const Tree& tree, const std::function<bool(co
             continue;
         std::set<std::string> expanding;
         const std::string text = expanded(withoutDirectives(source), macrosSeenBy(index, path), expanding);
-        if (std::smatch other; std::regex_search(text, other, otherwise) ||
-                               std::regex_search(source, other, std::regex(R"(#\s*pragma\s+GCC\s+visibility)")))
+        // The directives are gone from the expanded text, so the pragma is looked for in the source.
+        if (std::smatch other; std::regex_search(text, other, otherwise) || std::regex_search(source, other, pragma))
             found.push_back({.path = path, .fault = "exports with " + other.str() + " rather than EXPORTED"});
         const auto exports = exportsOf(text);
         std::set<std::string> names;
