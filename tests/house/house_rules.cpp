@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -807,27 +809,52 @@ bool exporting(const std::string& path)
     return withinAny(path, kExportingFolders);
 }
 
-/// The names that a library's dynamic symbol table defines under a plain C name.
-std::vector<std::string> dynamicNames(const fs::path& library)
+/// What a library's dynamic symbol table defines: under plain C names, and under C++ names with a strong binding.
+/// The weak C++ ones are instantiations of templates from headers, which every user of the header makes alike.
+struct DynamicSymbols {
+    std::vector<std::string> plain;
+    std::vector<std::string> strongCxx;
+};
+
+DynamicSymbols dynamicSymbolsOf(const fs::path& library)
 {
     static const std::set<std::string, std::less<>> linkers{"_init", "_fini", "_edata", "_end", "__bss_start"};
     const std::string command = "nm -D --defined-only '" + library.string() + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::vector<std::string> names;
+    DynamicSymbols symbols;
     if (!pipe)
-        return names;
+        return symbols;
     std::string output;
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
         output.append(buffer, got);
     std::stringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        std::string name = line.substr(line.find_last_of(' ') + 1);
-        name = name.substr(0, name.find('@'));
-        if (!name.empty() && !name.starts_with("_Z") && !linkers.contains(name))
-            names.push_back(name);
+        // "address type name", the address empty for an absolute symbol.
+        std::stringstream fields(line);
+        std::vector<std::string> parts;
+        for (std::string part; fields >> part;)
+            parts.push_back(part);
+        if (parts.size() < 2)
+            continue;
+        const std::string& type = parts[parts.size() - 2];
+        std::string name = parts.back().substr(0, parts.back().find('@'));
+        if (name.empty() || linkers.contains(name))
+            continue;
+        if (!name.starts_with("_Z"))
+            symbols.plain.push_back(name);
+        else if (type.size() == 1 && std::isupper(static_cast<unsigned char>(type[0])) && type != "W" && type != "V")
+            symbols.strongCxx.push_back(name);
     }
-    return names;
+    return symbols;
+}
+
+std::string demangled(const std::string& name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? readable.get() : name;
 }
 
 }  // namespace
@@ -857,11 +884,15 @@ std::vector<Library> librariesListed(const fs::path& list)
     std::vector<Library> libraries;
     std::stringstream lines(contentOf(list));
     for (std::string line; std::getline(lines, line);) {
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos)
+        std::stringstream fields(line);
+        std::string file;
+        std::string kind;
+        std::string sourceList;
+        if (!std::getline(fields, file, '\t') || !std::getline(fields, kind, '\t'))
             continue;
-        Library library{.file = line.substr(0, tab)};
-        std::stringstream sources(line.substr(tab + 1));
+        std::getline(fields, sourceList);
+        Library library{.file = file, .hidden = kind == "hidden"};
+        std::stringstream sources(sourceList);
         for (std::string source; std::getline(sources, source, ';');)
             if (!source.empty())
                 library.sources.push_back(source);
@@ -946,10 +977,16 @@ std::vector<std::string> unguardedSymbols(const Tree& tree, const std::vector<Li
                     guarded.insert(one.name);
             }
         const std::string name = library.file.filename().string();
-        const auto names = dynamicNames(library.file);
-        if (names.empty() && !fs::is_regular_file(library.file))
+        if (!fs::is_regular_file(library.file)) {
             unguarded.push_back(name + " is not built");
-        for (const std::string& symbol : names) {
+            continue;
+        }
+        const DynamicSymbols symbols = dynamicSymbolsOf(library.file);
+        // A library that hides its code shows a C++ function only when something made it visible past the guard.
+        if (library.hidden)
+            for (const std::string& symbol : symbols.strongCxx)
+                unguarded.push_back(name + " exports " + demangled(symbol) + ", a C++ function made visible");
+        for (const std::string& symbol : symbols.plain) {
             if (guarded.contains(symbol))
                 continue;
             const auto outside = madeOutside.find(symbol);

@@ -21,14 +21,16 @@ struct Tree {
 
 [[nodiscard]] Tree readTree(const std::filesystem::path& root);
 
-/// A built library and the sources that may be compiled into it: its own and those of the static libraries it links,
-/// by their paths below the tree's root.
+/// A built library, whether it hides all but its exports, and the sources that may be compiled into it: its own and
+/// those of the static libraries it links, by their paths below the tree's root.
 struct Library {
     std::filesystem::path file;
+    bool hidden = false;
     std::vector<std::string> sources;
 };
 
-/// The libraries of a list that the build writes, one a line: the file, a tab, and its sources split by ';'.
+/// The libraries of a list that the build writes, one a line: the file, "hidden" or "shown", and its sources split
+/// by ';', each field after a tab.
 [[nodiscard]] std::vector<Library> librariesListed(const std::filesystem::path& list);
 
 /// Includes that point up a floor.
