@@ -366,9 +366,10 @@ private:
             send = false;
             modemwire::Header header;
             const Read read = line_.readHeader(header);
-            // Nothing is sent again on a time-out, so that waiting longer would change nothing.
+            // Nothing is sent again on a time-out; a host that answers late is still heard, until the line has been
+            // silent for as many waits as anywhere else.
             if (read == Read::TimeOut)
-                line_.giveUp(read);
+                continue;
             if (read == Read::Cancelled)
                 return Outcome::Failed;
             if (read == Read::Header && (header.type == Frame::ZACK || header.type == Frame::ZCOMPL)) {

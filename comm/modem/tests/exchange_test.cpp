@@ -237,6 +237,47 @@ TEST_F(Exchange, TheBankStopsAnAnswerThatTheUserSkipsWhenItHearsSo)
     EXPECT_TRUE(appended.empty());
 }
 
+/// The host takes the answer to a query after that many seconds of silence, with a line wait of one second; or
+/// never, with nothing.
+class LateAcknowledgement : public Exchange, public testing::WithParamInterface<std::optional<int>> {};
+
+TEST_P(LateAcknowledgement, IsWaitedForAsLongAsTheLineIsWaitedForAnywhere)
+{
+    setSetting("SetMod", "LineWait", "1");
+    const std::optional<int> after = GetParam();
+    std::string heard;
+    std::optional<std::pair<int, std::uint32_t>> taken;
+    options.exchange = [&](modembank::Host& host) {
+        host.command(kQuery, query(4));
+        (void)host.expect({Frame::ZDATA});
+        (void)host.readSubpacket();
+        heard = host.listen(after.value_or(8));
+        if (!after)
+            return;
+        host.sendHex(Frame::ZACK, 0, kCommand | kQuery);
+        const Header done = host.expect({Frame::ZCOMPL});
+        taken = std::pair(done.flags(), done.number());
+        host.sendHex(Frame::ZFIN, 0, 0);
+        (void)host.listen(2);
+    };
+    startHost();
+    EXPECT_EQ(run(), after ? RunResult::Completed : RunResult::Failed);
+    if (after) {
+        EXPECT_THAT(heard, testing::Not(HasSubstr(std::string(modemwire::kCanit))));
+        EXPECT_EQ(taken, std::pair(0x84, 0u));
+    } else {
+        // Five waits of silence end the exchange, as they do in a file.
+        EXPECT_THAT(heard, HasSubstr(std::string(modemwire::kCanit)));
+        EXPECT_THAT(printed, HasSubstr("Банк не отвечает 1 с"));
+    }
+}
+
+// Quiet for two of the client's waits, and for good.
+INSTANTIATE_TEST_SUITE_P(Hosts, LateAcknowledgement, testing::Values(std::optional<int>(2), std::nullopt),
+                         [](const testing::TestParamInfo<std::optional<int>>& info) {
+                             return info.param ? "AfterTwoWaits" : "Never";
+                         });
+
 TEST_F(Exchange, AFileThatCannotBeReadIsNotSent)
 {
     const std::string line = queueFile("c00001.req", "payment");

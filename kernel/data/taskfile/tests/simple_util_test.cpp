@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/encoding.h"
+#include "platform/os/file.h"
 #include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace core {
 namespace {
@@ -248,6 +250,49 @@ TEST_F(RecordFile, AReaderNeverReadsARewriteUnderWay)
         }
         EXPECT_GT(paused, 5);
     }
+}
+
+// A workstation that cannot have the lock reads beside its holder, and the holder's whole change, begun and ended
+// while the reader was between opening the file and reading it, leaves it the old records or the new, never the head
+// of the new text cut to the old one's length.
+TEST_F(RecordFile, AReaderHeldUpInItsReadSeesNoChangeMadeMeanwhile)
+{
+    folder.write("t.dat", kPayees);
+    const std::vector<SimpleRecord> before = recordsIn(folder.path("t.dat"));
+    test::SecondProcess writer([&](test::Peer& peer) {
+        SimpleUtil file(folder.path("t.dat"));
+        if (!file.open() || !file.lockFile())
+            return false;
+        peer.signal();  // it holds the lock, as a workstation that finds a record to change does
+        peer.await();
+        // The byte after the lock is a reader's while it reads beside a holder; a rewrite waits for it.
+        auto probe = platform::File::open(folder.path("t.dat"), {.access = platform::Access::ReadWrite});
+        const bool readerInside = !(probe && probe->tryLock(1'000'001, 1));
+        if (readerInside)
+            peer.signal();
+        probe.reset();
+        const bool updated = file.updateRec(0, kLonger);
+        if (!readerInside)
+            peer.signal();
+        return updated;
+    });
+    ASSERT_TRUE(writer.await());
+    std::vector<SimpleRecord> seen;
+    {
+        bool paused = false;
+        const test::FileReadHook slow("t.dat", [&](const std::string&, std::int64_t) {
+            if (!std::exchange(paused, true)) {
+                writer.signal();
+                EXPECT_TRUE(writer.await());
+            }
+            return 0;
+        });
+        seen = recordsIn(folder.path("t.dat"));
+    }
+    EXPECT_TRUE(writer.finish());
+    const std::vector<SimpleRecord> after = recordsIn(folder.path("t.dat"));
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(seen == before || seen == after) << seen.size() << " records";
 }
 
 TEST_F(RecordFile, AKillLeavesNothingBesideTheFileOnceTheNextChangeIsMade)
