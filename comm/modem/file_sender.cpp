@@ -1,5 +1,6 @@
 #include "comm/modem/file_transfer.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file.h"
 #include "platform/os/file_system.h"
@@ -252,9 +253,7 @@ private:
                             static_cast<char>(255 - number)};
             out += data;
             if (withCrc) {
-                const std::uint16_t crc = modemwire::crc16(data);
-                out += static_cast<char>(crc >> 8);
-                out += static_cast<char>(crc & 0xFF);
+                out += platform::bigEndian(modemwire::crc16(data), 2);
             } else {
                 std::uint8_t sum = 0;
                 for (const char byte : data)

@@ -1,6 +1,6 @@
 #include "comm/parcel/frame.h"
 
-#include "comm/parcel/big_endian.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/format_text.h"
 
 namespace parcel {
@@ -13,7 +13,8 @@ constexpr std::size_t kHeadSize = 1 + 2 * kLengthSize;
 
 std::string frameHead(std::size_t payloadSize)
 {
-    return kStartByte + lengthBytes(~payloadSize) + lengthBytes(payloadSize);
+    return kStartByte + platform::bigEndian(static_cast<std::uint32_t>(~payloadSize), kLengthSize) +
+           platform::bigEndian(static_cast<std::uint32_t>(payloadSize), kLengthSize);
 }
 
 std::string readFrame(const std::function<void(std::span<char>)>& fill, std::size_t longest)
@@ -24,7 +25,7 @@ std::string readFrame(const std::function<void(std::span<char>)>& fill, std::siz
         throw Failure("recv BAD FORMAT first byte");
 
     // One right complement byte is enough; servers in the field may rely on that.
-    const std::size_t size = leadingLength(head.substr(1 + kLengthSize));
+    const std::size_t size = platform::getBigEndian(head, 1 + kLengthSize, kLengthSize);
     const std::string expected = frameHead(size);
     if (head[1] != expected[1] && head[2] != expected[2])
         throw Failure("recv BAD FORMAT length");

@@ -1,6 +1,6 @@
 #include "comm/parcel/parcel.h"
 
-#include "comm/parcel/big_endian.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,9 +12,10 @@ constexpr std::size_t kLongestPayload = 32000;
 
 std::string_view takePart(std::string_view& rest)
 {
-    if (rest.size() < kLengthSize || rest.size() - kLengthSize < leadingLength(rest))
+    const std::size_t length = platform::getBigEndian(rest, 0, kLengthSize);
+    if (rest.size() < kLengthSize || rest.size() - kLengthSize < length)
         throw Failure("recv BAD FORMAT part");
-    const std::string_view part = rest.substr(kLengthSize, leadingLength(rest));
+    const std::string_view part = rest.substr(kLengthSize, length);
     rest.remove_prefix(kLengthSize + part.size());
     return part;
 }
@@ -55,7 +56,7 @@ std::string toPayload(const Parcel& parcel)
 {
     std::string payload;
     for (const std::string* part : {&parcel.event, &parcel.header.text(), &parcel.data})
-        payload.append(lengthBytes(part->size())).append(*part);
+        payload.append(platform::bigEndian(static_cast<std::uint32_t>(part->size()), kLengthSize)).append(*part);
     if (payload.size() > kLongestPayload)
         throw Failure("send err size > 32000 " + std::to_string(payload.size()));
     return payload;

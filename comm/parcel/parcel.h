@@ -8,6 +8,9 @@
 
 namespace parcel {
 
+/// Every length on the wire is two bytes, the high one first.
+inline constexpr std::size_t kLengthSize = 2;
+
 /// Ends a dialogue: the line, the peer or the disk has failed. The text is for the log.
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -62,14 +62,20 @@ inline void putLittleEndian(std::string& bytes, std::size_t offset, std::uint32_
         bytes[offset + index] = static_cast<char>(value & 0xFF);
 }
 
-/// The unsigned number in `width` bytes (at most 4) at the offset, high byte first, as SQLite's files spell numbers;
-/// bytes beyond the end count as 0.
-[[nodiscard]] inline std::uint32_t getBigEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+/// The unsigned number in `width` bytes (at most 8) at the offset, high byte first, as SQLite's files and the
+/// parcel protocol spell numbers; bytes beyond the end count as 0.
+[[nodiscard]] inline std::uint64_t getBigEndian64(std::string_view bytes, std::size_t offset, std::size_t width)
 {
-    std::uint32_t value = 0;
+    std::uint64_t value = 0;
     for (std::size_t index = 0; index < width; ++index)
         value = value << 8 | static_cast<unsigned char>(offset + index < bytes.size() ? bytes[offset + index] : 0);
     return value;
+}
+
+/// The same in at most 4 bytes.
+[[nodiscard]] inline std::uint32_t getBigEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+{
+    return static_cast<std::uint32_t>(getBigEndian64(bytes, offset, width));
 }
 
 /// The low `width` bytes of the value, high byte first.
@@ -115,6 +121,13 @@ template <std::size_t N>
     if (digit >= ten && digit < ten + 6)
         return static_cast<unsigned>(digit - ten + 10);
     return std::nullopt;
+}
+
+/// The value of a hexadecimal digit of either case, for formats that take both.
+[[nodiscard]] constexpr std::optional<unsigned> hexValue(char digit)
+{
+    const auto upper = hexValue(digit, HexCase::Upper);
+    return upper ? upper : hexValue(digit, HexCase::Lower);
 }
 
 }  // namespace platform

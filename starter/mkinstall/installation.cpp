@@ -4,6 +4,7 @@
 #include "contracts/crypto_module.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/library.h"
 #include "platform/os/random.h"
@@ -134,9 +135,7 @@ int freePort()
     constexpr int kCount = 12000;
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string bytes = platform::randomBytes(2);
-        const int port =
-            kFirst + (static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])) % kCount;
+        const int port = kFirst + static_cast<int>(platform::getBigEndian(platform::randomBytes(2), 0, 2) % kCount);
         auto socket = platform::Socket::open();
         if (socket && socket->listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(port)}))
             return port;

@@ -2,6 +2,7 @@
 
 #include "comm/parcel/parcel.h"
 #include "crypto/rsa/engine/packet.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 
@@ -22,9 +23,7 @@ std::optional<std::pair<std::size_t, std::size_t>> bodyOf(std::string_view messa
     const std::size_t field = kFieldSizes[static_cast<std::uint8_t>(message[at]) & 3];
     if (field == 0 || message.size() < at + 1 + field)
         return std::nullopt;
-    std::size_t length = 0;
-    for (std::size_t i = 1; i <= field; ++i)
-        length = length << 8 | static_cast<std::uint8_t>(message[at + i]);
+    const std::size_t length = platform::getBigEndian(message, at + 1, field);
     if (message.size() < at + 1 + field + length)
         return std::nullopt;
     return std::pair(at + 1 + field, length);

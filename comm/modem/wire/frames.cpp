@@ -10,6 +10,8 @@ constexpr char kBinaryKind = 'A';
 constexpr char kHexKind = 'B';
 constexpr char kWideBinaryKind = 'C';
 constexpr int kCansToCancel = 5;
+/// The check of a header or a subpacket, two bytes high first, unless it is the wide one.
+constexpr std::size_t kCheckSize = 2;
 
 bool isFlowControl(int byte)
 {
@@ -69,17 +71,6 @@ bool mustEscape(std::uint8_t byte, std::uint8_t last)
     }
 }
 
-int hexValue(int digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return -1;
-}
-
 std::string headerBytes(const Header& header)
 {
     std::string bytes(1, static_cast<char>(header.type));
@@ -132,9 +123,7 @@ std::string FrameWriter::hexHeader(const Header& header)
 {
     std::string out{kZpad, kZpad, kZdle, kHexKind};
     std::string bytes = headerBytes(header);
-    const std::uint16_t crc = crc16(bytes);
-    bytes += static_cast<char>(crc >> 8);
-    bytes += static_cast<char>(crc & 0xFF);
+    bytes += platform::bigEndian(crc16(bytes), kCheckSize);
     out += platform::hexText(bytes, platform::HexCase::Lower);
     out += "\r\n";
     last_ = '\n';
@@ -145,11 +134,8 @@ std::string FrameWriter::binaryHeader(const Header& header)
 {
     std::string out{kZpad, kZdle, kBinaryKind};
     const std::string bytes = headerBytes(header);
-    for (const char byte : bytes)
+    for (const char byte : bytes + platform::bigEndian(crc16(bytes), kCheckSize))
         put(out, byte);
-    const std::uint16_t crc = crc16(bytes);
-    put(out, crc >> 8);
-    put(out, crc & 0xFF);
     return out;
 }
 
@@ -162,9 +148,8 @@ std::string FrameWriter::subpacket(std::string_view data, FrameEnd end)
     out += kZdle;
     out += static_cast<char>(end);
     last_ = static_cast<std::uint8_t>(end);
-    const std::uint16_t crc = crc16(std::string(1, static_cast<char>(end)), crc16(data));
-    put(out, crc >> 8);
-    put(out, crc & 0xFF);
+    for (const char byte : platform::bigEndian(crc16(std::string(1, static_cast<char>(end)), crc16(data)), kCheckSize))
+        put(out, byte);
     return out;
 }
 
@@ -296,9 +281,12 @@ Read FrameReader::readHexHeader(Header& header, int seconds)
         const int low = high < 0 ? high : sevenBit(seconds);
         if (low < 0)
             return asRead(low);
-        if (hexValue(high) < 0 || hexValue(low) < 0)
+        // Senders write lower-case digits, and some write upper-case ones.
+        const auto highValue = platform::hexValue(static_cast<char>(high));
+        const auto lowValue = platform::hexValue(static_cast<char>(low));
+        if (!highValue || !lowValue)
             return Read::Error;
-        bytes += static_cast<char>(hexValue(high) << 4 | hexValue(low));
+        bytes += static_cast<char>(*highValue << 4 | *lowValue);
     }
     if (crc16(bytes) != 0)
         return Read::Error;

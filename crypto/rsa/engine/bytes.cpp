@@ -9,14 +9,6 @@ Secret::~Secret()
     explicit_bzero(bytes_.data(), bytes_.size());
 }
 
-std::string bigEndian(std::uint64_t value, std::size_t size)
-{
-    std::string bytes(size, '\0');
-    for (; size > 0; value >>= 8)
-        bytes[--size] = static_cast<char>(value);
-    return bytes;
-}
-
 std::uint16_t checksum(std::string_view bytes)
 {
     std::uint16_t sum = 0;
@@ -48,10 +40,8 @@ std::string_view FieldReader::bytes(std::size_t count)
 
 std::uint32_t FieldReader::number(std::size_t size)
 {
-    std::uint32_t value = 0;
-    for (const unsigned char byte : bytes(size))
-        value = value << 8 | byte;
-    return value;
+    // Past the end bytes() is empty, and the number 0.
+    return platform::getBigEndian(bytes(size), 0, size);
 }
 
 }  // namespace rsa

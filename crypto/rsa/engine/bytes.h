@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/byte_order.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,7 +35,7 @@ private:
     return static_cast<std::uint8_t>(bytes[index]);
 }
 
-[[nodiscard]] std::string bigEndian(std::uint64_t value, std::size_t size);
+using platform::bigEndian;
 
 inline constexpr std::size_t kChecksumSize = 2;
 

@@ -52,8 +52,10 @@ void printFingerprint(const PublicKey& key, Protocol& protocol)
 {
     const std::string digest = key.fingerprint();
     protocol.write("Key fingerprint =");
-    for (std::size_t index = 0; index < digest.size(); ++index)
-        protocol.write(index % kFingerprintGroup == 0 ? " %02X " : "%02X ", byteAt(digest, index));
+    for (std::size_t index = 0; index < digest.size(); ++index) {
+        const std::string digits = platform::hexText(digest.substr(index, 1), platform::HexCase::Upper);
+        protocol.write(index % kFingerprintGroup == 0 ? " %s " : "%s ", digits);
+    }
     protocol.write("\n");
 }
 

@@ -28,6 +28,8 @@ TEST(ByteOrder, ReadsAndWritesHighByteFirst)
     EXPECT_EQ(getBigEndian("\x12\x34"sv, 1, 2), 0x3400u) << "bytes beyond the end count as 0";
     EXPECT_EQ(bigEndian(0x81020304, 4), "\x81\x02\x03\x04"sv);
     EXPECT_EQ(bigEndian(0x12345678, 2), "\x56\x78"sv);
+    EXPECT_EQ(getBigEndian64("\x81\x02\x03\x04\x05\x06\x07\x08"sv, 0, 8), 0x8102030405060708u);
+    EXPECT_EQ(getBigEndian64("\x01\x02"sv, 1, 3), 0x20000u) << "bytes beyond the end count as 0";
 }
 
 TEST(ByteOrder, SpellsBytesInTheDigitsOfTheGivenCase)
@@ -38,6 +40,10 @@ TEST(ByteOrder, SpellsBytesInTheDigitsOfTheGivenCase)
     EXPECT_EQ(hexValue('f', HexCase::Upper), std::nullopt);
     EXPECT_EQ(hexValue('a', HexCase::Lower), 10u);
     EXPECT_EQ(hexValue('g', HexCase::Lower), std::nullopt);
+    for (const auto& [digit, value] : {std::pair{'0', 0u}, {'9', 9u}, {'a', 10u}, {'F', 15u}, {'f', 15u}})
+        EXPECT_EQ(hexValue(digit), value) << digit;
+    for (const char digit : {'g', 'G', '/', ':', '@', '`', '\0'})
+        EXPECT_EQ(hexValue(digit), std::nullopt) << digit;
 }
 
 }  // namespace
