@@ -1,10 +1,14 @@
 #include "tools/buildlist/version_note.h"
 
+#include "platform/os/byte_order.h"
 #include "platform/os/file.h"
 #include "tools/buildlist/reading.h"
 #include "tools/buildlist/version_resource.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <elf.h>
 #include <optional>
@@ -42,12 +46,8 @@ public:
     {
         if (offset > bytes.size() || bytes.size() - offset < size)
             return 0;
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[offset + (bigEndian_ ? i : size - 1 - i)]);
-            value = value << 8 | byte;
-        }
-        return value;
+        return bigEndian_ ? platform::getBigEndian64(bytes, offset, size)
+                          : platform::getLittleEndian64(bytes, offset, size);
     }
 
     /// A field that is 4 bytes wide in 32-bit files and 8 in 64-bit ones.
@@ -125,103 +125,37 @@ std::optional<std::string> packageNote(const ElfLayout& elf, std::string_view no
     return std::nullopt;
 }
 
-/// Reads the texts of JSON, the only values that a package note holds.
-class JsonScanner {
-public:
-    explicit JsonScanner(std::string_view json) : rest_(json) {}
-
-    /// Skips the blanks before it.
-    bool take(char wanted)
-    {
-        rest_.remove_prefix(std::min(rest_.find_first_not_of(" \t\r\n"), rest_.size()));
-        if (!rest_.starts_with(wanted))
-            return false;
-        rest_.remove_prefix(1);
-        return true;
-    }
-
-    std::optional<std::string> text()
-    {
-        if (!take('"'))
-            return std::nullopt;
-        std::string text;
-        while (!rest_.empty()) {
-            const char character = next();
-            if (character == '"')
-                return text;
-            if (static_cast<unsigned char>(character) < ' ')
-                return std::nullopt;
-            if (character != '\\') {
-                text += character;
-            } else if (!escape(text)) {
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    char next()
-    {
-        const char character = rest_.front();
-        rest_.remove_prefix(1);
-        return character;
-    }
-
-    bool escape(std::string& text)
-    {
-        if (rest_.empty())
-            return false;
-        constexpr std::string_view kEscaped = "\"\\/bfnrt";
-        constexpr std::string_view kMeant = "\"\\/\b\f\n\r\t";
-        const char character = next();
-        if (const std::size_t at = kEscaped.find(character); at != kEscaped.npos) {
-            text += kMeant[at];
-            return true;
-        }
-        // A version has no use for characters beyond the first plane, so surrogates count as damage.
-        const auto code = character == 'u' ? codeUnit() : std::nullopt;
-        if (!code || (*code >= 0xD800 && *code < 0xE000))
-            return false;
-        appendUtf8(text, *code);
-        return true;
-    }
-
-    std::optional<char32_t> codeUnit()
-    {
-        constexpr std::size_t kDigits = 4;
-        if (rest_.size() < kDigits)
-            return std::nullopt;
-        char32_t code = 0;
-        for (const char digit : rest_.substr(0, kDigits)) {
-            const auto value = std::string_view("0123456789abcdefABCDEF").find(digit);
-            if (value == std::string_view::npos)
-                return std::nullopt;
-            code = code << 4 | static_cast<char32_t>(value < 16 ? value : value - 6);
-        }
-        rest_.remove_prefix(kDigits);
-        return code;
-    }
-
-    std::string_view rest_;
-};
-
 }  // namespace
 
 std::string jsonText(std::string_view object, std::string_view member)
 {
-    JsonScanner json(object);
-    if (!json.take('{') || json.take('}'))
+    const auto parsed = [](QByteArray bytes) {
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+        return error.error == QJsonParseError::NoError ? json : QJsonDocument();
+    };
+    // Qt takes a control character inside a text as it stands, which JSON does not. Blanks between the parts mean
+    // nothing, so an object that reads otherwise with them made spaces held one in a text; no other may appear.
+    QByteArray bytes(object.data(), std::ssize(object));
+    const QJsonDocument json = parsed(bytes);
+    if (!json.isObject() || std::ranges::any_of(object, [](char c) { return c >= 0 && c < ' ' && !std::isspace(c); }))
         return {};
-    do {
-        const auto name = json.text();
-        const auto value = name && json.take(':') ? json.text() : std::nullopt;
-        if (!value)
+    if (parsed(bytes.replace('\t', ' ').replace('\r', ' ').replace('\n', ' ')) != json)
+        return {};
+    // Qt also takes an unknown escape for the character after it. A backslash stands only inside a text, where
+    // each one either escapes the next or is escaped by the one before.
+    constexpr std::string_view kEscapes = "\"\\/bfnrtu";
+    for (std::size_t at = object.find('\\'); at != object.npos; at = object.find('\\', at + 2))
+        if (at + 1 == object.size() || kEscapes.find(object[at + 1]) == kEscapes.npos)
             return {};
-        if (*name == member)
-            return *value;
-    } while (json.take(','));
-    return {};
+    const QJsonObject members = json.object();
+    if (!std::ranges::all_of(members, [](const QJsonValue& value) { return value.isString(); }))
+        return {};
+    const QString text = members.value(QString::fromUtf8(member.data(), std::ssize(member))).toString();
+    // A version has no use for characters beyond the first plane, so one of them counts as damage.
+    if (std::ranges::any_of(text, [](QChar character) { return character.isSurrogate(); }))
+        return {};
+    return text.toStdString();
 }
 
 std::string versionOf(const platform::File& file)
