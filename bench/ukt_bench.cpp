@@ -198,11 +198,11 @@ bench::Measurement bare(unsigned primitives)
             if (primitives & Cipher)
                 benchmark::DoNotOptimize(gost::encryptCfb(key, ukt::kGammaIv, bytes));
             if (primitives & Hash)
-                benchmark::DoNotOptimize(gost::hash(bytes));
+                benchmark::DoNotOptimize(gost::hashWithTestParameters(bytes));
             if (primitives & Inflate)
                 benchmark::DoNotOptimize(inflated(packed, data.size()));
             if (primitives & SecondHash)
-                benchmark::DoNotOptimize(gost::hash(data));
+                benchmark::DoNotOptimize(gost::hashWithTestParameters(data));
         }
     };
 }

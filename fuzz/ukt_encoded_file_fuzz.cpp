@@ -29,8 +29,8 @@ std::string encryptedAround(std::string_view inner, const ukt::UserKey& user)
         std::abort();
     gost::CipherKey kek;
     std::memcpy(kek.data(), mutual->data(), kek.size());
-    std::string wrapped = bytesOf(session) + bytesOf(gost::hash(bytesOf(session)));
-    std::string body = std::string(inner) + bytesOf(gost::hash(inner));
+    std::string wrapped = bytesOf(session) + bytesOf(gost::hashWithTestParameters(bytesOf(session)));
+    std::string body = std::string(inner) + bytesOf(gost::hashWithTestParameters(inner));
     if (!gost::encryptCfb(kek, ukt::kGammaIv, wrapped) || !gost::encryptCfb(session, ukt::kGammaIv, body))
         std::abort();
     return "02" + ukt::numberField(wrapped.size(), 13, '\0') + ukt::numberField(ukt::kKeyIdSize, 13, '\0') + body +

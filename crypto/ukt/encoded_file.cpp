@@ -81,7 +81,7 @@ std::optional<gost::CipherKey> unwrapSessionKey(const ZbrContext& context, std::
                 return std::nullopt;
             }
             const std::string_view key = std::string_view(wrapped).substr(0, kSessionKeySize);
-            if (bytesOf(gost::hash(key)) == std::string_view(wrapped).substr(kSessionKeySize)) {
+            if (bytesOf(gost::hashWithTestParameters(key)) == std::string_view(wrapped).substr(kSessionKeySize)) {
                 gost::CipherKey session;
                 std::memcpy(session.data(), key.data(), session.size());
                 return session;
@@ -105,7 +105,7 @@ int openBody(const ZbrContext& context, std::span<char> body, const EncodedParts
         return kBodyDecipherFailed;
     const std::string_view plain(body.data(), body.size());
     const std::string_view hashed = plain.substr(0, plain.size() - kHashSize);
-    if (bytesOf(gost::hash(hashed)) != plain.substr(hashed.size()))
+    if (bytesOf(gost::hashWithTestParameters(hashed)) != plain.substr(hashed.size()))
         return kBodyHashMismatch;
     const auto count = readNumberField(plain.substr(0, kCountSize));
     if (!count || *count > (hashed.size() - kCountSize) / kSignatureSize)
@@ -142,7 +142,7 @@ int wrapSessionKey(ZbrContext& context, const UserKey& sender, const gost::Point
     if (!mutual)
         return kMutualKeyFailed;
     std::string wrapped(bytesOf(*context.sessionKey));
-    wrapped += bytesOf(gost::hash(wrapped));
+    wrapped += bytesOf(gost::hashWithTestParameters(wrapped));
     if (!gost::encryptCfb(keyEncryptionKey(*mutual), kIv, wrapped))
         return kEncipherFailed;
     context.wrappedKeys += wrapped;

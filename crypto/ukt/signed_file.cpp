@@ -63,7 +63,7 @@ void markSigners(ZbrContext& context, std::string_view data, std::string_view si
 {
     if (context.slots.empty() || signatures.empty())
         return;
-    const gost::Digest digest = gost::hash(data);
+    const gost::Digest digest = gost::hashWithTestParameters(data);
     for (std::size_t index = 0; index < signatures.size() / kSignatureSize; ++index) {
         const gost::Signature signature = signatureAt(signatures, index);
         for (auto& slot : context.slots)
@@ -94,7 +94,7 @@ bool checkSigners(ZbrContext& context, std::string_view& data, std::string& unpa
 
 std::optional<gost::Signature> signData(std::string_view data, const gost::SecretKey& secret)
 {
-    return gost::sign(secret, gost::hash(data));
+    return gost::sign(secret, gost::hashWithTestParameters(data));
 }
 
 int makeSignedFile(ZbrContext& context, const char* inFile, const char* outFile, const UserKey& key)

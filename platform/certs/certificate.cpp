@@ -184,7 +184,7 @@ std::time_t Certificate::notAfter() const
 
 std::string Certificate::fingerprint() const
 {
-    return gostHash(der());
+    return hashWithCryptoProParameters(der());
 }
 
 std::string gmtText(std::time_t moment)

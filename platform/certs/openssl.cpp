@@ -137,7 +137,7 @@ WinText publicKeyText(EVP_PKEY* key)
     return text;
 }
 
-std::string gostHash(std::string_view bytes)
+std::string hashWithCryptoProParameters(std::string_view bytes)
 {
     const EVP_MD* md = EVP_get_digestbynid(NID_id_GostR3411_94);
     unsigned char digest[EVP_MAX_MD_SIZE];

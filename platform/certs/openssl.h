@@ -75,7 +75,9 @@ struct Trust::Held {
 
 [[nodiscard]] WinText publicKeyText(EVP_PKEY* key);
 [[nodiscard]] WinText hexLines(const unsigned char* bytes, std::size_t size);
-[[nodiscard]] std::string gostHash(std::string_view bytes);
+/// GOST R 34.11-94 with the CryptoPro parameter set, as certificate fingerprints are taken, in upper-case
+/// hexadecimal. The token library's files take the test set instead (platform::gost::hashWithTestParameters).
+[[nodiscard]] std::string hashWithCryptoProParameters(std::string_view bytes);
 
 /// The hash that goes with a key: GOST R 34.11-94 or Streebog for GOST keys, SHA-256 for the others.
 [[nodiscard]] const EVP_MD* hashFor(EVP_PKEY* key);

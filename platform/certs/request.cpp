@@ -174,7 +174,7 @@ Outcome<RequestRecord> readRequest(std::string_view bytes)
     if (signature)
         record.signature =
             hexLines(ASN1_STRING_get0_data(signature), static_cast<std::size_t>(ASN1_STRING_length(signature)));
-    record.fingerprint = WinText::fromBytes(gostHash(der));
+    record.fingerprint = WinText::fromBytes(hashWithCryptoProParameters(der));
     ERR_clear_error();
     return record;
 }

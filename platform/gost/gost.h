@@ -25,7 +25,7 @@ inline constexpr std::size_t kBlockSize = 8;
 /// The bytes of the system's secure source; the process ends rather than go on without them.
 void fillRandom(std::span<std::uint8_t> buffer);
 
-/// GOST R 34.11-94 over pieces fed in turn.
+/// GOST R 34.11-94 with the test parameter set, over pieces fed in turn.
 class Hasher {
 public:
     Hasher();
@@ -41,7 +41,9 @@ private:
     Handle* handle_;
 };
 
-[[nodiscard]] Digest hash(std::string_view bytes);
+/// GOST R 34.11-94 with the standard's test parameter set, as the token library's files are hashed. Certificate
+/// fingerprints take the CryptoPro set instead (platform::certs::hashWithCryptoProParameters), and the two differ.
+[[nodiscard]] Digest hashWithTestParameters(std::string_view bytes);
 
 // GOST 28147-89, in place. ECB takes whole blocks only (false otherwise); CFB, the standard's gamma with feedback,
 // any length.

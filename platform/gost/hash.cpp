@@ -39,7 +39,7 @@ Digest Hasher::finish()
     return digest;
 }
 
-Digest hash(std::string_view bytes)
+Digest hashWithTestParameters(std::string_view bytes)
 {
     Hasher hasher;
     hasher.update(bytes);

@@ -43,7 +43,7 @@ protected:
     {
         secret = gost::makeSecretKey();
         publicKey = *gost::publicKeyOf(secret);
-        keyId = bytesOf(gost::hash(bytesOf(secret) + bytesOf(publicKey)));
+        keyId = bytesOf(gost::hashWithTestParameters(bytesOf(secret) + bytesOf(publicKey)));
         const std::string name = padded("Hand", 64);
         const std::string dates = "01.01.202601.01.2027";
 
@@ -84,7 +84,7 @@ TEST_F(HandMadeKeys, TheLibraryReadsKeyFilesLaidOutByHand)
 TEST_F(HandMadeKeys, SignaturesMadeByHandVerifyAndTheLibrarysVerifyByHand)
 {
     const std::string data = "payment order";
-    const auto handSignature = gost::sign(secret, gost::hash(data));
+    const auto handSignature = gost::sign(secret, gost::hashWithTestParameters(data));
     ASSERT_TRUE(handSignature);
     const std::string handSigned = "01" + padded("13", 10, '0').replace(2, 1, 1, '\0') + data + bytesOf(*handSignature);
     ASSERT_EQ(handSigned.substr(0, 12), std::string("0113\0"
@@ -102,7 +102,8 @@ TEST_F(HandMadeKeys, SignaturesMadeByHandVerifyAndTheLibrarysVerifyByHand)
     const std::string librarySigned = folder.read("signed");
     ASSERT_EQ(librarySigned.size(), 12u + data.size() + 64);
     EXPECT_EQ(librarySigned.substr(0, 12 + data.size()), handSigned.substr(0, 12 + data.size()));
-    EXPECT_TRUE(gost::verify(publicKey, gost::hash(data), arrayOf<64>(librarySigned.substr(12 + data.size()))));
+    EXPECT_TRUE(gost::verify(publicKey, gost::hashWithTestParameters(data),
+                             arrayOf<64>(librarySigned.substr(12 + data.size()))));
 }
 
 TEST_F(HandMadeKeys, AnEncryptedFileComesApartByHand)
@@ -129,17 +130,17 @@ TEST_F(HandMadeKeys, AnEncryptedFileComesApartByHand)
     ASSERT_TRUE(mutual);
     std::string wrapped = file.substr(28 + bodySize, 64);
     ASSERT_TRUE(gost::decryptCfb(arrayOf<32>(bytesOf(*mutual)), kIv, wrapped));
-    ASSERT_EQ(wrapped.substr(32), bytesOf(gost::hash(wrapped.substr(0, 32))));
+    ASSERT_EQ(wrapped.substr(32), bytesOf(gost::hashWithTestParameters(wrapped.substr(0, 32))));
 
     std::string body = file.substr(28, bodySize);
     ASSERT_TRUE(gost::decryptCfb(arrayOf<32>(wrapped), kIv, body));
-    ASSERT_EQ(body.substr(body.size() - 32), bytesOf(gost::hash(body.substr(0, body.size() - 32))));
+    ASSERT_EQ(body.substr(body.size() - 32), bytesOf(gost::hashWithTestParameters(body.substr(0, body.size() - 32))));
     EXPECT_EQ(body.substr(0, 16), std::string("1\0"
                                               "00000000000000",
                                               16));
     const std::string packed = body.substr(16, body.size() - 16 - 64 - 32);
     const std::string signature = body.substr(16 + packed.size(), 64);
-    EXPECT_TRUE(gost::verify(publicKey, gost::hash(data), arrayOf<64>(signature)));
+    EXPECT_TRUE(gost::verify(publicKey, gost::hashWithTestParameters(data), arrayOf<64>(signature)));
 
     ASSERT_EQ(packed.substr(0, 4), "AP32");
     auto word = [&](std::size_t at) {
@@ -170,7 +171,7 @@ TEST_F(HandMadeKeys, AnEncryptedFileComesApartByHand)
 TEST_F(HandMadeKeys, DataThatBeginsLikePackedDataIsCheckedAsItStandsWhenItDoesNotUnpack)
 {
     const std::string note = "AP32 is how this note begins";
-    const std::string signature = bytesOf(*gost::sign(secret, gost::hash(note)));
+    const std::string signature = bytesOf(*gost::sign(secret, gost::hashWithTestParameters(note)));
 
     std::string stream(256, '\0');
     z_stream deflater{};
@@ -224,10 +225,10 @@ TEST_F(HandMadeKeys, DataThatBeginsLikePackedDataIsCheckedAsItStandsWhenItDoesNo
     gost::fillRandom(session);
     const auto mutual = gost::mutualKey(secret, publicKey);
     ASSERT_TRUE(mutual);
-    std::string wrapped = bytesOf(session) + bytesOf(gost::hash(bytesOf(session)));
+    std::string wrapped = bytesOf(session) + bytesOf(gost::hashWithTestParameters(bytesOf(session)));
     ASSERT_TRUE(gost::encryptCfb(arrayOf<32>(bytesOf(*mutual)), kIv, wrapped));
     std::string body = padded(std::string("1\0", 2), 16, '0') + note + signature;
-    body += bytesOf(gost::hash(body));
+    body += bytesOf(gost::hashWithTestParameters(body));
     ASSERT_TRUE(gost::encryptCfb(session, kIv, body));
     const std::string encoded =
         folder.write("encoded", "02" + padded("64", 13) + padded("32", 13) + body + wrapped + keyId);

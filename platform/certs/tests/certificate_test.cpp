@@ -1,4 +1,5 @@
 #include "platform/certs/certs.h"
+#include "platform/certs/openssl.h"
 #include "platform/certs/tests/support/pki.h"
 #include "platform/os/process.h"
 
@@ -47,6 +48,12 @@ TEST(Certificates, ShowCyrillicFieldsInTheWindowsCodePage)
         {"openssl", {"x509", "-in", file, "-noout", "-subject", "-nameopt", "utf8,sep_multiline"}});
     ASSERT_TRUE(shown);
     EXPECT_NE(shown->output.find("CN=Иванов Иван Петрович"), std::string::npos) << shown->output;
+}
+
+TEST(Certificates, TakeTheirFingerprintsWithTheCryptoProSet)
+{
+    // The standard's test set, which the token library's files use, gives F3134348... for "abc".
+    EXPECT_EQ(hashWithCryptoProParameters("abc"), "B285056DBF18D7392D7677369524DD14747459ED8143997E163B2986F92FD42C");
 }
 
 TEST(Certificates, RefuseFieldsTooLongRatherThanCutThem)

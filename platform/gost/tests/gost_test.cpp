@@ -59,12 +59,16 @@ gost::Digest exampleDigest()
 
 TEST(Gost, HashAndCipherGiveTheKnownAnswers)
 {
-    EXPECT_EQ(hex(gost::hash("")), "CE85B99CC46752FFFEE35CAB9A7B0278ABB4C2D2055CFF685AF4912C49490F8D");
+    EXPECT_EQ(hex(gost::hashWithTestParameters("")),
+              "CE85B99CC46752FFFEE35CAB9A7B0278ABB4C2D2055CFF685AF4912C49490F8D");
+    // Certificate fingerprints take the CryptoPro set, whose digest of "abc" begins B285056D.
+    EXPECT_EQ(hex(gost::hashWithTestParameters("abc")),
+              "F3134348C44FB1B2A277729E2285EBB5CB5E0F29C975BC753B70497C06A4D51D");
 
     gost::Hasher pieces;
     pieces.update("message digest");
     pieces.update("");
-    EXPECT_EQ(pieces.finish(), gost::hash("message digest"));
+    EXPECT_EQ(pieces.finish(), gost::hashWithTestParameters("message digest"));
 
     gost::CipherKey key;
     for (std::size_t i = 0; i < key.size(); ++i)
@@ -124,12 +128,12 @@ TEST(Gost, SignaturesVerifyOnlyForTheirKeyAndDigest)
     const auto other = gost::publicKeyOf(gost::makeSecretKey());
     ASSERT_TRUE(publicKey && other);
 
-    const auto digest = gost::hash("payment order");
+    const auto digest = gost::hashWithTestParameters("payment order");
     const auto signature = gost::sign(secret, digest);
     ASSERT_TRUE(signature);
     EXPECT_TRUE(gost::verify(*publicKey, digest, *signature));
     EXPECT_FALSE(gost::verify(*other, digest, *signature));
-    EXPECT_FALSE(gost::verify(*publicKey, gost::hash("payment order."), *signature));
+    EXPECT_FALSE(gost::verify(*publicKey, gost::hashWithTestParameters("payment order."), *signature));
 
     EXPECT_FALSE(gost::sign(gost::SecretKey{}, digest)) << "a zero secret key";
 }
@@ -150,7 +154,7 @@ TEST(Gost, BothSidesReachOneMutualKey)
     auto offCurve = *bobPublic;
     offCurve[31] ^= 1;
     EXPECT_FALSE(gost::mutualKey(alice, offCurve));
-    EXPECT_FALSE(gost::verify(offCurve, gost::hash(""), gost::Signature{}));
+    EXPECT_FALSE(gost::verify(offCurve, gost::hashWithTestParameters(""), gost::Signature{}));
     auto padded = *bobPublic;
     padded[99] = 1;
     EXPECT_FALSE(gost::mutualKey(alice, padded));

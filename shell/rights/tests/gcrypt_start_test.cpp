@@ -26,7 +26,7 @@ TEST(GcryptStartDeathTest, IsTheSameWhicheverPartUsesItFirst)
     const std::function<void()> users[] = {
         [] { std::ignore = passwordDigest("secret", "anna"); },
         [] { std::ignore = records::ownerHash("owner", "salt"); },
-        [] { std::ignore = platform::gost::hash("bytes"); },
+        [] { std::ignore = platform::gost::hashWithTestParameters("bytes"); },
     };
     for (const auto& first : users) {
         EXPECT_EXIT(
