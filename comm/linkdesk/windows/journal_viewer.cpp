@@ -1,11 +1,12 @@
 #include "comm/linkdesk/windows/journal_viewer.h"
 
 #include "account/document_types.h"
-#include "comm/linkdesk/colors.h"
 #include "comm/linkdesk/journal/journal_thinning.h"
 #include "comm/linkdesk/windows/journal_filter_dialog.h"
+#include "contracts/document_lists.h"
 #include "kernel/data/tables/markers/marker.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dos_colors.h"
 #include "platform/ui/help.h"
 #include "platform/ui/icons.h"
 #include "view/messages.h"
@@ -70,8 +71,8 @@ public:
         const KindLook* look = lookOf(journal_.record());
         if (!look || TCollectionMarker::isMark())
             return TMarker::getColor(state, fallback);
-        const std::array colors{_Make_RGB(look->red, look->green, look->blue), _Make_RGB(0, 0, 0),
-                                _Make_RGB(127, 127, 127), _Make_RGB(255, 255, 255)};
+        const std::array colors{ui::packedColor(look->red, look->green, look->blue), ui::packedColor(0, 0, 0),
+                                ui::packedColor(127, 127, 127), ui::packedColor(255, 255, 255)};
         return static_cast<core::MarkColor>(colors.at(static_cast<std::size_t>(state)));
     }
 

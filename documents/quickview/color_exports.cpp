@@ -1,9 +1,11 @@
-#include "comm/linkdesk/colors.h"
+// docdesk's two colour exports. linkdesk exports the same two, by the same names, and compiles this file in.
 
+#include "contracts/document_lists.h"
+#include "documents/quickview/colors.h"
 #include "platform/os/export_guard.h"
 #include "platform/ui/dos_colors.h"
 
-namespace linkdesk {
+namespace docdesk {
 
 EXPORTED contracts::Color _Make_RGB(int red, int green, int blue)
 {
@@ -17,4 +19,4 @@ EXPORTED contracts::Color _DOS_To_RGB(int number)
 }
 CHECK_EXPORT(contracts::kDosToRgb, _DOS_To_RGB);
 
-}  // namespace linkdesk
+}  // namespace docdesk
