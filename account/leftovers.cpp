@@ -59,13 +59,14 @@ constexpr std::size_t kPieceBytes = 32 * 1024;
 /// Folded, as the resolver finds files.
 using Names = std::unordered_set<std::string>;
 
-/// Where a sweep looks, taken from the logged-in user on the thread that starts it, so that the sweep asks nothing
-/// of the user's state but the installation's folder, which is set once for the run.
+/// A folder that the sweep lists and removes from.
 struct Exchange {
     std::string folder;
     bool holdsUnpacked = false;
 };
 
+/// Where a sweep looks, taken from the logged-in user on the thread that starts it, so that the sweep asks nothing
+/// of the user's state but the installation's folder, which is set once for the run.
 struct Places {
     std::string data;
     std::string users;
@@ -124,36 +125,46 @@ struct Spot {
     std::size_t length = 0;  ///< 0 for a column that the base lacks
 };
 
-/// The texts of `columns` in each live record of a dBASE file, as its table reads them (docs/formats/dbase.md):
-/// the records that the file holds whole, and no more than its header counts unless the bases are shared. Nothing
-/// when the file is there but is no dBASE file, cannot be read to its end, or the sweep was stopped.
+/// The texts of `columns` in each live record of a dBASE file, as its table reads them (docs/formats/dbase.md): the
+/// records that the file holds whole, and no more than its header counts unless the bases are shared. The texts
+/// last until `takeLive` returns. Nothing when the file is there but is no dBASE file, cannot be read to its end, or
+/// the sweep was stopped.
 std::optional<Content> readBase(const std::string& path, std::span<const std::string_view> columns, bool sharing,
                                 const std::stop_token& stop,
-                                const std::function<void(std::span<const std::string> texts)>& takeLive)
+                                const std::function<void(std::span<const std::string_view> texts)>& takeLive)
 {
     if (!platform::isFile(path))
         return Content();
     const auto file = platform::File::open(path);
     if (!file)
         return std::nullopt;
-    std::string bytes;  // read and not yet taken
-    std::string piece(kPieceBytes, '\0');
+    std::string bytes(kPieceBytes, '\0');
+    std::size_t held = 0;  // bytes read and not yet taken, at the start of `bytes`
     std::int64_t offset = 0;
     bool atEnd = false;
     const auto readPiece = [&] {
-        const auto read = stop.stop_requested() ? std::nullopt : file->readAt(offset, piece);
+        if (bytes.size() - held < kPieceBytes)
+            bytes.resize(held + kPieceBytes);
+        const auto read = stop.stop_requested()
+                              ? std::nullopt
+                              : file->readAt(offset, std::span<char>(bytes.data() + held, kPieceBytes));
         if (read) {
             offset += static_cast<std::int64_t>(*read);
-            atEnd = *read < piece.size();
-            bytes.append(piece, 0, *read);
+            held += *read;
+            atEnd = *read < kPieceBytes;
         }
         return read.has_value();
     };
     const auto readUpTo = [&](std::size_t size) {
-        while (bytes.size() < size && !atEnd)
+        while (held < size && !atEnd)
             if (!readPiece())
                 return false;
-        return bytes.size() >= size;
+        return held >= size;
+    };
+    const auto drop = [&](std::size_t taken) {
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(taken), bytes.begin() + static_cast<std::ptrdiff_t>(held),
+                  bytes.begin());
+        held -= taken;
     };
 
     if (!readUpTo(core::DbaseHeader::kFixedSize))
@@ -175,14 +186,14 @@ std::optional<Content> readBase(const std::string& path, std::span<const std::st
                 spots[i] = {columnOffset, static_cast<std::size_t>(column.length)};
         columnOffset += static_cast<std::size_t>(column.length);
     }
-    bytes.erase(0, headerLength);
+    drop(headerLength);
 
     const auto recordLength = static_cast<std::size_t>(header->recordLength);
     Content content{.records = 0};
-    std::vector<std::string> texts(columns.size());
+    std::vector<std::string_view> texts(columns.size());
     for (;;) {
         std::size_t taken = 0;
-        for (; taken + recordLength <= bytes.size() && content.records < counted; taken += recordLength) {
+        for (; taken + recordLength <= held && content.records < counted; taken += recordLength) {
             const std::string_view record = std::string_view(bytes).substr(taken, recordLength);
             const bool live = record.front() != '*';
             content.add(record.substr(0, 1));
@@ -190,14 +201,14 @@ std::optional<Content> readBase(const std::string& path, std::span<const std::st
                 const std::string_view stored = record.substr(spots[i].offset, spots[i].length);
                 content.add(stored);
                 // As a table gives a character column: up to a zero byte, without the blanks after it.
-                if (live)
-                    texts[i] = core::stripRight(stored.substr(0, stored.find('\0')));
+                const std::string_view text = stored.substr(0, stored.find('\0'));
+                texts[i] = text.substr(0, text.find_last_not_of(' ') + 1);
             }
             ++content.records;
             if (live)
                 takeLive(texts);
         }
-        bytes.erase(0, taken);
+        drop(taken);
         if (atEnd || content.records == counted)
             return content;
         if (!readPiece())
@@ -241,11 +252,11 @@ Named readBases(const std::vector<std::string>& users, const Names& asked, bool 
 {
     Named named;
     const auto read = [&](const std::string& path, std::span<const std::string_view> columns,
-                          const std::function<void(std::span<const std::string>)>& takeLive) {
+                          const std::function<void(std::span<const std::string_view>)>& takeLive) {
         named.bases.push_back({path, columns, readBase(path, columns, sharing, stop, takeLive)});
         named.complete = named.bases.back().content.has_value() && named.complete;
     };
-    const auto note = [&](const std::string& name, bool isSource) {
+    const auto note = [&](std::string_view name, bool isSource) {
         if (name.empty())
             return;
         std::string folded = platform::foldedName(name);
@@ -256,18 +267,19 @@ Named readBases(const std::vector<std::string>& users, const Names& asked, bool 
         named.names.insert(std::move(folded));
     };
     const auto readQueue = [&](std::string_view folder, std::string_view fileName) {
-        read(core::checkPath(folder) + std::string(fileName), kNameColumns, [&](std::span<const std::string> texts) {
-            note(texts[0], true);
-            note(texts[1], false);
-        });
+        read(core::checkPath(folder) + std::string(fileName), kNameColumns,
+             [&](std::span<const std::string_view> texts) {
+                 note(texts[0], true);
+                 note(texts[1], false);
+             });
     };
     for (const std::string& folder : users) {
         for (int number = 0; !getQName(QueueBase{number}).empty(); ++number)
             readQueue(folder, getQName(QueueBase{number}));
         // The register of the archives, which names the bases of their folders.
         std::vector<std::string> archives;
-        read(folder + std::string(getArchFile()), kRegisterColumns, [&](std::span<const std::string> texts) {
-            const std::string& path = texts[1];
+        read(folder + std::string(getArchFile()), kRegisterColumns, [&](std::span<const std::string_view> texts) {
+            const std::string_view path = texts[1];
             if (core::leadingNumber(texts[0]) != 0 && !path.empty() && !path.starts_with('*'))
                 archives.push_back(remakePath(core::checkPath(path)));
         });
@@ -285,7 +297,8 @@ Named readBases(const std::vector<std::string>& users, const Names& asked, bool 
 bool readAtOneMoment(const Named& reading, bool sharing, const std::stop_token& stop)
 {
     return std::ranges::all_of(reading.bases, [&](const Named::Base& base) {
-        return readBase(base.path, base.columns, sharing, stop, [](std::span<const std::string>) {}) == base.content;
+        return readBase(base.path, base.columns, sharing, stop, [](std::span<const std::string_view>) {}) ==
+               base.content;
     });
 }
 
