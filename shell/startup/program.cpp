@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <exception>
 #include <tuple>
 
 namespace shell {
@@ -95,7 +96,13 @@ ExitCode runMainWindow(QWidget& splash)
     // What a crash left is swept behind the window once it is up, and the end of the run stops the sweep at its
     // next step, before the bases close.
     std::optional<account::LeftoverSweep> sweep;
-    QTimer::singleShot(0, &window, [&sweep] { sweep.emplace(); });
+    QTimer::singleShot(0, &window, [&sweep] {
+        try {
+            sweep.emplace();
+        } catch (const std::exception&) {
+            // Without a thread for it, what a crash left waits for the next start.
+        }
+    });
     window.run();
     return ExitCode::Ok;
 }
