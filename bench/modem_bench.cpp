@@ -64,7 +64,8 @@ struct Transfer {
 };
 
 /// Copies what comes either way between two lines, until sz has ended and its last words, "OO", have gone through,
-/// or a line has gone down.
+/// or a line has gone down. socat drops what sz wrote last when sz hangs up at once, and a receiver would wait long
+/// for the "OO" and take what comes next for it: the relay says them in sz's stead then.
 template <class Sent>
 void relay(serial::SerialPort& receiver, serial::SerialPort& sz, Sent& sent)
 {
@@ -72,8 +73,12 @@ void relay(serial::SerialPort& receiver, serial::SerialPort& sz, Sent& sent)
     std::string lastFromSz;
     for (int quiet = 0;;) {
         const bool ended = sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        if (ended && (lastFromSz == "OO" || quiet == kQuietAfterSz))
+        if (ended && lastFromSz == "OO")
             return;
+        if (ended && quiet == kQuietAfterSz) {
+            (void)receiver.write("OO");
+            return;
+        }
         const auto ready = serial::SerialPort::awaitInput({&receiver, &sz}, std::chrono::milliseconds(10));
         quiet = ready ? 0 : quiet + 1;
         if (!ready)
@@ -132,17 +137,19 @@ private:
 
 /// The bank's host, which hands the line to sz for one file once the client is in the exchange: it keeps sz's
 /// ZRQINIT from the client, which would start the exchange anew, makes the client offer with a bare ZFILE, and
-/// queues the file with the client once sz is done.
+/// queues the file with the client once sz is done. Timed only while the file is on its way, and never while a
+/// broken call waits: the session must take the file in one call.
 class SzHost {
 public:
-    SzHost(const std::string& sendFolder, const std::function<void(bool timing)>& timing)
-        : sendFolder_(sendFolder), timing_(timing)
+    SzHost(const std::string& sendFolder, const std::function<void(bool timing)>& timing, int& calls)
+        : sendFolder_(sendFolder), timing_(timing), calls_(calls)
     {}
 
     void operator()(modembank::Host& host) const
     {
+        ++calls_;
         SzLine sz(sendFolder_);
-        timing_(true);
+        const Timed timed(timing_);
         sz.start();
         modemwire::FrameReader fromSz([&](int seconds) { return sz.line().readByte(std::chrono::seconds(seconds)); });
         modemwire::Header header;
@@ -161,15 +168,23 @@ public:
         const std::string line =
             formatText("00000000%06d%06zu%-12s %-8s%s", practicebank::kPaymentAnswerType, kSessionFileSize,
                        std::string(SzLine::kFileName).c_str(), "90000001", "from sz");
-        const bool queued = host.query(3, line).has_value();
-        timing_(false);
-        if (!queued)
+        if (!host.query(3, line))
             throw std::runtime_error("the client did not queue the file");
     }
 
 private:
+    /// The clock runs while it lives, however the call ends.
+    struct Timed {
+        explicit Timed(const std::function<void(bool)>& timing) : timing(timing) { timing(true); }
+        ~Timed() { timing(false); }
+        Timed(const Timed&) = delete;
+        Timed& operator=(const Timed&) = delete;
+        const std::function<void(bool)>& timing;
+    };
+
     std::string sendFolder_;
     std::function<void(bool)> timing_;
+    int& calls_;
 };
 
 /// The unattended session with the real modules takes a file from sz: the line driver, the exchange, the file on
@@ -191,10 +206,12 @@ bench::Measurement sessionReceiving()
             practicebank::Bank bank(practice.storedPath("BANK"));
             modembank::BankOffice office(bank);
             modembank::HostOptions options;
+            int calls = 0;
             // Called on the host's thread; the state belongs to this one, which runs the session's events meanwhile.
-            options.exchange = SzHost(send.path(), [&](bool timing) {
-                ui::runOnUiThread([&] { timing ? state.ResumeTiming() : state.PauseTiming(); });
-            });
+            options.exchange = SzHost(
+                send.path(),
+                [&](bool timing) { ui::runOnUiThread([&] { timing ? state.ResumeTiming() : state.PauseTiming(); }); },
+                calls);
             const std::string linePath = practice.storedPath("BANK/modem-line");
             modembank::Line lineServer{linePath};
             std::jthread line([&](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
@@ -208,6 +225,8 @@ bench::Measurement sessionReceiving()
             const auto bytes = received.size() == 1
                                    ? platform::readFile(account::getRecievePath() + received.front().name)
                                    : std::nullopt;
+            if (calls != 1)
+                return state.SkipWithError("the file took more than one call");
             if (result != 0 || lineServer.completedCalls() != 1 || !bytes || bytes->size() != kSessionFileSize ||
                 test::Exchange::columnOf(account::QueueBase::Incoming, "TYPE").size() != 1)
                 return state.SkipWithError("the file did not arrive");
@@ -296,7 +315,8 @@ bench::Measurement sending(bool byUs)
 const bench::Comparison comparisons[] = {
     // The answer is synced to the disk before the bank hears that it has come; rz leaves that to the system.
     // Both behind the same relay, which a bank's host would be.
-    {"modem line: the session receiving 10 MB from sz, against rz", sessionReceiving(), rzReceiving(), 1.5},
+    {"modem line: the session receiving 10 MB from sz, against rz", sessionReceiving(), rzReceiving(), 1.5,
+     bench::Runs{5}},
     // Every block waits for its acknowledgement, as the bank's hosts expect, which costs a round trip through socat
     // for each kilobyte; sz streams. The target is the one set for the line, which stop-and-wait does not meet.
     {"modem line: sending 1 MB to rz, against sz over the same pty", sending(true), sending(false), 1.5},

@@ -33,7 +33,8 @@ using FileCodingExport = core::Export<CodingResult(std::string_view ident, std::
                                                    std::string_view source, std::string& result)>;
 inline constexpr FileCodingExport kMakeSingleCode{"_MAKE_SINGLE_CODE"};
 inline constexpr FileCodingExport kMakeSingleDecode{"_MAKE_SINGLE_DECODE"};
-/// Decoding that asks nothing: a file that the bank did not sign is not decoded.
+/// Decoding that asks nothing about the document, under every module: a file that the bank did not sign is not
+/// decoded.
 inline constexpr FileCodingExport kMakeSingleDecodeQuietly{"_MAKE_SINGLE_DECODE_QUIETLY"};
 
 /// Codes or decodes the current row of a queue base.

@@ -81,6 +81,10 @@ inline constexpr RowFilterExport kFilterModem{"_filterModem"};
 inline constexpr core::Export<int(std::string_view keyName, std::string_view password)> kCallMakeSeance{
     "_CALL_MAKE_SEANCE"};
 
+/// Finishes the unpacking of each received archive that a stop cut short after its files were extracted, and drops
+/// the work folder of one cut short before; the next session unpacks that one afresh. For the start, after the login.
+inline constexpr core::Export<void()> kSettleArchives{"_SETTLE_ARCHIVES"};
+
 /// tunedesk's silent update, run after the login.
 inline constexpr MenuCommandExport kSilentUpdate{"_UPDATE2"};
 

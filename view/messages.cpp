@@ -40,6 +40,12 @@ void show(const std::function<void(std::string_view)>& box, std::string_view tex
         box(text);
 }
 
+int& unaskedScopes()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
 std::string shortened(const WinText& text)
 {
     return WIN2DOS(text).substr(0, kLongestWindowsMessage);
@@ -75,7 +81,17 @@ void wxfWinShowMessage(const WinText& text)
 
 int wxfAnswerMessage(std::string_view text)
 {
-    return host().answerBox ? host().answerBox(text) : 0;
+    return unaskedScopes() == 0 && host().answerBox ? host().answerBox(text) : 0;
+}
+
+UnaskedQuestions::UnaskedQuestions()
+{
+    ++unaskedScopes();
+}
+
+UnaskedQuestions::~UnaskedQuestions()
+{
+    --unaskedScopes();
 }
 
 void wxfViewFile(std::string_view fileName)

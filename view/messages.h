@@ -35,6 +35,16 @@ void wxfViewFile(std::string_view fileName);
 void wxfOpenMessage(std::string_view text);
 void wxfCloseMessage();
 
+/// For a scope, every question is answered no without being shown: for work that must not be left to the user's word.
+/// Scopes may nest; the interface thread only.
+class UnaskedQuestions {
+public:
+    UnaskedQuestions();
+    ~UnaskedQuestions();
+    UnaskedQuestions(const UnaskedQuestions&) = delete;
+    UnaskedQuestions& operator=(const UnaskedQuestions&) = delete;
+};
+
 /// Shows the wait window for a scope.
 class WaitMessage {
 public:

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <vector>
@@ -13,6 +14,7 @@ struct Entry {
     std::string name;
     Measurement subject, baseline;
     double highestRatio;
+    Runs runs;
 };
 
 std::vector<Entry>& entries()
@@ -59,19 +61,54 @@ public:
     }
 };
 
-Figure measure(const Measurement& measurement)
+Figure measure(const Measurement& measurement, bool once = false)
 {
     benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark("measurement", measurement)->UseRealTime();
+    auto* registered = benchmark::RegisterBenchmark("measurement", measurement)->UseRealTime();
+    if (once)
+        registered->Iterations(1);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return reporter.figure;
 }
 
+/// Nothing, as a failed run gives, when any run failed.
+Figure median(std::vector<Figure> figures)
+{
+    if (std::ranges::any_of(figures, [](const Figure& figure) { return figure.value <= 0; }))
+        return {};
+    std::ranges::sort(figures, {}, &Figure::value);
+    const std::size_t middle = figures.size() / 2;
+    if (figures.size() % 2 == 1)
+        return figures[middle];
+    return {(figures[middle - 1].value + figures[middle].value) / 2, figures[middle].unit};
+}
+
+/// The baseline and the subject in turn, so that a change in the machine's load falls on both alike.
+std::pair<Figure, Figure> measureBoth(const Entry& entry)
+{
+    if (entry.runs.count <= 0) {
+        const Figure baseline = measure(entry.baseline);
+        return {measure(entry.subject), baseline};
+    }
+    std::vector<Figure> subjects, baselines;
+    for (int run = 0; run < entry.runs.count; ++run) {
+        baselines.push_back(measure(entry.baseline, true));
+        subjects.push_back(measure(entry.subject, true));
+    }
+    // Each run on the standard error, which the table leaves alone, to show how far they spread.
+    for (const auto* figures : {&subjects, &baselines}) {
+        std::string line = figures == &subjects ? "  runs of the subject: " : "  runs of the baseline:";
+        for (const Figure& figure : *figures)
+            line += ' ' + figure.text();
+        fmt::print(stderr, "{}\n", line);
+    }
+    return {median(subjects), median(baselines)};
+}
+
 void report(const Entry& entry)
 {
-    const Figure baseline = measure(entry.baseline);
-    const Figure subject = measure(entry.subject);
+    const auto [subject, baseline] = measureBoth(entry);
     const double ratio = subject.value / baseline.value;
     const bool met = ratio > 0 && ratio <= entry.highestRatio;
     fmt::print("{:<68} {:>12} {:>12} {:>8.2f} {:>8}{}\n", entry.name, subject.text(), baseline.text(), ratio,
@@ -93,9 +130,9 @@ double takePeakBytes()
     return kilobytes * 1024;
 }
 
-Comparison::Comparison(std::string name, Measurement subject, Measurement baseline, double highestRatio)
+Comparison::Comparison(std::string name, Measurement subject, Measurement baseline, double highestRatio, Runs runs)
 {
-    entries().push_back({std::move(name), std::move(subject), std::move(baseline), highestRatio});
+    entries().push_back({std::move(name), std::move(subject), std::move(baseline), highestRatio, runs});
 }
 
 }  // namespace bench

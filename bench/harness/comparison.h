@@ -20,8 +20,17 @@ double takePeakBytes();
 ///
 ///     const Comparison reading{"task file: 100,000 records against 1,000", readRecords(100'000), readRecords(1'000),
 ///     150};
+///
+/// A measurement that the machine's other work sways, such as one through pseudo-terminals and other processes, is
+/// better taken as the median of a few runs of one iteration each, the subject's and the baseline's in turn:
+///
+///     const Comparison receiving{"modem line: ...", session, rz, 1.5, Runs{5}};
+struct Runs {
+    int count = 0;  ///< 0: as many iterations as the library wants, once.
+};
+
 struct Comparison {
-    Comparison(std::string name, Measurement subject, Measurement baseline, double highestRatio);
+    Comparison(std::string name, Measurement subject, Measurement baseline, double highestRatio, Runs runs = {});
 };
 
 }  // namespace bench

@@ -278,6 +278,18 @@ private:
 
     // Queries
 
+    /// The file that the bank offered under this name, found as a path is: the exact name first, then the first
+    /// offered name that differs from it only in letter case. A bank whose own folders do not tell case apart may
+    /// spell a name in its line otherwise than in its offer.
+    StoredNames::const_iterator storedUnder(const std::string& named) const
+    {
+        if (const auto exact = stored_.find(named); exact != stored_.end())
+            return exact;
+        const std::string folded = platform::foldedName(named);
+        return std::find_if(stored_.begin(), stored_.end(),
+                            [&](const auto& offered) { return platform::foldedName(offered.first) == folded; });
+    }
+
     /// The bank's line with the name under which its file was stored; nothing unless that file came whole in this
     /// session and is in the receive folder: the bank takes the answer for delivered, and a row without its file
     /// would lose it.
@@ -288,7 +300,7 @@ private:
         if (text.size() < at + kNameWidth)
             return std::nullopt;
         const std::string named = core::stripRight(text.substr(at, kNameWidth));
-        const auto stored = stored_.find(named);
+        const auto stored = storedUnder(named);
         if (stored == stored_.end() || !platform::isFile(settings_.receiveFolder + stored->second))
             return std::nullopt;
         if (stored->second != named) {
@@ -354,9 +366,10 @@ private:
             send = false;
             modemwire::Header header;
             const Read read = line_.readHeader(header);
-            // Nothing is sent again on a time-out, so that waiting longer would change nothing.
+            // Nothing is sent again on a time-out; a host that answers late is still heard, until the line has been
+            // silent for as many waits as anywhere else.
             if (read == Read::TimeOut)
-                line_.giveUp(read);
+                continue;
             if (read == Read::Cancelled)
                 return Outcome::Failed;
             if (read == Read::Header && (header.type == Frame::ZACK || header.type == Frame::ZCOMPL)) {

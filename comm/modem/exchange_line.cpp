@@ -96,6 +96,13 @@ Read ExchangeLine::readSubpacket(std::string& data, std::size_t limit, modemwire
     return counted(reader_.readSubpacket(data, limit, end, wait_));
 }
 
+std::optional<std::uint8_t> ExchangeLine::readCounted()
+{
+    const std::optional<std::uint8_t> byte = reader_.readByte(wait_);
+    (void)counted(byte ? Read::Header : Read::TimeOut);
+    return byte;
+}
+
 Read ExchangeLine::counted(Read read)
 {
     if (read != Read::TimeOut)

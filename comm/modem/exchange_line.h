@@ -22,6 +22,9 @@ public:
 
     /// A byte within `seconds`, or nothing. Throws CanitAbort on a stop request and LostCarrier when offline.
     [[nodiscard]] std::optional<std::uint8_t> read(int seconds) { return reader_.readByte(seconds); }
+    /// A byte outside any frame within the wait, or nothing; a wait that passed in silence counts as those of the
+    /// headers do, below.
+    [[nodiscard]] std::optional<std::uint8_t> readCounted();
     [[nodiscard]] int wait() const { return wait_; }
 
     /// Throws LostCarrier. A stop request is noticed at the next read.
@@ -29,6 +32,7 @@ public:
 
     /// Both end the exchange with Canit after kSilentWaits waits in a row that passed without a byte, whatever the
     /// reader would have done after each of them: counts of tries are for damaged frames, not for a silent line.
+    /// readCounted's waits are in the same row.
     [[nodiscard]] modemwire::Read readHeader(modemwire::Header& header, bool allowFallback = false);
     [[nodiscard]] modemwire::Read readSubpacket(std::string& data, std::size_t limit, modemwire::FrameEnd& end);
     static constexpr int kSilentWaits = 5;
@@ -47,6 +51,8 @@ public:
     /// A binary header and its subpacket, in one piece.
     void sendData(modemwire::Frame type, std::string_view data, modemwire::FrameEnd end);
     void sendCanit() { write(modemwire::kCanit); }
+    /// For the rest of the exchange, as a sender asks in its ZSINIT.
+    void escapeControls() { writer_.escapeControls(); }
 
     /// The peer's value; 0 is ignored and more than the buffers hold is cut.
     void setPacketSize(std::uint32_t size);

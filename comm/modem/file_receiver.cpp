@@ -118,6 +118,9 @@ private:
                     return Offer::FileError;
                 case Frame::ZSINIT:
                     waiting = true;
+                    // Its answer already goes escaped: the sender would not hear it else.
+                    if (header.flags() & modemwire::flags::kEscapeControls)
+                        line_.escapeControls();
                     if (FrameEnd end{}; line_.readSubpacket(line_.attention, kLongestAttention, end) == Read::Header &&
                                         end == FrameEnd::ZCRCW)
                         sendPosition(Frame::ZACK, 0);

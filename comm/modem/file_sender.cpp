@@ -24,8 +24,8 @@ constexpr std::uint32_t kFileMode = 0100644;
 constexpr std::size_t kShortBlock = 128;
 constexpr std::size_t kLongBlock = 1024;
 constexpr char kPadding = 0x1A;
-constexpr int kEndOfTransmissionTries = 10;
-constexpr int kAcknowledgementWait = 10;
+/// Of each block, the header block and the EOT.
+constexpr int kBlockTries = 10;
 
 /// What a phase of the sending makes of a frame from the receiver.
 struct Heard {
@@ -235,10 +235,13 @@ private:
         }
     }
 
-    /// XMODEM after a NAK, YMODEM after 'C' or 'G'; written one block after the other.
+    /// XMODEM after a NAK, YMODEM after 'C', YMODEM-G after 'G'. The first two answer each block before they read
+    /// the next, and a block that goes out sooner is lost: each block waits for its answer. A YMODEM-G receiver
+    /// answers no block, and its blocks follow one another.
     Transfer sendBlocks(char asked)
     {
         const bool withCrc = asked != modemwire::kNak;
+        const bool streaming = asked == 'G';
         const std::size_t length =
             withCrc && line_.packetSize() >= static_cast<int>(kLongBlock) ? kLongBlock : kShortBlock;
         if (!progress_)
@@ -260,7 +263,6 @@ private:
             }
             line_.write(out);
         };
-        int written = 0;
         // A YMODEM receiver takes the header block, and asks again with 'C' or 'G' before the data.
         if (withCrc && !headerTaken(asked, [&] { sendBlock(0, information_, kShortBlock); }))
             return Transfer::Cancelled;
@@ -271,11 +273,16 @@ private:
             if (!got)
                 return readError();
             data.resize(*got);
-            sendBlock(number, std::move(data), length);
-            ++written;
+            if (streaming)
+                sendBlock(number, std::move(data), length);
+            else if (!acknowledged(number == 1 ? asked : modemwire::kNak, [&] { sendBlock(number, data, length); }))
+                return Transfer::Cancelled;
             progress_->show(std::min<std::int64_t>(position + length, size_));
         }
-        return endTransmission(written);
+        // Only the ACK of the EOT says that the file came; a receiver may refuse the first EOT, to be sure of it.
+        if (!acknowledged(modemwire::kNak, [&] { line_.write(std::string(1, modemwire::kEot)); }))
+            return Transfer::Cancelled;
+        return Transfer::Done;
     }
 
     /// The header block is acknowledged and then followed by 'C', which asks for the data; a NAK asks for it again.
@@ -284,11 +291,11 @@ private:
     bool headerTaken(char asked, const Send& send)
     {
         const bool streaming = asked == 'G';
-        for (int tries = 0; tries < kEndOfTransmissionTries; ++tries) {
+        for (int tries = 0; tries < kBlockTries; ++tries) {
             send();
             bool acknowledged = false;
             for (;;) {
-                const auto byte = line_.read(kAcknowledgementWait);
+                const auto byte = line_.readCounted();
                 if (byte == modemwire::kCan)
                     return false;
                 if (!byte || *byte == modemwire::kNak)
@@ -302,29 +309,24 @@ private:
         return false;
     }
 
-    /// The receiver answers each block in turn, and the EOT after them: only that last ACK says that the file came.
-    Transfer endTransmission(int blocks)
+    /// What `send` wrote is sent again after a NAK, `again` or a wait in silence, ten times at most; a CAN gives the
+    /// file up. A receiver that missed the first data block asks for it as it asked for the data.
+    template <class Send>
+    bool acknowledged(char again, const Send& send)
     {
-        int answered = 0;
-        for (int tries = 0; tries < kEndOfTransmissionTries; ++tries) {
-            line_.write(std::string(1, modemwire::kEot));
+        for (int tries = 0; tries < kBlockTries; ++tries) {
+            send();
             for (;;) {
-                const auto byte = line_.read(kAcknowledgementWait);
-                if (!byte)
+                const auto byte = line_.readCounted();
+                if (!byte || *byte == modemwire::kNak || *byte == again)
                     break;
-                if (*byte == modemwire::kAck && answered == blocks)
-                    return Transfer::Done;
                 if (*byte == modemwire::kAck)
-                    ++answered;
-                // A block refused is not sent again; and a receiver that cancels has no file.
-                if ((*byte == modemwire::kNak && answered < blocks) || *byte == modemwire::kCan)
-                    return Transfer::Cancelled;
-                if (*byte == modemwire::kNak)
-                    break;
+                    return true;
+                if (*byte == modemwire::kCan)
+                    return false;
             }
         }
-        // Without an acknowledgement nobody knows that the file arrived.
-        return Transfer::Cancelled;
+        return false;
     }
 
     [[nodiscard]] std::string_view name() const

@@ -27,6 +27,9 @@ namespace docdesk {
 [[nodiscard]] std::optional<std::string> readableFile(const account::QueueRow& row, std::string_view folder,
                                                       account::QueueBase base);
 
+/// Before the row goes: lets the type's library settle what a stop left of an install from the document.
+void settleDocument(const account::QueueRow& row, std::string_view folder, account::QueueBase base);
+
 void removeDocumentFile(std::string_view folder, std::string_view name);
 
 /// Deletes the current row and has the base packed. A failure is left in the table's status.

@@ -191,6 +191,8 @@ bool TDlgListBox::removeRec()
 {
     const account::QueueRow row(queue_);
     const std::string files[] = {row.source(), row.dest()};
+    // An install from the document that a stop cut short is settled while the document still names it.
+    settleDocument(row, folder_, base_);
     if (!deleteRow(queue_, base_)) {
         wxf::baseMsg(queue_.status());
         return false;

@@ -62,6 +62,7 @@ CopiedFile duplicate(std::string_view sourceFolder, std::string_view name, std::
 
 /// The road of the one document on which the source stands (copyDocs has settled the notes nobody holds). A move:
 /// 0. waits while a note still names the document: its rows are not both settled yet
+///    and has the type's library settle an install from the document that a stop cut short, which names its path
 /// 1. copies the files into the target's folder, unless they stay where they are;  a crash: files no row names
 /// 2. leaves a note of the move (account/move_notes.h);                             from here the next settling does it
 /// 3. into the outgoing queue from itself, deletes the old signed copy, so that no crash leaves two sendable copies
@@ -82,6 +83,8 @@ public:
         // A move that a crash or a busy row left unsettled has this document still: it waits for that one.
         if (removes && account::isMoving(source_.base, account::rootOf(*source_.table), old_.source))
             return giveUp();
+        if (removes)
+            settleDocument(account::QueueRow(*source_.table), source_.folder, source_.base);
         if (!copyFiles())
             return giveUp();
         std::optional<account::MoveNote> note;

@@ -195,9 +195,10 @@ bool installUserCertificate(CertificateAnswer& answer)
     const auto installed = copyCert(signature->record().asString(contracts::kCertPath), certificates.own->path());
     if (installed.code != 0)
         return false;
-    // Mapped first: the floppy's authorities lie in a folder of the installation, never in one named "a:".
+    // Mapped first: the floppy's authorities go into a folder of the installation, never into one named "a:" nor into
+    // the floppy folder that every installation once shared.
     const std::string storedFolder = platform::certs::authorityFolder(keyPath);
-    const auto mappedFolder = platform::certs::mappedPath(storedFolder);
+    const auto mappedFolder = platform::certs::writtenPath(storedFolder);
     const std::string authorityFolder = core::checkPath(mappedFolder ? *mappedFolder : storedFolder);
     for (const Scratch& authority : certificates.authorities)
         if (copyCert(authorityFolder, authority->path()).code != 0)

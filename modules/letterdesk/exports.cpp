@@ -75,4 +75,10 @@ EXPORTED void _SETTLE_UPDATES()
 }
 CHECK_EXPORT(contracts::kSettleUpdates, _SETTLE_UPDATES);
 
+EXPORTED void _SETTLE_DOC(std::string_view path)
+{
+    platform::guardExport([&] { static_cast<void>(settleUpdates(std::string(path))); });
+}
+CHECK_EXPORT(contracts::kSettleDocument, _SETTLE_DOC);
+
 }  // namespace letterdesk

@@ -111,6 +111,17 @@ UpdateResult installUpdates(core::DTable& queue, const std::string& path, const 
     return install(queue, path, journal);
 }
 
+bool settleUpdates(const std::string& path)
+{
+    if (!platform::exists(UpdateJournal::pathFor(path)))
+        return true;
+    auto file = platform::File::open(path, {.access = platform::Access::ReadWrite});
+    if (!file || !file->tryLock(0, 1))
+        return false;
+    UpdateJournal journal(path, *file);
+    return journal.settle() != Settled::Failed;
+}
+
 std::string complaintAbout(UpdateResult result)
 {
     if (result == UpdateResult::Untrusted)

@@ -22,6 +22,10 @@ enum class UpdateResult { NothingToInstall, Installed, Untrusted, Failed, Instal
 /// replaced. An install that a stop cut short is first finished or taken back, so none is done twice.
 [[nodiscard]] UpdateResult installUpdates(core::DTable& queue, const std::string& path, const LetterBox& letter);
 
+/// Before the letter at `path` goes: an install of its updates that a stop cut short is finished or taken back, so that
+/// DATA\ is as its journal says; nothing new is installed. False when one is left, held elsewhere or not settled now.
+bool settleUpdates(const std::string& path);
+
 /// For the user; empty when nothing went wrong.
 [[nodiscard]] std::string complaintAbout(UpdateResult result);
 

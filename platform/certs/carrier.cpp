@@ -1,6 +1,7 @@
 #include "platform/certs/carrier.h"
 
 #include "platform/certs/carrier_files.h"
+#include "platform/certs/keys.h"
 #include "platform/certs/stored_files.h"
 #include "platform/certs/token_files.h"
 #include "platform/os/byte_order.h"
@@ -205,6 +206,45 @@ Outcome<std::string> carrierFolder(std::string_view carrierPath)
     return mapped;
 }
 
+Outcome<std::vector<std::string>> carrierFolders(std::string_view carrierPath)
+{
+    Outcome<std::string> first = carrierFolder(carrierPath);
+    if (!first)
+        return first.code();
+    std::vector<std::string> folders{*first};
+    if (isFloppyPath(carrierPath)) {
+        const FloppyFolders floppy = floppyFolders();
+        if (floppy.shared) {
+            const std::string own = withTrailingSeparator(joinedPath(floppy.own, floppyTail(carrierPath)));
+            const std::string shared = withTrailingSeparator(joinedPath(*floppy.shared, floppyTail(carrierPath)));
+            for (const std::string& other : {own, shared}) {
+                if (!isSameFile(other, folders.front()) && holdsCarrier(other))
+                    folders.push_back(other);
+            }
+        }
+    }
+    return folders;
+}
+
+Outcome<std::vector<std::string>> mappedPaths(std::string_view path)
+{
+    Outcome<std::string> first = mappedPath(path);
+    if (!first)
+        return first.code();
+    std::vector<std::string> paths{*first};
+    if (isFloppyPath(path)) {
+        const FloppyFolders floppy = floppyFolders();
+        if (floppy.shared) {
+            for (const std::string& other :
+                 {joinedPath(floppy.own, floppyTail(path)), joinedPath(*floppy.shared, floppyTail(path))}) {
+                if (!isSameFile(other, paths.front()) && exists(other))
+                    paths.push_back(other);
+            }
+        }
+    }
+    return paths;
+}
+
 std::string zeroPad4(int number)
 {
     char name[32];
@@ -281,16 +321,21 @@ Code copyCarrier(std::string_view fromPath, std::string_view toPath)
         return files.code();
     if (files->empty())
         return Code::NoCarrier;
-    // A token takes new files under free numbers, so what it held as a carrier would stay beside the copy: keys under
-    // an old password that stop every later use. Its other files, such as certificates, stay.
-    if (isTokenPath(*to)) {
-        const Outcome<std::vector<std::string>> old = carrierFiles(*to);
-        if (!old)
-            return old.code();
-        for (const std::string& file : *old) {
-            if (const Code removed = removeStored(file); removed != Code::Ok)
-                return removed;
-        }
+    // A key that the target holds and the source does not may be another signature's, one the bank has registered:
+    // it is never written over nor removed. An earlier copy of the same keys is replaced as a whole, since a token
+    // takes new files under free numbers, and keys under an old password beside the copy would stop every later use.
+    // The target's other files, such as certificates, stay.
+    const Outcome<std::vector<KeyInfo>> inTheWay = keysInTheWay(fromPath, toPath);
+    if (!inTheWay)
+        return inTheWay.code();
+    if (!inTheWay->empty())
+        return Code::CarrierExists;
+    const Outcome<std::vector<std::string>> old = carrierFiles(*to);
+    if (!old)
+        return old.code();
+    for (const std::string& file : *old) {
+        if (const Code removed = removeStored(file); removed != Code::Ok)
+            return removed;
     }
     if (const Code made = makeStoredFolder(*to); made != Code::Ok)
         return made;

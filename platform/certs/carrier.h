@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::certs {
 
@@ -51,6 +52,16 @@ void forgetTokenPins();
 /// gives NoCarrier.
 [[nodiscard]] Outcome<std::string> carrierFolder(std::string_view carrierPath);
 
+/// Every folder where the keys of a carrier path may lie, the one carrierFolder() gives first. The floppy stands for
+/// two: the installation's own folder and the one that every installation once shared, where a signature's registered
+/// key may have stayed while another signature made its carrier in the own one; each is given when it holds a
+/// carrier. Keys are then told apart by what opens them or what they sign for (keys.h), never by which folder exists.
+[[nodiscard]] Outcome<std::vector<std::string>> carrierFolders(std::string_view carrierPath);
+
+/// Every file or folder a path may stand for, the one mappedPath() gives first: for the floppy also the other of its
+/// two folders (see carrierFolders()) where it holds that name.
+[[nodiscard]] Outcome<std::vector<std::string>> mappedPaths(std::string_view path);
+
 /// Where a write to a path goes: on the floppy always the installation's own folder, never the shared one that
 /// reading falls back to; any other path as mappedPath() gives it.
 [[nodiscard]] Outcome<std::string> writtenPath(std::string_view path);
@@ -81,10 +92,10 @@ using platform::token::isTokenPath;
 [[nodiscard]] Code checkCarrier(std::string_view carrierPath);
 
 /// Copies every key of a carrier to a carrier path of any kind (the floppy's own folder for "a:", see writtenPath()),
-/// which becomes a carrier with an identity of its own. On a token the copies replace what the token held as a carrier
-/// and are named 0001, 0002, ... in the order of the source names; in a folder they keep their names, over files of the
-/// same name. Other files of the source stay behind, and those of the target stay. The target must differ from the
-/// source.
+/// which becomes a carrier with an identity of its own. CarrierExists, with nothing written, when the target holds a
+/// key that the source does not (keysInTheWay()); an earlier copy of the same keys is replaced as a whole. On a token
+/// the copies are named 0001, 0002, ... in the order of the source names; in a folder they keep their names. Other
+/// files of the source stay behind, and those of the target stay. The target must differ from the source.
 [[nodiscard]] Code copyCarrier(std::string_view fromPath, std::string_view toPath);
 
 /// What tells this carrier from every other, its copies included, whatever medium it is in. A carrier made before

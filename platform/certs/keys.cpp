@@ -129,6 +129,22 @@ Outcome<std::vector<KeyFile>> carrierKeyFiles(std::string_view carrierPath)
     return keyFilesOf(*folder);
 }
 
+/// The keys of each folder that a carrier path stands for (carrierFolders()), the first folder first.
+Outcome<std::vector<std::vector<KeyFile>>> keyFilesOfEach(std::string_view carrierPath)
+{
+    const Outcome<std::vector<std::string>> folders = carrierFolders(carrierPath);
+    if (!folders)
+        return folders.code();
+    std::vector<std::vector<KeyFile>> keys;
+    for (const std::string& folder : *folders) {
+        Outcome<std::vector<KeyFile>> files = keyFilesOf(folder);
+        if (!files)
+            return files.code();
+        keys.push_back(std::move(*files));
+    }
+    return keys;
+}
+
 /// A key file named by the settings, with the engine started. ReadFailed when it cannot be read.
 Outcome<KeyFile> namedKeyFile(std::string_view keyFile)
 {
@@ -372,13 +388,27 @@ Code changePasswords(std::string_view carrierPath, const std::vector<std::string
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
-    if (!folder)
-        return folder.code();
-    const Outcome<std::vector<KeyFile>> read = keyFilesOf(*folder);
-    if (!read)
-        return read.code();
-    const std::vector<KeyFile>& files = *read;
+    const Outcome<std::vector<std::string>> folders = carrierFolders(carrierPath);
+    if (!folders)
+        return folders.code();
+    // Of the folders a path stands for, the change is for the one holding a key that an old password opens.
+    std::string folder = folders->front();
+    std::vector<KeyFile> files;
+    for (const std::string& candidate : *folders) {
+        Outcome<std::vector<KeyFile>> read = keyFilesOf(candidate);
+        if (!read)
+            return read.code();
+        const bool opens = std::ranges::any_of(*read, [&](const KeyFile& file) {
+            return std::ranges::any_of(oldPasswordForms,
+                                       [&](const std::string& form) { return openKey(file.bytes, form) != nullptr; });
+        });
+        if (candidate == folders->front() || opens) {
+            folder = candidate;
+            files = std::move(*read);
+        }
+        if (opens)
+            break;
+    }
     if (files.empty())
         return Code::NoCarrier;
 
@@ -395,7 +425,7 @@ Code changePasswords(std::string_view carrierPath, const std::vector<std::string
             return text.code();
         changes.push_back({file.info.file, std::move(*text)});
     }
-    return changeCarrierFiles(*folder, changes);
+    return changeCarrierFiles(folder, changes);
 }
 
 Code changeKeyFilePassword(std::string_view keyFile, std::string_view oldPassword, std::string_view newPassword)
@@ -430,35 +460,67 @@ Outcome<Keys> Keys::load(std::string_view carrierPath, std::string_view password
 {
     if (const Code engine = startEngine(); engine != Code::Ok)
         return engine;
-    const Outcome<std::vector<KeyFile>> files = carrierKeyFiles(carrierPath);
-    if (!files)
-        return files.code();
-    if (files->empty())
-        return Code::NoCarrier;
+    const Outcome<std::vector<std::vector<KeyFile>>> folders = keyFilesOfEach(carrierPath);
+    if (!folders)
+        return folders.code();
+    // Where a path stands for several folders, a folder of which the password opens no key holds another
+    // signature's keys, and is passed over without a word; unless none opens, when the first folder is told of.
     auto opened = std::make_unique<Opened>();
-    for (const KeyFile& file : *files) {
-        KeyPtr key = openKey(file.bytes, password);
-        if (!key) {
-            if (onReject)
-                onReject(file.info);
-            continue;
+    std::vector<KeyInfo> rejected;
+    bool anyKey = false;
+    for (const std::vector<KeyFile>& files : *folders) {
+        anyKey = anyKey || !files.empty();
+        std::vector<OpenedKey> keys;
+        std::vector<KeyInfo> refused;
+        for (const KeyFile& file : files) {
+            if (KeyPtr key = openKey(file.bytes, password))
+                keys.push_back({file.info, std::move(key)});
+            else
+                refused.push_back(file.info);
         }
-        opened->keys.push_back({file.info, std::move(key)});
+        if (keys.empty() && folders->size() > 1)
+            continue;
+        for (OpenedKey& key : keys)
+            opened->keys.push_back(std::move(key));
+        rejected.insert(rejected.end(), refused.begin(), refused.end());
     }
+    if (!anyKey)
+        return Code::NoCarrier;
+    if (opened->keys.empty() && rejected.empty())
+        for (const KeyFile& file : folders->front())
+            rejected.push_back(file.info);
+    if (onReject)
+        for (const KeyInfo& key : rejected)
+            onReject(key);
     return Keys(std::move(opened));
 }
 
 Outcome<Keys> Keys::loadFile(std::string_view keyFile, std::string_view password)
 {
-    const Outcome<KeyFile> file = namedKeyFile(keyFile);
-    if (!file)
-        return file.code() == Code::ReadFailed ? Code::NoCarrier : file.code();
-    KeyPtr key = openKey(file->bytes, password);
-    if (!key)
-        return Code::KeyUnreadable;
-    auto opened = std::make_unique<Opened>();
-    opened->keys.push_back({file->info, std::move(key)});
-    return Keys(std::move(opened));
+    // The floppy's fixed key file may be in either of its folders, each signature's where it was made: the one that
+    // the password opens is the signature's.
+    const Outcome<std::vector<std::string>> paths = mappedPaths(keyFile);
+    if (!paths)
+        return paths.code();
+    Code failed = Code::NoCarrier;
+    for (const std::string& path : *paths) {
+        const Outcome<KeyFile> file = namedKeyFile(path);
+        if (!file) {
+            if (&path == &paths->front())
+                failed = file.code() == Code::ReadFailed ? Code::NoCarrier : file.code();
+            continue;
+        }
+        KeyPtr key = openKey(file->bytes, password);
+        if (!key) {
+            if (&path == &paths->front())
+                failed = Code::KeyUnreadable;
+            continue;
+        }
+        auto opened = std::make_unique<Opened>();
+        opened->keys.push_back({file->info, std::move(key)});
+        return Keys(std::move(opened));
+    }
+    return failed;
 }
 
 bool Keys::empty() const
@@ -512,19 +574,18 @@ Code checkKeyCertificate(std::string_view carrierPath, std::string_view password
     const Outcome<Certificate> certificate = Certificate::readFile(certificateFile);
     if (!certificate)
         return certificate.code();
-    const Outcome<std::string> folder = carrierFolder(carrierPath);
-    if (!folder)
-        return folder.code();
-    const Outcome<std::vector<KeyFile>> files = keyFilesOf(*folder);
-    if (!files)
-        return files.code();
+    const Outcome<std::vector<std::vector<KeyFile>>> folders = keyFilesOfEach(carrierPath);
+    if (!folders)
+        return folders.code();
     EVP_PKEY* wanted = X509_get0_pubkey(raw(*certificate));
-    for (const KeyFile& file : *files) {
-        const KeyPtr publicKey = publicHalf(file.bytes);
-        if (!publicKey || !wanted || EVP_PKEY_eq(publicKey.get(), wanted) != 1)
-            continue;
-        ERR_clear_error();
-        return openKey(file.bytes, password) ? Code::Ok : Code::KeyUnreadable;
+    for (const std::vector<KeyFile>& files : *folders) {
+        for (const KeyFile& file : files) {
+            const KeyPtr publicKey = publicHalf(file.bytes);
+            if (!publicKey || !wanted || EVP_PKEY_eq(publicKey.get(), wanted) != 1)
+                continue;
+            ERR_clear_error();
+            return openKey(file.bytes, password) ? Code::Ok : Code::KeyUnreadable;
+        }
     }
     ERR_clear_error();
     return Code::NoKey;
@@ -533,6 +594,36 @@ Code checkKeyCertificate(std::string_view carrierPath, std::string_view password
 }  // namespace platform::certs
 
 namespace platform::certs {
+
+Outcome<std::vector<KeyInfo>> keysInTheWay(std::string_view sourcePath, std::string_view targetPath)
+{
+    if (const Code engine = startEngine(); engine != Code::Ok)
+        return engine;
+    const Outcome<std::vector<KeyFile>> source = carrierKeyFiles(sourcePath);
+    if (!source)
+        return source.code();
+    const Outcome<std::string> folder = writtenCarrierFolder(targetPath);
+    if (!folder)
+        return folder.code();
+    const Outcome<std::vector<KeyFile>> target = keyFilesOf(*folder);
+    if (!target)
+        return target.code() == Code::NoCarrier ? Outcome<std::vector<KeyInfo>>(std::vector<KeyInfo>{}) : target.code();
+    std::vector<KeyPtr> own;
+    for (const KeyFile& file : *source)
+        if (KeyPtr key = publicHalf(file.bytes))
+            own.push_back(std::move(key));
+    std::vector<KeyInfo> inTheWay;
+    for (const KeyFile& file : *target) {
+        const KeyPtr key = publicHalf(file.bytes);
+        // A key file whose public half cannot be read is no copy of anything here: it stays.
+        const bool copy = key && std::ranges::any_of(
+                                     own, [&](const KeyPtr& mine) { return EVP_PKEY_eq(mine.get(), key.get()) == 1; });
+        if (!copy)
+            inTheWay.push_back(file.info);
+    }
+    ERR_clear_error();
+    return inTheWay;
+}
 
 std::vector<std::string> keyOwners(std::string_view carrierPath)
 {

@@ -113,6 +113,11 @@ private:
 /// folder, or in the folder "cert" below it, that belongs to one of its keys, once each.
 [[nodiscard]] std::vector<std::string> keyOwners(std::string_view carrierPath);
 
+/// The keys that a copy of the source carrier onto the target path would write over: those in the folder the copy
+/// writes to (writtenCarrierFolder()) that are not the source's own. A key is told by its public half, so an earlier
+/// copy of the same keys holds none, whatever password or name its files have; nor does a path with no carrier.
+[[nodiscard]] Outcome<std::vector<KeyInfo>> keysInTheWay(std::string_view sourcePath, std::string_view targetPath);
+
 /// Whether the certificate belongs to a key of the carrier that the password opens: Ok, NoKey, or why not.
 [[nodiscard]] Code checkKeyCertificate(std::string_view carrierPath, std::string_view password,
                                        std::string_view certificateFile);

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -114,6 +115,14 @@ protected:
             frameGeometry().size() != placed_)
             centre();
         return handled;
+    }
+
+    /// An edge of its own: where no window manager frames it, the box would melt into the window under it.
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:

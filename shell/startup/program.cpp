@@ -130,6 +130,8 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
         account::sweepLeftovers();
     if (auto* settleUpdates = core::getFunction(contracts::kLetterLibrary, contracts::kSettleUpdates))
         settleUpdates();
+    if (auto* settleArchives = core::getFunction(contracts::kSessionLibrary, contracts::kSettleArchives))
+        settleArchives();
 
     // Without AutoSeans the session window stays open until somebody closes it, and that person reads the boxes.
     if (isUnattended(options) && account::settingNumber(kInterfaceSection, "AutoSeans") == 0)

@@ -7,6 +7,7 @@
 #include "view/messages.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -82,6 +83,9 @@ TEST_F(Dialogs, TheWaitWindowOpensInTheMiddleOfTheScreenWhateverItsText)
             QRectF(wait->frameGeometry()).center() - QRectF(wait->screen()->availableGeometry()).center();
         EXPECT_LE(offset.manhattanLength(), 1) << why << ": " << offset.x() << " " << offset.y();
         EXPECT_GE(wait->height(), wait->sizeHint().height()) << why;
+        // Its edge stands out from its inside, framed by the platform or not.
+        const QImage drawn = wait->grab().toImage();
+        EXPECT_NE(drawn.pixelColor(0, drawn.height() / 2), drawn.pixelColor(drawn.width() / 2, 2)) << why;
         test::saveScreenshot(*wait, "shell-wait-window");
     };
     wxf::wxfOpenMessage("Подождите немного"_dos);

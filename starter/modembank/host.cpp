@@ -22,7 +22,8 @@ constexpr int kWait = 30;
 constexpr int kStartWait = 2;
 constexpr int kStartTries = 30;
 
-constexpr std::chrono::milliseconds kChatterPause{200};
+/// The longest header that a client writes, escaped: binary ones with the 32-bit check, and hex ones.
+constexpr std::size_t kLongestHeader = 32;
 
 struct Cut : std::runtime_error {
     Cut() : std::runtime_error("cut") {}
@@ -88,13 +89,13 @@ bool Host::answerModem()
     }
 }
 
-void Host::logIn()
+void Host::logIn(std::string_view after)
 {
     write("\r\nlogin: ");
     (void)readLine();
     write("\r\npassword: ");
     (void)readLine();
-    write("\r\nУчебный банк: начинаем обмен\r\n"_dos);
+    write("\r\nУчебный банк: начинаем обмен\r\n"_dos + std::string(after));
 }
 
 void Host::step()
@@ -258,17 +259,14 @@ bool Host::deliver(const Answer& answer)
     for (;;) {
         sendBinary(Frame::ZDATA, position);
         // The client may speak between the subpackets: a bank hears a refusal at once, not after the whole file.
+        heard_.clear();
         std::optional<modemwire::Header> heard;
         for (std::size_t at = position; at < answer.bytes.size() && !heard; at += kPacketSize) {
             const bool last = at + kPacketSize >= answer.bytes.size();
             write(writer_.subpacket(answer.bytes.substr(at, kPacketSize), last ? FrameEnd::ZCRCE : FrameEnd::ZCRCG));
-            modemwire::Header header;
-            if (serial::SerialPort::awaitInput({&line_}, std::chrono::milliseconds(0)) &&
-                reader_.readHeader(header, 4096, false, kWait) == Read::Header &&
-                (header.type == Frame::ZFERR || header.type == Frame::ZRPOS)) {
-                heard = header;
+            heard = heardWhileStreaming();
+            if (heard)
                 sentUntil = static_cast<std::uint32_t>(std::min(at + kPacketSize, answer.bytes.size()));
-            }
         }
         if (heard)
             write(writer_.subpacket({}, FrameEnd::ZCRCE));
@@ -302,6 +300,32 @@ bool Host::deliver(const Answer& answer)
     return true;
 }
 
+std::optional<modemwire::Header> Host::heardWhileStreaming()
+{
+    while (const auto byte = line_.readByte(std::chrono::milliseconds(0)))
+        heard_ += static_cast<char>(*byte);
+    // What has come is read as it stands; a header cut short by the end of it is read again with its rest.
+    std::size_t at = 0;
+    modemwire::FrameReader scan([&](int) -> std::optional<std::uint8_t> {
+        if (at == heard_.size())
+            return std::nullopt;
+        return static_cast<std::uint8_t>(heard_[at++]);
+    });
+    for (;;) {
+        modemwire::Header header;
+        const Read read = scan.readHeader(header, heard_.size(), false, 0);
+        if (read == Read::TimeOut)
+            break;
+        if (read == Read::Header && (header.type == Frame::ZFERR || header.type == Frame::ZRPOS)) {
+            heard_.clear();
+            return header;
+        }
+    }
+    if (heard_.size() > kLongestHeader)
+        heard_.erase(0, heard_.size() - kLongestHeader);
+    return std::nullopt;
+}
+
 std::string Host::listen(int seconds)
 {
     std::string heard;
@@ -325,17 +349,13 @@ bool Host::serve()
 {
     try {
         answerModem();
-        logIn();
+        if (options_.chatter.empty() || !options_.startsExchange)
+            logIn(options_.chatter);
+        else
+            logIn(options_.chatter + writer_.hexHeader({Frame::ZRQINIT}));
         if (!options_.startsExchange) {
-            while (!line_.hungUp() && !(options_.stopped && options_.stopped())) {
-                if (options_.chatter.empty()) {
-                    (void)listen(1);
-                    continue;
-                }
-                // More often than the client's terminal listens for a pause.
-                write(options_.chatter);
-                (void)line_.readByte(kChatterPause, options_.stopped);
-            }
+            while (!line_.hungUp() && !(options_.stopped && options_.stopped()))
+                (void)listen(1);
             return false;
         }
         step();

@@ -44,7 +44,8 @@ struct HostOptions {
     std::function<void()> answered;
     /// False: the host logs the client in and then says nothing, until the client hangs up.
     bool startsExchange = true;
-    /// With startsExchange false: the host says this again and again instead of nothing, as a chatty host would.
+    /// What the host says after the login and before it starts the exchange, in one piece with both, so that the
+    /// client hears no pause from the login to the first ZRQINIT.
     std::string chatter;
 };
 
@@ -84,6 +85,9 @@ public:
     void finish();
     /// What comes until the line has been quiet for that long.
     [[nodiscard]] std::string listen(int seconds);
+    /// A refusal or a position that the client has asked for by now, while the bank streams; it never waits, and
+    /// passes over noise and other frames.
+    [[nodiscard]] std::optional<modemwire::Header> heardWhileStreaming();
 
     std::uint32_t counter = 0;    ///< The number of the next command.
     std::uint32_t resumedAt = 0;  ///< Where the client asked the last answer to begin.
@@ -93,7 +97,8 @@ private:
     std::optional<std::uint8_t> read(int seconds);
     std::string readLine();
     bool answerModem();
-    void logIn();
+    /// `after` goes out in one piece with the last words of the login.
+    void logIn(std::string_view after);
     void handshake();
     void step();
 
@@ -103,6 +108,7 @@ private:
     modemwire::FrameReader reader_;
     modemwire::FrameWriter writer_;
     int steps_ = 0;
+    std::string heard_;  ///< What came while the bank streamed, and may begin a header.
 };
 
 }  // namespace modembank

@@ -1,5 +1,6 @@
 #include "tests/support/exchange/exchange.h"
 
+#include "account/query_table.h"
 #include "account/user.h"
 #include "comm/linkdesk/tests/zip_writer.h"
 #include "contracts/queue_services.h"
@@ -13,8 +14,11 @@
 #include "platform/os/random.h"
 #include "platform/os/socket.h"
 #include "platform/os/stable_hash.h"
+#include "shell/dialogs/messages.h"
+#include "starter/practicebank/seal.h"
 #include "tests/support/folders.h"
 #include "tests/support/qt/windows.h"
+#include "view/messages.h"
 
 #include <gmock/gmock.h>
 
@@ -165,6 +169,93 @@ TEST(Exchange, AnArchiveIsUnpackedOnceItsCompanionFromTheBankHasCome)
     }
     EXPECT_THAT(unpacked, ElementsAre("c00001.req:1", "c00002.req:2", "c00003.req:3"));
     EXPECT_THAT(filesIn(account::getRecievePath()), testing::Each(testing::Not(StartsWith("_"))));
+}
+
+/// Each message box of a run, answering yes to every question, so that a question would let an archive through.
+class Boxes {
+public:
+    Boxes()
+    {
+        wxf::wxfSetMSGFunctions({.errorBox = [this](std::string_view text) { errors.emplace_back(text); },
+                                 .answerBox =
+                                     [this](std::string_view text) {
+                                         questions.emplace_back(text);
+                                         return 1;
+                                     },
+                                 .messageBox = [](std::string_view) {}});
+    }
+    ~Boxes() { shell::installMessageBoxes(); }
+    Boxes(const Boxes&) = delete;
+    Boxes& operator=(const Boxes&) = delete;
+
+    std::vector<std::string> errors, questions;
+};
+
+// Whether a module decodes silently or only through its ordinary entry, it alone judges the companion: the bank's
+// unpacks its archive, and one that the bank did not sign refuses its own for good, with nothing asked of anybody.
+// Only a bank of certificates can encrypt a document that it has not signed; the RSA module's refusal of one is
+// shown in the session's own tests.
+TEST(ArchiveSession, IsNotRefusedForGoodUnderAModuleWithoutASilentEntry)
+{
+    constexpr int kAuxiliaryType = 801;
+    for (const std::string_view crypto : starter::cryptoModules()) {
+        SCOPED_TRACE(crypto);
+        Exchange exchange(crypto);
+        const bool signsApart = exchange.bank().settings().crypto == practicebank::CryptoKind::Certificate;
+        const test::TempFolder scratch;
+        test::writeZip(scratch.path("a.zip"), {{"one", "1"}, {"two", "2"}, {"three", "3"}});
+        for (const char* key : {"BANK", "STRANGER"})
+            exchange.bank().queue({.type = kAuxiliaryType,
+                                   .comment = "archive",
+                                   .content = scratch.read("a.zip"),
+                                   .pairingKey = key,
+                                   .isArchive = true});
+        exchange.bank().queue(
+            {.type = kAuxiliaryType, .comment = "companion", .content = "vouched for", .pairingKey = "BANK"});
+        if (signsApart) {
+            // Encrypted for the client by the bank's own seal, but signed by nobody.
+            const auto seal = practicebank::makeSeal(exchange.bank().settings(), scratch.path() + "/");
+            ASSERT_TRUE(
+                platform::writeFile(account::getRecievePath() + "stranger.sig", seal->encrypt("not vouched for")));
+            const account::QueueRow row = account::openBase(QueueBase::Auxiliary)->row();
+            row.clear();
+            row.setStatus(account::QueueStatus{1});
+            row.setType(kAuxiliaryType);
+            row.setSource("stranger.sig");
+            row.setDest("STRANGER");
+            ASSERT_TRUE(row.table().insertRecord());
+        }
+
+        Boxes boxes;
+        // sealdelta's ordinary entry lets the user choose the profile for each companion, after the session's
+        // window; its default is the director's. Any other window fails the test.
+        std::optional<test::ModalScript> dialogs;
+        if (crypto == "delta") {
+            dialogs.emplace().then([](QWidget&) {});
+            for (int companion = 0; companion < 2; ++companion)
+                dialogs->then([](QWidget&) { test::pressKey(Qt::Key_Return); });
+        }
+        EXPECT_EQ(core::getFunction(contracts::kSessionLibrary,
+                                    contracts::kCallMakeSeance)(Exchange::kDirector, test::Practice::kPassPhrase),
+                  0);
+
+        EXPECT_THAT(boxes.questions, testing::IsEmpty());
+        EXPECT_THAT(boxes.errors, testing::IsEmpty());
+        std::vector<std::string> rows;
+        account::QueryTable auxiliary(QueueBase::Auxiliary);
+        for (bool found = auxiliary.getFirst(); found; found = auxiliary.getNext())
+            rows.push_back(auxiliary.row().text("DEST") + ":" + auxiliary.row().text("STAT"));
+        if (signsApart)
+            EXPECT_THAT(rows, testing::UnorderedElementsAre("BANK:4", "BANK:4", "STRANGER:3", "STRANGER:3"));
+        else
+            EXPECT_THAT(rows, testing::UnorderedElementsAre("BANK:4", "BANK:4", "STRANGER:2"));
+        std::vector<std::string> unpacked;
+        for (const std::string& name : filesIn(account::getRecievePath())) {
+            if (name.starts_with("c0"))
+                unpacked.push_back(name + ":" + platform::readFile(account::getRecievePath() + name).value_or(""));
+        }
+        EXPECT_THAT(unpacked, ElementsAre("c00001.req:1", "c00002.req:2", "c00003.req:3"));
+    }
 }
 
 TEST(Exchange, AnUnattendedStartTellsTheOutcomeByItsExitCode)

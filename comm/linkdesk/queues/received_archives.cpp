@@ -262,8 +262,9 @@ void finish(const QueueRow& row, WorkFolder& work)
         work.remove();
 }
 
-/// One waiting archive, on whose row the table stands. It may be left anywhere.
-void settleArchive(const QueueRow& row, const Decoder& decode, const platform::ZipLimits& limits)
+/// One waiting archive, on whose row the table stands. It may be left anywhere. Without a decoder, only what a stop
+/// cut short is settled.
+void settleArchive(const QueueRow& row, const Decoder* decode, const platform::ZipLimits& limits)
 {
     core::DTable& table = row.table();
     const core::Position archive = table.getPos();
@@ -273,12 +274,21 @@ void settleArchive(const QueueRow& row, const Decoder& decode, const platform::Z
             finish(row, work);
         return;
     }
+    if (!decode) {
+        // The plain text of a companion that a stop kept from going, under the name that a decoded file gets.
+        if (work.discard() && goToCompanion(row, row.dest())) {
+            const std::string plain = receivedPath("_" + row.source());
+            if (!plain.empty() && platform::exists(plain))
+                platform::removeFile(plain);
+        }
+        return;
+    }
     if (!goToCompanion(row, row.dest()))
         return;
     const core::Position companion = table.getPos();
     const std::string companionSource = row.source();
 
-    const Vouching vouching = vouchingOf(decode, companionSource);
+    const Vouching vouching = vouchingOf(*decode, companionSource);
     Unpacking unpacking = Unpacking::Refused;
     if (vouching == Vouching::Vouched)
         unpacking = work.unpack(companionSource, limits);
@@ -298,9 +308,7 @@ void settleArchive(const QueueRow& row, const Decoder& decode, const platform::Z
     }
 }
 
-}  // namespace
-
-void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode, const platform::ZipLimits& limits)
+void settleArchives(core::DTable& auxiliary, const Decoder* decode, const platform::ZipLimits& limits)
 {
     const QueueRow row(auxiliary);
     for (bool found = auxiliary.getFirst(); found; found = auxiliary.getNext()) {
@@ -320,6 +328,18 @@ void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode, cons
                 work.remove();
         }
     }
+}
+
+}  // namespace
+
+void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode, const platform::ZipLimits& limits)
+{
+    settleArchives(auxiliary, &decode, limits);
+}
+
+void finishReceivedArchives(core::DTable& auxiliary)
+{
+    settleArchives(auxiliary, nullptr, {});
 }
 
 }  // namespace linkdesk

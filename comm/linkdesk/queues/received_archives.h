@@ -21,4 +21,8 @@ using Decoder = std::function<std::optional<std::string>(std::string_view name)>
 /// yet waits on. The plain companion goes once it has served, or been refused.
 void unpackReceivedArchives(core::DTable& auxiliary, const Decoder& decode, const platform::ZipLimits& limits = {});
 
+/// What a start does without the session's key: finishes each archive whose files were extracted before a stop,
+/// drops the work folder of one stopped before, which the next session unpacks afresh, and decodes nothing.
+void finishReceivedArchives(core::DTable& auxiliary);
+
 }  // namespace linkdesk

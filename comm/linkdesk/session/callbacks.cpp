@@ -77,7 +77,7 @@ CHECK_EXPORT(contracts::kSetParentId, _SET_PARENT_ID);
 
 EXPORTED void _ANSI_PUT_STRING(std::string_view text)
 {
-    platform::guardExport([&] { SessionWindow::withOpen([&](SessionWindow& window) { window.print(text); }); });
+    platform::guardExport([&] { SessionWindow::printText(text); });
 }
 CHECK_EXPORT(contracts::kAnsiPutString, _ANSI_PUT_STRING);
 

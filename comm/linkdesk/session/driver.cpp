@@ -2,6 +2,7 @@
 
 #include "account/journal/journal.h"
 #include "account/user.h"
+#include "comm/linkdesk/queues/received_archives.h"
 #include "comm/linkdesk/session/exchange.h"
 #include "comm/linkdesk/windows/connection_dialog.h"
 #include "contracts/shell_services.h"
@@ -92,6 +93,20 @@ EXPORTED int _CALL_MAKE_SEANCE(std::string_view keyName, std::string_view passwo
     });
 }
 CHECK_EXPORT(contracts::kCallMakeSeance, _CALL_MAKE_SEANCE);
+
+EXPORTED void _SETTLE_ARCHIVES()
+{
+    platform::guardExport([] {
+        // A session of another workstation may be unpacking now; it finishes its own.
+        const UserLock session(LockSlot::Session);
+        if (!session)
+            return;
+        account::QueryTable auxiliary(account::QueueBase::Auxiliary);
+        if (auxiliary.isOpened())
+            finishReceivedArchives(auxiliary);
+    });
+}
+CHECK_EXPORT(contracts::kSettleArchives, _SETTLE_ARCHIVES);
 
 EXPORTED int _MAKE_SEANCE(int type, std::string_view comment, std::string_view file)
 {

@@ -6,6 +6,7 @@
 #include "comm/linkdesk/tests/zip_writer.h"
 #include "contracts/crypto_module.h"
 #include "contracts/queue_services.h"
+#include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/os/file_system.h"
 #include "tests/support/file_faults/file_faults.h"
@@ -119,6 +120,34 @@ TEST_F(ArchiveSession, IsUnpackedOnceWhereverItWasStopped)
         .check = [this](bool) { expectUnpackedAfterRestart(); },
     });
     EXPECT_GT(points, 20);
+}
+
+// The start, which has no key for the companion, finishes an unpacking whose files were extracted and drops the
+// work of one that was not: the receive folder and both rows are as after a whole unpacking, or as before it began.
+TEST_F(ArchiveSession, AStartFinishesWhatAStopCutShort)
+{
+    const std::string companion = fromBank("vouched for");
+    const test::Texts before{"a.sig", "a.zip"};
+    int finished = 0;
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { receiveArchive(companion); },
+        .run = [this](int killAt) { return unpackWithFaultAt(killAt, test::dieAtFileEvent); },
+        .check =
+            [&](bool) {
+                logIn();
+                core::getFunction(contracts::kSessionLibrary, contracts::kSettleArchives)();
+                if (receiveFolder() == unpacked) {
+                    ++finished;
+                    EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), ElementsAre("4", "4"));
+                } else {
+                    EXPECT_EQ(receiveFolder(), before);
+                    EXPECT_THAT(columnOf("STAT", QueueBase::Auxiliary), ElementsAre("2", "1"));
+                }
+                expectUnpackedAfterRestart();
+            },
+    });
+    EXPECT_GT(points, 20);
+    EXPECT_GT(finished, 5);
 }
 
 TEST_F(ArchiveSession, IsUnpackedOnceWhereverTheDiskFailed)

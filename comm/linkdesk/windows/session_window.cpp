@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace linkdesk {
@@ -31,6 +32,8 @@ constexpr std::size_t kAttemptLines = 6;
 /// A transport asks for the skip button a few times a second while a file moves; once it has stopped asking for
 /// this long, the file is done or stands still.
 constexpr auto kSkipAskedFor = std::chrono::seconds(1);
+/// The window hears of the asks no more often than this, for a transport asks at every block that comes.
+constexpr auto kSkipAskPassedOn = std::chrono::milliseconds(200);
 
 /// What outlasts a window: the colours carry over from one session to the next.
 struct Terminal {
@@ -53,6 +56,13 @@ struct Terminal {
     bool stoppedByUser = false;
     /// A transport asks before every piece of a file; the button needs to hear of it once at a time.
     std::atomic<bool> skipAskPosted = false;
+    /// When an ask was last passed on, as a count of the steady clock.
+    std::atomic<std::chrono::steady_clock::rep> skipAskPassedOn = 0;
+
+    /// What the transport printed and the window has not shown yet; one errand at a time shows all of it.
+    std::mutex textsMutex;
+    std::string texts;
+    bool textsPosted = false;
 };
 
 Terminal& terminal()
@@ -150,9 +160,37 @@ bool SessionWindow::stoppedByUser()
 void SessionWindow::withOpen(const std::function<void(SessionWindow&)>& work)
 {
     ui::runOnUiThread([&] {
+        showTexts();
         if (terminal().window)
             work(*terminal().window);
     });
+}
+
+void SessionWindow::printText(std::string_view text)
+{
+    // The transport reads the channel state right after the marker, which must then be the new attempt's.
+    if (text == contracts::kAttemptMarker || ui::isUiThread())
+        return withOpen([&](SessionWindow& window) { window.print(text); });
+    bool post = false;
+    {
+        const std::lock_guard lock(terminal().textsMutex);
+        terminal().texts += text;
+        post = !std::exchange(terminal().textsPosted, true);
+    }
+    if (post)
+        ui::postToUiThread(&SessionWindow::showTexts);
+}
+
+void SessionWindow::showTexts()
+{
+    std::string texts;
+    {
+        const std::lock_guard lock(terminal().textsMutex);
+        texts.swap(terminal().texts);
+        terminal().textsPosted = false;
+    }
+    if (!texts.empty() && terminal().window)
+        terminal().window->print(texts);
 }
 
 void SessionWindow::print(std::string_view text)
@@ -178,7 +216,11 @@ std::vector<std::string> SessionWindow::latestAttempt()
 
 bool SessionWindow::takeSkip()
 {
-    if (!terminal().skipAskPosted.exchange(true)) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point passedOn{Clock::duration(terminal().skipAskPassedOn.load())};
+    if (now - passedOn >= kSkipAskPassedOn && !terminal().skipAskPosted.exchange(true)) {
+        terminal().skipAskPassedOn = now.time_since_epoch().count();
         ui::postToUiThread([] {
             terminal().skipAskPosted = false;
             if (terminal().window)

@@ -39,6 +39,10 @@ public:
 
     void print(std::string_view text);
 
+    /// For any thread: prints into the open window without waiting for it. The window shows the texts in their order,
+    /// and before it does anything else that a thread asks of it; the attempt marker waits for the window.
+    static void printText(std::string_view text);
+
     /// For any thread: whether the skip button was pressed since the last call. Asking lights the button, which goes
     /// out when it has not been asked for a while, as when the file that moved is done.
     [[nodiscard]] static bool takeSkip();
@@ -48,6 +52,8 @@ public:
     void done(int result) override;
 
 private:
+    /// On the interface thread: what the transport printed and the window has not shown yet.
+    static void showTexts();
     void runToEnd();
     void exit();
     void interrupt(contracts::ChannelState state, const QString& message);

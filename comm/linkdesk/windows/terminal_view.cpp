@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace linkdesk {
 namespace {
@@ -38,7 +39,10 @@ TAnsiEmu::TAnsiEmu(TerminalScreen& screen, QWidget* parent) : QWidget(parent), s
     setFixedSize(cell_.width() * TerminalScreen::kColumns, cell_.height() * TerminalScreen::kRows);
     setAttribute(Qt::WA_OpaquePaintEvent);
     screen_.emu_ClearScreen();
-    screen_.onRefresh = [this] { update(); };
+    for (int row = 0; row < TerminalScreen::kRows; ++row)
+        for (int column = 0; column < TerminalScreen::kColumns; ++column)
+            asked_[row][column] = screen_.cell(column, row);
+    screen_.onRefresh = [this] { refresh(); };
 }
 
 TAnsiEmu::~TAnsiEmu()
@@ -46,20 +50,40 @@ TAnsiEmu::~TAnsiEmu()
     screen_.onRefresh = nullptr;
 }
 
+void TAnsiEmu::refresh()
+{
+    for (int row = 0; row < TerminalScreen::kRows; ++row) {
+        int first = TerminalScreen::kColumns;
+        int last = -1;
+        for (int column = 0; column < TerminalScreen::kColumns; ++column) {
+            TerminalCell& asked = asked_[row][column];
+            if (asked == screen_.cell(column, row))
+                continue;
+            asked = screen_.cell(column, row);
+            first = std::min(first, column);
+            last = column;
+        }
+        if (last >= 0)
+            update(first * cell_.width(), row * cell_.height(), (last - first + 1) * cell_.width(), cell_.height());
+    }
+}
+
 void TAnsiEmu::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const int ascent = fontMetrics().ascent();
-    const QRect area = event->rect() & rect();
-    for (int row = area.top() / cell_.height(); row <= area.bottom() / cell_.height(); ++row) {
-        for (int column = area.left() / cell_.width(); column <= area.right() / cell_.width(); ++column) {
-            const TerminalCell& cell = screen_.cell(column, row);
-            const QPoint corner(column * cell_.width(), row * cell_.height());
-            painter.fillRect(QRect(corner, cell_), colorOf(cell.background));
-            if (static_cast<unsigned char>(cell.character) <= ' ')
-                continue;
-            painter.setPen(colorOf(cell.foreground));
-            painter.drawText(corner + QPoint(0, ascent), ui::toQString(WinText::fromBytes({&cell.character, 1})));
+    for (const QRect& part : event->region()) {
+        const QRect area = part & rect();
+        for (int row = area.top() / cell_.height(); row <= area.bottom() / cell_.height(); ++row) {
+            for (int column = area.left() / cell_.width(); column <= area.right() / cell_.width(); ++column) {
+                const TerminalCell& cell = screen_.cell(column, row);
+                const QPoint corner(column * cell_.width(), row * cell_.height());
+                painter.fillRect(QRect(corner, cell_), colorOf(cell.background));
+                if (static_cast<unsigned char>(cell.character) <= ' ')
+                    continue;
+                painter.setPen(colorOf(cell.foreground));
+                painter.drawText(corner + QPoint(0, ascent), ui::toQString(WinText::fromBytes({&cell.character, 1})));
+            }
         }
     }
 }

@@ -237,6 +237,47 @@ TEST_F(Exchange, TheBankStopsAnAnswerThatTheUserSkipsWhenItHearsSo)
     EXPECT_TRUE(appended.empty());
 }
 
+/// The host takes the answer to a query after that many seconds of silence, with a line wait of one second; or
+/// never, with nothing.
+class LateAcknowledgement : public Exchange, public testing::WithParamInterface<std::optional<int>> {};
+
+TEST_P(LateAcknowledgement, IsWaitedForAsLongAsTheLineIsWaitedForAnywhere)
+{
+    setSetting("SetMod", "LineWait", "1");
+    const std::optional<int> after = GetParam();
+    std::string heard;
+    std::optional<std::pair<int, std::uint32_t>> taken;
+    options.exchange = [&](modembank::Host& host) {
+        host.command(kQuery, query(4));
+        (void)host.expect({Frame::ZDATA});
+        (void)host.readSubpacket();
+        heard = host.listen(after.value_or(8));
+        if (!after)
+            return;
+        host.sendHex(Frame::ZACK, 0, kCommand | kQuery);
+        const Header done = host.expect({Frame::ZCOMPL});
+        taken = std::pair(done.flags(), done.number());
+        host.sendHex(Frame::ZFIN, 0, 0);
+        (void)host.listen(2);
+    };
+    startHost();
+    EXPECT_EQ(run(), after ? RunResult::Completed : RunResult::Failed);
+    if (after) {
+        EXPECT_THAT(heard, testing::Not(HasSubstr(std::string(modemwire::kCanit))));
+        EXPECT_EQ(taken, std::pair(0x84, 0u));
+    } else {
+        // Five waits of silence end the exchange, as they do in a file.
+        EXPECT_THAT(heard, HasSubstr(std::string(modemwire::kCanit)));
+        EXPECT_THAT(printed, HasSubstr("Банк не отвечает 1 с"));
+    }
+}
+
+// Quiet for two of the client's waits, and for good.
+INSTANTIATE_TEST_SUITE_P(Hosts, LateAcknowledgement, testing::Values(std::optional<int>(2), std::nullopt),
+                         [](const testing::TestParamInfo<std::optional<int>>& info) {
+                             return info.param ? "AfterTwoWaits" : "Never";
+                         });
+
 TEST_F(Exchange, AFileThatCannotBeReadIsNotSent)
 {
     const std::string line = queueFile("c00001.req", "payment");
@@ -295,5 +336,34 @@ INSTANTIATE_TEST_SUITE_P(EachLine, StoppedExchange, testing::Values(dialink::Lin
                          [](const testing::TestParamInfo<dialink::LineMode>& info) {
                              return info.param == dialink::LineMode::Tapi ? "SystemModem" : "SerialPort";
                          });
+
+}  // namespace
+
+namespace {
+
+// The bank names the file in its line in other letters than in its offer, as a bank whose own folders do not tell
+// case apart may.
+TEST_F(Exchange, QueuesTheLineOfAFileThatItNamesInOtherLetters)
+{
+    std::optional<std::string> answeredQuery;
+    options.exchange = [&](modembank::Host& host) {
+        (void)offerFile(host, std::string("B00001.ANS\0", 11) + "5 0 100644");
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket("hello", modemwire::FrameEnd::ZCRCE);
+        host.sendBinary(Frame::ZEOF, 5);
+        (void)host.expect({Frame::ZRINIT});
+        host.sendHex(Frame::ZFIN, 0, 0);
+        (void)host.expect({Frame::ZFIN});
+        host.write("OO");
+        (void)host.expect({Frame::ZACK});
+        answeredQuery =
+            host.query(3, formatText("00000000%06d%06d%-12s %-8s%s", 17, 5, "b00001.ans", "90000009", "answer"));
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_TRUE(platform::isFile(folder.path(kReceive + "B00001.ANS")));
+    EXPECT_TRUE(answeredQuery.has_value()) << "the answer that came whole is refused";
+    EXPECT_EQ(appended.size(), 1u);
+}
 
 }  // namespace

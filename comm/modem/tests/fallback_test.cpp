@@ -41,6 +41,11 @@ TEST_F(FileSending, EndsTheExchangeAfterFiveSilentWaitsInAnyPhase)
         {ready, true},                      // after the file offer
         {ready + fromStart, true},          // amid the data
         {ready + ready + fromStart, true},  // a second ZRINIT only waits on
+        {"C", true},                        // after the header block of the older blocks
+        {"C\x06"
+         "C",
+         true},              // after their first block
+        {"\x15\x06", true},  // after the EOT
     };
     for (const auto& [answers, endsTheExchange] : cases) {
         const std::string path = folder.write("c00001.req", "short");
@@ -80,38 +85,53 @@ TEST_F(OlderBlocks, FollowTheHeaderBlockAndEndWithAnAcknowledgedEot)
 
 TEST_F(OlderBlocks, AnEotThatNobodyAcknowledgesIsNoSuccess)
 {
-    const std::string written = send("short", "\x15", dialink::Transfer::Cancelled);
-    // A NAK asks for XMODEM: 128-byte blocks with a sum.
+    // A NAK asks for XMODEM: 128-byte blocks with a sum. The block is taken, and each of ten EOTs refused.
+    const std::string written = send("short", "\x15\x06" + std::string(10, '\x15'), dialink::Transfer::Cancelled);
     EXPECT_EQ(written.substr(0, 3), "\x01\x01\xFE");
     EXPECT_EQ(written.size(), 132u + 10);
     EXPECT_EQ(written.substr(132), std::string(10, '\x04'));
 }
 
-TEST_F(OlderBlocks, OnlyTheAcknowledgementThatFollowsThoseOfTheBlocksIsTheEots)
+TEST_F(OlderBlocks, EachBlockWaitsForItsAnswerButUnderYmodemG)
 {
+    const std::string block1 = "\x02\x01\xFE", block2 = "\x02\x02\xFD";
     const struct {
         std::string_view answers;
         dialink::Transfer expected;
+        std::vector<std::string> blocks;  ///< The data blocks written, by their first three bytes.
     } cases[] = {
-        {"\x15\x06", dialink::Transfer::Cancelled},  // the block's, and none for the EOT
-        {"\x15\x06\x06", dialink::Transfer::Done},
-        {"\x15\x06\x15\x06", dialink::Transfer::Done},  // the first EOT was not taken, the second was
+        // A block refused, or asked for again as the data were, goes again; the others follow its answer.
         {"C\x06"
-         "C\x06",
-         dialink::Transfer::Cancelled},  // the header block's and the block's
+         "C\x15\x06\x06\x06",
+         dialink::Transfer::Done,
+         {block1, block1, block2}},
         {"C\x06"
-         "C\x06\x06",
-         dialink::Transfer::Done},
+         "CC\x06\x06\x06",
+         dialink::Transfer::Done,
+         {block1, block1, block2}},
         {"C\x06"
-         "C\x15\x06\x06",
-         dialink::Transfer::Cancelled},  // the block was refused
+         "C\x06\x15\x06\x06",
+         dialink::Transfer::Done,
+         {block1, block2, block2}},
+        // The first EOT was not taken, the second was.
         {"C\x06"
-         "C\x18\x18",
-         dialink::Transfer::Cancelled},
-        {"C\x06\x06\x06\x06", dialink::Transfer::Cancelled},  // the data were never asked for
+         "C\x06\x06\x15\x06",
+         dialink::Transfer::Done,
+         {block1, block2}},
+        {"C\x06"
+         "C\x06\x18",
+         dialink::Transfer::Cancelled,
+         {block1, block2}},
+        // YMODEM-G answers no block: they all go at once, and only the EOT is acknowledged.
+        {"GG\x06", dialink::Transfer::Done, {block1, block2}},
     };
-    for (const auto& [answers, expected] : cases)
-        (void)send("short", std::string(answers), expected);
+    for (const auto& [answers, expected, blocks] : cases) {
+        const std::string written = send(std::string(1500, 'x'), std::string(answers), expected);
+        std::vector<std::string> sent;
+        for (std::size_t at = 133; at + 3 <= written.size() && written[at] == '\x02'; at += 1029)
+            sent.push_back(written.substr(at, 3));
+        EXPECT_EQ(sent, blocks) << testing::PrintToString(answers);
+    }
 }
 
 TEST_F(OlderBlocks, AFileThatCannotBeReadIsRefusedAndAnUnansweredRefusalEndsTheExchange)

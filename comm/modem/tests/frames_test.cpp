@@ -145,6 +145,35 @@ TEST(Frames, CarryEveryByteBothWays)
     }
 }
 
+TEST(Frames, EscapeEveryControlCharacterForAPeerThatAsks)
+{
+    const std::string data = everyByte();
+    FrameWriter writer;
+    writer.escapeControls();
+    Header header{Frame::ZACK};
+    header.setPosition(0x01000D1F);
+    const std::string bytes = writer.binaryHeader(header) + writer.subpacket(data, FrameEnd::ZCRCW);
+    // The only control character that goes bare is the escape itself, and what follows it is none.
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if ((byte & 0x60) != 0)
+            continue;
+        ASSERT_EQ(byte, 0x18) << at;
+        ASSERT_LT(at + 1, bytes.size());
+        EXPECT_NE(static_cast<std::uint8_t>(bytes[at + 1]) & 0x60, 0) << at;
+        ++at;
+    }
+
+    FrameReader reader = readerOf(bytes);
+    Header read;
+    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
+    EXPECT_EQ(read, header);
+    std::string received;
+    FrameEnd end{};
+    ASSERT_EQ(reader.readSubpacket(received, 2048, end), Read::Header);
+    EXPECT_EQ(received, data);
+}
+
 TEST(Frames, RefuseWhatIsDamagedOrTooLong)
 {
     FrameWriter writer;

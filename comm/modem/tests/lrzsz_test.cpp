@@ -60,46 +60,50 @@ TEST_F(Lrzsz, RzTakesWhatWeSend)
     EXPECT_EQ(platform::readFile(folder.path("receive/payment.req")), bytes);
 }
 
-// The older blocks go out without waiting, and rz may lose some of them; only the acknowledgement of the EOT, after
-// those of every block, says that the file went.
-TEST_F(Lrzsz, TheOlderBlocksAreDoneOnlyWhenRzHasTheFile)
+// rz answers each block of the older protocols before it reads the next: the file comes whole, of one block, of
+// several whole ones, and with a short last one. YMODEM's header block gives the name and the length.
+TEST_F(Lrzsz, RzTakesTheOlderBlocksWhole)
 {
-    const std::string bytes = everyByteTimes(12);
-    const std::string path = folder.write("send/payment.req", bytes);
-    auto received = std::async(std::launch::async, [&] {
-        return socat.runAtFarEnd("rz --xmodem -b -t 10 payment.req", folder.path("receive"));
-    });
+    const struct {
+        std::string_view command;
+        std::size_t size;
+    } cases[] = {
+        {"rz --xmodem -b -t 20 payment.req", 12 * 256},
+        {"rz --ymodem -b -t 20", 1000},
+        {"rz --ymodem -b -t 20", 4 * 1024},
+        {"rz --ymodem -b -t 20", 5 * 1024 + 300},
+    };
+    for (const auto& each : cases) {
+        const std::string command(each.command);
+        const std::size_t size = each.size;
+        const test::TempFolder lineFolder;
+        test::SocatLine far{lineFolder};
+        dialink::SerialDriver serial{channel, settings};
+        settings.portDevice = far.near;
+        ASSERT_EQ(serial.open(), dialink::LineDriver::kOpened);
+        dialink::ExchangeLine older{serial, 1024};
+        const std::string bytes = everyByteTimes(24).substr(0, size);
+        const std::string path = folder.write("send/payment.req", bytes);
+        platform::removeFile(folder.path("receive/payment.req"));
+        auto received =
+            std::async(std::launch::async, [&] { return far.runAtFarEnd(command, folder.path("receive")); });
 
-    const dialink::Transfer sent = dialink::sendFile(line, path);
-    const auto result = received.get();
-    ASSERT_TRUE(result);
-    const auto got = platform::readFile(folder.path("receive/payment.req"));
-    EXPECT_EQ(sent == dialink::Transfer::Done, result->exitCode == 0 && got && got->starts_with(bytes))
-        << result->output;
+        EXPECT_EQ(dialink::sendFile(older, path), dialink::Transfer::Done) << command << ' ' << size;
+        // rz waits for the next file of a batch, which does not come.
+        far.cut();
+        const auto result = received.get();
+        const auto got = platform::readFile(folder.path("receive/payment.req"));
+        EXPECT_TRUE(got == bytes) << command << ' ' << size << (result ? result->output : "");
+    }
 }
 
-// rz takes the header block, answers it and asks for the data; a file of one block then comes whole. The blocks of
-// a longer one go out without waiting, as the test above shows for the older protocol.
-TEST_F(Lrzsz, RzTakesTheYmodemHeaderBlockAndThenTheData)
-{
-    const std::string bytes = everyByteTimes(4).substr(0, 1000);
-    const std::string path = folder.write("send/payment.req", bytes);
-    auto received = std::async(std::launch::async,
-                               [&] { return socat.runAtFarEnd("rz --ymodem -b -t 20", folder.path("receive")); });
-
-    EXPECT_EQ(dialink::sendFile(line, path), dialink::Transfer::Done);
-    // rz waits for the next file of the batch, which does not come.
-    socat.cut();
-    const auto result = received.get();
-    EXPECT_EQ(platform::readFile(folder.path("receive/payment.req")), bytes) << (result ? result->output : "");
-}
-
-TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheck)
+TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheckAndWithEveryControlCharacterEscaped)
 {
     const std::string bytes = everyByteTimes(50);
     folder.write("send/answer.ans", bytes);
-    // Our offer allows the 32-bit check, which sz takes unless told to keep to 16 bits.
-    for (const std::string_view command : {"sz -b answer.ans", "sz -b -o answer.ans"}) {
+    // Our offer allows the 32-bit check, which sz takes unless told to keep to 16 bits. With -e sz asks for every
+    // control character escaped, and drops those that come bare.
+    for (const std::string_view command : {"sz -b answer.ans", "sz -b -o answer.ans", "sz -b -e answer.ans"}) {
         const test::TempFolder lineFolder;
         test::SocatLine line{lineFolder};
         dialink::SerialDriver serial{channel, settings};

@@ -4,6 +4,7 @@
 #include "comm/linkdesk/session/callbacks.h"
 #include "comm/linkdesk/windows/session_window.h"
 #include "comm/modem/tests/line_fixture.h"
+#include "platform/os/file_system.h"
 #include "platform/ui/ui_thread.h"
 #include "tests/support/qt/windows.h"
 
@@ -155,39 +156,74 @@ protected:
                                .comment = "answer",
                                .receiptId = "9000000" + std::to_string(number)});
         options.exchange = [this](modembank::Host& host) {
-            delivered.push_back(host.deliver(answers[0]));
-            for (int waits = 0; !pressed && waits < 3000; ++waits)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            delivered.push_back(deliverHeld(host, answers[0]));
+            awaitFlag(pressedBetween);
             delivered.push_back(host.deliver(answers[1]));
         };
         startHost();
     }
 
+    static void awaitFlag(const std::atomic<bool>& flag)
+    {
+        for (int waits = 0; !flag && waits < 3000; ++waits)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    /// Offers the answer and sends its first kilobyte, then holds the rest back until the user has pressed the
+    /// button that the file lit: the press falls while the file moves, however fast the line. True when the client
+    /// took the file whole.
+    bool deliverHeld(modembank::Host& host, const modembank::Answer& answer)
+    {
+        using modemwire::Frame;
+        using modemwire::FrameEnd;
+        constexpr std::size_t kPiece = 1024;
+        const std::string information = answer.name + '\0' + std::to_string(answer.bytes.size()) + " 0 100644";
+        for (const Frame awaited : {Frame::ZRINIT, Frame::ZRPOS}) {
+            host.sendBinary(Frame::ZFILE, 0);
+            host.sendSubpacket(information, FrameEnd::ZCRCW);
+            (void)host.expect({awaited});
+        }
+        host.sendBinary(Frame::ZDATA, 0);
+        for (std::size_t at = 0; at < answer.bytes.size(); at += kPiece) {
+            if (at == kPiece)
+                awaitFlag(pressedInFile);
+            const bool last = at + kPiece >= answer.bytes.size();
+            host.sendSubpacket(answer.bytes.substr(at, kPiece), last ? FrameEnd::ZCRCE : FrameEnd::ZCRCG);
+        }
+        host.sendBinary(Frame::ZEOF, static_cast<std::uint32_t>(answer.bytes.size()));
+        if (host.expect({Frame::ZFERR, Frame::ZRINIT}).type == Frame::ZRINIT)
+            return true;
+        host.sendHex(Frame::ZABORT, 0, 0);
+        return false;
+    }
+
     std::vector<modembank::Answer> answers;
     std::vector<bool> delivered;  ///< On the host's thread, read once it has ended.
-    std::atomic<bool> pressed = false;
+    std::atomic<bool> pressedInFile = false;
+    std::atomic<bool> pressedBetween = false;
 
 private:
     static inline contracts::PrintCallback* recordingPrint = nullptr;
     static inline contracts::PrintCallback* windowPrint = nullptr;
 };
 
-TEST_F(SkipButton, IsOutBetweenFilesAndAPressThereSkipsNothing)
+TEST_F(SkipButton, SkipsTheFileThatLitItAndOnlyThatOne)
 {
     EXPECT_TRUE(core::getFunction("dialink.dll", contracts::TransportStartExport{"_START_MODEM"})(block));
     test::ModalScript script;
     script.then([&](QWidget& window) {
         auto* skip = test::findButton(window, "Пропустить файл");
         ASSERT_TRUE(skip);
-        EXPECT_TRUE(test::waitUntil([&] {
-            const std::size_t file = printed.find("b00001.ans  0%");
-            return file != std::string::npos && printed.find("100%", file) != std::string::npos;
-        }));
-        // The first file is in and the second has not begun: the button goes out, and a press does nothing.
+        // Pressed as soon as the first file lights it.
+        EXPECT_TRUE(test::waitUntil([&] { return skip->isEnabled(); }));
+        QTest::mouseClick(skip, Qt::LeftButton);
+        pressedInFile = true;
+        EXPECT_TRUE(test::waitUntil([&] { return printed.find("пропущен") != std::string::npos; }));
+        // Between the files the button goes out, and a press there is for no file.
         EXPECT_TRUE(test::waitUntil([&] { return !skip->isEnabled(); }));
         test::saveScreenshot(window, "modem-session-between-files");
         QTest::mouseClick(skip, Qt::LeftButton);
-        pressed = true;
+        pressedBetween = true;
         EXPECT_TRUE(test::waitUntil([&] { return test::findButton(window, "Выход"); }));
         test::clickButton(window, "Выход");
     });
@@ -196,9 +232,12 @@ TEST_F(SkipButton, IsOutBetweenFilesAndAPressThereSkipsNothing)
     host.join();
 
     EXPECT_EQ(result, RunResult::Completed);
-    EXPECT_THAT(delivered, testing::ElementsAre(true, true));
-    EXPECT_EQ(appended.size(), 2u);
-    EXPECT_THAT(printed, testing::Not(HasSubstr("пропущен")));
+    EXPECT_THAT(delivered, testing::ElementsAre(false, true));
+    ASSERT_EQ(appended.size(), 1u);
+    EXPECT_EQ(appended[0].substr(20, 12), "b00002.ans  ");
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00002.ans")), answers[1].bytes);
+    EXPECT_FALSE(platform::exists(folder.path(kReceive + "b00001.ans")));
+    EXPECT_EQ(std::ranges::count(printed, '\x03'), 1);
 }
 
 }  // namespace

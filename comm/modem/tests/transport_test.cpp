@@ -227,12 +227,24 @@ TEST_F(Transport, ALineThatGoesSilentEndsTheExchangeAsAFailureThatSaysWhy)
     EXPECT_TRUE(boxes.errors.empty());
 }
 
-class HostThatNeverStarts : public Transport, public testing::WithParamInterface<const char*> {};
+/// A host that has not started the exchange when the call's two minutes are over.
+struct LateHost {
+    std::string_view name;
+    bool startsExchange;
+    std::string chatter;
+};
 
-TEST_P(HostThatNeverStarts, IsGivenUpByAnUnattendedRun)
+void PrintTo(const LateHost& host, std::ostream* out)
 {
-    options.startsExchange = false;
-    options.chatter = GetParam();
+    *out << host.name;
+}
+
+class HostThatDoesNotStartInTime : public Transport, public testing::WithParamInterface<LateHost> {};
+
+TEST_P(HostThatDoesNotStartInTime, IsGivenUpByAnUnattendedRun)
+{
+    options.startsExchange = GetParam().startsExchange;
+    options.chatter = GetParam().chatter;
     startHost();
     // The session's clock goes on by the call's two minutes once the host has logged the client in.
     std::atomic<bool> late = false;
@@ -255,11 +267,24 @@ TEST_P(HostThatNeverStarts, IsGivenUpByAnUnattendedRun)
     EXPECT_TRUE(late);
     EXPECT_THAT(printed, HasSubstr("Банк не начал обмен за 2 минуты"));
     EXPECT_EQ(std::ranges::count(printed, '\x03'), 1);
+    EXPECT_EQ(lineServer.completedCalls(), 0);
     EXPECT_TRUE(boxes.errors.empty());
 }
 
-// A silent host, and one that keeps repeating itself, which the client hears all the while.
-INSTANTIATE_TEST_SUITE_P(Hosts, HostThatNeverStarts, testing::Values("", "Please wait\r\n"));
+std::string repeated(std::string_view text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// A silent host; and one that talks on without a pause from the login until it starts, too late, which the client
+// hears all the while and must not wait for.
+INSTANTIATE_TEST_SUITE_P(Hosts, HostThatDoesNotStartInTime,
+                         testing::Values(LateHost{"Silent", false, ""},
+                                         LateHost{"TalkingUntilItStarts", true, repeated("Please wait\r\n", 20)}),
+                         [](const testing::TestParamInfo<LateHost>& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, BusyNumbersAreLeftForTheNext)
 {

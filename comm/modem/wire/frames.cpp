@@ -47,6 +47,11 @@ constexpr std::array<std::uint32_t, 256> kCrc32Table = [] {
     return table;
 }();
 
+bool isControl(std::uint8_t byte)
+{
+    return (byte & 0x60) == 0;
+}
+
 bool mustEscape(std::uint8_t byte, std::uint8_t last)
 {
     switch (byte) {
@@ -115,7 +120,7 @@ void Header::setLowFirst(std::uint32_t value, std::size_t width)
 
 void FrameWriter::put(std::string& out, std::uint8_t byte)
 {
-    if (mustEscape(byte, last_)) {
+    if (mustEscape(byte, last_) || (escapeControls_ && isControl(byte))) {
         out += kZdle;
         byte ^= 0x40;
     }

@@ -72,6 +72,9 @@ inline constexpr std::uint8_t kQueryAnswer = 0x81;
 inline constexpr std::uint8_t kAnswerTaken = 0x84;
 inline constexpr std::uint8_t kFileAnnouncement = 0xA0;
 
+/// ZF0 of a sender's ZSINIT: it hears only escaped control characters.
+inline constexpr std::uint8_t kEscapeControls = 0x40;
+
 /// Besides kCommandMark, on the host's acknowledgement of a query answer.
 inline constexpr std::uint8_t kAcknowledged = 0x01;
 inline constexpr std::uint8_t kAnswerRefused = 0x02;
@@ -116,10 +119,15 @@ public:
     [[nodiscard]] std::string binaryHeader(const Header& header);
     [[nodiscard]] std::string subpacket(std::string_view data, FrameEnd end);
 
+    /// From now on every control character (0x00 to 0x1F, and the same with bit 7) of a binary header or a
+    /// subpacket goes escaped, as a peer asks whose line swallows them: it drops those that come bare.
+    void escapeControls() { escapeControls_ = true; }
+
 private:
     void put(std::string& out, std::uint8_t byte);
 
     std::uint8_t last_ = 0;
+    bool escapeControls_ = false;
 };
 
 /// Where the reader gets its bytes: the next one, or nothing when `seconds` passed without one. It may throw to

@@ -53,8 +53,9 @@ std::string bareName(std::string_view path)
 contracts::TextResult copyCertificate(std::string_view store, std::string_view file, const StoreTexts& texts)
 {
     const bool token = platform::certs::isTokenPath(store);
-    // The floppy's "a:\ca" is a folder of the installation, not one named "a:" in the current folder.
-    const auto mapped = platform::certs::mappedPath(resolved(store));
+    // The floppy's "a:\ca" is a folder of the installation, not one named "a:" in the current folder, and never the
+    // floppy folder that every installation once shared, whose authorities another installation trusts.
+    const auto mapped = platform::certs::writtenPath(resolved(store));
     const std::string folder = mapped ? *mapped : resolved(store);
     const bool isNew = !token && (store.empty() || !platform::isFolder(folder));
     if (isNew && (store.empty() || !platform::createFolders(folder))) {

@@ -24,10 +24,12 @@ int numberOf(CertCode code)
     return static_cast<int>(code);
 }
 
-/// Makes the carrier, or leaves what is there as it was.
+/// Makes the carrier, or leaves what is there as it was. The question comes whenever the path finds a carrier, also
+/// one that the floppy finds only in the folder every installation once shared, which a new carrier leaves in place.
 Code makeCarrier(const std::string& path, std::string_view shownPath)
 {
-    Code code = platform::certs::createCarrier(path, false);
+    Code code = platform::certs::checkCarrier(path) == Code::Ok ? Code::CarrierExists
+                                                                : platform::certs::createCarrier(path, false);
     if (code == Code::CarrierExists &&
         providers::replaceCarrierConfirmed(shownPath,
                                            providers::carrierOwners(path, contracts::kCertificateKeySection)))

@@ -1,7 +1,9 @@
 #include "crypto/alpha/keys/reserve_copy.h"
 
 #include "account/user.h"
+#include "contracts/certificate_module.h"
 #include "crypto/alpha/keys/key_library.h"
+#include "crypto/providers/shared/dialogs/carrier_question.h"
 #include "platform/certs/carrier.h"
 #include "platform/certs/carrier_files.h"
 #include "platform/certs/certificate.h"
@@ -27,6 +29,21 @@ int fail(const WinText& text)
 {
     wxf::wxfWinErrorMessage(text);
     return kFailed;
+}
+
+/// A reserve may replace an earlier reserve of the same keys, never a carrier that holds another key: it may be another
+/// signature's, one that the bank has registered. The message names whose keys are there.
+int refuseOccupied(const std::string& target, std::string_view shownPath)
+{
+    std::string text = formatText(
+        "По указанному пути '%s' находятся ключи другой подписи, резервное копирование на него невозможно."_dos,
+        shownPath);
+    const std::vector<std::string> owners = providers::carrierOwners(target, contracts::kCertificateKeySection);
+    if (!owners.empty())
+        text.append("\n");
+    for (const std::string& owner : owners)
+        text.append("\n").append(owner);
+    return fail(DOS2WIN(text));
 }
 
 /// The folder on the disk that a carrier path, which may name the floppy or a token, stands for.
@@ -272,9 +289,13 @@ int copyFloppyToFloppy(const std::string& from)
                                    "Вставьте резервную дискету.\n Продолжить ?"_dos))
             return kFailed;
     }
+    // The disk in the drive is emptied only when every key on it is one of those being copied: an earlier reserve.
+    const auto inTheWay = platform::certs::keysInTheWay(temporary.folder(), drive);
+    if (inTheWay && !inTheWay->empty())
+        return refuseOccupied(drive, drive);
     const Code cleared = [&] {
         const wxf::WaitMessage wait("Очистка резервной дискеты"_dos);
-        return platform::certs::createCarrier(drive, true);
+        return inTheWay ? platform::certs::createCarrier(drive, true) : inTheWay.code();
     }();
     if (cleared != Code::Ok)
         return fail("Очистка резервной дискеты не удалась."_win);
@@ -294,7 +315,9 @@ int copyOntoToken(const std::string& source, const std::string& token)
     };
     if (const Code code = platform::certs::checkCarrier(source); code != Code::Ok)
         return failed(code, "Инициализация исходного ключевого носителя"_win);
-    if (const Code code = platform::certs::copyCarrier(source, token); code != Code::Ok)
+    if (const Code code = platform::certs::copyCarrier(source, token); code == Code::CarrierExists)
+        return refuseOccupied(token, token);
+    else if (code != Code::Ok)
         return failed(code, "Копирование ключевого носителя"_win);
     if (const Code code = copyTrust(source, token); code != Code::Ok)
         return failed(code, "Копирование сертификатов авторитета"_win);
@@ -321,7 +344,9 @@ int makeReserveCopy(std::string_view from, std::string_view to)
     } else if (platform::certs::isTokenPath(to)) {
         if (const int code = copyOntoToken(source, target); code != 0)
             return code;
-    } else if (copied(source, target) != Code::Ok) {
+    } else if (const Code code = copied(source, target); code == Code::CarrierExists) {
+        return refuseOccupied(target, to);
+    } else if (code != Code::Ok) {
         return fail("Резервное копирование выполнить не удалось."_win);
     }
     const Code check = platform::certs::checkCarrier(target);

@@ -6,11 +6,13 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/report/compiled_form.h"
 #include "platform/certs/authority.h"
+#include "platform/certs/carrier.h"
 #include "platform/certs/request.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
 #include "platform/os/process.h"
 #include "platform/printing/pdf_capture.h"
+#include "tests/support/folders.h"
 #include "tests/support/pdf/pdf_text.h"
 #include "tests/support/qt/windows.h"
 #include "tools/stencilc/compiler.h"
@@ -22,6 +24,9 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <cstdlib>
+#include <optional>
 
 namespace sealalpha {
 namespace {
@@ -159,6 +164,44 @@ TEST_F(Certificates, AreStoredOnceUnderTheFirstFreeName)
 
     EXPECT_EQ(entry(contracts::kCopyCert)(store, request).code, code(CertCode::CannotCopy));
     EXPECT_EQ(entry(contracts::kCopyCert)({}, first).code, code(CertCode::NoCertFolder));
+}
+
+// What is written to the floppy goes into the installation's own folder, an authority's certificate too: never into the
+// folder that every installation once shared, whose authorities another installation trusts.
+TEST_F(Certificates, OfAnAuthorityOnTheFloppyGoIntoTheInstallationsOwnFolder)
+{
+    const test::TempFolder program;
+    const struct SharedFloppy {
+        explicit SharedFloppy(const std::string& folder)
+        {
+            if (const char* variable = std::getenv("DESK_FLOPPY_FOLDER"))
+                saved = variable;
+            ::unsetenv("DESK_FLOPPY_FOLDER");
+            platform::certs::setCarrierFolders({.sharedFloppy = folder});
+        }
+        ~SharedFloppy()
+        {
+            platform::certs::setCarrierFolders({});
+            if (saved)
+                ::setenv("DESK_FLOPPY_FOLDER", saved->c_str(), 1);
+        }
+        std::optional<std::string> saved;
+    } floppy(program.path("FLOPPY"));
+    const std::string request = folder.path("request.pem");
+    ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
+    // Another installation's key and authority, where an earlier version put them.
+    ASSERT_EQ(platform::certs::createCarrier(program.path("FLOPPY"), false), platform::certs::Code::Ok);
+    program.write("FLOPPY/ca/cert0000.pem", platform::readFile(issue(request)).value());
+    // This installation's key on the floppy, as the defaults make it, once the user agrees beside the other's key.
+    test::ModalScript script;
+    script.answer("удалить их", "Да");
+    ASSERT_EQ(entry(contracts::kMakeCarrierKey)(true, "", password).code, 0);
+
+    const auto stored = entry(contracts::kCopyCert)("a:\\ca\\", issue(request));
+    ASSERT_EQ(stored.code, 0);
+    EXPECT_EQ(platform::listFolder(program.path("FLOPPY/ca/")).size(), 1U)
+        << "the other installation's authorities now hold " << stored.text;
+    EXPECT_TRUE(folder.exists("FLOPPY/ca"));
 }
 
 TEST_F(Certificates, OfTheBankAreRecordedInTheSettings)

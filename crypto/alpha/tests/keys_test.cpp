@@ -113,8 +113,16 @@ TEST_F(Keys, OnTheDefaultFloppyBelongToTheirInstallation)
     ASSERT_TRUE(shared);
 
     EXPECT_THAT(keysOn("a:"), ElementsAre("K-other")) << "found where an earlier version left it";
-    // No question: the installation's own folder, where the key goes, holds none, and the shared one is not touched.
-    const test::ModalScript noQuestion;
+    // The key that "a:" finds is named before a new carrier takes its place there, and Enter keeps things as they are.
+    test::ModalScript script;
+    script.then([](QWidget& box) {
+        EXPECT_TRUE(test::labelsOf(box).contains("Ключ K-other")) << test::labelsOf(box);
+        test::pressKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(entry(contracts::kMakeCarrierKey)(true, "", password).code, code(CertCode::CarrierExists));
+    EXPECT_FALSE(folder.exists("FLOPPY/carrier.dat"));
+    // Agreed to, the new carrier goes into the installation's own folder, and the shared one is not touched.
+    script.answer("удалить их", "Да");
     const auto made = entry(contracts::kMakeCarrierKey)(true, "", password);
     EXPECT_EQ(made.code, 0);
     EXPECT_TRUE(folder.exists("FLOPPY/carrier.dat"));

@@ -19,6 +19,7 @@
 namespace sealalpha {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -59,6 +60,59 @@ TEST_F(ReserveCopy, OfAFolderSignsAsTheOriginalDoes)
     signAs(kDirector);
     EXPECT_THAT(boxes.errors, IsEmpty());
     EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::NeedsSecondSignature);
+}
+
+// A reserve pointed by mistake at the folder of another signature's carrier must not cost that signature its key,
+// whatever the copy answers.
+TEST_F(ReserveCopy, IntoAnotherSignaturesCarrierLeavesThatSignatureSigning)
+{
+    const std::string keyFile = platform::toUtf8(accountant.carrier) + "key0001.pem";
+    const std::string key = platform::readFile(keyFile).value_or("");
+    ASSERT_FALSE(key.empty());
+    const int copied = entry(contracts::kMakeReserveCopy)(director.carrier, accountant.carrier);
+    EXPECT_EQ(platform::readFile(keyFile).value_or(""), key) << "the accountant's secret key was written over";
+    queueDocument(kPaymentType, "[PAYMENT]\nSUM = 1\n");
+    signAs(kDirector);
+    signAs(kAccountant);
+    EXPECT_EQ(account::QueueRow(queue()).status(), account::QueueStatus::Ready)
+        << "the copy answered " << copied << "; the accountant's carrier holds " << keysOn(accountant.carrier)
+        << " keys";
+    EXPECT_THAT(boxes.messages, testing::Not(testing::Contains("Пароль не верен !")));
+    // The copy was refused, and the refusal names whose key lies there.
+    EXPECT_EQ(copied, 1);
+    EXPECT_THAT(boxes.errors, ElementsAre(AllOf(HasSubstr("находятся ключи другой подписи"),
+                                                HasSubstr("Ключ подписи Бухгалтер"), HasSubstr("Петрова Анна"))));
+}
+
+// A token that holds another signature's carrier keeps it; an earlier reserve of the same keys is replaced.
+TEST_F(ReserveCopy, OntoATokenThatHoldsAnotherKeyIsRefused)
+{
+    test::TokenReader reader("4711");
+    const std::string token = "etoken:\\0001\\";
+    const auto withPin = [](const auto& step) {
+        test::ModalScript script;
+        script.then([](QWidget&) { test::typeText("4711\n"); });
+        return step();
+    };
+    ASSERT_EQ(platform::certs::copyCarrier(accountant.carrier, token), platform::certs::Code::Ok);
+    const auto keyNames = [&] {
+        std::vector<std::string> names;
+        if (const auto keys = platform::certs::listKeys(token))
+            for (const auto& key : *keys)
+                names.push_back(key.name);
+        return names;
+    };
+    const std::vector<std::string> accountantKeys = keyNames();
+    ASSERT_EQ(accountantKeys.size(), 1U);
+
+    EXPECT_EQ(withPin([&] { return entry(contracts::kMakeReserveCopy)(director.carrier, token); }), 1);
+    EXPECT_THAT(boxes.errors, ElementsAre(HasSubstr("находятся ключи другой подписи")));
+    EXPECT_EQ(withPin(keyNames), accountantKeys);
+
+    boxes.errors.clear();
+    EXPECT_EQ(withPin([&] { return entry(contracts::kMakeReserveCopy)(accountant.carrier, token); }), 0)
+        << "an earlier reserve of the same keys";
+    EXPECT_THAT(boxes.errors, IsEmpty());
 }
 
 // A reserve into a folder of the carrier itself would copy itself for ever: it is refused, and leaves nothing.

@@ -26,10 +26,11 @@ int reported(Code code, const WinText& step)
 }
 
 /// 0 with the carrier made, 13 when the user would not have the one there replaced, else the code after a message.
-/// `replaced` tells whether the user agreed to lose what was there.
+/// `replaced` tells whether the user agreed to lose what was there. The question comes whenever the path finds a
+/// carrier, also one that the floppy finds only in the folder every installation once shared.
 int createCarrier(const std::string& path, bool& replaced)
 {
-    Code code = certs::createCarrier(path, false);
+    Code code = certs::checkCarrier(path) == Code::Ok ? Code::CarrierExists : certs::createCarrier(path, false);
     if (code == Code::CarrierExists) {
         if (!providers::replaceCarrierConfirmed(path, providers::carrierOwners(path, kKeySection)))
             return kCarrierExists;

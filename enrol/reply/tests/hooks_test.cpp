@@ -1,6 +1,7 @@
 #include "account/user.h"
 #include "contracts/document_type.h"
 #include "enrol/reply/tests/answer_fixture.h"
+#include "enrol/reply/window/help_view.h"
 #include "tests/support/qt/windows.h"
 #include "view/host.h"
 
@@ -139,6 +140,58 @@ bool shows(const QImage& picture, QColor colour)
                 return true;
         }
     return false;
+}
+
+/// A picture of the largest size that a page may show, in one colour, as a PNG of one bit a pixel: a few hundred bytes.
+QByteArray largestPictureOf(QColor colour)
+{
+    constexpr int kSide = 2048;
+    QImage picture(kSide, kSide, QImage::Format_Mono);
+    picture.setColorTable({colour.rgb(), colour.rgb()});
+    picture.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string page;
+    for (int time = 0; time < times; ++time)
+        page += piece;
+    return page;
+}
+
+/// Tables inside tables: seven of a cell "a" and a cell that holds the next, around one of the cells given.
+std::string tablesAround(const std::string& cells)
+{
+    return repeated("<table border=1><tr><td>a</td><td>", 7) + "<table border=1><tr>" + cells + "</tr></table>" +
+           repeated("</td></tr></table>", 7);
+}
+
+constexpr QChar kBreak(0x200B);  // the invisible break opportunity that the view puts into a long run
+
+/// The longest run of letters that a line cannot break, as a line breaks at white space.
+qsizetype longestRunIn(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() || c == kBreak ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+/// How deep the tables of a frame are nested.
+int tableDepthIn(const QTextFrame& frame)
+{
+    int deepest = 0;
+    for (const QTextFrame* child : frame.childFrames())
+        deepest = std::max(deepest, tableDepthIn(*child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+    return deepest;
 }
 
 /// All of a document, drawn at once, whatever part of it the pane scrolls to.
@@ -408,15 +461,12 @@ TEST_F(Hooks, CutABanksPageBeyondItsLimit)
 
 TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
 {
-    const auto repeated = [](std::string_view piece, int times) {
-        std::string page;
-        for (int time = 0; time < times; ++time)
-            page += piece;
-        return page;
-    };
     // Each table inside a table doubles the time of the layout; every element adds to the reading of all. The HTML
     // reader takes white space after "<" and either case, so no spelling of the markup may get past the limits.
+    // Within them, a few cells or letters eight tables deep weigh as much as a long page. The bare text has no run
+    // that a line cannot break either.
     const std::string xs = repeated("x", 40'000);
+    const std::string ws = repeated("w", 5000);
     const struct {
         std::string markup;
         std::string bare;  ///< of the markup; the page goes on with "Установите сертификат"
@@ -432,6 +482,10 @@ TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
         {repeated("< b>", 60'000), "", "nested elements after a blank"},
         {repeated("< p>x", 40'000), xs, "paragraphs after a blank"},
         {"<pre>" + repeated("x\n", 3000), repeated("x\n", 3000), "lines of one element"},
+        {tablesAround(repeated("<td>xx yy</td>", 100)), "aaaaaaa" + repeated("xx yy", 100), "cells eight tables deep"},
+        {tablesAround("<td>" + repeated("xx yy ", 1000) + "</td>"), "aaaaaaa" + repeated("xx yy ", 1000),
+         "letters eight tables deep"},
+        {repeated("<b>", 3000) + ws, ws, "a long run behind many elements"},
     };
     for (const auto& [markup, bare, why] : cases) {
         SCOPED_TRACE(why);
@@ -440,7 +494,8 @@ TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
         const std::string expected = bare + "Установите сертификат";
         script.then([&](QWidget& window) {
             const QTextDocument& shown = *window.findChild<QTextBrowser*>()->document();
-            EXPECT_EQ(shown.toPlainText().toStdString(), expected);
+            EXPECT_EQ(QString(shown.toPlainText()).remove(kBreak).toStdString(), expected);
+            EXPECT_LE(longestRunIn(shown.toPlainText()), HelpView::kLongestRun);
             // The text as it stands: no table, no preformatted line, no bold letter.
             EXPECT_THAT(shown.rootFrame()->childFrames(), IsEmpty());
             for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
@@ -456,12 +511,6 @@ TEST_F(Hooks, ShowAPageThatWouldTakeAgesToLayOutAsItsText)
 
 TEST_F(Hooks, ReadNoStyleSheetOfTheBanksPageAndShowADeepPageAsItsText)
 {
-    const auto repeated = [](std::string_view piece, int times) {
-        std::string page;
-        for (int time = 0; time < times; ++time)
-            page += piece;
-        return page;
-    };
     // A sheet's rules are matched against every element and its ancestors: a short rule over a few thousand nested
     // elements holds the reader for minutes. The sheet is taken out in every spelling the reader takes; red text below
     // means a sheet or the page's own markup was read.
@@ -528,6 +577,54 @@ TEST_F(Hooks, ShowAModestPageAsItsMarkupSaysWhateverItsSpelling)
         EXPECT_EQ(last.text(), "конец");
         EXPECT_EQ(last.begin().fragment().charFormat().fontWeight(), QFont::Bold);
         test::saveScreenshot(window, "enrolreply-modest-help");
+        test::clickButton(window, "Выход");
+    });
+    open(269, receive(answerOf(entries), 269));
+}
+
+TEST_F(Hooks, ShowAPageWithinTheLimitsAsItsMarkupWithNoRunThatALineCannotBreak)
+{
+    // A bank's page of a few tables weighs a fraction of what this one does.
+    const std::string ws = repeated("w", 5000);
+    std::vector<Entry> entries = threeCertificates();
+    entries.back().second = "<b>" + ws + "</b>" + tablesAround(repeated("<td>xx yy</td>", 20)) + ws;
+    script.then([&](QWidget& window) {
+        const QTextDocument& page = *window.findChild<QTextBrowser*>()->document();
+        EXPECT_EQ(tableDepthIn(*page.rootFrame()), 8);
+        const QTextBlock first = page.firstBlock();
+        EXPECT_EQ(QString(first.text()).remove(kBreak).toStdString(), ws);
+        for (auto fragment = first.begin(); !fragment.atEnd(); ++fragment)
+            EXPECT_EQ(fragment.fragment().charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(QString(page.lastBlock().text()).remove(kBreak).toStdString(), ws);
+        EXPECT_LE(longestRunIn(page.toPlainText()), HelpView::kLongestRun);
+        test::clickButton(window, "Выход");
+    });
+    open(269, receive(answerOf(entries), 269));
+}
+
+TEST_F(Hooks, ShowThePicturesOfABanksPageUpToTheirPixels)
+{
+    // Each is of the largest size, drawn small. One picture named again is decoded once and counts once.
+    const std::vector<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::magenta};
+    const auto imageOf = [](QColor colour) {
+        return "<img width=16 height=16 src=\"data:image/png;base64," +
+               largestPictureOf(colour).toBase64().toStdString() + "\">";
+    };
+    std::string page = repeated(imageOf(colours[0]), 3);
+    for (const QColor& colour : colours)
+        page += imageOf(colour);
+    std::vector<Entry> entries = threeCertificates();
+    entries.back().second = page;
+    script.then([&](QWidget& window) {
+        auto* help = window.findChild<QTextBrowser*>();
+        const QImage pane = help->viewport()->grab().toImage();
+        const QImage whole = drawn(*help->document());
+        std::vector<bool> shown;
+        for (const QColor& colour : colours) {
+            EXPECT_EQ(shows(pane, colour), shows(whole, colour)) << colour.name().toStdString();
+            shown.push_back(shows(whole, colour));
+        }
+        EXPECT_THAT(shown, ElementsAre(true, true, false, false)) << "of " << HelpView::kMostPicturePixels << " pixels";
         test::clickButton(window, "Выход");
     });
     open(269, receive(answerOf(entries), 269));

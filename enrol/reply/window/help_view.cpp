@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -31,8 +32,9 @@ bool isPixelFormat(const QByteArray& format)
     return false;
 }
 
-/// The picture that a data: URL carries; nothing for any other URL and for anything that is not a sane picture.
-std::optional<QImage> embeddedPicture(const QUrl& name)
+/// The picture that a data: URL carries; nothing for any other URL, for anything that is not a sane picture, and for
+/// one of more pixels than are left.
+std::optional<QImage> embeddedPicture(const QUrl& name, std::int64_t pixelsLeft)
 {
     if (name.scheme().compare("data", Qt::CaseInsensitive) != 0)
         return std::nullopt;
@@ -55,11 +57,15 @@ std::optional<QImage> embeddedPicture(const QUrl& name)
         return std::nullopt;
     QImageReader reader(&source, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kLargestPictureSide || size.height() > kLargestPictureSide)
+    const auto fits = [pixelsLeft](QSize size) {
+        return size.isValid() && size.width() <= kLargestPictureSide && size.height() <= kLargestPictureSide &&
+               std::int64_t{size.width()} * size.height() <= pixelsLeft;
+    };
+    // The size that the header gives, before anything is decoded, and the size of what was.
+    if (!fits(reader.size()))
         return std::nullopt;
     QImage picture = reader.read();
-    if (picture.isNull())
+    if (picture.isNull() || !fits(picture.size()))
         return std::nullopt;
     return picture;
 }
@@ -74,6 +80,67 @@ QVariant refused(int type)
         return nothing;
     }
     return QString();
+}
+
+constexpr QChar kBreakOpportunity(0x200B);  // zero-width space
+
+/// Whether a line may break after the character, plainly: white space, or a break that is here already. A picture
+/// counts as one, so that no break goes in right behind it.
+bool isBreak(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator || c == kBreakOpportunity || c == QChar::ObjectReplacementCharacter;
+}
+
+/// Where the text needs a break opportunity: after every HelpView::kLongestRun letters without one, moved on past the
+/// second half of a surrogate pair and past a combining mark, which belong to the letter before them.
+std::vector<qsizetype> breaksNeededIn(QStringView text)
+{
+    std::vector<qsizetype> breaks;
+    qsizetype run = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (isBreak(c)) {
+            run = 0;
+            continue;
+        }
+        if (run >= HelpView::kLongestRun && !c.isLowSurrogate() && !c.isMark()) {
+            breaks.push_back(at);
+            run = 0;
+        }
+        ++run;
+    }
+    return breaks;
+}
+
+QString withBreakOpportunities(const QString& text)
+{
+    QString broken;
+    qsizetype from = 0;
+    for (const qsizetype at : breaksNeededIn(text)) {
+        broken += QStringView(text).mid(from, at - from);
+        broken += kBreakOpportunity;
+        from = at;
+    }
+    broken += QStringView(text).mid(from);
+    return broken;
+}
+
+/// The same in every block of a document that nothing has laid out yet, each break in the format of the letter
+/// before it. One edit, so that a layout that there may be is told once.
+void addBreakOpportunities(QTextDocument& page)
+{
+    QTextCursor cursor(&page);
+    cursor.beginEditBlock();
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        const std::vector<qsizetype> breaks = breaksNeededIn(block.text());
+        // From the end, so that the places before stay where they were.
+        for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
+            cursor.setPosition(block.position() + static_cast<int>(*at));
+            cursor.insertText(QString(kBreakOpportunity));
+        }
+    }
+    cursor.endEditBlock();
 }
 
 /// The page without its markup, as text, read by our own single pass.
@@ -331,13 +398,28 @@ int framesIn(const QTextFrame& frame)
     return frames;
 }
 
+/// What laying out the blocks of a frame weighs, in units of HelpView: its blocks, by their length, each doubled for
+/// every table around it. Counted only where the tables are nested no deeper than HelpView::kDeepestTables.
+std::int64_t layoutUnitsOf(const QTextFrame& frame, int tablesAround)
+{
+    std::int64_t units = 0;
+    for (QTextFrame::iterator at = frame.begin(); !at.atEnd(); ++at) {
+        if (const QTextFrame* child = at.currentFrame())
+            units += layoutUnitsOf(*child, tablesAround + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+        else
+            units += (1 + std::int64_t{at.currentBlock().length()} / HelpView::kLettersPerLayoutUnit) << tablesAround;
+    }
+    return units;
+}
+
 /// Whether the document, as read and not yet laid out, is one that is laid out in a moment: few enough blocks and
-/// frames, and tables nested no deeper than a page needs. What is counted is what the reader made, so no spelling of
-/// the markup gets past.
+/// frames, tables nested no deeper than a page needs, and a layout that weighs little. What is measured is what the
+/// reader made, so no spelling of the markup gets past.
 bool isModest(const QTextDocument& page)
 {
     return page.blockCount() + framesIn(*page.rootFrame()) <= HelpView::kMostElements &&
-           tableDepthIn(*page.rootFrame()) <= HelpView::kDeepestTables;
+           tableDepthIn(*page.rootFrame()) <= HelpView::kDeepestTables &&
+           layoutUnitsOf(*page.rootFrame(), 0) <= HelpView::kMostLayoutUnits;
 }
 
 /// The document that the page is read into. It asks the view for every resource, and nobody else: given nothing, a
@@ -351,7 +433,14 @@ public:
     }
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override { return view_.loadResource(type, name); }
+    /// Kept once given, so that a picture is decoded, and counted against the page's pixels, once however often it is
+    /// drawn.
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = view_.loadResource(type, name);
+        addResource(type, name, resource);
+        return resource;
+    }
 
 private:
     HelpView& view_;
@@ -371,8 +460,10 @@ HelpView::HelpView(QWidget* parent) : QTextBrowser(parent)
 void HelpView::showPage(const std::string& cp1251Html)
 {
     // The page loses its style sheets and is measured as the reader lexes it; then it is read into a document of its
-    // own, which nothing lays out yet, and measured there; the view is given that very document, or the bare text of
-    // the page without its sheets when the page is past the limits at either step.
+    // own, which nothing lays out yet, and measured there; the view is given that very document, with its long runs
+    // broken, or the bare text of the page without its sheets, broken alike, when the page is past the limits at
+    // either step.
+    picturePixels_ = 0;
     const std::string_view page = std::string_view(cp1251Html).substr(0, kPageLimit);
     const QString markup = PageLexer(ui::toQString(WinText::fromBytes(page))).withoutStyleSheets();
     if (openingTagsIn(page) <= kMostElements &&
@@ -381,20 +472,24 @@ void HelpView::showPage(const std::string& cp1251Html)
         read->setDefaultFont(font());
         read->setHtml(markup);
         if (isModest(*read)) {
+            read->setUndoRedoEnabled(false);
+            addBreakOpportunities(*read);
             QTextDocument* shown = document();
             setDocument(read.release());
             delete shown;
             return;
         }
     }
-    setPlainText(bareText(markup));
+    setPlainText(withBreakOpportunities(bareText(markup)));
 }
 
 QVariant HelpView::loadResource(int type, const QUrl& name)
 {
     if (type == QTextDocument::ImageResource)
-        if (std::optional<QImage> picture = embeddedPicture(name))
+        if (std::optional<QImage> picture = embeddedPicture(name, kMostPicturePixels - picturePixels_)) {
+            picturePixels_ += std::int64_t{picture->width()} * picture->height();
             return *std::move(picture);
+        }
     return refused(type);
 }
 

@@ -13,8 +13,35 @@ namespace {
 
 constexpr std::string_view kCopySuffix = "~new";
 constexpr std::int64_t kLockOffset = 1'000'000;
+// The byte after it is held by a rewrite while the file is rewritten in place, or for one read by a reader that cannot
+// have the lock: the file is never rewritten within such a read.
+constexpr std::int64_t kRewriteOffset = kLockOffset + 1;
 // The retries of a record file's lock: 100 of 10 ms.
 constexpr std::chrono::milliseconds kLockPatience{1000};
+// A rewrite or a read takes no longer than a few syncs; a disk that stalls beyond this is reported as busy.
+constexpr std::chrono::seconds kRewritePatience{30};
+
+/// Holds the rewrite byte while it lives, when it could be had.
+class RewriteGuard {
+public:
+    explicit RewriteGuard(platform::File& file)
+        : file_(file),
+          held_(platform::retryWhileBusy(kRewritePatience, [&] { return file.tryLock(kRewriteOffset, 1); }))
+    {}
+    ~RewriteGuard()
+    {
+        if (held_)
+            file_.unlock(kRewriteOffset, 1);
+    }
+    RewriteGuard(const RewriteGuard&) = delete;
+    RewriteGuard& operator=(const RewriteGuard&) = delete;
+
+    explicit operator bool() const { return held_; }
+
+private:
+    platform::File& file_;
+    bool held_;
+};
 
 std::string folderOf(std::string_view path)
 {
@@ -109,6 +136,27 @@ bool unlockForRewrite(platform::File& file)
     return file.unlock(kLockOffset, 1);
 }
 
+std::optional<std::string> readBesideRewrite(platform::File& file, std::string_view path)
+{
+    constexpr std::chrono::milliseconds kPause{10};
+    for (auto waited = std::chrono::milliseconds{0}; waited < kRewritePatience; waited += kPause) {
+        if (file.tryLock(kRewriteOffset, 1)) {
+            // No rewrite can begin or end within this read; a copy is then one that a crash left, or whole beside
+            // a file that is whole too.
+            auto bytes = rewriteCopyText(path);
+            if (!bytes)
+                bytes = file.readAll();
+            file.unlock(kRewriteOffset, 1);
+            return bytes;
+        }
+        // A rewrite holds the file, and its copy is there, whole, until it lets go.
+        if (auto copy = rewriteCopyText(path))
+            return copy;
+        platform::sleepFor(kPause);
+    }
+    return std::nullopt;
+}
+
 bool finishRewrite(platform::File& file, std::string_view path)
 {
     static_cast<void>(platform::removeFile(draftOf(path)));
@@ -116,8 +164,13 @@ bool finishRewrite(platform::File& file, std::string_view path)
     if (!copy)
         return platform::lastError() == platform::FileError::NotFound;
     const auto now = file.readAll();
-    if (!now || (*now != *copy && !overwrite(file, *now, *copy)))
+    if (!now)
         return false;
+    if (*now != *copy) {
+        const RewriteGuard guard(file);
+        if (!guard || !overwrite(file, *now, *copy))
+            return false;
+    }
     static_cast<void>(platform::removeFile(rewriteCopyOf(path)));
     return true;
 }
@@ -127,12 +180,22 @@ bool rewrite(platform::File& file, std::string_view path, std::string_view befor
     // A copy renamed into place whose folder could not be synced goes too, as a power cut could bring it back.
     if (!writeCopy(path, after))
         return !removeCopy(path) && rewriteCutShort(path);
-    if (overwrite(file, before, after)) {
+    // Readers read the copy while the file is rewritten in place, and the file only when no rewrite holds it.
+    enum class InPlace { Rewritten, Restored, Mixed };
+    const InPlace result = [&] {
+        const RewriteGuard guard(file);
+        if (!guard)
+            return InPlace::Mixed;
+        if (overwrite(file, before, after))
+            return InPlace::Rewritten;
+        const auto now = file.readAll();
+        return now && *now == before && file.sync() ? InPlace::Restored : InPlace::Mixed;
+    }();
+    if (result == InPlace::Rewritten) {
         static_cast<void>(platform::removeFile(rewriteCopyOf(path)));
         return true;
     }
-    const auto now = file.readAll();
-    if (now && *now == before && file.sync() && removeCopy(path))
+    if (result == InPlace::Restored && removeCopy(path))
         return false;
     // The copy must say that the old bytes are the ones to finish with.
     if (writeCopy(path, before))

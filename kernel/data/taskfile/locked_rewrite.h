@@ -15,8 +15,10 @@
 //
 // A write that fails in step 2 puts the old bytes back and syncs them, then deletes the copy and syncs the folder,
 // so that no power cut brings back a copy of a change that was answered as failed; when that cannot be done, the
-// copy is replaced by one of the old bytes. So whoever holds the lock finds the old bytes or the new, never a mix;
-// whoever cannot have it reads the copy while there is one (rewriteCopyText), never the file.
+// copy is replaced by one of the old bytes. So whoever holds the lock finds the old bytes or the new, never a mix.
+// Steps 1 to 3 run under a second byte, the one after the lock, which a reader that cannot have the lock takes for
+// its one read (readBesideRewrite): it reads the copy when a rewrite was cut short, else the file, and no rewrite
+// can begin or end within that read.
 
 #include "platform/os/file.h"
 
@@ -40,6 +42,10 @@ namespace core {
 /// The same, with the retries of a record file's lock.
 [[nodiscard]] bool lockForRewrite(platform::File& file);
 bool unlockForRewrite(platform::File& file);
+
+/// For a reader while another holds the file's lock: the whole text of the file, waiting out a rewrite under way.
+/// Nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> readBesideRewrite(platform::File& file, std::string_view path);
 
 /// Under the file's lock: finishes a rewrite that was cut short, if any, and removes what a crash left of one.
 /// False when one was and cannot be finished.

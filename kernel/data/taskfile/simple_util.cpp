@@ -48,9 +48,8 @@ bool SimpleUtil::open(std::string_view sectionName)
     if (!openFile(sectionName))
         return false;
     // Nobody reads the file while a rewrite is under way. Free, the lock is taken, a rewrite that a crash cut short is
-    // finished and the file read, and the lock is let go at once. Held by another, it is not waited for: the whole
-    // copy of the rewrite that the holder makes is read in place of the file, and without one the file, unless a
-    // copy was made while it was read. A rewrite, being synced, cannot come and go within that one read.
+    // finished and the file read, and the lock is let go at once. Held by another, it is not waited for: the file is
+    // read between two of the holder's rewrites (readBesideRewrite), never during one.
     platform::File& file = *device_.getHandle();
     if (tryLockForRewrite(file)) {
         const bool read = readUnderLock();
@@ -58,10 +57,7 @@ bool SimpleUtil::open(std::string_view sectionName)
         if (read)
             return true;
     } else if (platform::lastError() == platform::FileError::Busy) {
-        auto bytes = rewriteCopyText(fileName_);
-        if (!bytes && (bytes = file.readAll()))
-            bytes = rewriteCopyText(fileName_).value_or(std::move(*bytes));
-        if (bytes) {
+        if (auto bytes = readBesideRewrite(file, fileName_)) {
             text_.emplace(std::move(*bytes));
             return true;
         }

@@ -1,9 +1,12 @@
 // What a stop at any write of an import leaves, and what the next start makes of it.
 
+#include "account/queue_bases.h"
 #include "account/user.h"
+#include "kernel/data/tables/database/database.h"
 #include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/importer.h"
 #include "platform/os/file_system.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
@@ -153,6 +156,33 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
                 },
         });
         EXPECT_GT(points, 30);
+    }
+}
+
+// What a power cut at any call of an import leaves on the disk, as each way of losing what was not synced has it: the
+// next start finishes the batch or takes it back, and no order is queued twice.
+TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndoneAfterTheRestart)
+{
+    const auto closeData = [] {
+        account::closeUser();
+        account::closeAllBase();
+        core::closeDataBase();
+    };
+    for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
+        prepare(3);
+        const std::size_t calls = records::test::atEachPowerCut(
+            folder.path(), closeData,
+            [&] {
+                logIn();
+                import(flags);
+            },
+            [&](const std::string& where) {
+                restart();
+                // Importing again after every kind of cut would only repeat what the synced one shows.
+                expectWholeOrNothing(3, flags, fmt::format("flags {}, {}", flags, where),
+                                     where.starts_with("a cut that leaves 0 "));
+            });
+        EXPECT_GT(calls, 20U);
     }
 }
 

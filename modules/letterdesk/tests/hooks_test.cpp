@@ -1,4 +1,5 @@
 #include "account/journal/journal.h"
+#include "account/queue_bases.h"
 #include "account/user.h"
 #include "contracts/document_type.h"
 #include "contracts/letter_updates.h"
@@ -7,6 +8,7 @@
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/uuencode.h"
+#include "kernel/data/tables/database/database.h"
 #include "kernel/data/tables/filters/log_filter.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "modules/letterdesk/draft.h"
@@ -14,6 +16,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/os/stable_hash.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
@@ -287,6 +290,30 @@ protected:
         (*core::getFunction(contracts::kSettingsLibrary, contracts::kSilentUpdate))("", "");
     }
 
+    /// As a workstation that has just logged in shows the list of received documents.
+    void standOnTheNewestLetter()
+    {
+        logIn();
+        table = &queue(QueueBase::Incoming);
+        ASSERT_TRUE(table->getLast());
+    }
+
+    bool quickViewStoppedAt(int killAt)
+    {
+        standOnTheNewestLetter();
+        test::dieAtFileEvent(killAt);
+        quickView();
+        return true;
+    }
+
+    /// Lets go of every file of the installation, as a process that ends does.
+    static void closeData()
+    {
+        account::closeUser();
+        account::closeAllBase();
+        core::closeDataBase();
+    }
+
     static int records() { return core::readTask(account::remakePath(kData + "t.ini")).section("S").getCount(); }
 
     /// What the install leaves beside its targets, and the scripts that wait or were cut short.
@@ -326,15 +353,7 @@ TEST_F(LetterUpdates, AStopAtAnyPointInstallsOnceAtTheNextStarts)
 {
     const int points = test::runAtEachKillPoint({
         .prepare = [&] { prepare(); },
-        .run =
-            [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
-                test::dieAtFileEvent(killAt);
-                quickView();
-                return true;
-            },
+        .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
         .check =
             [&](bool) {
                 // Two starts with the letter shown after each: whatever the stop left is finished at the first.
@@ -356,15 +375,7 @@ TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
     for (const bool deleted : {false, true}) {
         const int points = test::runAtEachKillPoint({
             .prepare = [&] { prepare(); },
-            .run =
-                [&](int killAt) {
-                    logIn();
-                    table = &queue(QueueBase::Incoming);
-                    EXPECT_TRUE(table->getLast());
-                    test::dieAtFileEvent(killAt);
-                    quickView();
-                    return true;
-                },
+            .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
             .check =
                 [&](bool) {
                     if (deleted)
@@ -387,15 +398,36 @@ TEST_F(LetterUpdates, TheNextStartSettlesAStopBeforeAnythingReadsTheData)
     }
 }
 
+// What a power cut at any call of an install leaves on the disk, as each way of losing what was not synced has it: the
+// next start finishes the install or takes it back, and the script runs once.
+TEST_F(LetterUpdates, APowerCutAnywhereInstallsOnceAtTheNextStarts)
+{
+    prepare();
+    const std::size_t calls = records::test::atEachPowerCut(
+        folder.path(), closeData,
+        [&] {
+            standOnTheNewestLetter();
+            quickView();
+        },
+        [&](const std::string& where) {
+            SCOPED_TRACE(where);
+            restart();
+            quickView();
+            restart();
+            expectInstalledOnce();
+            EXPECT_THAT(boxes.errors, IsEmpty());
+            boxes.clear();
+        });
+    EXPECT_GT(calls, 10U);
+}
+
 TEST_F(LetterUpdates, AFailedWriteInstallsAllOrNothing)
 {
     const int points = test::runAtEachFailPoint({
         .prepare = [&] { prepare(); },
         .run =
             [&](int failAt, int error) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
+                standOnTheNewestLetter();
                 test::failAtFileEvent(failAt, error);
                 return process() == ProcessResult::Archive;
             },
@@ -425,9 +457,7 @@ TEST_F(LetterUpdates, AStopWhileTakingBackIsSettledAtTheNextReading)
         .prepare = [&] { prepare(); },
         .run =
             [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
+                standOnTheNewestLetter();
                 int journals = 0;
                 const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
                     if (event.call == test::FileCall::Rename && event.target.ends_with(".jnl") && ++journals == 2) {
@@ -469,20 +499,10 @@ TEST_F(LetterUpdates, ALaterLetterOfTheSameNameFinishesTheEarlierInstallThenItsO
 
     test::runAtEachKillPoint({
         .prepare = [&] { prepare(); },
-        .run =
-            [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
-                test::dieAtFileEvent(killAt);
-                quickView();
-                return true;
-            },
+        .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
         .check =
             [&](bool) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                ASSERT_TRUE(table->getLast());
+                standOnTheNewestLetter();
                 // Past the commit point the earlier install is finished, before it nothing of it stays.
                 const auto journals = platform::listFolder(account::remakePath(kData), "u*.jnl");
                 const bool committed =
@@ -533,15 +553,7 @@ TEST_F(LetterUpdates, AJournalUnderTheOlderNameIsSettledAtStartAndByTheLetter)
 {
     const int points = test::runAtEachKillPoint({
         .prepare = [&] { prepare(); },
-        .run =
-            [&](int killAt) {
-                logIn();
-                table = &queue(QueueBase::Incoming);
-                EXPECT_TRUE(table->getLast());
-                test::dieAtFileEvent(killAt);
-                quickView();
-                return true;
-            },
+        .run = [&](int killAt) { return quickViewStoppedAt(killAt); },
         .check =
             [&](bool) {
                 logIn();
@@ -641,9 +653,7 @@ TEST_F(LetterUpdates, AnotherWorkstationInstallsNothingWhileOneIsAtIt)
 {
     prepare();
     test::SecondProcess other([&](test::Peer& peer) {
-        logIn();
-        table = &queue(QueueBase::Incoming);
-        EXPECT_TRUE(table->getLast());
+        standOnTheNewestLetter();
         // It stops once its journal is there.
         bool paused = false;
         const test::FileEventWatch watch([&](const test::FileEvent& event, long) {

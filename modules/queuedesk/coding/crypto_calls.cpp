@@ -232,6 +232,14 @@ std::optional<std::string> decodeFile(std::string_view source, const KeyAnswer& 
 
 std::optional<std::string> decodeFileQuietly(std::string_view source, const KeyAnswer& key)
 {
+    if (moduleName().empty())
+        loadCryptoModule();
+    // A module without a silent entry decodes through its ordinary one, and its question about a document that the
+    // bank did not sign is answered no: either way the module alone judges who signed.
+    if (!core::getFunction(moduleName(), contracts::kDecodeFuncExt)) {
+        const wxf::UnaskedQuestions unasked;
+        return decodeFile(source, key);
+    }
     const std::unique_ptr<core::DTable> table = account::createMBase();
     if (!table)
         return std::nullopt;

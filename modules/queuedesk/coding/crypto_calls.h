@@ -35,7 +35,8 @@ enum class Errors { Silent, Show };
 [[nodiscard]] std::optional<std::string> codeFile(std::string_view source, const contracts::KeyAnswer& key,
                                                   std::string& failure);
 [[nodiscard]] std::optional<std::string> decodeFile(std::string_view source, const contracts::KeyAnswer& key);
-/// Asks nothing, and gives nothing for a file that the bank did not sign.
+/// Asks nothing about the document, and gives nothing for a file that the bank did not sign. A module without a silent
+/// entry runs its ordinary one, with its question about the bank's signature answered no unseen.
 [[nodiscard]] std::optional<std::string> decodeFileQuietly(std::string_view source, const contracts::KeyAnswer& key);
 
 /// The current row of a base.

@@ -13,6 +13,7 @@
 #include "platform/os/file_system.h"
 #include "view/rights_check.h"
 
+#include <optional>
 #include <set>
 
 namespace queuedesk {
@@ -29,28 +30,51 @@ std::shared_ptr<account::QueryTable> openWorkingArchive()
     return account::openArch(QueueBase::IncomingArchive, account::getUserPath());
 }
 
-/// Written and synced before an answer's handler runs, and removed once its outcome is recorded: a stop between the
-/// two leaves it, and the next processing archives that answer without running its handler again, as a handler that
-/// stopped halfway cannot be known to be safe to run twice (docs/formats/queue-screens.md). In the user folder, as
-/// the processing lock is the user's; named after SOURCE, and holding the row's names, so that a later answer of the
-/// same name is not taken for it.
+// An answer is processed once, whatever stops it, since its handler's outcome is recorded only after the handler:
+// 1. the handler runs, its own effects settled by its own journals;   a stop leaves the answer as it was, and the
+//    next processing runs the handler again, which does nothing twice
+// 2. a kept answer is done; otherwise a note of the outcome, synced;   from here on the handler is not run again:
+//    the next processing finishes the outcome
+// 3. to the archive: the move's note, the archive's row (the commit point), the answers row, the notes;
+//    consumed: the answers row, its files, the note
+// (docs/formats/queue-screens.md)
+
+enum class Outcome { Archive, Consume };
+
+/// The outcome of an answer's handler, until it has been carried out. In the user folder, as the processing lock is
+/// the user's; named after SOURCE, and holding the row's names, so that a later answer of the same name is not taken
+/// for it.
 class HandlerNote {
 public:
     explicit HandlerNote(const QueueRow& row)
         : path_(account::getUserPath() + row.source() + ".prc"),
-          text_(row.source() + '\n' + row.dest() + '\n' + row.bankId() + '\n')
+          answer_(row.source() + '\n' + row.dest() + '\n' + row.bankId() + '\n')
     {}
 
-    [[nodiscard]] bool isLeft() const { return platform::readFile(path_) == text_; }
+    /// A note without an outcome is an earlier version's, written before its handler ran: it went to the archive.
+    [[nodiscard]] std::optional<Outcome> left() const
+    {
+        const std::optional<std::string> text = platform::readFile(path_);
+        if (!text || !text->starts_with(answer_))
+            return std::nullopt;
+        return text->substr(answer_.size()) == kConsumed ? Outcome::Consume : Outcome::Archive;
+    }
 
-    [[nodiscard]] bool write() const { return platform::writeFile(path_, text_, platform::Durability::Lasting); }
+    [[nodiscard]] bool write(Outcome outcome) const
+    {
+        return platform::writeFile(path_, answer_ + std::string(outcome == Outcome::Consume ? kConsumed : kArchived),
+                                   platform::Durability::Lasting);
+    }
 
     /// A note left behind by a stop after its answer's row went is harmless: it matches no row.
     void remove() const { platform::removeFile(path_); }
 
 private:
+    static constexpr std::string_view kArchived = "archive\n";
+    static constexpr std::string_view kConsumed = "consume\n";
+
     std::string path_;
-    std::string text_;
+    std::string answer_;
 };
 
 /// Whether the type is known and has 0 under this key.
@@ -67,17 +91,13 @@ public:
     /// False after a failure of one of the bases, which the next row would meet too.
     [[nodiscard]] bool processCurrentRow()
     {
-        // An answer is handled once: a stop in the middle of its move to the archive left it there already, and
-        // one while its handler ran, or before its outcome was recorded, left the note.
+        // A stop in the middle of the move to the archive left the answer there already, and one after the handler
+        // left the note of its outcome.
         const HandlerNote note{QueueRow(answers_)};
         if (isArchived())
             return finishArchiving(note);
-        if (note.isLeft())
-            return moveToArchive(note);
-        if (!note.write()) {
-            wxf::errMsg(wxf::ErrorText::WriteDisk);
-            return false;
-        }
+        if (const std::optional<Outcome> outcome = note.left())
+            return carryOut(*outcome, note);
 
         const core::Position position = answers_.getPos();
         const ProcessResult result = runHandler(answers_);
@@ -85,21 +105,27 @@ public:
         // The table is shared: a handler may have moved or closed it.
         if (answers_.getPos() != position && !answers_.resumeOpen())
             return orShowError(false, answers_);
-        if (answers_.getPos() != position && !answers_.goToPos(position)) {
-            note.remove();
+        if (answers_.getPos() != position && !answers_.goToPos(position))
             return true;
-        }
+        if (result == ProcessResult::Keep)
+            return true;
 
-        if (result == ProcessResult::Keep) {
-            note.remove();
-            return true;
+        const Outcome outcome = result == ProcessResult::Consumed ? Outcome::Consume : Outcome::Archive;
+        if (!note.write(outcome)) {
+            wxf::errMsg(wxf::ErrorText::WriteDisk);
+            return false;
         }
-        return result == ProcessResult::Consumed ? consume(note) : moveToArchive(note);
+        return carryOut(outcome, note);
     }
 
     [[nodiscard]] bool archivedAny() const { return archivedAny_; }
 
 private:
+    bool carryOut(Outcome outcome, const HandlerNote& handled)
+    {
+        return outcome == Outcome::Consume ? consume(handled) : moveToArchive(handled);
+    }
+
     bool consume(const HandlerNote& handled)
     {
         const QueueRow row(answers_);

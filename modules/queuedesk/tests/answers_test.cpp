@@ -1,12 +1,16 @@
 #include "account/auxiliary_bases.h"
 #include "account/move_notes.h"
+#include "account/queue_bases.h"
+#include "account/user.h"
 #include "account/user_lock.h"
+#include "kernel/data/tables/database/database.h"
 #include "modules/queuedesk/coding/key_choice.h"
 #include "modules/queuedesk/processing/processing.h"
 #include "modules/queuedesk/tests/screens_fixture.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
 #include "platform/printing/pdf_capture.h"
+#include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
@@ -291,48 +295,122 @@ TEST_F(Answers, AnAnswerThatACrashLeftInItsArchiveTooIsNotProcessedAgainNorLoses
         EXPECT_TRUE(folder.exists(kReceive + name)) << name;
 }
 
+// The handler's effect is there once after every stop, whatever its outcome, and so is the outcome.
 TEST_F(Answers, ProcessingThatStopsAnywhereArchivesTheAnswerOnce)
 {
     writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 21\n");
-    const int points = test::runAtEachKillPoint({
-        .prepare =
-            [&] {
-                logIn();
-                for (const QueueBase base : {QueueBase::Incoming, QueueBase::IncomingArchive}) {
-                    for (bool on = queue(base).getFirst(); on; on = queue(base).getFirst())
-                        ASSERT_TRUE(queue(base).deleteRecord());
-                }
-                for (const char* mask : {"*.mov", "*.prc", "handled.txt"}) {
-                    for (const auto& note : platform::listFolder(folder.path(kUser), mask))
-                        platform::removeFile(folder.path(kUser + note.name));
-                }
-                receiveDecoded("a.ans", kLibraryType, "0");
-            },
-        .run =
-            [&](int killAt) {
-                logIn();
-                test::dieAtFileEvent(killAt);
-                processAutomatically();
-                return true;
-            },
-        .check =
-            [&](bool) {
-                test::SecondProcess next([&](test::Peer&) {
+    const struct {
+        const char* result;
+        test::Texts waiting, archived;
+        bool filesStay;
+    } outcomes[] = {
+        {"0", {}, {"a.ans"}, true},
+        {"1", {}, {}, false},
+        {"2", {"a.ans"}, {}, true},
+    };
+    for (const auto& outcome : outcomes) {
+        SCOPED_TRACE(outcome.result);
+        const int points = test::runAtEachKillPoint({
+            .prepare =
+                [&] {
                     logIn();
-                    account::settleMoves();
-                    EXPECT_EQ(waiting().size() + archived().size(), 1U);
+                    for (const QueueBase base : {QueueBase::Incoming, QueueBase::IncomingArchive}) {
+                        for (bool on = queue(base).getFirst(); on; on = queue(base).getFirst())
+                            ASSERT_TRUE(queue(base).deleteRecord());
+                    }
+                    for (const char* mask : {"*.mov", "*.prc", "handled.txt"}) {
+                        for (const auto& note : platform::listFolder(folder.path(kUser), mask))
+                            platform::removeFile(folder.path(kUser + note.name));
+                    }
+                    receiveDecoded("a.ans", kLibraryType, outcome.result);
+                },
+            .run =
+                [&](int killAt) {
+                    logIn();
+                    test::dieAtFileEvent(killAt);
                     processAutomatically();
-                    EXPECT_THAT(waiting(), IsEmpty());
-                    EXPECT_THAT(archived(), ElementsAre("a.ans"));
-                    EXPECT_TRUE(folder.exists(kReceive + "a.ans") && folder.exists(kReceive + "_a.ans"));
-                    // Run once, or not at all when the stop came before its effect.
-                    EXPECT_THAT(readText(kUser + "handled.txt"), testing::AnyOf("", "a.ans\n"));
                     return true;
-                });
-                EXPECT_TRUE(next.finish());
-            },
-    });
-    EXPECT_GT(points, 3);
+                },
+            .check =
+                [&](bool) {
+                    test::SecondProcess next([&](test::Peer&) {
+                        logIn();
+                        account::settleMoves();
+                        processAutomatically();
+                        EXPECT_EQ(waiting(), outcome.waiting);
+                        EXPECT_EQ(archived(), outcome.archived);
+                        // A stop between a consumed answer's row and its files leaves files that no row names.
+                        if (outcome.filesStay) {
+                            EXPECT_TRUE(folder.exists(kReceive + "a.ans") && folder.exists(kReceive + "_a.ans"));
+                        }
+                        EXPECT_EQ(readText(kUser + "handled.txt"), "a.ans\n");
+                        return true;
+                    });
+                    EXPECT_TRUE(next.finish());
+                },
+        });
+        EXPECT_GT(points, 1);
+    }
+}
+
+// By hand as unasked: a note of the handler's outcome is carried out without the handler, and an answer without one
+// has its handler run, however often it ran before.
+TEST_F(Answers, ProcessingByHandFinishesWhatTheNoteOfAnOutcomeSays)
+{
+    const auto noteOf = [this](const std::string& name, std::string_view outcome) {
+        folder.write(kUser + name + ".prc",
+                     name + "\n_" + name + "\n" + name.substr(0, name.find('.')) + "\n" + std::string(outcome));
+    };
+    receiveDecoded("kept.ans", kLibraryType, "2");
+    receiveDecoded("filed.ans", kLibraryType, "2");
+    noteOf("filed.ans", "archive\n");
+    receiveDecoded("eaten.ans", kLibraryType, "2");
+    noteOf("eaten.ans", "consume\n");
+    receiveDecoded("again.ans", kLibraryType, "0");
+    folder.write(kUser + "handled.txt", "again.ans\n");
+
+    processAll();
+
+    EXPECT_THAT(waiting(), ElementsAre("kept.ans"));
+    EXPECT_THAT(archived(), ElementsAre("filed.ans", "again.ans"));
+    EXPECT_FALSE(folder.exists(kReceive + "_eaten.ans"));
+    EXPECT_EQ(readText(kUser + "handled.txt"), "again.ans\nkept.ans\n");
+    EXPECT_THAT(platform::listFolder(folder.path(kUser), "*.prc"), IsEmpty());
+}
+
+// What a power cut at any call of the processing leaves on the disk, as each way of losing what was not synced has it:
+// the next start archives the answer once, and its handler has run once or not at all.
+TEST_F(Answers, APowerCutAnywhereInTheProcessingArchivesTheAnswerOnce)
+{
+    writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 21\n");
+    logIn();
+    receiveDecoded("a.ans", kLibraryType, "0");
+    const std::size_t calls = records::test::atEachPowerCut(
+        folder.path(),
+        [] {
+            account::closeUser();
+            account::closeAllBase();
+            core::closeDataBase();
+        },
+        [&] {
+            logIn();
+            processAutomatically();
+        },
+        [&](const std::string& where) {
+            test::SecondProcess next([&](test::Peer&) {
+                logIn();
+                account::settleMoves();
+                EXPECT_EQ(waiting().size() + archived().size(), 1U) << where;
+                processAutomatically();
+                EXPECT_THAT(waiting(), IsEmpty()) << where;
+                EXPECT_THAT(archived(), ElementsAre("a.ans")) << where;
+                EXPECT_TRUE(folder.exists(kReceive + "a.ans") && folder.exists(kReceive + "_a.ans")) << where;
+                EXPECT_THAT(readText(kUser + "handled.txt"), testing::AnyOf("", "a.ans\n")) << where;
+                return true;
+            });
+            EXPECT_TRUE(next.finish()) << where;
+        });
+    EXPECT_GT(calls, 5U);
 }
 
 }  // namespace

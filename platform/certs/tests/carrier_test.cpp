@@ -269,6 +269,26 @@ TEST_F(InstallationFloppies, KeepTheKeysThatTheSharedFloppyHeldAndMakeNewOnesApa
     EXPECT_EQ(keysOnFloppy(), 1U);
 }
 
+// An installation whose signature kept its key on the floppy that every installation once shared goes on signing
+// with it when a second signature of the same installation makes its carrier on the floppy.
+TEST_F(InstallationFloppies, KeepTheSharedFloppysKeyOfTheInstallationReachableBesideANewCarrier)
+{
+    const std::string shared = folder.path("program/FLOPPY/");
+    ASSERT_EQ(createCarrier(shared, false), Code::Ok);
+    ASSERT_TRUE(generateKey(shared, {"ECR3410", "secret", "director"}));
+    setInstallationFolder(folder.path("first/"));
+    ASSERT_EQ(Keys::load("a:", "secret")->infos().size(), 1U);
+
+    // The accountant's new key, made on "a:" as the defaults make it: no question is asked.
+    ASSERT_EQ(createCarrier("a:", false), Code::Ok);
+    ASSERT_TRUE(generateKey("a:", {"ECR3410", "other", "accountant"}));
+
+    // The director's signature still names "a:".
+    const auto director = Keys::load("a:", "secret");
+    ASSERT_TRUE(director);
+    EXPECT_EQ(director->infos().size(), 1U) << "the director's registered key is no longer reached through a:";
+}
+
 // Whatever is written to the floppy goes to the installation's own folder, a reserve copy too: the shared folder's
 // carrier is read, and never overwritten.
 TEST_F(InstallationFloppies, WriteOnlyIntoTheInstallationsOwnFolder)

@@ -7,12 +7,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
-
-#include <sys/mman.h>
 
 namespace records::test {
 namespace {
@@ -32,42 +28,6 @@ void empty(const std::string& folder)
     for (const auto& item : std::filesystem::directory_iterator(folder))
         std::filesystem::remove_all(item.path());
 }
-
-/// Where a second process hands back its log: memory that the fork shares, as a file written then would be one more
-/// call of the run.
-class SharedLog {
-public:
-    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
-    {
-        if (memory_ == MAP_FAILED)
-            throw std::runtime_error("no shared memory for the log");
-    }
-    ~SharedLog() { munmap(memory_, kCapacity); }
-    SharedLog(const SharedLog&) = delete;
-    SharedLog& operator=(const SharedLog&) = delete;
-
-    /// There.
-    bool keep(const FileCallLog& log)
-    {
-        const std::string bytes = log.bytes();
-        if (bytes.size() + sizeof(std::size_t) > kCapacity)
-            return false;
-        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
-        *static_cast<std::size_t*>(memory_) = bytes.size();
-        return true;
-    }
-
-    /// Here.
-    [[nodiscard]] std::vector<FileCallLog::Entry> entries() const
-    {
-        const char* at = static_cast<const char*>(memory_);
-        return FileCallLog::fromBytes(std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
-    }
-
-private:
-    static constexpr std::size_t kCapacity = 64 << 20;
-    void* memory_;
-};
 
 void makeFiles(const ::test::TempFolder& folder, const Files& files = kOneFolder)
 {

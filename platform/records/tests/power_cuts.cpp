@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace records::test {
 namespace {
@@ -18,24 +22,22 @@ std::string canonicalFolder(const std::string& folder)
     return (path.has_filename() ? path : path.parent_path()).string();
 }
 
-/// The name of a path in the folder, or in a folder of it as "SUB/NAME"; empty for one elsewhere.
+/// The name of a path below the folder, as "SUB/NAME" in a folder of it, at any depth; empty for one elsewhere.
 std::string nameIn(const std::string& folder, std::string path)
 {
     if (path.ends_with(kGone))
         path.resize(path.size() - kGone.size());
-    const std::filesystem::path whole(path);
-    const std::filesystem::path parent = whole.parent_path().lexically_normal();
-    if (parent.string() == folder)
-        return whole.filename().string();
-    if (parent.parent_path().string() == folder)
-        return (parent.filename() / whole.filename()).string();
-    return {};
+    const std::filesystem::path whole = std::filesystem::path(path).lexically_normal();
+    const std::filesystem::path relative = whole.lexically_relative(folder);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return {};
+    return relative.string();
 }
 
 /// The folder of a name as nameIn() gives it: empty for the folder itself.
 std::string folderOfName(const std::string& name)
 {
-    const auto slash = name.find('/');
+    const auto slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
@@ -134,12 +136,14 @@ FileCallLog::FileCallLog(const std::string& folder) : folder_(canonicalFolder(fo
     watch_.emplace([this](const ::test::FileEvent& event, long result) {
         if (result < 0)
             return;
-        const std::string synced = std::filesystem::path(event.path).lexically_normal().string();
-        const bool ofSub = event.ofFolder && std::filesystem::path(synced).parent_path().string() == folder_;
+        std::filesystem::path synced = std::filesystem::path(event.path).lexically_normal();
+        if (!synced.has_filename())
+            synced = synced.parent_path();
+        const bool ofItself = event.ofFolder && synced.string() == folder_;
         const std::string name = !event.ofFolder ? nameIn(folder_, event.path)
-                                 : ofSub         ? std::filesystem::path(synced).filename().string()
-                                                 : std::string();
-        const bool here = event.ofFolder ? synced == folder_ || ofSub : !name.empty();
+                                 : ofItself      ? std::string()
+                                                 : nameIn(folder_, synced.string());
+        const bool here = ofItself || !name.empty();
         if (!here)
             return;
         Entry entry{.call = event.call,
@@ -194,15 +198,12 @@ std::vector<FileCallLog::Entry> FileCallLog::fromBytes(std::string bytes)
 
 PowerCuts::PowerCuts(const std::string& folder)
 {
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = item.path().lexically_relative(folder).string();
         if (item.is_regular_file())
-            start_[item.path().filename().string()] = readFile(item.path());
-        if (!item.is_directory())
-            continue;
-        for (const auto& inner : std::filesystem::directory_iterator(item.path())) {
-            if (inner.is_regular_file())
-                start_[(item.path().filename() / inner.path().filename()).string()] = readFile(inner.path());
-        }
+            start_[name] = readFile(item.path());
+        else if (item.is_directory())
+            folders_.push_back(name);
     }
 }
 
@@ -258,6 +259,9 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
         }
     }
 
+    // The folders that were there before the run stay; the run's own come with their files.
+    for (const std::string& folder : folders_)
+        std::filesystem::create_directories(std::filesystem::path(into) / folder);
     const auto& names = leaves == CutLeaves::UnsyncedNames ? seenNames : syncedNames;
     for (const auto& [name, file] : names) {
         const std::size_t half = (file->unsynced.size() + 1) / 2;
@@ -272,6 +276,70 @@ bool PowerCuts::leave(std::size_t calls, CutLeaves leaves, const std::string& in
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return true;
+}
+
+namespace {
+
+constexpr std::size_t kLogCapacity = 64 << 20;
+
+}  // namespace
+
+SharedLog::SharedLog() : memory_(mmap(nullptr, kLogCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+{
+    if (memory_ == MAP_FAILED)
+        throw std::runtime_error("no shared memory for the log");
+}
+
+SharedLog::~SharedLog()
+{
+    munmap(memory_, kLogCapacity);
+}
+
+bool SharedLog::keep(const FileCallLog& log)
+{
+    const std::string bytes = log.bytes();
+    if (bytes.size() + sizeof(std::size_t) > kLogCapacity)
+        return false;
+    std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
+    *static_cast<std::size_t*>(memory_) = bytes.size();
+    return true;
+}
+
+std::vector<FileCallLog::Entry> SharedLog::entries() const
+{
+    const char* at = static_cast<const char*>(memory_);
+    return FileCallLog::fromBytes(std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
+}
+
+std::size_t atEachPowerCut(const std::string& folder, const std::function<void()>& letGo,
+                           const std::function<void()>& step,
+                           const std::function<void(const std::string& where)>& check)
+{
+    letGo();
+    PowerCuts cuts(folder);
+    {
+        FileCallLog log(folder);
+        step();
+        log.stop();
+        cuts.follow(log.entries());
+    }
+    for (const CutLeaves leaves : kEveryCut) {
+        for (std::size_t point = 0; point <= cuts.points(); ++point) {
+            const std::string where = "a cut that leaves " + std::to_string(static_cast<int>(leaves)) + " after call " +
+                                      std::to_string(point) + " of " + std::to_string(cuts.points());
+            letGo();
+            for (const auto& item : std::filesystem::directory_iterator(folder))
+                std::filesystem::remove_all(item.path());
+            if (!cuts.leave(point, leaves, folder)) {
+                ADD_FAILURE() << where << ": the log does not say what it leaves";
+                return cuts.points();
+            }
+            check(where);
+            if (testing::Test::HasFatalFailure())
+                return cuts.points();
+        }
+    }
+    return cuts.points();
 }
 
 }  // namespace records::test

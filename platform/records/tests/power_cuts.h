@@ -1,12 +1,14 @@
 #pragma once
 
-// What a power cut leaves of one folder, and of the folders in it, at each point of a run: the calls of the run are
-// logged, and the folders are rebuilt from what each point had synced. A file's bytes last once the file is synced, a
-// name made, renamed or deleted once its folder is; the rest may be lost, or may have reached the disk anyway.
+// What a power cut leaves of one folder, and of the folders in it at any depth, at each point of a run: the calls of
+// the run are logged, and the folders are rebuilt from what each point had synced. A file's bytes last once the file is
+// synced, a name made, renamed or deleted once its folder is; the rest may be lost, or may have reached the disk
+// anyway.
 
 #include "tests/support/file_faults/file_faults.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +45,24 @@ private:
     std::optional<::test::FileEventWatch> watch_;
 };
 
+/// Where a second process hands back its log of calls: memory that the fork shares, as a file written then would be
+/// one more call of the run.
+class SharedLog {
+public:
+    SharedLog();
+    ~SharedLog();
+    SharedLog(const SharedLog&) = delete;
+    SharedLog& operator=(const SharedLog&) = delete;
+
+    /// There. False when the log does not fit.
+    [[nodiscard]] bool keep(const FileCallLog& log);
+    /// Here.
+    [[nodiscard]] std::vector<FileCallLog::Entry> entries() const;
+
+private:
+    void* memory_;
+};
+
 /// What is left on disk after a power cut.
 enum class CutLeaves {
     OnlySynced,            ///< Unsynced bytes and unsynced names are lost.
@@ -68,7 +88,16 @@ public:
 
 private:
     std::map<std::string, std::string> start_;
+    std::vector<std::string> folders_;
     std::vector<FileCallLog::Entry> log_;
 };
+
+/// Runs `step` once with its calls in `folder` logged; then, for each way a cut may leave things and after each call,
+/// rebuilds the folder as the cut leaves it and calls `check`, told where it is, as the next start would come. `letGo`
+/// closes what the process holds open in the folder: before the folder is taken as it stands, and before each
+/// rebuilding. The number of calls logged.
+std::size_t atEachPowerCut(const std::string& folder, const std::function<void()>& letGo,
+                           const std::function<void()>& step,
+                           const std::function<void(const std::string& where)>& check);
 
 }  // namespace records::test

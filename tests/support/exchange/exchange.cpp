@@ -13,13 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace test {
 
 using account::QueueBase;
 
-Exchange::Exchange() : server(practice.storedPath("BANK"), practicebank::kAnyPort)
+Exchange::Exchange(std::string_view crypto)
+    : practice(starter::InstallOptions().bankPort, crypto), server(practice.storedPath("BANK"), practicebank::kAnyPort)
 {
     practice.configure("VOR", "port", std::to_string(server.port()));
+    // certutil keeps sealdelta's keys, under the profiles that the installation names.
+    if (crypto == "delta")
+        setenv("DESK_CERTUTIL_PROFILES", practice.path("DATA/certutil.ini").c_str(), 1);
     person.emplace(practice);
     EXPECT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
 }

@@ -12,7 +12,8 @@ public:
     static inline const std::string kDirector = "Директор"_dos;
     static inline const std::string kAccountant = "Бухгалтер"_dos;
 
-    Exchange();
+    /// The crypto module by its short name, as mkinstall --crypto takes it.
+    explicit Exchange(std::string_view crypto = starter::InstallOptions().crypto);
 
     /// Queues a document and signs it with both keys, which makes it ready for the bank.
     static void prepare(int type, std::string_view content);

@@ -353,6 +353,7 @@ int named(FileCall kind, const char* path, const char* target, const std::functi
 }
 
 }  // namespace
+
 }  // namespace test
 
 extern "C" {

@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/locked_rewrite.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/encoding.h"
+#include "platform/os/file.h"
 #include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
@@ -13,12 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
-
-#include <sys/mman.h>
+#include <utility>
 
 namespace core {
 namespace {
@@ -56,41 +54,6 @@ void empty(const std::string& folder)
     for (const auto& item : std::filesystem::directory_iterator(folder))
         std::filesystem::remove(item.path());
 }
-
-/// Where a second process hands back its log of calls: memory that the fork shares, as a file written then would be
-/// one more call of the run.
-class SharedLog {
-public:
-    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
-    {
-        if (memory_ == MAP_FAILED)
-            throw std::runtime_error("no shared memory for the log");
-    }
-    ~SharedLog() { munmap(memory_, kCapacity); }
-    SharedLog(const SharedLog&) = delete;
-    SharedLog& operator=(const SharedLog&) = delete;
-
-    bool keep(const records::test::FileCallLog& log)
-    {
-        const std::string bytes = log.bytes();
-        if (bytes.size() + sizeof(std::size_t) > kCapacity)
-            return false;
-        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
-        *static_cast<std::size_t*>(memory_) = bytes.size();
-        return true;
-    }
-
-    [[nodiscard]] std::vector<records::test::FileCallLog::Entry> entries() const
-    {
-        const char* at = static_cast<const char*>(memory_);
-        return records::test::FileCallLog::fromBytes(
-            std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
-    }
-
-private:
-    static constexpr std::size_t kCapacity = 4 << 20;
-    void* memory_;
-};
 
 class RecordFile : public testing::Test {
 protected:
@@ -289,6 +252,49 @@ TEST_F(RecordFile, AReaderNeverReadsARewriteUnderWay)
     }
 }
 
+// A workstation that cannot have the lock reads beside its holder, and the holder's whole change, begun and ended
+// while the reader was between opening the file and reading it, leaves it the old records or the new, never the head
+// of the new text cut to the old one's length.
+TEST_F(RecordFile, AReaderHeldUpInItsReadSeesNoChangeMadeMeanwhile)
+{
+    folder.write("t.dat", kPayees);
+    const std::vector<SimpleRecord> before = recordsIn(folder.path("t.dat"));
+    test::SecondProcess writer([&](test::Peer& peer) {
+        SimpleUtil file(folder.path("t.dat"));
+        if (!file.open() || !file.lockFile())
+            return false;
+        peer.signal();  // it holds the lock, as a workstation that finds a record to change does
+        peer.await();
+        // The byte after the lock is a reader's while it reads beside a holder; a rewrite waits for it.
+        auto probe = platform::File::open(folder.path("t.dat"), {.access = platform::Access::ReadWrite});
+        const bool readerInside = !(probe && probe->tryLock(1'000'001, 1));
+        if (readerInside)
+            peer.signal();
+        probe.reset();
+        const bool updated = file.updateRec(0, kLonger);
+        if (!readerInside)
+            peer.signal();
+        return updated;
+    });
+    ASSERT_TRUE(writer.await());
+    std::vector<SimpleRecord> seen;
+    {
+        bool paused = false;
+        const test::FileReadHook slow("t.dat", [&](const std::string&, std::int64_t) {
+            if (!std::exchange(paused, true)) {
+                writer.signal();
+                EXPECT_TRUE(writer.await());
+            }
+            return 0;
+        });
+        seen = recordsIn(folder.path("t.dat"));
+    }
+    EXPECT_TRUE(writer.finish());
+    const std::vector<SimpleRecord> after = recordsIn(folder.path("t.dat"));
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(seen == before || seen == after) << seen.size() << " records";
+}
+
 TEST_F(RecordFile, AKillLeavesNothingBesideTheFileOnceTheNextChangeIsMade)
 {
     const int points = test::runAtEachKillPoint({
@@ -317,7 +323,7 @@ TEST_F(RecordFile, AChangeThatFailedComesNotBackAfterAPowerCut)
     // Each call of a change fails in turn, with either error, and then the power goes at each point after it: what
     // the next start reads is the old records or, only where the change was answered as made, the new.
     using records::test::CutLeaves;
-    SharedLog log;
+    records::test::SharedLog log;
     const test::TempFolder pristine;
     const test::TempFolder cut;
     pristine.write("t.dat", kPayees);

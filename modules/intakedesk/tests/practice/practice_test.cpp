@@ -12,6 +12,12 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+
 #include <filesystem>
 #include <fstream>
 
@@ -156,7 +162,8 @@ TEST_F(ImportScreen, AFileThatChangesWhileItIsReadIsRefusedWhole)
          "Ошибка в строке 400 файла импорта: текст не в кодировке"},
     };
     start();
-    for (const auto& [what, change, error] : cases) {
+    for (const auto& [what, changeFile, error] : cases) {
+        const std::function<void()>& change = changeFile;  // clang 14 captures no structured binding
         ASSERT_TRUE(platform::writeFile(orders, text));
         boxes_.clear();
         // The plug-in writes each order to its result in the user folder as it reads it; at its first the file
@@ -232,6 +239,80 @@ TEST_F(ImportScreen, TheImportAtStartTellsItsTroublesOnlyToTheLog)
     EXPECT_THAT(UserFolder::columnOf("STAT"), ElementsAre("100", "100", "100"));
     EXPECT_THAT(platform::toUtf8(platform::readFile(practice_.storedPath("import.log")).value_or("")),
                 HasSubstr("Поручения из текстового файла:\tОшибка загрузки модуля 'data\\ctrl_imp.plg'"));
+}
+
+/// What the wait box showed once it counted half of the documents, and whether its text fitted.
+struct WaitBoxSeen {
+    QString text;
+    bool fits = false;
+    QPixmap box;
+    QPixmap screen;  ///< All that the user sees, where the platform can grab it.
+};
+
+WaitBoxSeen waitBoxWhile(const QString& caption, int half, const std::function<void()>& work)
+{
+    const QRegularExpression countLine("^" + QRegularExpression::escape(caption) +
+                                       "\nИмпортировано документов: (\\d+)$");
+    WaitBoxSeen seen;
+    const test::FileEventWatch watch([&](const test::FileEvent&, long) {
+        if (!seen.box.isNull())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* label = window->objectName() == "WaitMsg" ? window->findChild<QLabel*>() : nullptr;
+            const QRegularExpressionMatch match = label ? countLine.match(label->text()) : QRegularExpressionMatch();
+            if (match.hasMatch() && match.captured(1).toInt() >= half) {
+                seen.text = label->text();
+                seen.fits = window->isVisible() && label->height() >= label->heightForWidth(label->width()) &&
+                            window->rect().contains(label->geometry());
+                seen.box = window->grab();
+                seen.screen = window->screen()->grabWindow(0);
+            }
+        }
+    });
+    work();
+    return seen;
+}
+
+// Half-way through a long import, at start and by hand, the wait box counts the documents, and its text fits.
+TEST_F(ImportScreen, ALongImportCountsItsDocumentsInTheWaitBox)
+{
+    constexpr int kOrders = 1000;
+    std::string orders;
+    for (int number = 1; number <= kOrders; ++number)
+        orders += fmt::format("{};15.05.2026;100.00;ООО \"Тихая гавань\";0000555122;000001001;40702810900000055501;"
+                              "049999702;Аренда офиса за май по договору N {}\n",
+                              number, number);
+    practice_.write("DATA/orders.txt", orders);
+    practice_.configure("Import", "controlPP", "0");  // the report of a thousand orders is not what is looked at here
+    const std::string plugins = practice_.storedPath("DATA/USERS/DEFAULT/plugin.ini");
+    const std::string list = platform::readFile(plugins).value();
+    std::string atStart = list;
+    ASSERT_TRUE(platform::writeFile(plugins, atStart.replace(atStart.find("Flags = 2"), 9, "Flags = 6")));
+
+    const WaitBoxSeen automatic = waitBoxWhile("Автоматический импорт документов ...", kOrders / 2, [&] {
+        test::ModalScript script;
+        script.answer("Импорт завершен");
+        shell_.emplace(practice_);
+    });
+    shell_->select("IMPORT");
+    ASSERT_TRUE(platform::writeFile(plugins, list));
+    const WaitBoxSeen byHand = waitBoxWhile("Подождите, идет импорт...", kOrders / 2, [&] {
+        test::ModalScript script;
+        script.then([](QWidget& settings) { test::clickButton(settings, "Импорт"); }).answer("Импорт завершен");
+        shell_->send(Command::Import, "text");
+    });
+
+    for (const auto& [seen, name] : {std::pair(&automatic, "import-counting-at-start"), {&byHand, "import-counting"}}) {
+        ASSERT_FALSE(seen->box.isNull()) << name << ": no count of half the documents was shown";
+        EXPECT_TRUE(seen->fits) << seen->text.toStdString();
+        if (const QString folder = qEnvironmentVariable("DESK_SCREENSHOTS"); !folder.isEmpty()) {
+            EXPECT_TRUE(seen->box.save(folder + "/" + name + ".png"));
+            if (!seen->screen.isNull()) {
+                EXPECT_TRUE(seen->screen.save(folder + "/" + name + "-screen.png"));
+            }
+        }
+    }
+    EXPECT_EQ(UserFolder::columnOf("STAT").size(), static_cast<std::size_t>(2 * kOrders));
 }
 
 TEST_F(ImportScreen, NeedsTheRights)

@@ -3,14 +3,20 @@
 #include "account/auxiliary_bases.h"
 #include "account/query_table.h"
 #include "account/user.h"
+#include "contracts/table_box.h"
+#include "kernel/data/binding/binding.h"
 #include "kernel/data/io/memory_device.h"
 #include "kernel/data/io/uuencode.h"
 #include "platform/os/file_system.h"
 #include "platform/printing/pdf_capture.h"
+#include "shell/dialogs/messages.h"
+#include "shell/login/login.h"
+#include "tests/support/file_faults/file_faults.h"
 #include "tests/support/pdf/pdf_text.h"
 #include "tests/support/program_on_path.h"
 #include "tests/support/qt/windows.h"
 #include "tests/support/shell/practice.h"
+#include "view/document_hooks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,13 +54,14 @@ class LetterWindow : public testing::Test {
 protected:
     static account::QueueRow row(QueueBase base) { return account::openBase(base)->row(); }
 
-    static void receive(const std::string& bytes)
+    static void receive(const std::string& bytes, const std::string& name = "a")
     {
         const std::string folder = account::getRecievePath();
-        ASSERT_TRUE(platform::writeFile(folder + "a.ans", "sealed") && platform::writeFile(folder + "_a.ans", bytes));
-        ASSERT_TRUE(account::appendTask(folder + "a.ans", kBankLetterType, "Тарифы"_dos, QueueBase::Incoming));
+        ASSERT_TRUE(platform::writeFile(folder + name + ".ans", "sealed") &&
+                    platform::writeFile(folder + '_' + name + ".ans", bytes));
+        ASSERT_TRUE(account::appendTask(folder + name + ".ans", kBankLetterType, "Тарифы"_dos, QueueBase::Incoming));
         const account::QueueRow received = row(QueueBase::Incoming);
-        received.setDest("_a.ans");
+        received.setDest('_' + name + ".ans");
         received.setDestLength(std::ssize(bytes));
         received.setReadFlag("1");
         ASSERT_TRUE(received.table().updateRecord());
@@ -212,6 +219,77 @@ TEST_F(LetterWindow, OnlyALetterThatWasPrintedIsRead)
     EXPECT_THAT(test::pdfTexts(capture.file()), ElementsAre(HasSubstr("Тарифы на 2027 год")));
     EXPECT_FALSE(row(QueueBase::Incoming).isUnread());
     EXPECT_EQ(receipts(), 1);
+}
+
+// All of the marked letters are deleted while the cursor stays on another, so the pane never reads again the one
+// whose install a stop cut short: its deletion alone must leave DATA with all of its updates or none.
+TEST_F(LetterWindow, ALetterDeletedAfterAStoppedInstallLeavesAllOfItsUpdatesOrNone)
+{
+    const std::string names[] = {"x.ini", "y.ini", "z.upg"};
+    const std::string upgrade = "UPGRADE-SCRIPT \"t\"\r\n";
+    const std::string updates = "@+bank\n#x.ini 8\n#y.ini 8\n#z.upg 8\n;Тарифы\n"_dos + block("x.ini", "new") +
+                                block("y.ini", "new") + block("z.upg", upgrade);
+    const auto data = [&] {
+        std::string files;
+        for (const std::string& name : names)
+            files += platform::readFile(account::remakePath("DATA\\" + name)).value_or("-") + '|';
+        return files;
+    };
+    const auto leftovers = [] {
+        std::size_t count = 0;
+        for (const char* mask : {"u*.jnl", "u*.n*", "u*.o*"})
+            count += platform::listFolder(account::remakePath("DATA\\"), mask).size();
+        return count;
+    };
+    const std::string before = "old|old|-|";
+    const std::string after = "new|new|" + upgrade + '|';
+
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                for (const char* name : {"x.ini", "y.ini"})
+                    ASSERT_TRUE(platform::writeFile(account::remakePath(std::string("DATA\\") + name), "old"));
+                platform::removeFile(account::remakePath("DATA\\z.upg"));
+                receive(updates, "u");
+                receive("@+bank\n*letter.msg 0\n;Тарифы\n"_dos + block("letter.msg", "Тарифы\n"_dos), "p");
+                shell.select("WORK");
+                shell.select("CODE");
+                ASSERT_EQ(data(), before);
+                // The keys go to the list, without a click that would move its cursor.
+                for (QWidget* child : shell.window().tablePanel->findChildren<QWidget*>()) {
+                    if (dynamic_cast<contracts::TableBox*>(child) && child->isVisible())
+                        child->setFocus();
+                }
+            },
+        .run =
+            [&](int killAt) {
+                // Another workstation, which opens the data afresh and paints nothing: a forked process has none of
+                // the painter's threads.
+                shell::installConsoleMessages();
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    window->hide();
+                shell::closeData();
+                EXPECT_TRUE(shell::logIn(shell::kDefaultProfile, test::Practice::administrator()));
+                account::QueryTable& incoming = *account::openBase(QueueBase::Incoming);
+                EXPECT_TRUE(incoming.getFirst());
+                auto* quickView = core::getFunction(wxf::servingLibrary(kBankLetterType, true), wxf::kQuickView);
+                test::dieAtFileEvent(killAt);
+                quickView(incoming, account::getRecievePath() + "_u.ans", true, 1, [](std::string_view) {});
+                EXPECT_EQ(data(), after);
+                return true;
+            },
+        .check =
+            [&](bool) {
+                script.answer("Вы хотите удалить", "Да");
+                test::pressKey(Qt::Key_A, Qt::ControlModifier);
+                shell.send(Command::Delete);
+                EXPECT_FALSE(platform::exists(account::getRecievePath() + "_u.ans"));
+                const std::string left = data();
+                EXPECT_TRUE(left == before || left == after) << left;
+                EXPECT_EQ(leftovers(), 0) << left;
+            },
+    });
+    EXPECT_GT(points, 8);
 }
 
 }  // namespace
