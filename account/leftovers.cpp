@@ -8,7 +8,6 @@
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/dbase/dbase_header.h"
 #include "kernel/data/taskfile/simple_task.h"
-#include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 #include "platform/certs/carrier_change.h"
 #include "platform/os/byte_order.h"
@@ -30,6 +29,7 @@
 #include <span>
 #include <stop_token>
 #include <unordered_set>
+#include <utility>
 
 namespace account {
 namespace {
@@ -399,11 +399,14 @@ int sweepDrafts(std::string_view folder, std::chrono::seconds age, const std::st
 
 /// The files that the letters of the listing name in their headers ("#NAME KIND"), folded, for the letters that a
 /// row names as its SOURCE: the certificate requests of a registration or a key change stay beside their letter.
-Names attachmentsOfLetters(const Listing& listing, const Names& sources)
+/// Nothing when the sweep is stopped before it has read them all.
+std::optional<Names> attachmentsOfLetters(const Listing& listing, const Names& sources, const std::stop_token& stop)
 {
     constexpr std::size_t kHeaderBytes = 16 * 1024;
     Names attached;
     for (const platform::FileInfo& file : listing.files) {
+        if (stop.stop_requested())
+            return std::nullopt;
         if (file.isFolder || !sources.contains(platform::foldedName(file.name)))
             continue;
         const auto letter = platform::File::open(listing.prefix + file.name);
@@ -464,6 +467,7 @@ int sweepIn(const Places& places, std::chrono::seconds age, const std::stop_toke
         removed += sweepDrafts(exchange.folder, age, stop);
     static const std::regex decodingScratch(R"(\d{8}\.tmp)");
     for (std::size_t i = 0; i < listings.size(); ++i) {
+        bool lettersRead = false;
         std::optional<Names> attached;
         removed += sweep(
             listings[i],
@@ -480,9 +484,9 @@ int sweepIn(const Places& places, std::chrono::seconds age, const std::stop_toke
                 if (!isQueueOwn(folded))
                     return false;
                 // A certificate request stays beside the letter that carries it, which its row names.
-                if (!attached)
-                    attached = attachmentsOfLetters(listings[i], named.sources);
-                return !attached->contains(folded);
+                if (!std::exchange(lettersRead, true))
+                    attached = attachmentsOfLetters(listings[i], named.sources, stop);
+                return attached && !attached->contains(folded);
             },
             stop);
     }
