@@ -3,6 +3,7 @@
 #include "kernel/data/tables/filters/log_filter.h"
 #include "kernel/data/tables/table.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/export_guard.h"
 #include "view/data_files.h"
 #include "view/document_hooks.h"
 
@@ -31,45 +32,49 @@ void fillSortFields(core::DTable& extra, int type, const std::string& view, cons
 EXPORTED bool _CHECK_FILTER_DOC(core::LogFilter& filter, core::DTable& row, std::string_view path, bool exact,
                                 core::DTable* extra)
 {
-    const int type = account::QueueRow(row).type();
-    const std::string view = account::getViewByType(type, exact);
-    if (view.empty()) {
-        core::FILE_DEVICE file;
-        return file.open(path, core::FileMode::Read) && filter.check(file);
-    }
+    return platform::guardExport(false, [&] {
+        const int type = account::QueueRow(row).type();
+        const std::string view = account::getViewByType(type, exact);
+        if (view.empty()) {
+            core::FILE_DEVICE file;
+            return file.open(path, core::FileMode::Read) && filter.check(file);
+        }
 
-    core::SimpleTask task;
-    if (!task.readFile(path) || task.empty())
+        core::SimpleTask task;
+        if (!task.readFile(path) || task.empty())
+            return false;
+        for (const core::SimpleRecord& record : *task.at(0)) {
+            if (!filter.check(record))
+                continue;
+            if (extra)
+                wxf::fillSortFields(*extra, type, view, record);
+            return true;
+        }
         return false;
-    for (const core::SimpleRecord& record : *task.at(0)) {
-        if (!filter.check(record))
-            continue;
-        if (extra)
-            wxf::fillSortFields(*extra, type, view, record);
-        return true;
-    }
-    return false;
+    });
 }
 CHECK_EXPORT(wxf::kCheckFilterDoc, _CHECK_FILTER_DOC);
 
 EXPORTED bool _GET_FILTER_PARAMS(wxf::FilterParams& params, std::string_view typeName, int& mode)
 {
-    if (mode != 0) {
-        params.insert(params.begin(), {"Подстрока"_win, "", core::LogAtom::kText});
-        mode = wxf::kTextSearchCondition;
-        return true;
-    }
+    return platform::guardExport(false, [&] {
+        if (mode != 0) {
+            params.insert(params.begin(), {"Подстрока"_win, "", core::LogAtom::kText});
+            mode = wxf::kTextSearchCondition;
+            return true;
+        }
 
-    mode = wxf::kAnyCondition;
-    const core::SimpleTask& settings = wxf::dataSettings("filter.ini");
-    for (const core::SimpleRecord& param : settings.section(typeName))
-        params.push_back({DOS2WIN(param.asString("Name")), param.asString("Field"), param.asString("Type")[0]});
-    return settings.has(typeName);
+        mode = wxf::kAnyCondition;
+        const core::SimpleTask& settings = wxf::dataSettings("filter.ini");
+        for (const core::SimpleRecord& param : settings.section(typeName))
+            params.push_back({DOS2WIN(param.asString("Name")), param.asString("Field"), param.asString("Type")[0]});
+        return settings.has(typeName);
+    });
 }
 CHECK_EXPORT(wxf::kGetFilterParams, _GET_FILTER_PARAMS);
 
 EXPORTED void _DEL_FILTER_PARAMS(wxf::FilterParams& params)
 {
-    params.clear();
+    platform::guardExport([&] { params.clear(); });
 }
 CHECK_EXPORT(wxf::kDelFilterParams, _DEL_FILTER_PARAMS);

@@ -4,6 +4,7 @@
 #include "kernel/data/text/line_param.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
+#include "platform/os/export_guard.h"
 #include "view/controls.h"
 #include "view/page.h"
 
@@ -117,84 +118,94 @@ std::vector<ListColumn> listColumns(const std::vector<std::string>& params)
     return columns;
 }
 
-int addListFields(WXObject* list)
+EXPORTED int addListFields(WXObject* list)
 {
-    return sendControls(list, RowCommand::Add);
+    return platform::guardExport(0, [&] { return sendControls(list, RowCommand::Add); });
 }
 
-int updateListFields(WXObject* list)
+EXPORTED int updateListFields(WXObject* list)
 {
-    return sendControls(list, RowCommand::Replace);
+    return platform::guardExport(0, [&] { return sendControls(list, RowCommand::Replace); });
 }
 
-int deleteListFields(WXObject* list)
+EXPORTED int deleteListFields(WXObject* list)
 {
-    return sendControls(list, RowCommand::Remove);
+    return platform::guardExport(0, [&] { return sendControls(list, RowCommand::Remove); });
 }
 
-int getListFields(WXObject* list)
+EXPORTED int getListFields(WXObject* list)
 {
-    if (!list)
-        return 0;
-    for (const auto& [name, text] : List(*list).split(wxfGetView(*list))) {
-        if (WXObject* control = findWXObject(name))
-            wxfSetView(*control, text, ViewText::Value);
-    }
-    return 1;
+    return platform::guardExport(0, [&] {
+        if (!list)
+            return 0;
+        for (const auto& [name, text] : List(*list).split(wxfGetView(*list))) {
+            if (WXObject* control = findWXObject(name))
+                wxfSetView(*control, text, ViewText::Value);
+        }
+        return 1;
+    });
 }
 
-int loadListFields(WXObject* object, core::SimpleRecord* record)
+EXPORTED int loadListFields(WXObject* object, core::SimpleRecord* record)
 {
-    if (!object || !record)
-        return 0;
-    const List list(*object);
-    list.send(RowCommand::RemoveAll);
-    // Keys are cut to a length, so with a very long name every suffix would find the same one.
-    for (int row = 0; row < record->getCount() && list.hasValues(*record, suffixOf(row)); ++row)
-        list.send(RowCommand::Add, list.rowOfKeys(*record, suffixOf(row)));
-    return 1;
+    return platform::guardExport(0, [&] {
+        if (!object || !record)
+            return 0;
+        const List list(*object);
+        list.send(RowCommand::RemoveAll);
+        // Keys are cut to a length, so with a very long name every suffix would find the same one.
+        for (int row = 0; row < record->getCount() && list.hasValues(*record, suffixOf(row)); ++row)
+            list.send(RowCommand::Add, list.rowOfKeys(*record, suffixOf(row)));
+        return 1;
+    });
 }
 
-int saveListFields(WXObject* object, core::SimpleRecord* record)
+EXPORTED int saveListFields(WXObject* object, core::SimpleRecord* record)
 {
-    if (!object || !record)
-        return 0;
-    const List list(*object);
-    bool more = true;
-    for (int row = 0; more; ++row) {
-        more = list.hasValues(*record, suffixOf(row));
-        list.deleteKeys(*record, suffixOf(row));
-    }
+    return platform::guardExport(0, [&] {
+        if (!object || !record)
+            return 0;
+        const List list(*object);
+        bool more = true;
+        for (int row = 0; more; ++row) {
+            more = list.hasValues(*record, suffixOf(row));
+            list.deleteKeys(*record, suffixOf(row));
+        }
 
-    int row = 0;
-    for (const core::SimpleRecord& cells : list.allRows()) {
-        for (const auto& [name, text] : cells)
-            record->add(name + suffixOf(row), text);
-        ++row;
-    }
-    return 1;
+        int row = 0;
+        for (const core::SimpleRecord& cells : list.allRows()) {
+            for (const auto& [name, text] : cells)
+                record->add(name + suffixOf(row), text);
+            ++row;
+        }
+        return 1;
+    });
 }
 
-int loadListRecords(WXObject* object, core::SimpleSection* section)
+EXPORTED int loadListRecords(WXObject* object, core::SimpleSection* section)
 {
-    if (!object || !section)
-        return 0;
-    const List list(*object);
-    list.send(RowCommand::RemoveAll);
-    for (const core::SimpleRecord& record : *section)
-        list.send(RowCommand::Add, list.rowOfKeys(record));
-    return 1;
+    return platform::guardExport(0, [&] {
+        if (!object || !section)
+            return 0;
+        const List list(*object);
+        list.send(RowCommand::RemoveAll);
+        for (const core::SimpleRecord& record : *section)
+            list.send(RowCommand::Add, list.rowOfKeys(record));
+        return 1;
+    });
 }
 
-int saveListRecords(WXObject* object, core::SimpleSection* section)
+EXPORTED int saveListRecords(WXObject* object, core::SimpleSection* section)
 {
-    if (!object || !section || section == engine().section || (engine().page && engine().page->shows(*section)))
-        return 0;
-    std::vector<core::SimpleRecord> rows = List(*object).allRows();
-    section->clear();
-    for (core::SimpleRecord& row : rows)
-        section->add(std::move(row));
-    return 1;
+    return platform::guardExport(0, [&] {
+        if (!object || !section || section == engine().section || (engine().page && engine().page->shows(*section)))
+            return 0;
+        std::vector<core::SimpleRecord> rows = List(*object).allRows();
+        section->clear();
+        for (core::SimpleRecord& row : rows)
+            section->add(std::move(row));
+        return 1;
+    });
 }
 
 }  // namespace wxf

@@ -4,6 +4,7 @@
 #include "kernel/data/taskfile/task_ini.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/file_system.h"
 #include "view/data_files.h"
 #include "view/messages.h"
@@ -91,26 +92,28 @@ bool printView(std::string_view printName, core::SimpleTask& task)
 EXPORTED bool _PRINT_DOC(core::DTable& row, std::string_view path, std::string_view outputPath, bool exact,
                          const wxf::AddFile& addFile, const wxf::IsCancelled& isCancelled)
 {
-    // The list marks a received document read by the answer, so it is true only when something was printed.
-    const int type = account::QueueRow(row).type();
-    const std::string script = account::getIDByType(type, exact) < 0 ? "" : account::getPrintByType(type);
-    if (script.empty()) {
-        if (exact)
-            addFile(path);
-        return exact;
-    }
+    return platform::guardExport(false, [&] {
+        // The list marks a received document read by the answer, so it is true only when something was printed.
+        const int type = account::QueueRow(row).type();
+        const std::string script = account::getIDByType(type, exact) < 0 ? "" : account::getPrintByType(type);
+        if (script.empty()) {
+            if (exact)
+                addFile(path);
+            return exact;
+        }
 
-    bool printed = false;
-    const wxf::AddFile takeOutput = [&](std::string_view file) {
-        printed = true;
-        addFile(file);
-    };
-    core::SimpleTask task;
-    if (task.readFile(path))
-        wxf::printRecords(script, task, account::getNameByType(type), outputPath, takeOutput, isCancelled);
-    else
-        wxf::errMsg(wxf::ErrorText::ReadRequest);
-    platform::removeFile(outputPath);
-    return printed;
+        bool printed = false;
+        const wxf::AddFile takeOutput = [&](std::string_view file) {
+            printed = true;
+            addFile(file);
+        };
+        core::SimpleTask task;
+        if (task.readFile(path))
+            wxf::printRecords(script, task, account::getNameByType(type), outputPath, takeOutput, isCancelled);
+        else
+            wxf::errMsg(wxf::ErrorText::ReadRequest);
+        platform::removeFile(outputPath);
+        return printed;
+    });
 }
 CHECK_EXPORT(wxf::kPrintDoc, _PRINT_DOC);

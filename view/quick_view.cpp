@@ -2,6 +2,7 @@
 #include "kernel/data/io/file_device.h"
 #include "kernel/data/taskfile/simple_task.h"
 #include "kernel/data/values/characters.h"
+#include "platform/os/export_guard.h"
 #include "platform/os/format_text.h"
 #include "view/data_files.h"
 #include "view/page.h"
@@ -114,9 +115,11 @@ bool showAsText(int type, std::string_view path, int lineLimit, const AddLine& a
 EXPORTED bool _QUICK_VIEW(core::DTable& row, std::string_view path, bool exact, int lineLimit,
                           const wxf::AddLine& addLine)
 {
-    const int type = account::QueueRow(row).type();
-    const std::string view = account::getViewByType(type, exact);
-    return view.empty() ? wxf::showAsText(type, path, lineLimit, addLine)
-                        : wxf::showThroughTemplate(view, path, addLine);
+    return platform::guardExport(false, [&] {
+        const int type = account::QueueRow(row).type();
+        const std::string view = account::getViewByType(type, exact);
+        return view.empty() ? wxf::showAsText(type, path, lineLimit, addLine)
+                            : wxf::showThroughTemplate(view, path, addLine);
+    });
 }
 CHECK_EXPORT(wxf::kQuickView, _QUICK_VIEW);

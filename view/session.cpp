@@ -5,6 +5,7 @@
 #include "kernel/data/values/characters.h"
 #include "kernel/data/values/var_list.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/export_guard.h"
 #include "view/controls.h"
 #include "view/messages.h"
 #include "view/outer_services.h"
@@ -196,110 +197,125 @@ bool wxfLoadList(WXObject& object, std::string_view entry, std::vector<WinText>&
     return makeList && makeList(object, entry, *script, lines);
 }
 
-int getFunc(WXObject*)
+EXPORTED int getFunc(WXObject*)
 {
-    return onRecord([](Page& page) {
-        page.showRecord();
-        return true;
+    return platform::guardExport(0, [&] {
+        return onRecord([](Page& page) {
+            page.showRecord();
+            return true;
+        });
     });
 }
 
-int setFunc(WXObject*)
+EXPORTED int setFunc(WXObject*)
 {
-    return onRecord([](Page& page) { return page.takeValues(Page::Checks::On); });
+    return platform::guardExport(
+        0, [&] { return onRecord([](Page& page) { return page.takeValues(Page::Checks::On); }); });
 }
 
-int setAsFunc(WXObject*)
+EXPORTED int setAsFunc(WXObject*)
 {
-    return onRecord([](Page& page) { return page.takeValues(Page::Checks::Off); });
+    return platform::guardExport(
+        0, [&] { return onRecord([](Page& page) { return page.takeValues(Page::Checks::Off); }); });
 }
 
-int firstFunc(WXObject*)
+EXPORTED int firstFunc(WXObject*)
 {
-    return selectRecord(0);
+    return platform::guardExport(0, [&] { return selectRecord(0); });
 }
 
-int nextFunc(WXObject*)
+EXPORTED int nextFunc(WXObject*)
 {
-    return onRecord([](Page& page) { return page.moveTo(page.recordIndex() + 1); });
+    return platform::guardExport(
+        0, [&] { return onRecord([](Page& page) { return page.moveTo(page.recordIndex() + 1); }); });
 }
 
-int prevFunc(WXObject*)
+EXPORTED int prevFunc(WXObject*)
 {
-    return onRecord([](Page& page) { return page.moveTo(page.recordIndex() - 1); });
+    return platform::guardExport(
+        0, [&] { return onRecord([](Page& page) { return page.moveTo(page.recordIndex() - 1); }); });
 }
 
-int lastFunc(WXObject*)
+EXPORTED int lastFunc(WXObject*)
 {
-    return onRecord([](Page& page) { return page.moveTo(page.dialog().section->getCount() - 1); });
+    return platform::guardExport(
+        0, [&] { return onRecord([](Page& page) { return page.moveTo(page.dialog().section->getCount() - 1); }); });
 }
 
-int newFunc(WXObject*)
+EXPORTED int newFunc(WXObject*)
 {
-    return onRecord(&Page::addRecord);
+    return platform::guardExport(0, [&] { return onRecord(&Page::addRecord); });
 }
 
-int deleteFunc(WXObject*)
+EXPORTED int deleteFunc(WXObject*)
 {
-    return onRecord(&Page::deleteRecord);
+    return platform::guardExport(0, [&] { return onRecord(&Page::deleteRecord); });
 }
 
-int saveFunc(WXObject*)
+EXPORTED int saveFunc(WXObject*)
 {
-    return saveAs(SaveMode::Checked);
+    return platform::guardExport(0, [&] { return saveAs(SaveMode::Checked); });
 }
 
-int saveFunc0(WXObject*)
+EXPORTED int saveFunc0(WXObject*)
 {
-    return saveAs(SaveMode::AsItIs);
+    return platform::guardExport(0, [&] { return saveAs(SaveMode::AsItIs); });
 }
 
-int saveFuncOnly(WXObject*)
+EXPORTED int saveFuncOnly(WXObject*)
 {
-    return saveAs(SaveMode::StayOpen);
+    return platform::guardExport(0, [&] { return saveAs(SaveMode::StayOpen); });
 }
 
-int saveFunc3(WXObject*)
+EXPORTED int saveFunc3(WXObject*)
 {
-    return saveAs(SaveMode::Unqueued);
+    return platform::guardExport(0, [&] { return saveAs(SaveMode::Unqueued); });
 }
 
-int exitFunc(WXObject* button)
+EXPORTED int exitFunc(WXObject* button)
 {
-    const int saved = saveFunc();
-    if (saved && button && !button->params.empty())
-        setExitWXF(core::leadingNumber(button->params.front()));
-    return saved;
+    return platform::guardExport(0, [&] {
+        const int saved = saveFunc();
+        if (saved && button && !button->params.empty())
+            setExitWXF(core::leadingNumber(button->params.front()));
+        return saved;
+    });
 }
 
-int printFunc(WXObject*)
+EXPORTED int printFunc(WXObject*)
 {
-    return onRecord(&Page::print);
+    return platform::guardExport(0, [&] { return onRecord(&Page::print); });
 }
 
-int closeFunc(WXObject*)
+EXPORTED int closeFunc(WXObject*)
 {
-    if (engine().page)
-        wxfCloseDialog(engine().page->dialog());
-    return engine().page != nullptr;
+    return platform::guardExport(0, [&] {
+        if (engine().page)
+            wxfCloseDialog(engine().page->dialog());
+        return engine().page != nullptr;
+    });
 }
 
-int setNewFlag(WXObject*)
+EXPORTED int setNewFlag(WXObject*)
 {
-    if (engine().page)
-        engine().page->markNewRecord();
-    return engine().page != nullptr;
+    return platform::guardExport(0, [&] {
+        if (engine().page)
+            engine().page->markNewRecord();
+        return engine().page != nullptr;
+    });
 }
 
-int fileSelectFunc(WXObject* button)
+EXPORTED int fileSelectFunc(WXObject* button)
 {
-    auto* select = core::getFunction(account::kDocumentsLibrary, kWxfFileSelect);
-    return select && button && select(*button);
+    return platform::guardExport(0, [&] {
+        auto* select = core::getFunction(account::kDocumentsLibrary, kWxfFileSelect);
+        return select && button && select(*button);
+    });
 }
 
-int cancelWXF(WXObject*)
+EXPORTED int cancelWXF(WXObject*)
 {
-    return !engine().page || engine().page->cancel();
+    return platform::guardExport(0, [&] { return !engine().page || engine().page->cancel(); });
 }
 
 }  // namespace wxf

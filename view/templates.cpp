@@ -1,6 +1,7 @@
 #include "view/templates.h"
 
 #include "kernel/data/binding/binding.h"
+#include "platform/os/export_guard.h"
 #include "view/messages.h"
 #include "view/outer_services.h"
 #include "view/page.h"
@@ -28,27 +29,31 @@ bool callService(core::Export<Signature> service, WXObject* object, Records&... 
 
 }  // namespace
 
-int getShablonFunc(WXObject* object)
+EXPORTED int getShablonFunc(WXObject* object)
 {
-    return callService(kGetShablonSTD, object) && getFunc();
+    return platform::guardExport(0, [&] { return callService(kGetShablonSTD, object) && getFunc(); });
 }
 
-int setShablonFunc(WXObject* object)
+EXPORTED int setShablonFunc(WXObject* object)
 {
-    const bool stored = object && callService(kSetShablonSTD, object);
-    if (stored)
-        wxfShowMessage("Данные записаны в справочник"_dos);
-    return stored;
+    return platform::guardExport(0, [&] {
+        const bool stored = object && callService(kSetShablonSTD, object);
+        if (stored)
+            wxfShowMessage("Данные записаны в справочник"_dos);
+        return stored;
+    });
 }
 
-int findShablon(WXObject* object, core::SimpleRecord* key)
+EXPORTED int findShablon(WXObject* object, core::SimpleRecord* key)
 {
-    return object && key && callService(kFindShablonSTD, object, *key) && getFunc();
+    return platform::guardExport(
+        0, [&] { return object && key && callService(kFindShablonSTD, object, *key) && getFunc(); });
 }
 
-int updateShablon(WXObject* object, core::SimpleRecord* record)
+EXPORTED int updateShablon(WXObject* object, core::SimpleRecord* record)
 {
-    return object && record && callService(kUpdateShablonSTD, object, *record);
+    return platform::guardExport(0,
+                                 [&] { return object && record && callService(kUpdateShablonSTD, object, *record); });
 }
 
 }  // namespace wxf

@@ -6,6 +6,7 @@
 #include "kernel/data/io/paths.h"
 #include "kernel/data/io/unique_name.h"
 #include "kernel/script/script_engine.h"
+#include "platform/os/export_guard.h"
 #include "view/controls.h"
 #include "view/data_files.h"
 #include "view/messages.h"
@@ -136,6 +137,7 @@ ShowResult viewDialog(core::SimpleTask& task, std::string_view, std::string_view
 EXPORTED wxf::ShowResult _showTask(int type, std::string_view fileName, std::string_view folder,
                                    std::string_view comment, bool exact)
 {
-    return wxf::wxfShowTask(type, fileName, folder, comment, exact);
+    return platform::guardExport(wxf::ShowResult::Failed,
+                                 [&] { return wxf::wxfShowTask(type, fileName, folder, comment, exact); });
 }
 CHECK_EXPORT(wxf::kShowTask, _showTask);

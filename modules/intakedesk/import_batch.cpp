@@ -12,9 +12,36 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace intakedesk {
+
+/// While it lives, the queue's rows are written without waiting for the disk; end() waits once for all of them.
+class UnsyncedRows {
+public:
+    UnsyncedRows()
+    {
+        if (account::QueryTable* queue = account::openBase(account::QueueBase::Outgoing))
+            queue->beginBatch();
+    }
+    UnsyncedRows(const UnsyncedRows&) = delete;
+    UnsyncedRows& operator=(const UnsyncedRows&) = delete;
+    ~UnsyncedRows() { static_cast<void>(end()); }
+
+    [[nodiscard]] bool end()
+    {
+        if (std::exchange(ended_, true))
+            return true;
+        account::QueryTable* queue = account::openBase(account::QueueBase::Outgoing);
+        return queue && queue->endBatch();
+    }
+
+private:
+    bool ended_ = false;
+};
+
 namespace {
 
 using account::QueueStatus;
@@ -24,6 +51,11 @@ constexpr account::QueueBase kBase = account::QueueBase::Outgoing;
 /// In the user's folder, as the import lock is the user's.
 constexpr char kBatchFile[] = "import.job";
 constexpr std::string_view kEndLine = "END\n";
+
+/// The documents of a group are written with one wait for the disk. The groups grow to this, so that a small import
+/// has several and a large one seldom waits; the bytes bound the memory that a group holds.
+constexpr std::size_t kLargestGroup = 128;
+constexpr std::size_t kLargestGroupBytes = 1 << 20;
 
 std::string batchPath()
 {
@@ -43,9 +75,9 @@ ImportError writeFailure(const std::string& drawn, Destination destination)
                        drawn.empty() ? account::getSendPath() : drawn)};
 }
 
-std::string documentLine(std::string_view name, std::string_view bytes)
+std::string documentLine(std::string_view name)
 {
-    return fmt::format("DOC {} {} {:016x}\n", name, bytes.size(), platform::stableHash(bytes));
+    return fmt::format("DOC {}\n", name);
 }
 
 /// What the first line of a batch file says.
@@ -83,25 +115,14 @@ bool holdCurrentRow()
     return queue.updateRecord();
 }
 
-/// Takes back the row and the file that a line names, when they are still the batch's own: another workstation may
-/// have signed the document since, or, after a stop before its file was written, drawn the same name for its own.
+/// Takes back the row and the file that a line names, unless another workstation has taken the document on since.
+/// The name was drawn for this batch alone, so a file of that name is the batch's, whole or torn by a power cut.
 bool withdraw(const std::string& line, int type)
 {
     std::istringstream words(line);
     std::string word, name;
-    std::size_t size = 0;
-    std::string digest;
-    if (!(words >> word >> name >> size >> digest) || word != "DOC")
-        return true;  // cut short by the stop, before its file was written
-    const std::string path = account::getSendPath() + name;
-    if (!platform::exists(path))
-        return true;
-    const auto bytes = platform::readFile(path);
-    if (!bytes)
-        return false;
-    if (documentLine(name, *bytes) != line + '\n')
-        return true;
-
+    if (!(words >> word >> name) || word != "DOC")
+        return true;  // cut short by a power cut, before the files of its group were written
     account::QueryTable* queue = account::openBase(kBase);
     if (!queue)
         return false;
@@ -115,6 +136,7 @@ bool withdraw(const std::string& line, int type)
     } else if (queue->status() != core::TableStatus::KeyNotFound) {
         return false;
     }
+    const std::string path = account::getSendPath() + name;
     return platform::removeFile(path) || !platform::exists(path);
 }
 
@@ -145,14 +167,17 @@ std::optional<std::string> finish(const Header& header)
 }
 
 /// Walks the lines of the documents, without holding them all: a batch may be of a million.
+/// The rows go with one wait for the disk, and so do the files' names, before the batch file that names them.
 std::optional<std::string> undo(const Header& header, core::FILE_DEVICE& lines)
 {
+    UnsyncedRows rows;
     bool withdrawn = true;
     while (const auto line = lines.readLine())
         withdrawn = withdraw(*line, header.type) && withdrawn;
     const bool read = !lines.readFailed();
     lines.close();
-    if (!withdrawn || !read)
+    withdrawn = rows.end() && withdrawn;
+    if (!withdrawn || !read || !platform::syncFolder(account::getSendPath()))
         return queueFailure();
     if (!platform::removeFile(batchPath()) && platform::exists(batchPath()))
         return undeletedFile(kBatchFile);
@@ -224,40 +249,77 @@ ImportBatch::ImportBatch(int type, std::string_view importedFile, std::string_vi
 
 ImportBatch::~ImportBatch()
 {
+    rows_.reset();
     if (ended_)
         return;
     mark_.reset();
     static_cast<void>(settle(false));
 }
 
-bool ImportBatch::tryNote(std::string_view line)
+bool ImportBatch::tryNote(std::string_view lines)
 {
     const auto end = mark_->size();
-    return end && mark_->writeAt(*end, line) && mark_->sync();
+    return end && mark_->writeAt(*end, lines) && mark_->sync();
 }
 
 void ImportBatch::add(const core::SimpleTask& document, std::string_view comment, Destination destination)
 {
-    const auto text = document.toText();
-    std::string drawn;
-    bool noted = true;
-    // The counter stays held until the file is there, so the line comes first and names a file of ours.
-    const auto path = core::makeCountedFile(account::getSendPath(), [&](const std::string& free) {
-        drawn = free;
-        noted = text && tryNote(documentLine(core::getFileName(free), *text));
-        return noted && platform::writeNewFile(free, *text);
-    });
-    if (!noted && text)
+    auto text = document.toText();
+    groupBytes_ += text ? text->size() : 0;
+    group_.push_back({std::move(text), std::string(comment), destination});
+    // A document that cannot be written ends the import at once, with the name that its file would have had.
+    if (!group_.back().text || group_.size() >= groupSize_ || groupBytes_ >= kLargestGroupBytes)
+        queueGroup();
+}
+
+void ImportBatch::queueGroup()
+{
+    if (group_.empty())
+        return;
+    const auto paths = core::reserveNames(account::getSendPath(), static_cast<int>(group_.size()));
+    if (!paths)
+        throw writeFailure({}, group_.front().destination);
+    std::string lines;
+    for (const std::string& path : *paths)
+        lines += documentLine(core::getFileName(path));
+    if (!tryNote(lines))
         throw ImportError{queueFailure()};
-    if (!path)
-        throw writeFailure(drawn, destination);
-    if (!account::appendTask(*path, type_, comment, kBase) ||
-        (destination == Destination::ImportList && !holdCurrentRow()))
-        throw ImportError{queueFailure()};
+
+    // Each file is created under its own name: a stop halfway leaves a torn file that a line names, and no row.
+    std::vector<platform::File> files;
+    for (std::size_t index = 0; index < group_.size(); ++index) {
+        const Document& document = group_[index];
+        auto file = document.text ? platform::File::open((*paths)[index], {.access = platform::Access::ReadWrite,
+                                                                           .create = platform::Create::New})
+                                  : std::nullopt;
+        if (!file || !file->write(*document.text))
+            throw writeFailure((*paths)[index], document.destination);
+        file->startSync();
+        files.push_back(std::move(*file));
+    }
+    if (!rows_)
+        rows_ = std::make_unique<UnsyncedRows>();
+    for (std::size_t index = 0; index < group_.size(); ++index) {
+        const Document& document = group_[index];
+        if (!account::appendTask((*paths)[index], type_, document.comment, kBase) ||
+            (document.destination == Destination::ImportList && !holdCurrentRow()))
+            throw ImportError{queueFailure()};
+    }
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if (!files[index].sync())
+            throw writeFailure((*paths)[index], group_[index].destination);
+    }
+    group_.clear();
+    groupBytes_ = 0;
+    groupSize_ = std::min(groupSize_ * 2, kLargestGroup);
 }
 
 std::optional<std::string> ImportBatch::end()
 {
+    queueGroup();
+    // The files' names and the rows last before the end says that the batch does.
+    if (!platform::syncFolder(account::getSendPath()) || (rows_ && !rows_->end()))
+        throw ImportError{queueFailure()};
     if (!tryNote(kEndLine))
         throw ImportError{queueFailure()};
     ended_ = true;

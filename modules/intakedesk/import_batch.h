@@ -1,23 +1,30 @@
 #pragma once
 
 // The documents of one import file enter the outgoing queue as one step, which a stop at any point leaves in a state
-// that the next import, or the next start of the import screen, settles (docs/formats/import.md):
+// that the next import, or the next start of the import screen, settles (docs/formats/import.md). No document needs to
+// last before the step ends, as the next start takes an unfinished step back whole; so the documents go in groups
+// that grow to 128, whose lines and rows wait for the disk together:
 // 0. what an earlier import left is settled, and the imported file's identity taken, before the plug-in reads it:
 //    finishing an earlier batch may delete the very file, and a file rewritten while it is read is not the one read
 // 1. the batch file names the imported file and that identity, synced;   a stop here leaves only that: it is removed
-// 2. for each document a line with its name, size and digest, synced; then its file, synced; then its row;
-//    a stop here: every row and file that a line names and that is still as it was written is taken back, row first
-// 3. the line END, synced;   the commit point
+// 2. for each group: its names are drawn from the folder's counter, which is stored past them, synced, so that no
+//    other workstation can draw one of them; a line for each name, synced; the files, unsynced; their rows, unsynced;
+//    then the files are synced;   a stop here: every row that a line names and that still awaits the import check or
+//    its first signature is taken back, and then its file, whatever a power cut left of it
+// 3. the folder and the queue are synced, then the line END, synced;   the commit point
 // 4. with the delete flag the imported file goes, unless it changed meanwhile; then the batch file;
 //    a stop here: this step is done again
 // A batch left by a stopped import that cannot be settled stops every import until it can: the file is not read.
-
 #include "kernel/data/taskfile/simple_task.h"
 #include "platform/os/file.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace intakedesk {
+
+class UnsyncedRows;
 
 enum class Destination { ImportList, Preparation };
 
@@ -37,7 +44,8 @@ public:
     ImportBatch& operator=(const ImportBatch&) = delete;
     ~ImportBatch();
 
-    /// Throws ImportError.
+    /// The document goes into the queue with its group, at the latest by end(). Throws ImportError, also for an
+    /// earlier document of the group.
     void add(const core::SimpleTask& document, std::string_view comment, Destination destination);
 
     /// Makes the batch last, and then deletes the imported file if it is to go. Throws ImportError when the batch
@@ -46,10 +54,21 @@ public:
     [[nodiscard]] std::optional<std::string> end();
 
 private:
-    [[nodiscard]] bool tryNote(std::string_view line);
+    struct Document {
+        std::optional<std::string> text;  ///< none for a document that cannot be written as a task file
+        std::string comment;
+        Destination destination;
+    };
+
+    [[nodiscard]] bool tryNote(std::string_view lines);
+    void queueGroup();
 
     int type_;
     std::optional<platform::File> mark_;
+    std::vector<Document> group_;
+    std::size_t groupBytes_ = 0;
+    std::size_t groupSize_ = 1;
+    std::unique_ptr<UnsyncedRows> rows_;  ///< once the first row is written: the rows wait for the end
     bool ended_ = false;
 };
 

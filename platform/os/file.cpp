@@ -147,6 +147,12 @@ bool File::sync()
     return succeeded(TEMP_FAILURE_RETRY(fdatasync(descriptor_)));
 }
 
+void File::startSync()
+{
+    // Only a hint: a file system that cannot take it syncs it all in sync().
+    static_cast<void>(sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE));
+}
+
 bool File::tryLock(std::int64_t offset, std::int64_t length)
 {
     if (writable_)

@@ -77,6 +77,10 @@ public:
     /// Returns once the data is on the disk. A new file also needs syncFolder().
     [[nodiscard]] bool sync();
 
+    /// Has the system begin to put the data on the disk, without waiting: a sync() after it waits less. Promises
+    /// nothing of its own.
+    void startSync();
+
     /// One try, without waiting. The lock belongs to this object and ends with it; a read-only file can lock too.
     [[nodiscard]] bool tryLock(std::int64_t offset, std::int64_t length);
     bool unlock(std::int64_t offset, std::int64_t length);

@@ -244,7 +244,7 @@ void Host::takeDocument(std::string_view queryLine)
     (void)query(2, receipt);
 }
 
-bool Host::deliver(const Answer& answer)
+bool Host::deliver(const Answer& answer, const std::function<void()>& afterFirstPiece)
 {
     const std::string information = answer.name + '\0' + std::to_string(answer.bytes.size()) + " 0 100644";
     const auto offer = [&] {
@@ -256,6 +256,7 @@ bool Host::deliver(const Answer& answer)
     offer();
     std::uint32_t position = expect({Frame::ZRPOS}).position();
     resumedAt = position;
+    bool firstPieceOut = false;
     for (;;) {
         sendBinary(Frame::ZDATA, position);
         // The client may speak between the subpackets: a bank hears a refusal at once, not after the whole file.
@@ -264,6 +265,8 @@ bool Host::deliver(const Answer& answer)
         for (std::size_t at = position; at < answer.bytes.size() && !heard; at += kPacketSize) {
             const bool last = at + kPacketSize >= answer.bytes.size();
             write(writer_.subpacket(answer.bytes.substr(at, kPacketSize), last ? FrameEnd::ZCRCE : FrameEnd::ZCRCG));
+            if (afterFirstPiece && !std::exchange(firstPieceOut, true))
+                afterFirstPiece();
             heard = heardWhileStreaming();
             if (heard)
                 sentUntil = static_cast<std::uint32_t>(std::min(at + kPacketSize, answer.bytes.size()));

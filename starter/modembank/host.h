@@ -81,7 +81,8 @@ public:
     void takeDocument(std::string_view queryLine);
     std::string receiveFile();
     /// False when the client refused the file, which it then leaves for the next session, or its line.
-    bool deliver(const Answer& answer);
+    /// `afterFirstPiece`, when given, runs once the first subpacket is out, before the rest follows.
+    bool deliver(const Answer& answer, const std::function<void()>& afterFirstPiece = {});
     void finish();
     /// What comes until the line has been quiet for that long.
     [[nodiscard]] std::string listen(int seconds);

@@ -87,25 +87,24 @@ TEST_F(ModemRoad, AnOrderSignedInTheWindowTravelsByModemAndItsAnswerComesBack)
 
 TEST_F(ModemRoad, AnAnswerSkippedInTheSessionWindowComesWithTheNextSessionAndTheOthersWithThisOne)
 {
-    // Long enough to be still on its way when the user presses the button that its coming lights.
     bank().queue(practicebank::letter("Пропущенное письмо"_dos, std::string(8 << 20, 'x')));
     bank().queue(practicebank::letter("Последнее письмо"_dos, "text"));
 
-    // The bank holds back its second answer until the button that the first one lit has gone out again, so that the
-    // press falls inside the second answer.
+    // The bank holds its second answer after the first piece until the user has pressed the button that the piece
+    // lit, so that the press falls inside that answer however fast the line.
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
     bool goOn = false;
+    const auto holdUntilPressed = [&] {
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.wait_for(lock, std::chrono::minutes(1), [&] { return goOn; });
+    };
     options_.exchange = [&](modembank::Host& host) {
         int after = 0;
         for (int delivered = 0; const auto answer = office_.nextAnswer(after); ++delivered) {
-            if (delivered == 1) {
-                std::unique_lock lock(mutex);
-                held = true;
-                changed.wait_for(lock, std::chrono::minutes(1), [&] { return goOn; });
-            }
-            std::ignore = host.deliver(*answer);
+            std::ignore = host.deliver(*answer, delivered == 1 ? holdUntilPressed : std::function<void()>{});
             after = answer->number;
         }
     };
@@ -121,14 +120,13 @@ TEST_F(ModemRoad, AnAnswerSkippedInTheSessionWindowComesWithTheNextSessionAndThe
             ASSERT_TRUE(test::waitUntil(isHeld));
             QAbstractButton* skip = test::findButton(session, "Пропустить файл");
             ASSERT_TRUE(skip);
-            ASSERT_TRUE(test::waitUntil([&] { return !skip->isEnabled(); }));
+            ASSERT_TRUE(test::waitUntil([&] { return skip->isEnabled(); }));
+            test::clickButton(session, "Пропустить файл");
             {
                 const std::lock_guard lock(mutex);
                 goOn = true;
             }
             changed.notify_all();
-            ASSERT_TRUE(test::waitUntil([&] { return skip->isEnabled(); }));
-            test::clickButton(session, "Пропустить файл");
             // The exchange goes on by itself to its end, with nothing shown as come whole that did not.
             ASSERT_TRUE(test::waitUntil([&] { return test::findButton(session, "Выход"); }));
             test::saveScreenshot(session, "road-modem-skip");

@@ -63,7 +63,7 @@ SessionResult connectAndExchange(const SessionRequest& request, account::ProtTab
     return request.document ? exchange.sendDocument(*request.document) : exchange.sendQueue();
 }
 
-int codeOf(SessionResult result)
+constexpr int codeOf(SessionResult result)
 {
     return static_cast<int>(result == SessionResult::Cancelled ? SessionResult::Done : result);
 }

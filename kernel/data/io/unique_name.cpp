@@ -22,6 +22,7 @@ constexpr std::size_t kCounterSize = 4;
 struct HeldCounter {
     platform::File file;
     std::uint32_t number;
+    bool stored = false;  ///< whether the file held a number, or was made just now
 };
 
 thread_local std::optional<HeldCounter> heldCounter;
@@ -37,8 +38,22 @@ std::optional<HeldCounter> holdCounter(const std::string& folder)
     const auto count = file->readAt(0, stored);
     if (!count)
         return std::nullopt;
-    return HeldCounter{std::move(*file),
-                       *count == kCounterSize ? platform::getLittleEndian(stored, 0, kCounterSize) : 0};
+    const bool had = *count == kCounterSize;
+    return HeldCounter{std::move(*file), had ? platform::getLittleEndian(stored, 0, kCounterSize) : 0, had};
+}
+
+/// The counter's next free name, which it then stands on. `tried` counts the numbers passed, up to one round of all.
+std::optional<std::string> drawFree(HeldCounter& counter, const std::string& prefix, std::uint32_t& tried)
+{
+    for (; tried < kRequestNumbers; ++tried) {
+        counter.number = (counter.number + 1) % kRequestNumbers;
+        std::string path = prefix + formatText("c%05d.req", counter.number);
+        if (!platform::exists(path)) {
+            ++tried;
+            return path;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -48,15 +63,11 @@ std::optional<std::string> makeAName(std::string_view folder)
     unlockAName(false);
     const std::string prefix = checkPath(folder);
     auto counter = holdCounter(prefix);
-    for (std::uint32_t tried = 0; counter && tried < kRequestNumbers; ++tried) {
-        counter->number = (counter->number + 1) % kRequestNumbers;
-        std::string path = prefix + formatText("c%05d.req", counter->number);
-        if (!platform::exists(path)) {
-            heldCounter = std::move(counter);
-            return path;
-        }
-    }
-    return std::nullopt;
+    std::uint32_t tried = 0;
+    auto path = counter ? drawFree(*counter, prefix, tried) : std::nullopt;
+    if (path)
+        heldCounter = std::move(counter);
+    return path;
 }
 
 void unlockAName(bool keep)
@@ -73,6 +84,27 @@ std::optional<std::string> makeCountedFile(std::string_view folder,
     const bool written = path && write(*path);
     unlockAName(written);
     return written ? path : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> reserveNames(std::string_view folder, int count)
+{
+    unlockAName(false);
+    const std::string prefix = checkPath(folder);
+    auto counter = holdCounter(prefix);
+    if (!counter)
+        return std::nullopt;
+    std::vector<std::string> paths;
+    // Within one round of the numbers, as the names drawn are not there yet to be passed over.
+    for (std::uint32_t tried = 0; std::ssize(paths) < count;) {
+        auto path = drawFree(*counter, prefix, tried);
+        if (!path)
+            return std::nullopt;
+        paths.push_back(std::move(*path));
+    }
+    // A counter made just now needs its name on the disk too, or a power cut would start it again from naught.
+    const bool stored = counter->file.writeAt(0, platform::littleEndian(counter->number, kCounterSize)) &&
+                        counter->file.sync() && (counter->stored || platform::syncFolder(prefix));
+    return stored ? std::optional(std::move(paths)) : std::nullopt;
 }
 
 std::string makeUnicName(std::string_view folder, std::string_view extension)

@@ -120,6 +120,7 @@ protected:
         if (seen.orders.empty()) {
             EXPECT_TRUE(folder.exists("in.txt")) << point;
             EXPECT_EQ(seen.files, 0U) << point;
+            EXPECT_EQ(seen.rows, 0U) << point;
             if (!importAgain)
                 return;
             logIn();
@@ -137,11 +138,21 @@ protected:
     }
 };
 
+// Enough orders for several groups of documents, each written with one wait for the disk.
+constexpr int kFewDozen = 36;
+
 TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRestart)
 {
-    for (const int flags : {kDocumentForEach, kDocumentForEach | kDeletesFile}) {
+    // Without the delete flag only the end differs, so a few orders do.
+    const struct {
+        int flags, orders;
+    } runs[] = {{kDocumentForEach | kDeletesFile, kFewDozen}, {kDocumentForEach, 3}};
+    for (const auto& each : runs) {
+        // Named apart, as a lambda cannot capture a structured binding in every compiler.
+        const int flags = each.flags;
+        const int orders = each.orders;
         const int points = test::runAtEachKillPoint({
-            .prepare = [&] { prepare(3); },
+            .prepare = [&] { prepare(orders); },
             .run =
                 [&](int killAt) {
                     logIn();
@@ -152,10 +163,10 @@ TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRes
             .check =
                 [&](bool) {
                     restart();
-                    expectWholeOrNothing(3, flags, "flags " + std::to_string(flags));
+                    expectWholeOrNothing(orders, flags, "flags " + std::to_string(flags));
                 },
         });
-        EXPECT_GT(points, 30);
+        EXPECT_GT(points, 4 * orders);
     }
 }
 
@@ -191,7 +202,7 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
     for (const int error : {EIO, ENOSPC}) {
         const int points = test::runAtEachFailPoint({
             .error = error,
-            .prepare = [&] { prepare(3); },
+            .prepare = [&] { prepare(kFewDozen / 2); },
             .run =
                 [&](int failAt, int failure) {
                     logIn();
@@ -205,10 +216,10 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
                     // The user was told of any failure; what the import could not settle itself, the next one does.
                     if (!succeeded)
                         restart();
-                    expectWholeOrNothing(3, kDocumentForEach | kDeletesFile, point, false);
+                    expectWholeOrNothing(kFewDozen / 2, kDocumentForEach | kDeletesFile, point, false);
                 },
         });
-        EXPECT_GT(points, 30);
+        EXPECT_GT(points, kFewDozen);
     }
 }
 
@@ -228,36 +239,41 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
         logIn();
         int events = 0;
         int marks = 0;
+        int syncs = 0;
         {
             const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
                 ++events;
                 marks += isOfMark(event);
+                syncs += event.call == test::FileCall::Sync;
             });
             import(kFlags);
         }
         return boxes.errors.empty() &&
-               platform::writeFile(folder.path("points.txt"), fmt::format("{} {}", events, marks));
+               platform::writeFile(folder.path("points.txt"), fmt::format("{} {} {}", events, marks, syncs));
     });
     ASSERT_TRUE(watched.finish());
     int events = 0;
     int marks = 0;
-    std::istringstream(readText("points.txt")) >> events >> marks;
-    ASSERT_GT(marks, 2 * kOrders);
+    int syncs = 0;
+    std::istringstream(readText("points.txt")) >> events >> marks >> syncs;
+    // Several groups of documents, each named in the batch file before it is written.
+    ASSERT_GT(marks, 10);
+    // A document waits for the disk only for its own file: its line and its row wait with those of its group.
+    EXPECT_LT(syncs, kOrders * 3 / 2);
 
-    // A stop at a point of the plug-in's run or of the documents' writing, or just after a write of the batch file:
-    // of the batch itself, of its first, middle and last documents, of its end, and of its removal. A stop costs about
-    // a second, so not every document's marks are tried.
+    // A stop at points spread over the whole run, the plug-in's and the documents' writing, and just after each write
+    // and sync of the batch file: of the batch itself, of each group, of its end, and of its removal. A stop costs
+    // about a second, so not every point is tried.
     struct Point {
         int event = 0;  ///< of all
         int mark = 0;   ///< or of the batch file's
     };
-    std::vector<Point> points{{.event = 1}, {.event = events / 10}};
-    for (int event = events / 5; event < events; event += events / 5)
-        points.push_back({.event = event});
-    for (int mark = 1; mark <= marks; ++mark) {
-        if (mark <= 6 || mark == marks / 2 || mark + 8 > marks)
-            points.push_back({.mark = mark});
-    }
+    constexpr int kSpread = 30;
+    std::vector<Point> points;
+    for (int step = 0; step < kSpread; ++step)
+        points.push_back({.event = 1 + step * (events - 1) / (kSpread - 1)});
+    for (int mark = 1; mark <= marks; ++mark)
+        points.push_back({.mark = mark});
     const int middle = marks / 2;
 
     for (const Point& point : points) {
@@ -276,7 +292,7 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
         static_cast<void>(killed.finish());
         restart();
         // Halfway the file is imported again, as the user, or the start, would on finding nothing of it.
-        const std::string where = point.mark ? fmt::format("after write {} of {} of the batch file", point.mark, marks)
+        const std::string where = point.mark ? fmt::format("after call {} of {} on the batch file", point.mark, marks)
                                              : fmt::format("at point {} of {}", point.event, events);
         expectWholeOrNothing(kOrders, kFlags, where, point.mark == middle);
     }

@@ -119,7 +119,8 @@ TEST_F(Update, AFailingCommandChangesNothing)
         boxes.clear();
         run(command);
         EXPECT_THAT(boxes.errors, ElementsAre(StartsWith("Ошибка чтения "))) << command;
-        EXPECT_THAT(boxes.messages, IsEmpty());
+        // The script was found and read, so the update has ended as every update does.
+        EXPECT_THAT(boxes.messages, ElementsAre("Обновление завершено"));
         EXPECT_EQ(account::settingText("S", "K"), "kept");
         EXPECT_EQ(readText(kUser + "zbr.ini"), before);
     }
@@ -133,7 +134,7 @@ TEST_F(Update, ASyntaxErrorEndsOnlyItsOwnScriptAndBlock)
     run("DATA\\b > %USER%\\c\nDATA\\USERS\\ANNA\\zbr.ini - * (S)\n");
 
     EXPECT_THAT(boxes.errors, ElementsAre("Ошибка в строке 4, позиция 8"));
-    EXPECT_THAT(boxes.messages, IsEmpty());
+    EXPECT_THAT(boxes.messages, ElementsAre("Обновление завершено"));
     EXPECT_EQ(readText(kUser + "c"), "text");
     EXPECT_THAT(valuesIn("DATA/USERS/ANNA/zbr.ini", "S", "K"), IsEmpty());
     EXPECT_FALSE(has("DATA/a") || has("DATA/a.upg"));
@@ -242,6 +243,46 @@ TEST_F(Update, AScriptAnotherProcessRunsIsNotTakenForAStoppedOne)
     EXPECT_TRUE(has("DATA/copy.ini"));
     EXPECT_FALSE(has("DATA/z.upg.started"));
     EXPECT_EQ(valuesIn("DATA/t.ini", "S", "K").size(), 2U);
+}
+
+// The menu command says why it ran nothing; the silent run at start tells only of a script that cannot run.
+TEST_F(Update, SaysWhyItCannotRunTheScriptsNow)
+{
+    addScript("z.upg", "DATA\\z.upg x\n");
+    const std::string lock = account::remakePath("DATA\\upg.lck");
+    {
+        test::SecondProcess other([&](test::Peer& peer) {
+            auto held = platform::File::open(
+                lock, {.access = platform::Access::ReadWrite, .create = platform::Create::IfMissing});
+            const bool locked = held && held->tryLock(0, 1);
+            peer.signal();
+            peer.await();
+            return locked;
+        });
+        ASSERT_TRUE(other.await());
+        update("", Report::ErrorsOnly);
+        EXPECT_THAT(boxes.errors, IsEmpty());
+        update("", Report::Outcome);
+        EXPECT_THAT(boxes.errors, ElementsAre("Извините, но в данный момент обновление делает другой пользователь"));
+        EXPECT_TRUE(other.finish());
+    }
+
+    // A lock that cannot be made, as in a data folder that cannot be written to.
+    ASSERT_TRUE(platform::removeFile(lock));
+    ASSERT_TRUE(platform::createFolders(lock));
+    const std::string unmade = "Невозможно создать файл '" + platform::toUtf8(lock) + "'";
+    for (const Report report : {Report::ErrorsOnly, Report::Outcome}) {
+        boxes.clear();
+        update("", report);
+        EXPECT_THAT(boxes.errors, ElementsAre(unmade));
+        EXPECT_THAT(boxes.messages, IsEmpty());
+    }
+    EXPECT_TRUE(has("DATA/z.upg"));
+    ASSERT_TRUE(platform::removeFile(account::remakePath("DATA\\z.upg")));
+    boxes.clear();
+    update("", Report::Outcome);
+    EXPECT_THAT(boxes.errors, IsEmpty());
+    EXPECT_THAT(boxes.messages, ElementsAre("Информация по обновлению отсутствует"));
 }
 
 TEST_F(Update, AFailedDiskRunsAScriptAtMostOnce)

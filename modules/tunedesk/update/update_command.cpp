@@ -73,6 +73,8 @@ void update(std::string_view title, Report report)
         wxf::wxfShowMessage("Обновление завершено"_dos);
     else if (result == UpdateResult::NoScripts)
         wxf::wxfShowMessage("Информация по обновлению отсутствует"_dos);
+    else if (result == UpdateResult::RunningElsewhere)
+        wxf::wxfErrorMessage("Извините, но в данный момент обновление делает другой пользователь"_dos);
 }
 
 }  // namespace tunedesk

@@ -159,15 +159,14 @@ private:
     std::vector<std::string> usersLeft_;  // The block is at the first.
 };
 
-bool runUpdateScript(std::string_view text, const ScriptStarted& started)
+/// What fails is shown, and ends only this script.
+void runUpdateScript(std::string_view text, const ScriptStarted& started)
 {
     const UpgradeScript script = parseUpgradeScript(text);
     if (script.title)
         started(*script.title);
-    if (!ScriptRun().run(script.commands))
-        return false;
-    return !script.error ||
-           fail(formatText("Ошибка в строке %d, позиция %d"_dos, script.error->line, script.error->column));
+    if (ScriptRun().run(script.commands) && script.error)
+        fail(formatText("Ошибка в строке %d, позиция %d"_dos, script.error->line, script.error->column));
 }
 
 /// A script may have deleted itself. One that stays would run again at every start.
@@ -200,6 +199,12 @@ bool settleStarted(const std::string& folder)
     return found;
 }
 
+bool hasScripts(const std::string& folder)
+{
+    return !platform::listFolder(folder, "*.upg").empty() ||
+           !platform::listFolder(folder, "*.upg" + std::string(kStarted)).empty();
+}
+
 }  // namespace
 
 UpdateResult runUpdates(const ScriptStarted& started)
@@ -208,11 +213,20 @@ UpdateResult runUpdates(const ScriptStarted& started)
     // DATA is every user's, and the settings lock only one user's: a byte lock on a file of DATA, which ends with the
     // process that holds it, keeps two runners apart, so that a started script is an interrupted one only when no
     // runner holds the lock.
-    auto runner = platform::File::open(folder + kRunnerLock,
-                                       {.access = platform::Access::ReadWrite, .create = platform::Create::IfMissing});
-    if (!runner || !runner->tryLock(0, 1))
+    const std::string lockPath = folder + kRunnerLock;
+    auto runner =
+        platform::File::open(lockPath, {.access = platform::Access::ReadWrite, .create = platform::Create::IfMissing});
+    if (!runner) {
+        // A data folder that cannot be written to, as on a read-only share, has nothing to run unless a script waits.
+        if (!hasScripts(folder))
+            return UpdateResult::NoScripts;
+        fail(formatText("Невозможно создать файл '%s'"_dos, lockPath));
+        return UpdateResult::Failed;
+    }
+    if (!runner->tryLock(0, 1))
         return UpdateResult::RunningElsewhere;
-    UpdateResult result = settleStarted(folder) ? UpdateResult::Failed : UpdateResult::NoScripts;
+    // A script cut short was found and opened: it counts among those found, as one that failed would.
+    bool found = settleStarted(folder);
     for (const platform::FileInfo& file : platform::listFolder(folder, "*.upg")) {
         const std::string path = folder + file.name;
         if (!platform::isFile(path))
@@ -227,12 +241,13 @@ UpdateResult runUpdates(const ScriptStarted& started)
             fail(formatText("Ошибка переименования %s"_dos, path));
             return UpdateResult::Failed;
         }
-        const bool succeeded = runUpdateScript(*text, started);
+        found = true;
+        runUpdateScript(*text, started);
         // After a power cut a started file that came back would tell of a stop that was none.
-        const bool done = discard(startedPath) && platform::syncFolder(folder) && succeeded;
-        result = done && result != UpdateResult::Failed ? UpdateResult::Done : UpdateResult::Failed;
+        if (discard(startedPath) && !platform::syncFolder(folder))
+            fail(formatText("Ошибка удаления %s"_dos, startedPath));
     }
-    return result;
+    return found ? UpdateResult::Done : UpdateResult::NoScripts;
 }
 
 }  // namespace tunedesk

@@ -5,7 +5,9 @@
 
 namespace tunedesk {
 
-/// RunningElsewhere: another process runs the scripts of the data folder; this one ran none and tells nothing.
+/// Done: at least one script was found, and none failed to be read, whatever came of its commands. Failed: a script
+/// could not be read or marked started, or none could run as the runner's lock could not be made; that was shown.
+/// RunningElsewhere: another process runs the scripts of the data folder; this one ran none and has shown nothing.
 enum class UpdateResult { NoScripts, Failed, Done, RunningElsewhere };
 
 using ScriptStarted = std::function<void(std::string_view title)>;

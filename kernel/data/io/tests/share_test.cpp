@@ -75,6 +75,21 @@ TEST_F(Sharing, ACountedFileKeepsItsNumberOnlyOnceWritten)
     EXPECT_FALSE(makeCountedFile(folder.path("missing"), create));
 }
 
+TEST_F(Sharing, ReservedNamesAreNeverDrawnAgain)
+{
+    folder.write("c00002.req", "");
+    const auto reserved = reserveNames(folder.path(), 3);
+    ASSERT_TRUE(reserved);
+    std::vector<std::string> names;
+    for (const std::string& path : *reserved)
+        names.push_back(getFileName(path));
+    EXPECT_EQ(names, (std::vector<std::string>{"c00001.req", "c00003.req", "c00004.req"}));
+    // No file of them is there yet, and still the counter passes over them.
+    EXPECT_EQ(folder.read("counter.dat"), "\4\0\0\0"s);
+    EXPECT_EQ(draw(true), "c00005.req");
+    EXPECT_FALSE(reserveNames(folder.path("missing"), 1));
+}
+
 TEST_F(Sharing, TwoProcessesNeverDrawOneName)
 {
     setShareMode(true);

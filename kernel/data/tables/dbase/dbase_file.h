@@ -39,7 +39,9 @@ public:
     [[nodiscard]] std::string_view read(int number, int step);
     void forgetReadAhead() { readAhead_.count = 0; }
 
-    [[nodiscard]] static bool isDeleted(std::string_view record) { return record.front() == kDeleted; }
+    /// A live record begins with a blank. Besides the deleted ones that begin with '*', this takes in a record that
+    /// was never written whole: where a power cut kept a later append but lost an earlier one, the file holds zeros.
+    [[nodiscard]] static bool isDeleted(std::string_view record) { return record.front() != kLive; }
     [[nodiscard]] static std::string_view fieldsOf(std::string_view record) { return record.substr(1); }
 
     /// On failure the file is as it was.

@@ -304,6 +304,19 @@ TEST_F(DbfTable, ARowTornByACrashIsIgnoredAndThenOverwritten)
     }
 }
 
+// Rows appended without a sync each, when a power cut kept the later ones and not the earlier: zeros stand there.
+TEST_F(DbfTable, ARecordThatNeverReachedTheDiskIsNoRow)
+{
+    fill(4);
+    patch(Rows::offsetOf(1), std::string(Rows::offsetOf(3) - Rows::offsetOf(1), '\0'));
+    for (const bool sharing : {false, true}) {
+        Rows table(folder, sharing);
+        EXPECT_THAT(idsOf(table), ElementsAre(1, 4)) << sharing;
+        ASSERT_TRUE(table.getLast() && table.getPrev()) << sharing;
+        EXPECT_EQ(idOf(table), 1) << sharing;
+    }
+}
+
 TEST_F(DbfTable, TheHeaderCountsWithoutSharingAndTheSizeWithIt)
 {
     fill(3);
