@@ -35,7 +35,6 @@ struct TextWaitLine {
 /// Waits on `timer` until the line has said one of `texts`, and gives its index; when two end on the same byte, the
 /// first in the list wins. An empty text is never found. Nothing when the time ran out or the line ended the wait.
 [[nodiscard]] std::optional<std::size_t> waitForText(const SystemTimer& timer, Centiseconds limit,
-                                                     std::span<const std::string_view> texts,
-                                                     const TextWaitLine& line);
+                                                     std::span<const std::string_view> texts, const TextWaitLine& line);
 
 }  // namespace platform
