@@ -6,6 +6,7 @@
 #include "kernel/data/io/paths.h"
 #include "kernel/data/tables/table.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
@@ -267,10 +268,7 @@ std::optional<MoveNote> MoveNote::begin(const MoveEnd& from, const MoveEnd& to)
     if (!text)
         return std::nullopt;
 
-    std::string bytes = platform::randomBytes(6);
-    std::string name;
-    for (const char byte : bytes)
-        name += formatText("%02x", static_cast<unsigned char>(byte));
+    const std::string name = platform::hexText(platform::randomBytes(6), platform::HexCase::Lower);
     const std::string path = getUserPath() + name + ".mov";
 
     // Open from the first moment, or a settling workstation could take a note that is being written for a dead one.

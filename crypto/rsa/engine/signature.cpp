@@ -3,6 +3,7 @@
 #include "crypto/rsa/engine/literal.h"
 #include "crypto/rsa/engine/primitives.h"
 #include "crypto/rsa/engine/rsa_block.h"
+#include "platform/os/byte_order.h"
 
 #include <ctime>
 
@@ -132,7 +133,8 @@ std::optional<LiteralMode> enterSignedLiteral(Source& message, Protocol& protoco
     if (!head)
         protocol.write(texts::kCutShort, message.path());
     else if (!isKnown(head->mode))
-        protocol.write("\n\aError: Illegal mode byte %02x in literal packet.\n", static_cast<std::uint8_t>(head->mode));
+        protocol.write("\n\aError: Illegal mode byte %s in literal packet.\n",
+                       platform::hexText(std::string(1, static_cast<char>(head->mode)), platform::HexCase::Lower));
     else if (head->mode == LiteralMode::Local)
         protocol.write("\n\aUnrecognised local binary type %s\n", head->name);
     else
