@@ -1,4 +1,6 @@
 #include "platform/certs/openssl.h"
+
+#include "platform/certs/engine.h"
 #include "platform/os/byte_order.h"
 
 #include <openssl/asn1.h>
@@ -139,6 +141,8 @@ WinText publicKeyText(EVP_PKEY* key)
 
 std::string hashWithCryptoProParameters(std::string_view bytes)
 {
+    if (startEngine() != Code::Ok)
+        return {};
     const EVP_MD* md = EVP_get_digestbynid(NID_id_GostR3411_94);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
