@@ -39,6 +39,14 @@ constexpr char kControl[] = R"(#use_dll "practicelib.zbl"
       return number % 10;
     })";
 
+/// The user's import reads through the plug-in, and the control script checks each document it makes.
+void readyToImport(const UserFolder& user, const std::string& name, std::string_view plugin)
+{
+    UserFolder::setSetting(intakedesk::kImportSection, "controlPP", "1");
+    user.writeScript(name, plugin);
+    user.writeScript(UserFolder::kData + "ctrl_imp.plg", kControl);
+}
+
 bench::Measurement importing(int orders, int flags)
 {
     return [=](benchmark::State& state) {
@@ -49,9 +57,7 @@ bench::Measurement importing(int orders, int flags)
         for (auto _ : state) {
             state.PauseTiming();
             const UserFolder user;
-            UserFolder::setSetting(intakedesk::kImportSection, "controlPP", "1");
-            user.writeScript("copy.plg", kPlugin);
-            user.writeScript(UserFolder::kData + "ctrl_imp.plg", kControl);
+            readyToImport(user, "copy.plg", kPlugin);
             user.writeText("orders.txt", text);
             core::SimpleRecord plugin{
                 {"Module", "copy.plg"}, {"FileName", "orders.txt"}, {"Flags", std::to_string(flags)}};
@@ -72,9 +78,7 @@ bench::Measurement memoryOfImporting(int orders)
         for (auto _ : state) {
             state.PauseTiming();
             const UserFolder user;
-            UserFolder::setSetting(intakedesk::kImportSection, "controlPP", "1");
-            user.writeScript("lines.plg", kLinePlugin);
-            user.writeScript(UserFolder::kData + "ctrl_imp.plg", kControl);
+            readyToImport(user, "lines.plg", kLinePlugin);
             const std::string file = user.folder.path("orders.txt");
             const std::string purpose(150, 'x');
             constexpr int kOrdersAtOnce = 10'000;

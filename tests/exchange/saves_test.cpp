@@ -74,6 +74,19 @@ std::string queueOnceSignedOrder()
 }
 
 /// The files of the send folder but the name counter.
+/// A session after which the bank holds one document, the one that holds `text`; with `signers`, signed by them in
+/// that order.
+void expectOneSent(Exchange& exchange, std::string_view text, const std::vector<std::string>& signers = {})
+{
+    ASSERT_EQ(Exchange::runSession(), 0);
+    const auto documents = exchange.bank().documents();
+    ASSERT_EQ(documents.size(), 1U);
+    EXPECT_THAT(documents[0].content, HasSubstr(std::string(text)));
+    if (!signers.empty()) {
+        EXPECT_EQ(documents[0].signers, signers);
+    }
+}
+
 std::vector<std::string> sendFolder()
 {
     std::vector<std::string> names;
@@ -102,11 +115,7 @@ TEST(Saves, TheBankGetsTheTextThatWasSavedLastWithBothSignaturesOverIt)
 
     signAs(Exchange::kDirector);
     signAs(Exchange::kAccountant);
-    ASSERT_EQ(Exchange::runSession(), 0);
-    const auto documents = exchange.bank().documents();
-    ASSERT_EQ(documents.size(), 1U);
-    EXPECT_THAT(documents[0].content, HasSubstr("SUM = 9,999-00"));
-    EXPECT_THAT(documents[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+    expectOneSent(exchange, "SUM = 9,999-00", {Exchange::kDirector, Exchange::kAccountant});
     EXPECT_THAT(platform::readFile(sourceOf(firstRow())).value_or(""), HasSubstr("SUM = 9,999-00"));
 }
 
@@ -188,9 +197,7 @@ TEST(Saves, NoSecondSignatureGoesOntoACopySignedFromAnotherText)
     ASSERT_TRUE(platform::writeFile(sourceOf(firstRow()), saved));
     signAs(Exchange::kAccountant);
     EXPECT_EQ(firstRow().status(), QueueStatus::Ready);
-    ASSERT_EQ(Exchange::runSession(), 0);
-    ASSERT_EQ(exchange.bank().documents().size(), 1U);
-    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SUM = 1,234-00"));
+    expectOneSent(exchange, "SUM = 1,234-00");
 }
 
 TEST(Saves, ASaveByAnotherWorkstationDuringTheSecondSignatureIsNotUndone)
@@ -240,10 +247,7 @@ TEST(Saves, ASaveByAnotherWorkstationDuringTheSecondSignatureIsNotUndone)
     EXPECT_THAT(sendFolder(), ElementsAre(row.source()));
     signAs(Exchange::kDirector);
     signAs(Exchange::kAccountant);
-    ASSERT_EQ(Exchange::runSession(), 0);
-    ASSERT_EQ(exchange.bank().documents().size(), 1U);
-    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SUM = 9,999-00"));
-    EXPECT_THAT(exchange.bank().documents()[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+    expectOneSent(exchange, "SUM = 9,999-00", {Exchange::kDirector, Exchange::kAccountant});
 }
 
 TEST(Saves, ASaveThatQueuesNothingOrALateChangeStillDropsTheSignedCopy)
@@ -271,9 +275,7 @@ TEST(Saves, ASaveThatQueuesNothingOrALateChangeStillDropsTheSignedCopy)
 
     signAs(Exchange::kDirector);
     signAs(Exchange::kAccountant);
-    ASSERT_EQ(Exchange::runSession(), 0);
-    ASSERT_EQ(exchange.bank().documents().size(), 1U);
-    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("GROUND = late"));
+    expectOneSent(exchange, "GROUND = late");
 }
 
 TEST(Saves, ASaveUnderANameThatNoRowHoldsAnyMoreIsRefused)
@@ -308,10 +310,7 @@ TEST(Saves, AnOrderSavedWithTheSignerNamesOfAnEarlierSigningIsSignedAsItStands)
     signAs(Exchange::kDirector);
     signAs(Exchange::kAccountant);
     ASSERT_EQ(firstRow().status(), QueueStatus::Ready);
-    ASSERT_EQ(Exchange::runSession(), 0);
-    ASSERT_EQ(exchange.bank().documents().size(), 1U);
-    EXPECT_THAT(exchange.bank().documents()[0].content, HasSubstr("SIGN_NAME_1 = earlier"));
-    EXPECT_THAT(exchange.bank().documents()[0].signers, ElementsAre(Exchange::kDirector, Exchange::kAccountant));
+    expectOneSent(exchange, "SIGN_NAME_1 = earlier", {Exchange::kDirector, Exchange::kAccountant});
 }
 
 }  // namespace

@@ -24,6 +24,19 @@ FrameReader readerOf(const std::string& bytes)
     });
 }
 
+/// Reads a header and the subpacket after it, which must be `header` and `data` that `end` ends.
+void expectFrame(FrameReader& reader, const Header& header, std::string_view data, FrameEnd end)
+{
+    Header read;
+    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
+    EXPECT_EQ(read, header);
+    std::string received;
+    FrameEnd readEnd{};
+    ASSERT_EQ(reader.readSubpacket(received, 2048, readEnd), Read::Header);
+    EXPECT_EQ(received, data);
+    EXPECT_EQ(readEnd, end);
+}
+
 std::string everyByte()
 {
     std::string bytes;
@@ -82,24 +95,17 @@ TEST(Frames, ReadHeadersAndSubpacketsWithThe32BitCheck)
     FrameReader reader =
         readerOf(wide + writer.hexHeader({Frame::ZCOMMAND}) + writer.subpacket("text", FrameEnd::ZCRCW));
 
-    Header read;
-    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
-    EXPECT_EQ(read, header);
-    std::string received;
-    FrameEnd end{};
-    ASSERT_EQ(reader.readSubpacket(received, 2048, end), Read::Header);
-    EXPECT_EQ(received, data);
-    EXPECT_EQ(end, FrameEnd::ZCRCG);
-    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
-    EXPECT_EQ(read.type, Frame::ZCOMMAND);
-    ASSERT_EQ(reader.readSubpacket(received, 2048, end), Read::Header);
-    EXPECT_EQ(received, "text");
+    expectFrame(reader, header, data, FrameEnd::ZCRCG);
+    expectFrame(reader, {Frame::ZCOMMAND}, "text", FrameEnd::ZCRCW);
 
     // A flipped bit in the header's check or in the data is found.
     for (const std::size_t at : {std::size_t{8}, wide.size() / 2}) {
         std::string damaged = wide;
         damaged[at] = static_cast<char>(damaged[at] ^ 0x04);
         FrameReader damagedReader = readerOf(damaged);
+        Header read;
+        std::string received;
+        FrameEnd end{};
         const Read first = damagedReader.readHeader(read, 0);
         EXPECT_TRUE(first == Read::Error || damagedReader.readSubpacket(received, 2048, end) == Read::Error) << at;
     }
@@ -131,14 +137,8 @@ TEST(Frames, CarryEveryByteBothWays)
             EXPECT_EQ(bytes.find(bare), bytes.npos);
 
         FrameReader reader = readerOf(bytes);
+        expectFrame(reader, header, data, end);
         Header read;
-        ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
-        EXPECT_EQ(read, header);
-        std::string received;
-        FrameEnd readEnd{};
-        ASSERT_EQ(reader.readSubpacket(received, 2048, readEnd), Read::Header);
-        EXPECT_EQ(received, data);
-        EXPECT_EQ(readEnd, end);
         ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
         EXPECT_EQ(read.type, Frame::ZEOF);
         EXPECT_EQ(read.position(), 0xFF131118u);
@@ -165,13 +165,7 @@ TEST(Frames, EscapeEveryControlCharacterForAPeerThatAsks)
     }
 
     FrameReader reader = readerOf(bytes);
-    Header read;
-    ASSERT_EQ(reader.readHeader(read, 0), Read::Header);
-    EXPECT_EQ(read, header);
-    std::string received;
-    FrameEnd end{};
-    ASSERT_EQ(reader.readSubpacket(received, 2048, end), Read::Header);
-    EXPECT_EQ(received, data);
+    expectFrame(reader, header, data, FrameEnd::ZCRCW);
 }
 
 TEST(Frames, RefuseWhatIsDamagedOrTooLong)

@@ -22,6 +22,21 @@ std::string everyByteTimes(int times)
     return bytes;
 }
 
+/// A pair of ports of its own, its near end opened as our serial line: a run that leaves nothing on the line for the
+/// next one.
+struct OwnLine {
+    OwnLine(dialink::Channel& channel, dialink::LineSettings& settings) : serial{channel, settings}
+    {
+        settings.portDevice = ports.near;
+        opened = serial.open() == dialink::LineDriver::kOpened;
+    }
+
+    const test::TempFolder folder;
+    test::SocatLine ports{folder};
+    dialink::SerialDriver serial;
+    bool opened = false;
+};
+
 class Lrzsz : public testing::Test, protected test::RecordingSession {
 protected:
     Lrzsz()
@@ -76,21 +91,18 @@ TEST_F(Lrzsz, RzTakesTheOlderBlocksWhole)
     for (const auto& each : cases) {
         const std::string command(each.command);
         const std::size_t size = each.size;
-        const test::TempFolder lineFolder;
-        test::SocatLine far{lineFolder};
-        dialink::SerialDriver serial{channel, settings};
-        settings.portDevice = far.near;
-        ASSERT_EQ(serial.open(), dialink::LineDriver::kOpened);
-        dialink::ExchangeLine older{serial, 1024};
+        OwnLine far(channel, settings);
+        ASSERT_TRUE(far.opened);
+        dialink::ExchangeLine older{far.serial, 1024};
         const std::string bytes = everyByteTimes(24).substr(0, size);
         const std::string path = folder.write("send/payment.req", bytes);
         platform::removeFile(folder.path("receive/payment.req"));
         auto received =
-            std::async(std::launch::async, [&] { return far.runAtFarEnd(command, folder.path("receive")); });
+            std::async(std::launch::async, [&] { return far.ports.runAtFarEnd(command, folder.path("receive")); });
 
         EXPECT_EQ(dialink::sendFile(older, path), dialink::Transfer::Done) << command << ' ' << size;
         // rz waits for the next file of a batch, which does not come.
-        far.cut();
+        far.ports.cut();
         const auto result = received.get();
         const auto got = platform::readFile(folder.path("receive/payment.req"));
         EXPECT_TRUE(got == bytes) << command << ' ' << size << (result ? result->output : "");
@@ -104,15 +116,12 @@ TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheckAndWithEveryControlCharacterEscape
     // Our offer allows the 32-bit check, which sz takes unless told to keep to 16 bits. With -e sz asks for every
     // control character escaped, and drops those that come bare.
     for (const std::string_view command : {"sz -b answer.ans", "sz -b -o answer.ans", "sz -b -e answer.ans"}) {
-        const test::TempFolder lineFolder;
-        test::SocatLine line{lineFolder};
-        dialink::SerialDriver serial{channel, settings};
-        settings.portDevice = line.near;
-        ASSERT_EQ(serial.open(), dialink::LineDriver::kOpened);
-        dialink::ExchangeLine exchange{serial, 1024};
+        OwnLine line(channel, settings);
+        ASSERT_TRUE(line.opened);
+        dialink::ExchangeLine exchange{line.serial, 1024};
         platform::removeFile(folder.path("receive/answer.ans"));
-        auto sent =
-            std::async(std::launch::async, [&] { return line.runAtFarEnd(std::string(command), folder.path("send")); });
+        auto sent = std::async(std::launch::async,
+                               [&] { return line.ports.runAtFarEnd(std::string(command), folder.path("send")); });
 
         // sz opens with ZRQINIT, which the exchange has taken before it receives files.
         modemwire::Header header;
@@ -135,7 +144,7 @@ TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheckAndWithEveryControlCharacterEscape
         EXPECT_EQ(result->exitCode, 0) << command << result->output;
         // The file is stored before sz hears that it has come.
         EXPECT_EQ(platform::readFile(folder.path("receive/answer.ans")), bytes) << command;
-        line.cut();
+        line.ports.cut();
         EXPECT_EQ(receiving.get(), dialink::Transfer::Done) << command;
         EXPECT_EQ(stored.at("answer.ans"), "answer.ans") << command;
     }

@@ -43,22 +43,32 @@ const Phase kPhases[] = {
     {"Exchange", {{"123", {}}, {"123", {}}}, "Учебный банк ждёт"},
 };
 
-class WindowedModem : public testing::Test, protected test::ModemLine, public testing::WithParamInterface<Phase> {
+/// A modem line whose session shows in the real window: the window's own state and skip, while the queues stay the
+/// recordings. What is printed goes to the window, and is recorded on the interface thread, where the test reads it.
+class WindowLine : protected test::ModemLine {
 protected:
-    WindowedModem()
+    WindowLine()
     {
         recordingPrint = block.print;
         const contracts::SeansBlock window = linkdesk::callbacksFor(linkdesk::LineForm::Plain);
         windowPrint = window.print;
-        // The window's own state and skip; the queues stay the recordings. What is printed is recorded on the
-        // interface thread, where the test reads it.
         block.print = [](std::string_view text) {
             windowPrint(text);
             ui::runOnUiThread([&] { recordingPrint(text); });
         };
         block.state = window.state;
         block.skip = window.skip;
+    }
 
+private:
+    static inline contracts::PrintCallback* recordingPrint = nullptr;
+    static inline contracts::PrintCallback* windowPrint = nullptr;
+};
+
+class WindowedModem : public testing::Test, protected WindowLine, public testing::WithParamInterface<Phase> {
+protected:
+    WindowedModem()
+    {
         const Phase& phase = GetParam();
         dropSection("PHONE");
         for (const auto& [number, script] : phase.phones)
@@ -100,10 +110,6 @@ protected:
     [[nodiscard]] std::string latestAttempt() const { return printed.substr(printed.rfind('\x03') + 1); }
 
     int calls = 0;  ///< On the host's thread.
-
-private:
-    static inline contracts::PrintCallback* recordingPrint = nullptr;
-    static inline contracts::PrintCallback* windowPrint = nullptr;
 };
 
 TEST_P(WindowedModem, TheNextChannelAbandonsOnlyTheCallAndDialsTheNextNumber)
@@ -135,19 +141,10 @@ INSTANTIATE_TEST_SUITE_P(EachPhase, WindowedModem, testing::ValuesIn(kPhases),
                          [](const testing::TestParamInfo<Phase>& info) { return std::string(info.param.name); });
 
 /// Two answers in the real window, with a pause between them in which the user presses the skip button.
-class SkipButton : public testing::Test, protected test::ModemLine {
+class SkipButton : public testing::Test, protected WindowLine {
 protected:
     SkipButton()
     {
-        recordingPrint = block.print;
-        const contracts::SeansBlock window = linkdesk::callbacksFor(linkdesk::LineForm::Plain);
-        windowPrint = window.print;
-        block.print = [](std::string_view text) {
-            windowPrint(text);
-            ui::runOnUiThread([&] { recordingPrint(text); });
-        };
-        block.state = window.state;
-        block.skip = window.skip;
         for (int number : {1, 2})
             answers.push_back({.number = number,
                                .name = "b0000" + std::to_string(number) + ".ans",
@@ -156,7 +153,9 @@ protected:
                                .comment = "answer",
                                .receiptId = "9000000" + std::to_string(number)});
         options.exchange = [this](modembank::Host& host) {
-            delivered.push_back(deliverHeld(host, answers[0]));
+            // The rest of the first file waits for the press that the file lit: the press falls while the file
+            // moves, however fast the line.
+            delivered.push_back(host.deliver(answers[0], [this] { awaitFlag(pressedInFile); }));
             awaitFlag(pressedBetween);
             delivered.push_back(host.deliver(answers[1]));
         };
@@ -169,42 +168,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    /// Offers the answer and sends its first kilobyte, then holds the rest back until the user has pressed the
-    /// button that the file lit: the press falls while the file moves, however fast the line. True when the client
-    /// took the file whole.
-    bool deliverHeld(modembank::Host& host, const modembank::Answer& answer)
-    {
-        using modemwire::Frame;
-        using modemwire::FrameEnd;
-        constexpr std::size_t kPiece = 1024;
-        const std::string information = answer.name + '\0' + std::to_string(answer.bytes.size()) + " 0 100644";
-        for (const Frame awaited : {Frame::ZRINIT, Frame::ZRPOS}) {
-            host.sendBinary(Frame::ZFILE, 0);
-            host.sendSubpacket(information, FrameEnd::ZCRCW);
-            (void)host.expect({awaited});
-        }
-        host.sendBinary(Frame::ZDATA, 0);
-        for (std::size_t at = 0; at < answer.bytes.size(); at += kPiece) {
-            if (at == kPiece)
-                awaitFlag(pressedInFile);
-            const bool last = at + kPiece >= answer.bytes.size();
-            host.sendSubpacket(answer.bytes.substr(at, kPiece), last ? FrameEnd::ZCRCE : FrameEnd::ZCRCG);
-        }
-        host.sendBinary(Frame::ZEOF, static_cast<std::uint32_t>(answer.bytes.size()));
-        if (host.expect({Frame::ZFERR, Frame::ZRINIT}).type == Frame::ZRINIT)
-            return true;
-        host.sendHex(Frame::ZABORT, 0, 0);
-        return false;
-    }
-
     std::vector<modembank::Answer> answers;
     std::vector<bool> delivered;  ///< On the host's thread, read once it has ended.
     std::atomic<bool> pressedInFile = false;
     std::atomic<bool> pressedBetween = false;
-
-private:
-    static inline contracts::PrintCallback* recordingPrint = nullptr;
-    static inline contracts::PrintCallback* windowPrint = nullptr;
 };
 
 TEST_F(SkipButton, SkipsTheFileThatLitItAndOnlyThatOne)

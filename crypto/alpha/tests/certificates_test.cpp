@@ -25,9 +25,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <cstdlib>
-#include <optional>
-
 namespace sealalpha {
 namespace {
 
@@ -171,22 +168,7 @@ TEST_F(Certificates, AreStoredOnceUnderTheFirstFreeName)
 TEST_F(Certificates, OfAnAuthorityOnTheFloppyGoIntoTheInstallationsOwnFolder)
 {
     const test::TempFolder program;
-    const struct SharedFloppy {
-        explicit SharedFloppy(const std::string& folder)
-        {
-            if (const char* variable = std::getenv("DESK_FLOPPY_FOLDER"))
-                saved = variable;
-            ::unsetenv("DESK_FLOPPY_FOLDER");
-            platform::certs::setCarrierFolders({.sharedFloppy = folder});
-        }
-        ~SharedFloppy()
-        {
-            platform::certs::setCarrierFolders({});
-            if (saved)
-                ::setenv("DESK_FLOPPY_FOLDER", saved->c_str(), 1);
-        }
-        std::optional<std::string> saved;
-    } floppy(program.path("FLOPPY"));
+    const SharedFloppy floppy(program.path("FLOPPY"));
     const std::string request = folder.path("request.pem");
     ASSERT_EQ(entry(contracts::kMakeCert)(subject(), request, keys, password, {}), 0);
     // Another installation's key and authority, where an earlier version put them.

@@ -8,8 +8,6 @@
 #include "tests/support/qt/windows.h"
 
 #include <QWidget>
-#include <cstdlib>
-#include <optional>
 
 namespace sealalpha {
 namespace {
@@ -92,22 +90,7 @@ TEST_F(Keys, AreMadeOnACarrierThatIsReplacedOnlyOnTheUsersWord)
 TEST_F(Keys, OnTheDefaultFloppyBelongToTheirInstallation)
 {
     const test::TempFolder program;
-    const struct SharedFloppy {
-        explicit SharedFloppy(const std::string& folder)
-        {
-            if (const char* variable = std::getenv("DESK_FLOPPY_FOLDER"))
-                saved = variable;
-            ::unsetenv("DESK_FLOPPY_FOLDER");
-            platform::certs::setCarrierFolders({.sharedFloppy = folder});
-        }
-        ~SharedFloppy()
-        {
-            platform::certs::setCarrierFolders({});
-            if (saved)
-                ::setenv("DESK_FLOPPY_FOLDER", saved->c_str(), 1);
-        }
-        std::optional<std::string> saved;
-    } floppy(program.path("FLOPPY"));
+    const SharedFloppy floppy(program.path("FLOPPY"));
     ASSERT_EQ(platform::certs::createCarrier(program.path("FLOPPY"), false), platform::certs::Code::Ok);
     const auto shared = platform::certs::generateKey(program.path("FLOPPY"), {.name = "K-other"});
     ASSERT_TRUE(shared);

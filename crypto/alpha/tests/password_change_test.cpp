@@ -2,6 +2,7 @@
 #include "crypto/alpha/tests/certificate_user.h"
 #include "platform/certs/keys.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folder_copies.h"
 
 #include <filesystem>
 
@@ -25,12 +26,6 @@ protected:
 
     [[nodiscard]] std::string carrier() const { return platform::toUtf8(director.carrier); }
 
-    void restore() const
-    {
-        fs::remove_all(carrier());
-        fs::copy(saved, carrier(), fs::copy_options::recursive);
-    }
-
     [[nodiscard]] bool signs(const std::string& password)
     {
         queueOrder();
@@ -41,16 +36,6 @@ protected:
                row().status() == account::QueueStatus::NeedsSecondSignature;
     }
 
-    [[nodiscard]] std::vector<std::string> drafts() const
-    {
-        std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(carrier()))
-            // The file that a change holds is empty, and stays.
-            if (entry.path().filename().string().starts_with(".~draft-") && entry.path().filename() != ".~draft-hold")
-                found.push_back(entry.path().string());
-        return found;
-    }
-
     const WinText fresh = "новый пароль"_win;
     const std::string saved = folder.path("saved");
 };
@@ -58,14 +43,9 @@ protected:
 TEST_P(PasswordChange, KilledAnywhereSignsUnderTheOldPasswordOrTheNewAndLeavesNoDraft)
 {
     const WinText old = DOS2WIN(director.password);
-    int killedAt = 0;
     bool changed = false;
     const int points = test::runAtEachKillPoint({
-        .prepare =
-            [&] {
-                ++killedAt;
-                restore();
-            },
+        .prepare = [&] { test::copyFolder(saved, carrier()); },
         .run =
             [&](int killAt) {
                 test::dieAtFileEvent(killAt);
@@ -75,12 +55,12 @@ TEST_P(PasswordChange, KilledAnywhereSignsUnderTheOldPasswordOrTheNewAndLeavesNo
             [&](bool ended) {
                 // Once the keys open under the new password, no later kill may leave them under the old one.
                 const bool underNew = signs(WIN2DOS(fresh));
-                EXPECT_TRUE(underNew || signs(director.password)) << "killed at " << killedAt;
-                EXPECT_FALSE(underNew && signs(director.password)) << "killed at " << killedAt;
-                EXPECT_TRUE(!changed || underNew) << "killed at " << killedAt;
+                EXPECT_TRUE(underNew || signs(director.password));
+                EXPECT_FALSE(underNew && signs(director.password));
+                EXPECT_TRUE(!changed || underNew);
                 EXPECT_TRUE(!ended || underNew);
                 changed = underNew;
-                EXPECT_THAT(drafts(), IsEmpty()) << "killed at " << killedAt;
+                EXPECT_THAT(test::draftsBelow(carrier()), IsEmpty());
             },
     });
     EXPECT_GT(points, 6 * GetParam());

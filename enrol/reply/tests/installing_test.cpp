@@ -28,6 +28,29 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
 
+/// While it lives, the carriers are found in the folders given, and the process works in the folder "elsewhere",
+/// where none is; then both are as they were.
+class StartedElsewhere {
+public:
+    StartedElsewhere(const test::TempFolder& folder, const platform::certs::CarrierFolders& carriers)
+        : previous_(std::filesystem::current_path())
+    {
+        platform::certs::setCarrierFolders(carriers);
+        std::filesystem::create_directories(folder.path("elsewhere"));
+        std::filesystem::current_path(folder.path("elsewhere"));
+    }
+    ~StartedElsewhere()
+    {
+        std::filesystem::current_path(previous_);
+        platform::certs::setCarrierFolders({});
+    }
+    StartedElsewhere(const StartedElsewhere&) = delete;
+    StartedElsewhere& operator=(const StartedElsewhere&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 class Installing : public AnswerTest {
 protected:
     /// The answer as it was received and decoded, ready for the button.
@@ -38,6 +61,14 @@ protected:
         answer->setOrigin(originOf(account::getRecievePath(), name, "Ответ банка"_dos));
         answer->load(false);
         return answer;
+    }
+
+    /// The answer to the director's request: its letter, the director's certificate and the authority's.
+    std::unique_ptr<CertificateAnswer> openedOwnCertificate()
+    {
+        return opened(
+            {letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
+            WindowMode::UserCertificate);
     }
 
     /// The user types the key's password into the dialog that asks for it.
@@ -113,9 +144,7 @@ protected:
 
 TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
 {
-    const auto answer =
-        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
-               WindowMode::UserCertificate);
+    const auto answer = openedOwnCertificate();
     typePassword();
     boxes.answers = {0};  // no reserve copy
 
@@ -142,24 +171,9 @@ TEST_F(Installing, GivesTheSignatureItsCertificateAndRoleAndLetsItSign)
 TEST_F(Installing, PutsTheAuthorityOfAFloppySignatureOnTheFloppyAndNowhereElse)
 {
     std::filesystem::copy(folder.path("keys"), folder.path("floppy"), std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(folder.path("elsewhere"));
-    const struct Floppy {
-        explicit Floppy(const test::TempFolder& folder) : previous(std::filesystem::current_path())
-        {
-            platform::certs::setCarrierFolders({.floppy = folder.path("floppy")});
-            std::filesystem::current_path(folder.path("elsewhere"));
-        }
-        ~Floppy()
-        {
-            std::filesystem::current_path(previous);
-            platform::certs::setCarrierFolders({});
-        }
-        std::filesystem::path previous;
-    } floppy(folder);
+    const StartedElsewhere floppy(folder, {.floppy = folder.path("floppy")});
     account::getZBR_INIT()->get("KeyMP")->get(0)->add("KeyPath", "a:\\");
-    const auto answer =
-        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
-               WindowMode::UserCertificate);
+    const auto answer = openedOwnCertificate();
     typePassword();
     boxes.answers = {0};  // no reserve copy
 
@@ -178,31 +192,16 @@ TEST_F(Installing, ChecksAnAnswerAgainstTheAuthoritiesOfTheInstallationsOwnFlopp
     folder.write("program/FLOPPY/ca/cert0000.pem", stranger.authority().certificate().pem());
     folder.write("FLOPPY/ca/cert0000.pem", authorityPem());
     folder.write("answer/cacert.pem", authorityPem());
-    std::filesystem::create_directories(folder.path("elsewhere"));
-    const struct FreshProcess {
-        explicit FreshProcess(const test::TempFolder& folder) : previous(std::filesystem::current_path())
-        {
-            platform::certs::setCarrierFolders({.sharedFloppy = folder.path("program/FLOPPY")});
-            // A new process knows the installation only from the account's setup at its start.
-            platform::certs::setInstallationFolder({});
-            account::setDefaultPath(account::remakePath({}));
-            std::filesystem::current_path(folder.path("elsewhere"));
-        }
-        ~FreshProcess()
-        {
-            std::filesystem::current_path(previous);
-            platform::certs::setCarrierFolders({});
-        }
-        std::filesystem::path previous;
-    } fresh(folder);
+    // A new process knows the installation only from the account's setup at its start.
+    platform::certs::setInstallationFolder({});
+    account::setDefaultPath(account::remakePath({}));
+    const StartedElsewhere fresh(folder, {.sharedFloppy = folder.path("program/FLOPPY")});
     EXPECT_EQ(checkAnswerTrust({folder.path("answer/cacert.pem")}, {.carriers = {"a:\\"}}, false, {}), Vouching::Held);
 }
 
 TEST_F(Installing, CopiesTheCarrierIntoTheReserveFolderThatTheUserChooses)
 {
-    const auto answer =
-        opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}}, 267,
-               WindowMode::UserCertificate);
+    const auto answer = openedOwnCertificate();
     typePassword();
     const std::string reserve = folder.path("reserve");
     script.then([&](QWidget& dialog) {
@@ -351,9 +350,7 @@ TEST_F(Installing, LeavesItToTheModuleToTellThatTheTokenLeftItsReader)
     for (const Unplugged when : {Unplugged::AtThePin, Unplugged::BeforeTheCheck}) {
         SCOPED_TRACE(when == Unplugged::AtThePin ? "at the PIN" : "before the check");
         boxes.clear();
-        const auto answer =
-            opened({letter({{"Директор", "own.pem", 2}}), {"own.pem", ownCertificate}, {"cacert.pem", authorityPem()}},
-                   267, WindowMode::UserCertificate);
+        const auto answer = openedOwnCertificate();
         script.then([&](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Введите пароль");
             if (when == Unplugged::BeforeTheCheck)

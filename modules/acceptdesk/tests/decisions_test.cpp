@@ -20,12 +20,8 @@
 #include "view/messages.h"
 
 #include <gmock/gmock.h>
-#include <sys/mman.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <set>
 
 namespace {
@@ -105,74 +101,6 @@ std::set<std::string> filesIn(const std::string& folder)
         names.insert(std::move(draft));
     return names;
 }
-
-/// The files of a folder and of the folders in it, by their names there.
-std::map<std::string, std::string> bytesIn(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> files;
-    const auto add = [&](const std::filesystem::path& file, const std::string& name) {
-        std::ifstream in(file, std::ios::binary);
-        files[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    };
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        if (item.is_regular_file())
-            add(item.path(), item.path().filename().string());
-        else if (item.is_directory())
-            for (const auto& inner : std::filesystem::directory_iterator(item.path()))
-                if (inner.is_regular_file())
-                    add(inner.path(), (item.path().filename() / inner.path().filename()).string());
-    }
-    return files;
-}
-
-/// Makes a folder hold what a power cut left, as written to `left`: files that differ are replaced, the rest kept.
-void takeOver(const std::string& left, const std::string& folder)
-{
-    const auto wanted = bytesIn(left);
-    for (const auto& [name, bytes] : bytesIn(folder)) {
-        if (!wanted.contains(name))
-            std::filesystem::remove(std::filesystem::path(folder) / name);
-    }
-    const auto present = bytesIn(folder);
-    for (const auto& [name, bytes] : wanted) {
-        if (const auto found = present.find(name); found == present.end() || found->second != bytes)
-            std::ofstream(std::filesystem::path(folder) / name, std::ios::binary | std::ios::trunc) << bytes;
-    }
-}
-
-/// The calls that a second process logged, handed back through memory that the fork shares.
-class SharedLog {
-public:
-    SharedLog() : memory_(mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {}
-    ~SharedLog()
-    {
-        if (memory_ != MAP_FAILED)
-            munmap(memory_, kCapacity);
-    }
-    SharedLog(const SharedLog&) = delete;
-    SharedLog& operator=(const SharedLog&) = delete;
-
-    bool keep(const records::test::FileCallLog& log)
-    {
-        const std::string bytes = log.bytes();
-        if (memory_ == MAP_FAILED || bytes.size() + sizeof(std::size_t) > kCapacity)
-            return false;
-        std::memcpy(static_cast<char*>(memory_) + sizeof(std::size_t), bytes.data(), bytes.size());
-        *static_cast<std::size_t*>(memory_) = bytes.size();
-        return true;
-    }
-
-    [[nodiscard]] std::vector<records::test::FileCallLog::Entry> entries() const
-    {
-        const char* at = static_cast<const char*>(memory_);
-        return records::test::FileCallLog::fromBytes(
-            std::string(at + sizeof(std::size_t), *static_cast<const std::size_t*>(memory_)));
-    }
-
-private:
-    static constexpr std::size_t kCapacity = 4 << 20;
-    void* memory_;
-};
 
 class Decisions : public testing::Test {
 protected:
@@ -322,11 +250,9 @@ TEST_F(Decisions, APowerCutAnywhereLeavesOneOfTheTwo)
 {
     // The calls of each decision are logged, and the user folder with its send folder is rebuilt as a power cut
     // after each call leaves it: what the next start finds is the decision or the state before it.
-    using records::test::CutLeaves;
     const std::string userFolder = exchange.practice.path("DATA/USERS/DEFAULT");
     ASSERT_TRUE(platform::isSameFile(exchange.practice.storedPath("DATA/USERS/DEFAULT"), account::getUserPath()));
-    SharedLog log;
-    const test::TempFolder cut;
+    records::test::SharedLog log;
     for (const bool refused : {false, true}) {
         for (const bool isSigned : {false, true}) {
             prepare(refused, isSigned);
@@ -341,21 +267,13 @@ TEST_F(Decisions, APowerCutAnywhereLeavesOneOfTheTwo)
             ASSERT_TRUE(decision.finish());
             cuts.follow(log.entries());
             int changed = 0;
-            for (const CutLeaves leaves : records::test::kEveryCut) {
-                for (std::size_t calls = 0; calls <= cuts.points(); ++calls) {
-                    SCOPED_TRACE(testing::Message()
-                                 << "refused " << refused << ", signed " << isSigned << ", a cut that leaves "
-                                 << static_cast<int>(leaves) << " after call " << calls << " of " << cuts.points());
-                    std::filesystem::remove_all(cut.path());
-                    std::filesystem::create_directories(cut.path());
-                    ASSERT_TRUE(cuts.leave(calls, leaves, cut.path()));
-                    takeOver(cut.path(), userFolder);
-                    restart();
-                    changed += expectOneDecision(refused, isSigned) ? 1 : 0;
-                    if (HasFailure())
-                        return;
-                }
-            }
+            records::test::atEachPowerCut(cuts, userFolder, account::closeAllBase, [&](const std::string& where) {
+                SCOPED_TRACE(testing::Message() << "refused " << refused << ", signed " << isSigned << ", " << where);
+                restart();
+                changed += expectOneDecision(refused, isSigned) ? 1 : 0;
+            });
+            if (HasFailure())
+                return;
             EXPECT_GT(changed, 0);
         }
     }

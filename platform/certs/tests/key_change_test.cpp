@@ -3,6 +3,7 @@
 #include "platform/certs/stored_files.h"
 #include "platform/certs/tests/support/token_reader.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folder_copies.h"
 #include "tests/support/folder_syncs/folder_syncs.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -26,29 +28,51 @@ std::size_t keysOpenedBy(const std::string& carrier, const std::string& password
     return keys ? keys->infos().size() : 0;
 }
 
-std::vector<std::string> draftsLeft(const std::string& folder)
+/// A carrier with two keys under the old password, as a planned key change leaves it.
+void makeTwoKeys(const std::string& carrier)
 {
-    std::vector<std::string> drafts;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        // The file that a change holds is empty and stays: it is a draft by name only.
-        if (entry.path().filename().string().starts_with(".~draft-") && entry.path().filename() != ".~draft-hold")
-            drafts.push_back(entry.path().filename().string());
-    return drafts;
+    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
+    for (const char* name : {"current", "next"})
+        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
 }
 
-class KeyChange : public testing::TestWithParam<int> {
+/// A carrier made once in `original`, and copied afresh to `carrier` before each run.
+struct SavedCarrier {
+    void restore() const { test::copyFolder(original, carrier); }
+
+    test::TempFolder folder;
+    const std::string original = folder.path("original/");
+    const std::string carrier = folder.path("keys/");
+};
+
+/// Changes the passwords from the old to the new in the process of `test`, which pauses at the first event after the
+/// `renames`th rename that `counts` until the test lets it go on.
+bool changePausedAfter(test::Peer& test, const std::string& carrier, int renames,
+                       const std::function<bool(const std::string& target)>& counts)
+{
+    int seen = 0;
+    const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+        if (event.call == test::FileCall::Rename && counts(event.target) && ++seen == renames)
+            test::pauseAtFileEvent(1, [&] {
+                test.signal();
+                test.await();
+            });
+    });
+    return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
+}
+
+bool isKeyDraft(const std::string& target)
+{
+    return target.find(".~draft-key-") != std::string::npos;
+}
+
+class KeyChange : public testing::TestWithParam<int>, protected SavedCarrier {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(createCarrier(original, false), Code::Ok);
         for (int key = 0; key < GetParam(); ++key)
             ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos}));
-    }
-
-    void restore() const
-    {
-        fs::remove_all(carrier);
-        fs::copy(original, carrier, fs::copy_options::recursive);
     }
 
     /// The event at which the note of a change is renamed into place, watched over a change that is not killed.
@@ -67,10 +91,6 @@ protected:
         }
         return note;
     }
-
-    test::TempFolder folder;
-    const std::string original = folder.path("original/");
-    const std::string carrier = folder.path("keys/");
 };
 
 // Killed anywhere, the carrier opens whole with the old password until the note is down, and whole with the new one
@@ -95,10 +115,9 @@ TEST_P(KeyChange, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
         .check =
             [&](bool ended) {
                 const bool changed = ended || killedAt > note;
-                EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), keys)
-                    << "killed at " << killedAt;
-                EXPECT_EQ(keysOpenedBy(carrier, changed ? "старый"_dos : "новый"_dos), 0U) << "killed at " << killedAt;
-                EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>()) << "killed at " << killedAt;
+                EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), keys);
+                EXPECT_EQ(keysOpenedBy(carrier, changed ? "старый"_dos : "новый"_dos), 0U);
+                EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
                 EXPECT_EQ(listKeys(carrier)->size(), keys);
             },
     });
@@ -120,7 +139,7 @@ TEST(KeyChangeDrafts, ThatAKilledWriteLeftAreRemovedAndANoteWithoutItsDraftsChan
     folder.write("keys/notes.txt", "stays");
 
     EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 1U);
-    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
     EXPECT_EQ(folder.read("keys/key0001.pem"), key);
     EXPECT_EQ(folder.read("keys/notes.txt"), "stays");
 
@@ -128,29 +147,20 @@ TEST(KeyChangeDrafts, ThatAKilledWriteLeftAreRemovedAndANoteWithoutItsDraftsChan
     folder.write("keys/.~draft-key-key0001.pem", "Key-Name: another\n-----BEGIN ENCRYPTED PRIVATE KEY-----\n");
     folder.write("keys/.~draft-change", "Key-Change: 1\n.~draft-key-key0001.pem\tkey0");
     EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 1U);
-    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
     EXPECT_EQ(folder.read("keys/key0001.pem"), key);
 }
-
-}  // namespace
-
-namespace {
 
 // A planned key change makes a second key beside the first; killed, it leaves the carrier with the old key alone or
 // with both, and no draft of the new one after the next use.
 TEST(PlannedKeyChange, KilledAtAnyPointLeavesNoDraftOfTheNewKey)
 {
-    test::TempFolder folder;
-    const std::string original = folder.path("original/");
-    const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(original, false), Code::Ok);
-    ASSERT_TRUE(generateKey(original, {"ECR3410", "пароль"_dos, "current"}));
+    const SavedCarrier saved;
+    const std::string& carrier = saved.carrier;
+    ASSERT_EQ(createCarrier(saved.original, false), Code::Ok);
+    ASSERT_TRUE(generateKey(saved.original, {"ECR3410", "пароль"_dos, "current"}));
     const int points = test::runAtEachKillPoint({
-        .prepare =
-            [&] {
-                fs::remove_all(carrier);
-                fs::copy(original, carrier, fs::copy_options::recursive);
-            },
+        .prepare = [&] { saved.restore(); },
         .run =
             [&](int killAt) {
                 test::dieAtFileEvent(killAt);
@@ -160,31 +170,22 @@ TEST(PlannedKeyChange, KilledAtAnyPointLeavesNoDraftOfTheNewKey)
             [&](bool ended) {
                 const std::size_t keys = keysOpenedBy(carrier, "пароль"_dos);
                 EXPECT_TRUE(keys == 2 || (!ended && keys == 1)) << keys;
-                EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+                EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
             },
     });
     EXPECT_GT(points, 1);
 }
 
-}  // namespace
-
-namespace {
-
 // An older carrier keeps its one key in a fixed file, whose password changes by a replace of that file alone.
 TEST(OlderKeyChange, KilledAtAnyPointLeavesTheKeyUnderOnePasswordAndNoDraft)
 {
-    test::TempFolder folder;
-    const std::string original = folder.path("original/");
-    const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(original, false), Code::Ok);
-    ASSERT_TRUE(generateKey(original, {.password = "", .file = std::string(kOlderKey)}));
+    const SavedCarrier saved;
+    const std::string& carrier = saved.carrier;
+    ASSERT_EQ(createCarrier(saved.original, false), Code::Ok);
+    ASSERT_TRUE(generateKey(saved.original, {.password = "", .file = std::string(kOlderKey)}));
     const std::string keyFile = carrier + std::string(kOlderKey);
     const int points = test::runAtEachKillPoint({
-        .prepare =
-            [&] {
-                fs::remove_all(carrier);
-                fs::copy(original, carrier, fs::copy_options::recursive);
-            },
+        .prepare = [&] { saved.restore(); },
         .run =
             [&](int killAt) {
                 test::dieAtFileEvent(killAt);
@@ -195,34 +196,23 @@ TEST(OlderKeyChange, KilledAtAnyPointLeavesTheKeyUnderOnePasswordAndNoDraft)
                 const bool changed = Keys::loadFile(keyFile, "другой"_dos).code() == Code::KeyUnreadable;
                 EXPECT_TRUE(changed || !ended);
                 EXPECT_TRUE(Keys::loadFile(keyFile, changed ? std::string("пароль"_dos) : std::string()).ok());
-                EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+                EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
             },
     });
     EXPECT_GT(points, 1);
 }
 
-}  // namespace
-
-namespace {
-
 // A disk that fails one write, sync, rename or deletion of a change: the keys are under the password that the answer
 // gives, every one of them, and the next use leaves no draft.
 TEST(KeyChangeOnAFailingDisk, LeavesTheKeysUnderThePasswordThatItAnswers)
 {
-    test::TempFolder folder;
-    const std::string original = folder.path("original/");
-    const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(original, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos, name}));
+    const SavedCarrier saved;
+    const std::string& carrier = saved.carrier;
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(saved.original));
     for (const int error : {EIO, ENOSPC}) {
         const int points = test::runAtEachFailPoint({
             .error = error,
-            .prepare =
-                [&] {
-                    fs::remove_all(carrier);
-                    fs::copy(original, carrier, fs::copy_options::recursive);
-                },
+            .prepare = [&] { saved.restore(); },
             .run =
                 [&](int failAt, int failWith) {
                     test::failAtFileEvent(failAt, failWith);
@@ -231,16 +221,12 @@ TEST(KeyChangeOnAFailingDisk, LeavesTheKeysUnderThePasswordThatItAnswers)
             .check =
                 [&](int failAt, bool succeeded) {
                     EXPECT_EQ(keysOpenedBy(carrier, succeeded ? "новый"_dos : "старый"_dos), 2U) << failAt;
-                    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>()) << failAt;
+                    EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>()) << failAt;
                 },
         });
         EXPECT_GT(points, 8);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A token renames nothing, so its change writes each key from a draft kept on the token; killed anywhere, it leaves
 // the keys under one password, the old one until the note is written, and the next use leaves no draft there.
@@ -248,9 +234,7 @@ TEST(KeyChangeOnAToken, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
 {
     test::TempFolder folder;
     const std::string original = folder.path("original/");
-    ASSERT_EQ(createCarrier(original, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos, name}));
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(original));
     test::TokenReader reader;
     const std::string token = "etoken:\\0001\\";
     bool changed = false;
@@ -275,45 +259,24 @@ TEST(KeyChangeOnAToken, KilledAtAnyPointLeavesEveryKeyUnderOnePassword)
     EXPECT_GT(points, 6);
 }
 
-}  // namespace
-
-namespace {
-
 // Another workstation that opens the carrier while a change has written its drafts and not yet its note leaves them
 // be, and the change ends whole.
 TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsFromTheKeysThatAreOpenedMeanwhile)
 {
     test::TempFolder folder;
     const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
-    test::SecondProcess other([&](test::Peer& test) {
-        // Paused at the first event after both drafts are down, before the note.
-        int drafts = 0;
-        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
-            if (event.call == test::FileCall::Rename && event.target.find(".~draft-key-") != std::string::npos &&
-                ++drafts == 2)
-                test::pauseAtFileEvent(1, [&] {
-                    test.signal();
-                    test.await();
-                });
-        });
-        return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
-    });
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(carrier));
+    // Paused at the first event after both drafts are down, before the note.
+    test::SecondProcess other([&](test::Peer& test) { return changePausedAfter(test, carrier, 2, isKeyDraft); });
     ASSERT_TRUE(other.await());
-    EXPECT_EQ(draftsLeft(carrier).size(), 2U);
+    EXPECT_EQ(test::draftsBelow(carrier).size(), 2U);
     EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 2U) << "the change has not come to its note";
-    EXPECT_EQ(draftsLeft(carrier).size(), 2U) << "nor did opening the keys take its drafts away";
+    EXPECT_EQ(test::draftsBelow(carrier).size(), 2U) << "nor did opening the keys take its drafts away";
     other.signal();
     EXPECT_TRUE(other.finish());
     EXPECT_EQ(keysOpenedBy(carrier, "новый"_dos), 2U);
-    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
 }
-
-}  // namespace
-
-namespace {
 
 // The same on a carrier of an earlier version, which has no marker: a reader in another process, such as a signature,
 // neither takes the first draft away nor keeps the change from ending whole.
@@ -321,35 +284,20 @@ TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsOnACarrierWithoutAMarker)
 {
     test::TempFolder folder;
     const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(carrier));
     fs::remove(fs::path(carrier) / "carrier.dat");
     ASSERT_EQ(keysOpenedBy(carrier, "старый"_dos), 2U);
-    test::SecondProcess other([&](test::Peer& test) {
-        // Paused at the first event after the first draft is down.
-        bool paused = false;
-        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
-            if (!paused && event.call == test::FileCall::Rename &&
-                event.target.find(".~draft-key-") != std::string::npos) {
-                paused = true;
-                test::pauseAtFileEvent(1, [&] {
-                    test.signal();
-                    test.await();
-                });
-            }
-        });
-        return changePasswords(carrier, "старый"_dos, "новый"_dos) == Code::Ok;
-    });
+    // Paused at the first event after the first draft is down.
+    test::SecondProcess other([&](test::Peer& test) { return changePausedAfter(test, carrier, 1, isKeyDraft); });
     ASSERT_TRUE(other.await());
-    ASSERT_EQ(draftsLeft(carrier).size(), 1U);
+    ASSERT_EQ(test::draftsBelow(carrier).size(), 1U);
     EXPECT_EQ(keysOpenedBy(carrier, "старый"_dos), 2U);
-    EXPECT_EQ(draftsLeft(carrier).size(), 1U) << "a reader took the draft of a change that goes on";
+    EXPECT_EQ(test::draftsBelow(carrier).size(), 1U) << "a reader took the draft of a change that goes on";
     other.signal();
     const bool changed = other.finish();
     EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), 2U);
     EXPECT_TRUE(changed);
-    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
 }
 
 // A token is held as well: a listing from another process while a change is under way leaves its drafts be.
@@ -357,26 +305,13 @@ TEST(KeyChangeOfAnotherWorkstation, KeepsItsDraftsOnAToken)
 {
     test::TempFolder folder;
     const std::string original = folder.path("original/");
-    ASSERT_EQ(createCarrier(original, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(original, {"ECR3410", "старый"_dos, name}));
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(original));
     test::TokenReader reader;
     const std::string token = "etoken:\\0001\\";
     ASSERT_EQ(copyCarrier(original, token), Code::Ok);
     const std::string drafts = token + std::string(kTokenChangeFolder);
-    test::SecondProcess other([&](test::Peer& test) {
-        bool paused = false;
-        const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
-            if (!paused && event.call == test::FileCall::Rename) {
-                paused = true;
-                test::pauseAtFileEvent(1, [&] {
-                    test.signal();
-                    test.await();
-                });
-            }
-        });
-        return changePasswords(token, "старый"_dos, "новый"_dos) == Code::Ok;
-    });
+    test::SecondProcess other(
+        [&](test::Peer& test) { return changePausedAfter(test, token, 1, [](const std::string&) { return true; }); });
     ASSERT_TRUE(other.await());
     ASSERT_EQ(storedEntries(drafts).value().size(), 1U);
     EXPECT_EQ(keysOpenedBy(token, "старый"_dos), 2U);
@@ -393,9 +328,7 @@ TEST(KeyChangeOnAFailingDisk, AnswersMadeForANoteThatCannotBeTakenBack)
 {
     test::TempFolder folder;
     const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(carrier));
     test::SecondProcess other([&](test::Peer&) {
         // Every call after the note's rename fails, up to and with the removal of the note.
         bool failing = false;
@@ -413,12 +346,8 @@ TEST(KeyChangeOnAFailingDisk, AnswersMadeForANoteThatCannotBeTakenBack)
     const bool changed = other.finish();
     EXPECT_EQ(keysOpenedBy(carrier, changed ? "новый"_dos : "старый"_dos), 2U) << "answered " << changed;
     EXPECT_TRUE(changed);
-    EXPECT_EQ(draftsLeft(carrier), std::vector<std::string>());
+    EXPECT_EQ(test::draftsBelow(carrier), std::vector<std::string>());
 }
-
-}  // namespace
-
-namespace {
 
 // A power cut keeps only the names that a sync of their folder saw: the drafts and the note must be among them, or the
 // change that the user was told of could come back half made.
@@ -426,9 +355,7 @@ TEST(KeyChangeThroughAPowerCut, SyncsTheFolderOverEveryDraftAndTheNote)
 {
     test::TempFolder folder;
     const std::string carrier = folder.path("keys/");
-    ASSERT_EQ(createCarrier(carrier, false), Code::Ok);
-    for (const char* name : {"current", "next"})
-        ASSERT_TRUE(generateKey(carrier, {"ECR3410", "старый"_dos, name}));
+    ASSERT_NO_FATAL_FAILURE(makeTwoKeys(carrier));
     const test::FolderSyncs syncs;
     ASSERT_EQ(changePasswords(carrier, "старый"_dos, "новый"_dos), Code::Ok);
     const fs::path synced = fs::path(carrier).parent_path();

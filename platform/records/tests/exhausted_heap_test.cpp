@@ -52,13 +52,6 @@ void operator delete(void* memory, std::size_t) noexcept
 namespace records::test {
 namespace {
 
-int transaction(int operation)
-{
-    PositionBlock none{};
-    std::uint32_t length = 0;
-    return BTRCALL(operation, none, nullptr, length, nullptr, 0, 0);
-}
-
 /// What a second process tells of its run.
 struct Outcome {
     bool failureCame = false;

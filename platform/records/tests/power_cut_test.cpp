@@ -13,13 +13,6 @@
 namespace records::test {
 namespace {
 
-int transaction(int operation)
-{
-    PositionBlock none{};
-    std::uint32_t length = 0;
-    return BTRCALL(operation, none, nullptr, length, nullptr, 0, 0);
-}
-
 using Files = std::array<const char*, 2>;
 constexpr Files kOneFolder = {"ONE.DAT", "TWO.DAT"};
 

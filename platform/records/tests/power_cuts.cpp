@@ -323,6 +323,12 @@ std::size_t atEachPowerCut(const std::string& folder, const std::function<void()
         log.stop();
         cuts.follow(log.entries());
     }
+    return atEachPowerCut(cuts, folder, letGo, check);
+}
+
+std::size_t atEachPowerCut(const PowerCuts& cuts, const std::string& folder, const std::function<void()>& letGo,
+                           const std::function<void(const std::string& where)>& check)
+{
     for (const CutLeaves leaves : kEveryCut) {
         for (std::size_t point = 0; point <= cuts.points(); ++point) {
             const std::string where = "a cut that leaves " + std::to_string(static_cast<int>(leaves)) + " after call " +

@@ -100,4 +100,9 @@ std::size_t atEachPowerCut(const std::string& folder, const std::function<void()
                            const std::function<void()>& step,
                            const std::function<void(const std::string& where)>& check);
 
+/// The same after calls logged elsewhere, as a second process hands them back through a SharedLog: `cuts` took the
+/// folder as it stood before them, and follows them.
+std::size_t atEachPowerCut(const PowerCuts& cuts, const std::string& folder, const std::function<void()>& letGo,
+                           const std::function<void(const std::string& where)>& check);
+
 }  // namespace records::test

@@ -18,6 +18,13 @@ std::uint32_t littleNumber(std::string_view bytes)
     return value;
 }
 
+int transaction(int operation)
+{
+    PositionBlock none{};
+    std::uint32_t length = 0;
+    return BTRCALL(operation, none, nullptr, length, nullptr, 0, 0);
+}
+
 std::string entry(std::string_view name, std::int32_t number)
 {
     std::string record(name);

@@ -29,6 +29,9 @@ std::string littleEndian(std::int64_t value, std::size_t size);
 /// A record of 16 bytes: a name of 12, filled with blanks, and a signed number of 4.
 std::string entry(std::string_view name, std::int32_t number);
 
+/// A call that takes no file, as a transaction's begin, end or abort.
+int transaction(int operation);
+
 /// One position block on one file.
 class RecordFile {
 public:

@@ -18,13 +18,6 @@ using ::test::dieAtFileEvent;
 using ::test::pauseAtFileEvent;
 using ::test::runAtEachKillPoint;
 
-int transaction(int operation)
-{
-    PositionBlock none{};
-    std::uint32_t length = 0;
-    return BTRCALL(operation, none, nullptr, length, nullptr, 0, 0);
-}
-
 class Transactions : public testing::Test {
 protected:
     void SetUp() override

@@ -256,7 +256,11 @@ int runAtEachKillPoint(const KillPoints& points)
             EXPECT_TRUE(process.finish()) << "at point " << killAt;
         else
             process.kill();
-        points.check(ended);
+        {
+            SCOPED_TRACE(testing::Message()
+                         << (ended ? "ended, with no kill at point " : "killed at point ") << killAt);
+            points.check(ended);
+        }
         if (ended || testing::Test::HasFatalFailure())
             return killAt - 1;
     }

@@ -20,15 +20,33 @@ namespace {
 using account::QueueBase;
 using test::Exchange;
 
+/// The program started afresh over the same installation.
+void restart(Exchange& exchange)
+{
+    exchange.person.reset();
+    exchange.person.emplace(exchange.practice);
+}
+
+/// Moves the first order of the outgoing queue that is ready to be sent into `to`, as the session screen does, dying
+/// at the `killAt`th file event from the move on.
+bool moveFirstReady(const contracts::ModuleEntry& to, int killAt)
+{
+    account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
+    bool found = queue.getFirst();
+    while (found && queue.row().status() != account::QueueStatus::Ready)
+        found = queue.getNext();
+    if (!found || !queue.lockRecord())
+        return false;
+    contracts::StdEntryTable& entries = *core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry)();
+    const contracts::SelectedDoc document{&queue, account::getSendPath(), QueueBase::Outgoing};
+    test::dieAtFileEvent(killAt);
+    return entries.copyDocs(to, contracts::Transfer::Move, {[&] { return &document; }, [] { return nullptr; }});
+}
+
 TEST(MoveSession, AnOrderTakenBackForSigningReachesTheBankOnceWhereverTheMoveStops)
 {
     Exchange exchange;
-    contracts::StdEntryTable& entries = *core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry)();
     const contracts::ModuleEntry preparation{.name = "WORK", .tag = static_cast<int>(QueueBase::Outgoing)};
-    const auto restart = [&] {
-        exchange.person.reset();
-        exchange.person.emplace(exchange.practice);
-    };
 
     int orders = 0;
     std::string order;
@@ -40,21 +58,12 @@ TEST(MoveSession, AnOrderTakenBackForSigningReachesTheBankOnceWhereverTheMoveSto
             },
         .run =
             [&](int killAt) {
-                restart();
-                account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
-                bool found = queue.getFirst();
-                while (found && queue.row().status() != account::QueueStatus::Ready)
-                    found = queue.getNext();
-                if (!found || !queue.lockRecord())
-                    return false;
-                const contracts::SelectedDoc document{&queue, account::getSendPath(), QueueBase::Outgoing};
-                test::dieAtFileEvent(killAt);
-                return entries.copyDocs(preparation, contracts::Transfer::Move,
-                                        {[&] { return &document; }, [] { return nullptr; }});
+                restart(exchange);
+                return moveFirstReady(preparation, killAt);
             },
         .check =
             [&](bool) {
-                restart();
+                restart(exchange);
                 account::settleMoves();  // as the first screen's list does at the start
                 Exchange::signWaiting();
                 Exchange::runSession();
@@ -69,7 +78,6 @@ TEST(MoveSession, AnOrderTakenBackForSigningReachesTheBankOnceWhereverTheMoveSto
 TEST(MoveSession, AnOrderMovedToAnArchiveOutOfReachIsNotSentWhileTheMoveWaitsToSettle)
 {
     Exchange exchange;
-    contracts::StdEntryTable& entries = *core::getFunction(contracts::kDocumentsLibrary, contracts::kGetEntry)();
     const contracts::ModuleEntry archive7{.name = "ARCH_OUT@7", .tag = static_cast<int>(QueueBase::OutgoingArchive)};
     const std::string folder = exchange.practice.path("ARCH7");
     std::filesystem::create_directories(folder + "/SEND");
@@ -80,10 +88,6 @@ TEST(MoveSession, AnOrderMovedToAnArchiveOutOfReachIsNotSentWhileTheMoveWaitsToS
         archives.field("PATH") = exchange.practice.storedPath("ARCH7");
         ASSERT_TRUE(archives.insertRecord());
     }
-    const auto restart = [&] {
-        exchange.person.reset();
-        exchange.person.emplace(exchange.practice);
-    };
     const auto archived = [&] {
         const auto table = account::openArch(
             QueueBase::OutgoingArchive, account::remakePath(core::checkPath(exchange.practice.storedPath("ARCH7"))));
@@ -105,21 +109,12 @@ TEST(MoveSession, AnOrderMovedToAnArchiveOutOfReachIsNotSentWhileTheMoveWaitsToS
             },
         .run =
             [&](int killAt) {
-                restart();
-                account::QueryTable& queue = *account::openBase(QueueBase::Outgoing);
-                bool found = queue.getFirst();
-                while (found && queue.row().status() != account::QueueStatus::Ready)
-                    found = queue.getNext();
-                if (!found || !queue.lockRecord())
-                    return false;
-                const contracts::SelectedDoc document{&queue, account::getSendPath(), QueueBase::Outgoing};
-                test::dieAtFileEvent(killAt);
-                return entries.copyDocs(archive7, contracts::Transfer::Move,
-                                        {[&] { return &document; }, [] { return nullptr; }});
+                restart(exchange);
+                return moveFirstReady(archive7, killAt);
             },
         .check =
             [&](bool) {
-                restart();
+                restart(exchange);
                 // Once its row is in the archive the user has taken the order out of the session, whatever the
                 // crash left in the queue.
                 sent += archived() == archivedBefore ? 1 : 0;

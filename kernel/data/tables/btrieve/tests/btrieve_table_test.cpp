@@ -72,6 +72,16 @@ std::vector<int> allIds(DTable& table)
     return allIds(std::move(table));
 }
 
+/// The database log's lines about the record files of tables.
+struct TableLog : Protocol {
+    void print(std::string_view section, std::string_view message) override
+    {
+        if (section == "BtrieveTable")
+            lines.emplace_back(message);
+    }
+    std::vector<std::string> lines;
+};
+
 class RecordFile : public testing::Test {
 protected:
     test::TempFolder folder;
@@ -105,14 +115,7 @@ TEST_F(RecordFile, IsMadeWhereTheFlagsAskForIt)
 
 TEST_F(RecordFile, TellsTheDatabaseLogOfEachFileItMakes)
 {
-    struct Log : Protocol {
-        void print(std::string_view section, std::string_view message) override
-        {
-            if (section == "BtrieveTable")
-                lines.emplace_back(message);
-        }
-        std::vector<std::string> lines;
-    } log;
+    TableLog log;
     ASSERT_TRUE(openDBSession({}, &log));
     {
         NumberFile made(folder);
@@ -127,14 +130,7 @@ TEST_F(RecordFile, TellsTheDatabaseLogOfEachFileItMakes)
 
 TEST_F(RecordFile, TellsTheDatabaseLogOfAFileThatCannotBeOpened)
 {
-    struct Log : Protocol {
-        void print(std::string_view section, std::string_view message) override
-        {
-            if (section == "BtrieveTable")
-                lines.emplace_back(message);
-        }
-        std::vector<std::string> lines;
-    } log;
+    TableLog log;
     folder.write("numbers.btr", "no record file");
     ASSERT_TRUE(openDBSession({}, &log));
     {
