@@ -3,9 +3,11 @@
 #include "starter/modembank/bank_office.h"
 #include "tests/support/clock_shift/clock_shift.h"
 #include "tests/support/exchange/exchange.h"
+#include "tests/support/qt/windows.h"
 
 #include "account/user.h"
 #include "contracts/queue_services.h"
+#include "contracts/shell_services.h"
 #include "kernel/data/binding/binding.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -99,6 +101,45 @@ TEST_F(ModemExchange, AnAnswerPutIntoTheOutboxWhileTheBankRunsComesWithTheNextSe
     stopLine();
     EXPECT_THAT(Exchange::columnOf(QueueBase::Incoming, "TYPE"), ElementsAre("3", "3"));
     EXPECT_EQ(bank.waitingAnswers(), 0U);
+}
+
+TEST_F(ModemExchange, ClosingTheWindowWhileTheBankHoldsAPaymentsReceiptStopsTheExchangeAndKeepsThePaymentReady)
+{
+    Exchange::prepare(kPaymentType, kOrder);
+    std::atomic<bool> taken = false;
+    std::string offered;
+    std::string heard;
+    options.exchange = [&](modembank::Host& host) {
+        host.showText("Учебный банк принимает документы\n"_dos);
+        offered = host.query(1, {}).value_or("");
+        taken = true;
+        // The receipt would come next; the bank says nothing more until the client has gone.
+        heard = host.listen(30);
+    };
+    startLine();
+
+    QString message;
+    test::ModalScript script;
+    script
+        .then([&](QWidget& session) {
+            ASSERT_TRUE(test::waitUntil([&] { return taken.load(); }));
+            session.close();
+        })
+        .then([&](QWidget& box) {
+            message = test::labelsOf(box);
+            test::pressKey(Qt::Key_Return);
+        });
+    const int result = core::getFunction(contracts::kSessionLibrary,
+                                         contracts::kCallMakeSeance)(Exchange::kDirector, test::Practice::kPassPhrase);
+    stopLine();
+
+    EXPECT_EQ(result, 10);
+    EXPECT_EQ(message, "Сеанс связи прерван пользователем");
+    EXPECT_THAT(offered, HasSubstr("c00001.req"));
+    EXPECT_THAT(heard, HasSubstr(std::string(modemwire::kCanit)));
+    EXPECT_THAT(bank.documents(), testing::IsEmpty());
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "STAT"), ElementsAre("0"));
+    EXPECT_THAT(Exchange::columnOf(QueueBase::Outgoing, "ID_RECEIVE"), ElementsAre(""));
 }
 
 /// The line is cut at one step of the session; the next session sends and receives what is left, once.
