@@ -1,11 +1,16 @@
 #include "account/leftovers.h"
 
 #include "account/auxiliary_bases.h"
-#include "account/query_table.h"
+#include "account/queue_bases.h"
+#include "account/queue_row.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
+#include "kernel/data/io/share.h"
+#include "kernel/data/tables/dbase/dbase_header.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/values/characters.h"
 #include "platform/certs/carrier_change.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/encoding.h"
 #include "platform/os/file.h"
 #include "platform/os/file_name.h"
@@ -17,9 +22,14 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <set>
+#include <span>
+#include <stop_token>
+#include <unordered_set>
+#include <utility>
 
 namespace account {
 namespace {
@@ -38,8 +48,46 @@ constexpr std::array kCarrierDrafts = {std::string_view(".~draft-change"), std::
 /// What shows a key carrier's folder.
 constexpr std::array kCarrierFiles = {std::string_view("carrier.dat"), std::string_view("key*.pem")};
 
+/// The columns of a queue's record that name files, and of a record of the register of archives, as a reading
+/// takes them.
+constexpr std::array<std::string_view, 2> kNameColumns = {column::kSource, column::kDest};
+constexpr std::array<std::string_view, 2> kRegisterColumns = {"NUM", "PATH"};
+/// A base is read a piece at a time, so that an archive of a hundred thousand rows is never in memory whole, and a
+/// sweep that is stopped stops within one piece.
+constexpr std::size_t kPieceBytes = 32 * 1024;
+
 /// Folded, as the resolver finds files.
-using Names = std::set<std::string>;
+using Names = std::unordered_set<std::string>;
+
+/// A folder that the sweep lists and removes from.
+struct Exchange {
+    std::string folder;
+    bool holdsUnpacked = false;
+};
+
+/// Where a sweep looks, taken from the logged-in user on the thread that starts it, so that the sweep asks nothing
+/// of the user's state but the installation's folder, which is set once for the run.
+struct Places {
+    std::string data;
+    std::string users;
+    std::string user;
+    std::vector<Exchange> exchanges;
+    bool sharing = false;
+};
+
+Places placesOfUser()
+{
+    Places places{remakePath(kDataFolder),
+                  remakePath(kUsersFolder),
+                  getUserPath(),
+                  {{getSendPath()}, {getRecievePath(), true}},
+                  core::getShareMode()};
+    for (const std::string& archive : archiveFoldersOf(getUserPath())) {
+        places.exchanges.push_back({archive + "SEND\\"});
+        places.exchanges.push_back({archive + "RECEIVE\\"});
+    }
+    return places;
+}
 
 /// The files that the queues' own naming makes, folded: a document of the folder's counter (kernel/data/io/
 /// unique_name.h), a scratch file of eight digits, what a module derives from either, and a signed copy of the
@@ -51,51 +99,143 @@ bool isQueueOwn(const std::string& folded)
     return std::regex_match(folded, own);
 }
 
-/// False when a base is there but cannot be read to its end: then no file of it can be known to be unnamed.
-bool addNamesOfBase(std::string_view folder, std::string_view fileName, Names& names, Names& sources)
-{
-    if (!platform::isFile(core::checkPath(folder) + std::string(fileName)))
-        return true;
-    QueryTable table(fileName, core::checkPath(folder));
-    if (!table.isOpened())
-        return false;
-    const QueueRow row = table.row();
-    bool found = table.getFirst();
-    for (; found; found = table.getNext()) {
-        if (const std::string source = row.source(); !source.empty()) {
-            names.insert(platform::foldedName(source));
-            sources.insert(platform::foldedName(source));
-        }
-        if (const std::string dest = row.dest(); !dest.empty())
-            names.insert(platform::foldedName(dest));
-    }
-    // A walk that a failing read or a damaged record stops before the end says nothing of the rows after it.
-    return table.status() == core::TableStatus::EndOfTable;
-}
-
-/// What a file holds, as its size and a digest of its bytes; a file that is not there holds nothing, of size -1.
+/// What a reading of a base depends on: how many records the base holds, and a digest of their deletion flags and
+/// of the columns that the reading takes. A file that is not there holds nothing, -1 records.
 struct Content {
-    std::int64_t size = -1;
-    std::uint64_t digest = 0;
+    static constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+
+    std::int64_t records = -1;
+    std::uint64_t digest = kOffsetBasis;
+
+    /// FNV-1a, 64 bits: a base that changed while it was read is told by its bytes, not by its time stamp, which a
+    /// shared disk may keep to the second.
+    void add(std::string_view bytes)
+    {
+        constexpr std::uint64_t kPrime = 1099511628211ULL;
+        for (const char byte : bytes)
+            digest = (digest ^ static_cast<unsigned char>(byte)) * kPrime;
+    }
 
     bool operator==(const Content&) const = default;
 };
 
-struct Named {
-    Names names;
-    Names sources;  ///< the SOURCE of some row
-    bool complete = true;
-    /// Every base file that the reading read, the archives' registers among them, and what each held, read whole
-    /// before the rows were; nothing for one that could not be read.
-    std::vector<std::pair<std::string, std::optional<Content>>> bases;
+/// Where a column lies in a record, after its deletion flag.
+struct Spot {
+    std::size_t offset = 0;
+    std::size_t length = 0;  ///< 0 for a column that the base lacks
 };
 
-std::vector<std::string> userFolders()
+/// The texts of `columns` in each live record of a dBASE file, as its table reads them (docs/formats/dbase.md): the
+/// records that the file holds whole, and no more than its header counts unless the bases are shared. The texts
+/// last until `takeLive` returns. Nothing when the file is there but is no dBASE file, cannot be read to its end, or
+/// the sweep was stopped.
+std::optional<Content> readBase(const std::string& path, std::span<const std::string_view> columns, bool sharing,
+                                const std::stop_token& stop,
+                                const std::function<void(std::span<const std::string_view> texts)>& takeLive)
+{
+    if (!platform::isFile(path))
+        return Content();
+    const auto file = platform::File::open(path);
+    if (!file)
+        return std::nullopt;
+    std::string bytes(kPieceBytes, '\0');
+    std::size_t held = 0;  // bytes read and not yet taken, at the start of `bytes`
+    std::int64_t offset = 0;
+    bool atEnd = false;
+    const auto readPiece = [&] {
+        if (bytes.size() - held < kPieceBytes)
+            bytes.resize(held + kPieceBytes);
+        const auto read = stop.stop_requested()
+                              ? std::nullopt
+                              : file->readAt(offset, std::span<char>(bytes.data() + held, kPieceBytes));
+        if (read) {
+            offset += static_cast<std::int64_t>(*read);
+            held += *read;
+            atEnd = *read < kPieceBytes;
+        }
+        return read.has_value();
+    };
+    const auto readUpTo = [&](std::size_t size) {
+        while (held < size && !atEnd)
+            if (!readPiece())
+                return false;
+        return held >= size;
+    };
+    const auto drop = [&](std::size_t taken) {
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(taken), bytes.begin() + static_cast<std::ptrdiff_t>(held),
+                  bytes.begin());
+        held -= taken;
+    };
+
+    if (!readUpTo(core::DbaseHeader::kFixedSize))
+        return std::nullopt;
+    const auto headerLength = static_cast<std::size_t>(core::DbaseHeader::lengthOf(bytes));
+    const auto header = readUpTo(headerLength)
+                            ? core::DbaseHeader::parse(std::string_view(bytes).substr(0, headerLength))
+                            : std::nullopt;
+    if (!header)
+        return std::nullopt;
+    const std::int64_t counted =
+        sharing ? std::numeric_limits<std::int64_t>::max()
+                : platform::getLittleEndian(bytes, core::DbaseHeader::kCountOffset, core::DbaseHeader::kCountSize);
+    std::vector<Spot> spots(columns.size());
+    std::size_t columnOffset = 1;
+    for (const core::DbaseColumn& column : header->columns) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (spots[i].length == 0 && platform::foldedName(column.name) == platform::foldedName(columns[i]))
+                spots[i] = {columnOffset, static_cast<std::size_t>(column.length)};
+        columnOffset += static_cast<std::size_t>(column.length);
+    }
+    drop(headerLength);
+
+    const auto recordLength = static_cast<std::size_t>(header->recordLength);
+    Content content{.records = 0};
+    std::vector<std::string_view> texts(columns.size());
+    for (;;) {
+        std::size_t taken = 0;
+        for (; taken + recordLength <= held && content.records < counted; taken += recordLength) {
+            const std::string_view record = std::string_view(bytes).substr(taken, recordLength);
+            const bool live = record.front() != '*';
+            content.add(record.substr(0, 1));
+            for (std::size_t i = 0; i < spots.size(); ++i) {
+                const std::string_view stored = record.substr(spots[i].offset, spots[i].length);
+                content.add(stored);
+                // As a table gives a character column: up to a zero byte, without the blanks after it.
+                const std::string_view text = stored.substr(0, stored.find('\0'));
+                texts[i] = text.substr(0, text.find_last_not_of(' ') + 1);
+            }
+            ++content.records;
+            if (live)
+                takeLive(texts);
+        }
+        drop(taken);
+        if (atEnd || content.records == counted)
+            return content;
+        if (!readPiece())
+            return std::nullopt;
+    }
+}
+
+struct Named {
+    Names names;    ///< of the files that the sweep asked about, those that some row names
+    Names sources;  ///< of those, the SOURCE of some row
+    bool complete = true;
+    /// Every base file that the reading read, the archives' registers among them, and what each held as it was read;
+    /// nothing for one that could not be read.
+    struct Base {
+        std::string path;
+        std::span<const std::string_view> columns;
+        std::optional<Content> content;
+    };
+    std::vector<Base> bases;
+};
+
+std::vector<std::string> userFolders(const std::string& users)
 {
     std::vector<std::string> folders;
-    for (const platform::FileInfo& user : platform::listFolder(remakePath(kUsersFolder)))
+    for (const platform::FileInfo& user : platform::listFolder(users))
         if (user.isFolder)
-            folders.push_back(remakePath(kUsersFolder) + user.name + '\\');
+            folders.push_back(users + user.name + '\\');
     return folders;
 }
 
@@ -106,79 +246,77 @@ bool movesPending(const std::vector<std::string>& users)
                                [](const std::string& user) { return !platform::listFolder(user, kMoveNotes).empty(); });
 }
 
-/// Read in pieces, so that a base of a hundred thousand rows is never in memory whole.
-std::optional<Content> contentOf(const std::string& path)
-{
-    if (!platform::isFile(path))
-        return Content();
-    const auto file = platform::File::open(path);
-    if (!file)
-        return std::nullopt;
-    // FNV-1a, 64 bits: a base that changed while it was read is told by its bytes, not by its time stamp, which a
-    // shared disk may keep to the second.
-    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
-    constexpr std::uint64_t kPrime = 1099511628211ULL;
-    Content content{.size = 0, .digest = kOffsetBasis};
-    std::string piece(std::size_t{64} * 1024, '\0');
-    for (;;) {
-        const auto read = file->readAt(content.size, piece);
-        if (!read)
-            return std::nullopt;
-        for (std::size_t i = 0; i < *read; ++i)
-            content.digest = (content.digest ^ static_cast<unsigned char>(piece[i])) * kPrime;
-        content.size += static_cast<std::int64_t>(*read);
-        if (*read < piece.size())
-            return content;
-    }
-}
-
-/// One reading of every user's queues and archives, for users may share exchange folders.
-Named readBases(const std::vector<std::string>& users)
+/// One reading of every user's queues and archives, for users may share exchange folders. Of the names in their
+/// rows it keeps those of `asked`, the folded names of the files that the sweep may remove or must look into.
+Named readBases(const std::vector<std::string>& users, const Names& asked, bool sharing, const std::stop_token& stop)
 {
     Named named;
-    const auto add = [&](std::string_view folder, std::string_view fileName) {
-        const std::string path = core::checkPath(folder) + std::string(fileName);
-        named.bases.emplace_back(path, contentOf(path));
-        named.complete = named.bases.back().second && named.complete;
-        named.complete = addNamesOfBase(folder, fileName, named.names, named.sources) && named.complete;
+    const auto read = [&](const std::string& path, std::span<const std::string_view> columns,
+                          const std::function<void(std::span<const std::string_view>)>& takeLive) {
+        named.bases.push_back({path, columns, readBase(path, columns, sharing, stop, takeLive)});
+        named.complete = named.bases.back().content.has_value() && named.complete;
+    };
+    const auto note = [&](std::string_view name, bool isSource) {
+        if (name.empty())
+            return;
+        std::string folded = platform::foldedName(name);
+        if (!asked.contains(folded))
+            return;
+        if (isSource)
+            named.sources.insert(folded);
+        named.names.insert(std::move(folded));
+    };
+    const auto readQueue = [&](std::string_view folder, std::string_view fileName) {
+        read(core::checkPath(folder) + std::string(fileName), kNameColumns,
+             [&](std::span<const std::string_view> texts) {
+                 note(texts[0], true);
+                 note(texts[1], false);
+             });
     };
     for (const std::string& folder : users) {
         for (int number = 0; !getQName(QueueBase{number}).empty(); ++number)
-            add(folder, getQName(QueueBase{number}));
+            readQueue(folder, getQName(QueueBase{number}));
         // The register of the archives, which names the bases of their folders.
-        const std::string registerPath = folder + std::string(getArchFile());
-        named.bases.emplace_back(registerPath, contentOf(registerPath));
-        const bool registerRead = named.bases.back().second.has_value();
-        bool whole = true;
-        for (const std::string& archive : archiveFoldersOf(folder, whole))
+        std::vector<std::string> archives;
+        read(folder + std::string(getArchFile()), kRegisterColumns, [&](std::span<const std::string_view> texts) {
+            const std::string_view path = texts[1];
+            if (core::leadingNumber(texts[0]) != 0 && !path.empty() && !path.starts_with('*'))
+                archives.push_back(remakePath(core::checkPath(path)));
+        });
+        for (const std::string& archive : archives)
             for (const QueueBase side : kArchiveSides)
-                add(archive, getQName(side));
-        named.complete = named.complete && whole && registerRead;
+                readQueue(archive, getQName(side));
     }
     return named;
 }
 
-/// Whether no base changed while the reading read them: each holds what it held before its rows were read, so the
+/// Whether no base changed while the reading read them: each holds what it held when its rows were read, so the
 /// reading saw every base as it was at one moment. A move inserts its new row before it deletes the old one, so at
 /// any moment its document is named in one base or in both; read one base after another while it moves, it could be
 /// named in neither.
-bool readAtOneMoment(const Named& reading)
+bool readAtOneMoment(const Named& reading, bool sharing, const std::stop_token& stop)
 {
-    return std::ranges::all_of(reading.bases, [](const auto& base) { return contentOf(base.first) == base.second; });
+    return std::ranges::all_of(reading.bases, [&](const Named::Base& base) {
+        return readBase(base.path, base.columns, sharing, stop, [](std::span<const std::string_view>) {}) ==
+               base.content;
+    });
 }
 
-/// What every base names at one moment: a reading during which no base changed, with no move note before or after
-/// it.
-Named namedFiles(const std::vector<std::string>& users)
+/// What every base names at one moment, of `asked`: a reading during which no base changed, with no move note
+/// before or after it.
+Named namedFiles(const std::vector<std::string>& users, const Names& asked, bool sharing, const std::stop_token& stop)
 {
-    for (int reading = 0; reading < kReadings; ++reading) {
+    for (int reading = 0; reading < kReadings && !stop.stop_requested(); ++reading) {
         if (movesPending(users))
             return {.complete = false};
-        Named named = readBases(users);
+        Named named = readBases(users, asked, sharing, stop);
         if (!named.complete)
             return named;
-        if (readAtOneMoment(named))
-            return movesPending(users) ? Named{.complete = false} : named;
+        if (readAtOneMoment(named, sharing, stop)) {
+            if (movesPending(users) || stop.stop_requested())
+                return {.complete = false};
+            return named;
+        }
     }
     return {.complete = false};
 }
@@ -213,10 +351,13 @@ std::optional<Listing> listOld(std::string_view folder, std::chrono::seconds age
     return Listing{prefix, std::move(files), *now - static_cast<std::time_t>(age.count())};
 }
 
-int sweep(const Listing& listing, const std::function<bool(const std::string&)>& isLeftover)
+int sweep(const Listing& listing, const std::function<bool(const std::string&)>& isLeftover,
+          const std::stop_token& stop)
 {
     int removed = 0;
     for (const platform::FileInfo& file : listing.files) {
+        if (stop.stop_requested())
+            break;
         const std::string path = listing.prefix + file.name;
         if (!file.isFolder && file.modified < listing.before && isLeftover(file.name) && !platform::isHeldOpen(path) &&
             platform::removeFile(path))
@@ -236,7 +377,7 @@ bool isCarrierDraft(std::string_view name)
     return std::ranges::any_of(kCarrierDrafts, [&](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
-int sweepDrafts(std::string_view folder, std::chrono::seconds age)
+int sweepDrafts(std::string_view folder, std::chrono::seconds age, const std::stop_token& stop)
 {
     if (folder.empty())
         return 0;
@@ -251,16 +392,21 @@ int sweepDrafts(std::string_view folder, std::chrono::seconds age)
             drafts.push_back(std::move(*info));
     }
     const auto listing = listOld(folder, age, std::move(drafts));
-    return listing ? sweep(*listing, [](const auto&) { return true; }) : 0;
+    return listing ? sweep(
+                         *listing, [](const auto&) { return true; }, stop)
+                   : 0;
 }
 
 /// The files that the letters of the listing name in their headers ("#NAME KIND"), folded, for the letters that a
 /// row names as its SOURCE: the certificate requests of a registration or a key change stay beside their letter.
-Names attachmentsOfLetters(const Listing& listing, const Names& sources)
+/// Nothing when the sweep is stopped before it has read them all.
+std::optional<Names> attachmentsOfLetters(const Listing& listing, const Names& sources, const std::stop_token& stop)
 {
     constexpr std::size_t kHeaderBytes = 16 * 1024;
     Names attached;
     for (const platform::FileInfo& file : listing.files) {
+        if (stop.stop_requested())
+            return std::nullopt;
         if (file.isFolder || !sources.contains(platform::foldedName(file.name)))
             continue;
         const auto letter = platform::File::open(listing.prefix + file.name);
@@ -288,13 +434,72 @@ Names attachmentsOfLetters(const Listing& listing, const Names& sources)
     return attached;
 }
 
+int sweepIn(const Places& places, std::chrono::seconds age, const std::stop_token& stop)
+{
+    std::vector<Listing> listings;
+    std::vector<bool> unpacked;
+    // Of the names in the rows, those of the files that may go or that a rule asks about.
+    Names asked;
+    for (const Exchange& exchange : places.exchanges) {
+        if (exchange.folder.empty())
+            continue;
+        // Listed before the bases are read, so that a file written since, with its row, is not in the listing.
+        auto listing = listOld(exchange.folder, age, platform::listFolder(core::checkPath(exchange.folder)));
+        if (!listing)
+            continue;
+        for (const platform::FileInfo& file : listing->files) {
+            const std::string folded = platform::foldedName(file.name);
+            if (exchange.holdsUnpacked && folded.starts_with('_'))
+                asked.insert(folded.substr(1));
+            asked.insert(folded);
+        }
+        listings.push_back(std::move(*listing));
+        unpacked.push_back(exchange.holdsUnpacked);
+    }
+
+    // A base that could not be read whole may name anything, and a disk that fails its reads is no place to delete
+    // on: then nothing goes at all.
+    const Named named = namedFiles(userFolders(places.users), asked, places.sharing, stop);
+    if (!named.complete)
+        return 0;
+    int removed = sweepDrafts(places.data, age, stop) + sweepDrafts(places.user, age, stop);
+    for (const Exchange& exchange : places.exchanges)
+        removed += sweepDrafts(exchange.folder, age, stop);
+    static const std::regex decodingScratch(R"(\d{8}\.tmp)");
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        bool lettersRead = false;
+        std::optional<Names> attached;
+        removed += sweep(
+            listings[i],
+            [&](const std::string& name) {
+                const std::string folded = platform::foldedName(name);
+                if (named.names.contains(folded))
+                    return false;
+                // The working receive folder also holds the files that the bank's archives were unpacked into, which
+                // no row names and which the user takes from there: only what decoding leaves of a document that a
+                // row names goes from it, its decoded copy behind "_", and the decoding's scratch files.
+                if (unpacked[i])
+                    return (folded.starts_with('_') && named.sources.contains(folded.substr(1))) ||
+                           std::regex_match(folded, decodingScratch);
+                if (!isQueueOwn(folded))
+                    return false;
+                // A certificate request stays beside the letter that carries it, which its row names.
+                if (!std::exchange(lettersRead, true))
+                    attached = attachmentsOfLetters(listings[i], named.sources, stop);
+                return attached && !attached->contains(folded);
+            },
+            stop);
+    }
+    return removed;
+}
+
 }  // namespace
 
 void settleKeyCarriers(std::string_view keySection, std::string_view carrierKey)
 {
     constexpr std::string_view kFloppy = "a:";
     std::set<std::string> carriers{std::string(kFloppy)};
-    for (const std::string& user : userFolders()) {
+    for (const std::string& user : userFolders(remakePath(kUsersFolder))) {
         const core::SimpleTask settings = core::readTask(user + "zbr.ini");
         if (!settings.has(keySection))
             continue;
@@ -312,56 +517,24 @@ void settleKeyCarriers(std::string_view keySection, std::string_view carrierKey)
 
 int sweepLeftovers(std::chrono::seconds age)
 {
-    struct Exchange {
-        std::string folder;
-        bool holdsUnpacked = false;
-    };
-    std::vector<Exchange> folders{{getSendPath()}, {getRecievePath(), true}};
-    for (const std::string& archive : archiveFoldersOf(getUserPath())) {
-        folders.push_back({archive + "SEND\\"});
-        folders.push_back({archive + "RECEIVE\\"});
-    }
-    std::vector<Listing> listings;
-    std::vector<bool> unpacked;
-    for (const Exchange& exchange : folders) {
-        if (exchange.folder.empty())
-            continue;
-        // Listed before the bases are read, so that a file written since, with its row, is not in the listing.
-        if (auto listing = listOld(exchange.folder, age, platform::listFolder(core::checkPath(exchange.folder)))) {
-            listings.push_back(std::move(*listing));
-            unpacked.push_back(exchange.holdsUnpacked);
-        }
-    }
+    return sweepIn(placesOfUser(), age, {});
+}
 
-    // A base that could not be read whole may name anything, and a disk that fails its reads is no place to delete
-    // on: then nothing goes at all.
-    const Named named = namedFiles(userFolders());
-    if (!named.complete)
-        return 0;
-    int removed = sweepDrafts(remakePath(kDataFolder), age) + sweepDrafts(getUserPath(), age);
-    for (const Exchange& exchange : folders)
-        removed += sweepDrafts(exchange.folder, age);
-    for (std::size_t i = 0; i < listings.size(); ++i) {
-        std::optional<Names> attached;
-        removed += sweep(listings[i], [&](const std::string& name) {
-            const std::string folded = platform::foldedName(name);
-            if (named.names.contains(folded))
-                return false;
-            // The working receive folder also holds the files that the bank's archives were unpacked into, which no
-            // row names and which the user takes from there: only what decoding leaves of a document that a row
-            // names goes from it, its decoded copy behind "_", and the decoding's scratch files.
-            if (unpacked[i])
-                return (folded.starts_with('_') && named.sources.contains(folded.substr(1))) ||
-                       std::regex_match(folded, std::regex(R"(\d{8}\.tmp)"));
-            if (!isQueueOwn(folded))
-                return false;
-            // A certificate request stays beside the letter that carries it, which its row names.
-            if (!attached)
-                attached = attachmentsOfLetters(listings[i], named.sources);
-            return !attached->contains(folded);
-        });
-    }
-    return removed;
+LeftoverSweep::LeftoverSweep(std::chrono::seconds age)
+    : thread_([this, places = placesOfUser(), age](const std::stop_token& stop) {
+          try {
+              removed_ = sweepIn(places, age, stop);
+          } catch (const std::exception&) {
+              // What was not removed stays for the next start.
+          }
+      })
+{}
+
+int LeftoverSweep::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+    return removed_;
 }
 
 }  // namespace account

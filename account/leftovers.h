@@ -8,18 +8,23 @@
 // Other workstations share the folders and go on working while the sweep runs, so the sweep
 // 1. lists each folder and reads the time of the folder's own clock (the server's, on a shared disk) from a probe;
 // 2. reads every base of every user and of their archives, with the archives' registers, until one reading finds
-//    every base as it was before its rows were read, so that it saw all of them at one moment; it sweeps nothing at
+//    every base as it was when its rows were read, so that it saw all of them at one moment; it sweeps nothing at
 //    all while a move note is in any user folder, before or after that reading, or when a base or a register does
 //    not read to its end;
 // 3. removes only files of the listing that the reading did not name, nor a letter that a row names (the
 //    certificate requests beside it), that the queues' own naming makes, that were last changed a margin before the
-//    folder's time, and that no process holds open.
+//    folder's time, and that no process holds open; each on its own checks, one after another.
 // A file that a save or a move is writing, or that was written a moment before its row, is new by the folder's
 // clock or held open; a document that moves between bases is named in one of them at every moment, or its note is
 // there. The margin guards only the files of saves under way; what a row names is kept by the row.
+//
+// The sweep reads the bases' files itself, a piece at a time, and of each record only its deletion flag and the
+// columns that name files: so it opens no table of the process, and may run on a thread of its own while the
+// windows work on theirs. Stopped anywhere, it leaves every file that it had not removed yet, and nothing half done.
 
 #include <chrono>
 #include <string_view>
+#include <thread>
 
 namespace account {
 
@@ -34,6 +39,26 @@ inline constexpr std::chrono::seconds kLeftoverAge = std::chrono::hours(1);
 /// `age` by each folder's clock goes (see above), and nothing when a base cannot be read whole. Call it after the
 /// login. Gives the number removed.
 int sweepLeftovers(std::chrono::seconds age = kLeftoverAge);
+
+/// The same sweep on a thread of its own, for a start that somebody waits on. It takes where to look from the
+/// logged-in user on the thread that makes it, and calls no window. Destroyed before its end, it stops at its next
+/// step, before the next piece of a base that it reads or the next file that it removes, and waits for that.
+class LeftoverSweep {
+public:
+    explicit LeftoverSweep(std::chrono::seconds age = kLeftoverAge);
+    LeftoverSweep(const LeftoverSweep&) = delete;
+    LeftoverSweep& operator=(const LeftoverSweep&) = delete;
+
+    /// Asks it to stop at its next step, and returns at once.
+    void stop() { thread_.request_stop(); }
+
+    /// Waits for its end. The number removed.
+    int wait();
+
+private:
+    int removed_ = 0;
+    std::jthread thread_;
+};
 
 /// Settles the key carriers that the signatures of every user name (key `carrierKey` of the records of section
 /// `keySection` of each zbr.ini, in cp866 or in cp1251, as each module keeps it), and the floppy: a password change

@@ -84,6 +84,11 @@ std::vector<std::string> frontdesk()
     return {busyOffice().storedPath(), kClerk.name, kClerk.password};
 }
 
+std::vector<std::string> printJob()
+{
+    return {"--job", busyOffice().storedPath(), kClerk.name, kClerk.password};
+}
+
 std::vector<std::string> emptyWindow()
 {
     return {"--empty"};
@@ -95,7 +100,7 @@ bench::Measurement startTime(std::vector<std::string> (*program)())
         const std::vector<std::string> arguments = program();
         for (auto _ : state) {
             if (!runProbe(arguments).ended)
-                return state.SkipWithError("the main window did not appear");
+                return state.SkipWithError("the start did not end well");
         }
     };
 }
@@ -107,7 +112,7 @@ bench::Measurement startMemory(std::vector<std::string> (*program)())
         for (auto _ : state) {
             const Run run = runProbe(arguments);
             if (!run.ended)
-                return state.SkipWithError("the main window did not appear");
+                return state.SkipWithError("the start did not end well");
             state.counters[bench::kBytesCounter] = run.peakBytes;
         }
     };
@@ -117,6 +122,10 @@ const bench::Comparison comparisons[] = {
     {"start: main window over 100,000 archived, against an empty window", startTime(frontdesk), startTime(emptyWindow),
      3},
     {"start: its memory, against an empty window's", startMemory(frontdesk), startMemory(emptyWindow), 2},
+    // The main window's start leaves the sweep to a thread behind the window; a start without the window sweeps first.
+    {"start: a job without the window, which sweeps first, against the window", startTime(printJob),
+     startTime(frontdesk), 1.5},
+    {"start: the job's memory, against the window's", startMemory(printJob), startMemory(frontdesk), 1.2},
 };
 
 }  // namespace

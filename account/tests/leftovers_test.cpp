@@ -4,6 +4,7 @@
 
 #include "account/auxiliary_bases.h"
 #include "account/move_notes.h"
+#include "account/query_table.h"
 #include "account/queued_document.h"
 #include "account/user.h"
 #include "kernel/data/io/paths.h"
@@ -15,7 +16,9 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 namespace account {
 namespace {
@@ -343,6 +346,57 @@ TEST_F(Leftovers, ACertificateRequestStaysBesideTheLetterThatCarriesIt)
     makeOld(folder.path(kSend + letter));
     EXPECT_EQ(sweepLeftovers(), 1);
     EXPECT_THAT(filesIn(kSend), UnorderedElementsAreArray({letter, std::string("c00002.req")}));
+}
+
+TEST_F(Leftovers, ASweepOnAThreadOfItsOwnStopsWithinThePieceOfABaseThatItReadsAndRemovesNothing)
+{
+    makeOld(folder.write(kSend + "c00500.req", "named by nothing"));
+    {
+        QueryTable archive(QueueBase::OutgoingArchive);
+        archive.beginBatch();
+        for (int number = 0; number < 2000; ++number) {
+            archive.row().clear();
+            archive.row().setSource("a" + std::to_string(1'000'000 + number) + ".req");
+            ASSERT_TRUE(archive.insertRecord(false));
+        }
+        ASSERT_TRUE(archive.endBatch());
+    }
+    closeAllBase();
+
+    // The sweep holds at its first read of the archive until it is released.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool released = false;
+    int reads = 0;
+    const test::FileReadHook holding("arch1out.dbf", [&](const std::string&, std::int64_t) {
+        std::unique_lock lock(mutex);
+        ++reads;
+        reading = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        return 0;
+    });
+    {
+        LeftoverSweep sweep(kLongAfter);
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return reading; });
+        }
+        sweep.stop();
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        EXPECT_EQ(sweep.wait(), 0);
+    }
+    EXPECT_EQ(reads, 1) << "the archive is many pieces long";
+    EXPECT_THAT(filesIn(kSend), ElementsAre("c00500.req"));
+
+    EXPECT_EQ(LeftoverSweep(kLongAfter).wait(), 1);
+    EXPECT_GT(reads, 10);
+    EXPECT_THAT(filesIn(kSend), testing::IsEmpty());
 }
 
 /// Moves the document between the working queue and its archive as a move between screens does: a note, the new

@@ -1,6 +1,7 @@
 #include "comm/modem/line_driver.h"
 
 #include "platform/os/encoding.h"
+#include "platform/os/text_wait.h"
 
 #include <algorithm>
 #include <array>
@@ -80,24 +81,20 @@ bool LineDriver::initModem()
 
 bool LineDriver::waitFor(std::string_view text, int seconds)
 {
-    // A sliding window, so that "ogin" is found in "oogin" too.
-    std::string window;
-    const auto deadline = channel_.timer().start(Centiseconds(seconds * 100));
-    while (!deadline.expired() && !channel_.stopRequested()) {
-        const auto byte = readByte(std::min(readWait_, std::max(deadline.left(), milliseconds(1))));
-        if (!byte) {
-            if (!isOnline())
-                return false;
-            continue;
-        }
-        channel_.echo(*byte);
-        window += static_cast<char>(*byte);
-        if (window.size() > text.size())
-            window.erase(0, 1);
-        if (window == text)
-            return true;
-    }
-    return false;
+    const std::string_view texts[] = {text};
+    return platform::waitForText(channel_.timer(), Centiseconds(seconds * 100), texts,
+                                 {.read = [this](milliseconds wait) { return readByte(wait); },
+                                  .stopped = [this] { return channel_.stopRequested(); },
+                                  .down = [this] { return !isOnline(); },
+                                  .heard = [this](std::uint8_t byte) { return echoed(byte); },
+                                  .readSlice = readWait_})
+        .has_value();
+}
+
+platform::HeardByte LineDriver::echoed(std::uint8_t byte) const
+{
+    channel_.echo(byte);
+    return platform::HeardByte::Take;
 }
 
 void LineDriver::listen(int seconds)
@@ -174,28 +171,15 @@ int SerialDriver::dial(std::string_view number)
 {
     const std::string command =
         expandControls(settings_.commandPrefix + settings_.dialString + std::string(number) + settings_.commandSuffix);
-    std::size_t longest = 0;
-    for (const std::string_view reply : kDialReplies)
-        longest = std::max(longest, reply.size());
-
     for (int attempt = 0; attempt < settings_.redials && !channel_.stopRequested(); ++attempt) {
         if (!type(command, kTypingGap))
             return kNoCall;
-        std::optional<std::size_t> reply;
-        std::string window;
-        const auto deadline = channel_.timer().start(kReplyWait);
-        while (!reply && !deadline.expired() && !channel_.stopRequested() && !port_->hungUp()) {
-            const auto byte = readByte(std::min(readWait_, std::max(deadline.left(), milliseconds(1))));
-            if (!byte)
-                continue;
-            channel_.echo(*byte);
-            window += static_cast<char>(*byte);
-            if (window.size() > longest)
-                window.erase(0, 1);
-            for (std::size_t i = 0; i < kDialReplies.size() && !reply; ++i)
-                if (window.find(kDialReplies[i]) != window.npos)
-                    reply = i;
-        }
+        const auto reply =
+            platform::waitForText(channel_.timer(), kReplyWait, kDialReplies,
+                                  {.read = [this](milliseconds wait) { return readByte(wait); },
+                                   .stopped = [this] { return channel_.stopRequested() || port_->hungUp(); },
+                                   .heard = [this](std::uint8_t byte) { return echoed(byte); },
+                                   .readSlice = readWait_});
         if (channel_.stopRequested())
             return kNoCall;
         if (reply == kConnectReply) {
@@ -221,9 +205,9 @@ int SerialDriver::dial(std::string_view number)
 
 TapiDriver::TapiDriver(const Channel& channel, const LineSettings& settings)
     : LineDriver(channel, settings, kTapiReadWait),
-      modem_([&channel](tapi::CallStatus status, std::string_view detail) {
-          channel.print(statusText(status, detail) + "\r\n");
-      })
+      modem_([&channel](tapi::CallStatus status,
+                        std::string_view detail) { channel.print(statusText(status, detail) + "\r\n"); },
+             channel.timer())
 {}
 
 int TapiDriver::open()

@@ -6,6 +6,7 @@
 
 #include "comm/modem/channel.h"
 #include "comm/modem/settings.h"
+#include "platform/os/text_wait.h"
 #include "platform/tapi/modem.h"
 
 #include <atomic>
@@ -65,6 +66,8 @@ protected:
     [[nodiscard]] bool type(std::string_view text, Centiseconds gap);
     /// Shows what comes for a while.
     void listen(int seconds);
+    /// Shows a byte that a wait for a text heard, and has the wait look at it.
+    platform::HeardByte echoed(std::uint8_t byte) const;
 
     const Channel& channel_;
     const LineSettings& settings_;

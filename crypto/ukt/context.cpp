@@ -1,9 +1,10 @@
 #include "crypto/ukt/context.h"
 
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 ZbrContext::~ZbrContext()
 {
@@ -32,53 +33,71 @@ void ZbrContext::clearSigners()
 namespace ukt {
 namespace {
 
-enum class Kind : std::uint64_t { Context = 0x5458'4554'4E4F'43ULL, Text = 0x5458'4554'5458'54ULL, Freed = 0 };
+enum class Kind { Context, Text };
 
-// Ahead of every allocation, padded so that what follows is aligned for anything.
-struct alignas(std::max_align_t) Tag {
-    Kind kind;
+/// What the library has handed out and not yet taken back. I_ZBRFree may be given any pointer, one of another
+/// library or one released already, and only this record tells ours apart without reading through it. The practice
+/// bank's server thread and its caller's may both reach it, hence the lock.
+class Owned {
+public:
+    void add(void* pointer, Kind kind)
+    {
+        const std::lock_guard lock(mutex_);
+        pointers_.emplace(pointer, kind);
+    }
+
+    /// The kind of a pointer of ours, which is ours no longer; nothing for any other.
+    std::optional<Kind> take(void* pointer)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = pointers_.find(pointer);
+        if (found == pointers_.end())
+            return std::nullopt;
+        const Kind kind = found->second;
+        pointers_.erase(found);
+        return kind;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<void*, Kind> pointers_;
 };
 
-void* allocate(Kind kind, std::size_t size)
+Owned& owned()
 {
-    void* block = std::malloc(sizeof(Tag) + size);
-    if (!block)
-        throw std::bad_alloc();
-    static_cast<Tag*>(block)->kind = kind;
-    return static_cast<Tag*>(block) + 1;
+    // Never destroyed: a caller may release what it holds while the process ends.
+    static auto* const record = new Owned;
+    return *record;
 }
 
 }  // namespace
 
 ZbrContext* newContext()
 {
-    return new (allocate(Kind::Context, sizeof(ZbrContext))) ZbrContext;
+    auto context = std::make_unique<ZbrContext>();
+    owned().add(context.get(), Kind::Context);
+    return context.release();
 }
 
 char* newText(std::string_view text)
 {
-    auto* copy = static_cast<char*>(allocate(Kind::Text, text.size() + 1));
-    std::memcpy(copy, text.data(), text.size());
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
     copy[text.size()] = '\0';
-    return copy;
+    owned().add(copy.get(), Kind::Text);
+    return copy.release();
 }
 
 void release(void* pointer)
 {
     if (!pointer)
         return;
-    Tag* tag = static_cast<Tag*>(pointer) - 1;
-    switch (tag->kind) {
-    case Kind::Context:
-        static_cast<ZbrContext*>(pointer)->~ZbrContext();
-        break;
-    case Kind::Text:
-        break;
-    default:
-        return;  // not ours, or released already
-    }
-    tag->kind = Kind::Freed;
-    std::free(tag);
+    const std::optional<Kind> kind = owned().take(pointer);
+    if (kind == Kind::Context)
+        delete static_cast<ZbrContext*>(pointer);
+    else if (kind == Kind::Text)
+        delete[] static_cast<char*>(pointer);
+    // Anything else is another's, or ours released already: left untouched.
 }
 
 }  // namespace ukt

@@ -3,7 +3,8 @@
 // The token crypto library: GOST key containers in a folder or on a token, signed files and files encrypted for several
 // recipients. A plain C interface, for outside callers as much as for the crypto module over it; texts are
 // zero-terminated, names and passwords cp1251, folders and files as given. Every buffer that the library hands out,
-// and every context, is released with I_ZBRFree. The library has no locks: one thread at a time.
+// and every context, is released with I_ZBRFree, which leaves any other pointer alone. The library has no locks
+// but for the record of what it handed out: one thread at a time.
 
 #include "kernel/data/binding/export.h"
 

@@ -1,5 +1,6 @@
 #include "platform/tapi/modem.h"
 
+#include "platform/os/text_wait.h"
 #include "platform/tapi/port_log.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace {
 constexpr serial::LineFormat kModemFormat{.baud = 115200};
 constexpr auto kCommandWait = std::chrono::seconds(3);
 constexpr auto kAnswerWait = std::chrono::seconds(60);
+constexpr auto kReadSlice = std::chrono::milliseconds(200);
+/// In this order, for the cases of the dial.
+constexpr std::string_view kAnswers[] = {"CONNECT", "BUSY", "NO CARRIER", "NO DIALTONE", "NO ANSWER", "ERROR"};
 
 }  // namespace
 
@@ -39,31 +43,22 @@ void Modem::report(CallStatus status, std::string_view detail)
         sink_(status, detail);
 }
 
-int Modem::await(const std::vector<std::string_view>& replies, std::chrono::seconds limit)
+int Modem::await(std::span<const std::string_view> replies, std::chrono::seconds limit)
 {
-    std::string window;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
-        const auto byte = port_->readByte(std::chrono::milliseconds(200), [this] { return stop_.load(); });
-        if (!byte) {
-            if (port_->hungUp())
-                return -1;
-            continue;
-        }
-        window += static_cast<char>(*byte);
-        for (std::size_t i = 0; i < replies.size(); ++i)
-            if (window.find(replies[i]) != window.npos)
-                return static_cast<int>(i);
-        constexpr std::size_t kLongestReply = 64;
-        if (window.size() > kLongestReply)
-            window.erase(0, window.size() - kLongestReply);
-    }
-    return -1;
+    const auto found = platform::waitForText(
+        timer_, limit, replies,
+        {.read =
+             [this](std::chrono::milliseconds wait) { return port_->readByte(wait, [this] { return stop_.load(); }); },
+         .stopped = [this] { return stop_.load(); },
+         .down = [this] { return port_->hungUp(); },
+         .readSlice = kReadSlice});
+    return found ? static_cast<int>(*found) : -1;
 }
 
 bool Modem::command(std::string_view text, std::chrono::seconds limit)
 {
-    return port_->write(std::string(text) + '\r') && await({"OK"}, limit) == 0;
+    const std::string_view ok[] = {"OK"};
+    return port_->write(std::string(text) + '\r') && await(ok, limit) == 0;
 }
 
 DialResult Modem::dial(std::string_view device, std::string_view number)
@@ -93,7 +88,7 @@ DialResult Modem::dial(std::string_view device, std::string_view number)
         return DialResult::Failed;
     }
     report(CallStatus::Proceeding);
-    switch (await({"CONNECT", "BUSY", "NO CARRIER", "NO DIALTONE", "NO ANSWER", "ERROR"}, kAnswerWait)) {
+    switch (await(kAnswers, kAnswerWait)) {
     case 0:
         // The rest of the CONNECT line is the speed, which nobody needs.
         report(CallStatus::Connected);

@@ -3,11 +3,13 @@
 // The modems of this computer, and one call at a time over one of them. The modem is told what to do in AT
 // commands; the data then moves over the port that a connected call hands over.
 
+#include "platform/os/system_timer.h"
 #include "platform/serial/serial_port.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tapi {
@@ -35,7 +37,8 @@ class Modem {
 public:
     using StatusSink = std::function<void(CallStatus status, std::string_view detail)>;
 
-    explicit Modem(StatusSink sink) : sink_(std::move(sink)) {}
+    /// Every wait of a call runs on `timer`, the session's, which must outlive the modem.
+    Modem(StatusSink sink, const platform::SystemTimer& timer) : sink_(std::move(sink)), timer_(timer) {}
 
     /// Opens the device, resets the modem and dials. Reports every change of status.
     [[nodiscard]] DialResult dial(std::string_view device, std::string_view number);
@@ -52,11 +55,12 @@ public:
 private:
     void report(CallStatus status, std::string_view detail = {});
     /// Which of the texts the modem answered, or -1.
-    [[nodiscard]] int await(const std::vector<std::string_view>& replies, std::chrono::seconds limit);
+    [[nodiscard]] int await(std::span<const std::string_view> replies, std::chrono::seconds limit);
     [[nodiscard]] bool configurePort();
     [[nodiscard]] bool command(std::string_view text, std::chrono::seconds limit);
 
     StatusSink sink_;
+    const platform::SystemTimer& timer_;
     std::optional<serial::SerialPort> port_;
     std::atomic<bool> stop_ = false;
     CallStatus status_ = CallStatus::Idle;

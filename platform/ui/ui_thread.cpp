@@ -9,35 +9,115 @@
 namespace ui {
 namespace {
 
+void runFirstErrand();
+
+/// One call that a worker waits for.
+struct Errand {
+    const std::function<void()>* work;
+    std::promise<void> done;
+};
+
 /// The work that other threads wait for. Qt carries only the call to look in here, so all that the two threads share
 /// is ordered by locks which the thread sanitizer can see.
+///
+/// An application's events are delivered only while its loop runs, so once that has ended, or the application has
+/// gone, a queued errand would wait for ever. They are then answered at once with UiThreadEnded, the waiting ones
+/// and each new one, until another application starts.
 class Errands {
 public:
-    void add(std::packaged_task<void()> errand)
+    /// For the application just made.
+    void open()
     {
         const std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(errand));
+        open_ = true;
+        uiThread_ = QCoreApplication::instance()->thread();
     }
 
-    std::packaged_task<void()> takeFirst()
+    [[nodiscard]] bool onUiThread()
     {
         const std::lock_guard lock(mutex_);
-        auto errand = std::move(waiting_.front());
-        waiting_.pop_front();
-        return errand;
+        return QThread::currentThread() == uiThread_;
+    }
+
+    /// Queues the work for the application's thread and gives its outcome; nothing once the loop has ended. The
+    /// lock keeps the application from going between the two.
+    std::optional<std::future<void>> add(const std::function<void()>& work)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!open_)
+            return std::nullopt;
+        waiting_.push_back({&work, {}});
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &runFirstErrand, Qt::QueuedConnection);
+        return waiting_.back().done.get_future();
+    }
+
+    /// Runs the oldest errand; there is none when the end has answered it already.
+    void runFirst()
+    {
+        std::optional<Errand> errand;
+        {
+            const std::lock_guard lock(mutex_);
+            if (waiting_.empty())
+                return;
+            errand.emplace(std::move(waiting_.front()));
+            waiting_.pop_front();
+        }
+        try {
+            (*errand->work)();
+            errand->done.set_value();
+        } catch (...) {
+            errand->done.set_exception(std::current_exception());
+        }
+    }
+
+    void close()
+    {
+        std::deque<Errand> unrun;
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = false;
+            unrun.swap(waiting_);
+        }
+        for (Errand& errand : unrun)
+            errand.done.set_exception(std::make_exception_ptr(UiThreadEnded()));
     }
 
 private:
     std::mutex mutex_;
-    std::deque<std::packaged_task<void()>> waiting_;
+    bool open_ = true;
+    QThread* uiThread_ = nullptr;
+    std::deque<Errand> waiting_;
 } errands;
+
+void runFirstErrand()
+{
+    errands.runFirst();
+}
+
+void closeErrands()
+{
+    errands.close();
+}
+
+/// Called in the constructor of every application, and at once when this library comes after it.
+void openErrands()
+{
+    errands.open();
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &closeErrands);
+    // Qt forgets its post routines once it has called them, so each application needs its own.
+    qAddPostRoutine(&closeErrands);
+}
 
 }  // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(openErrands)
+
+UiThreadEnded::UiThreadEnded() : std::runtime_error("the event loop of the windows has ended") {}
+
 bool isUiThread()
 {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
+    // Not the application's own thread(): a worker may ask while the application goes.
+    return !QCoreApplication::instance() || errands.onUiThread();
 }
 
 void detail::runOnUiThread(const std::function<void()>& work)
@@ -45,12 +125,10 @@ void detail::runOnUiThread(const std::function<void()>& work)
     if (isUiThread())
         return work();
 
-    std::packaged_task<void()> errand(std::cref(work));
-    std::future<void> outcome = errand.get_future();
-    errands.add(std::move(errand));
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { errands.takeFirst()(); }, Qt::QueuedConnection);
-    outcome.get();
+    std::optional<std::future<void>> outcome = errands.add(work);
+    if (!outcome)
+        throw UiThreadEnded();
+    outcome->get();
 }
 
 void postToUiThread(std::function<void()> work)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace ui {
@@ -14,8 +15,15 @@ void runOnUiThread(const std::function<void()>& work);
 /// True also in a process without windows.
 [[nodiscard]] bool isUiThread();
 
+/// What a worker's errand gives once the application's event loop has ended, or the application has gone, before the
+/// errand ran; it then never will.
+struct UiThreadEnded : std::runtime_error {
+    UiThreadEnded();
+};
+
 /// Does the work on the thread of the windows, waits, and hands back its result or its exception. That thread must
-/// be running an event loop, not waiting for the caller. On that thread, or without one, it is a plain call.
+/// be running an event loop, not waiting for the caller. On that thread, or without one, it is a plain call. Once the
+/// application's loop has ended, or while the application goes, it throws UiThreadEnded at once, whatever the work.
 template <class Work>
 auto runOnUiThread(Work&& work)
 {

@@ -32,6 +32,8 @@
 #include "view/messages.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <exception>
 #include <tuple>
 
 namespace shell {
@@ -91,6 +93,16 @@ ExitCode runMainWindow(QWidget& splash)
     splash.hide();
     if (!window.isReady())
         return fail(ExitCode::Failed, "Невозможно прочитать список модулей"_dos);
+    // What a crash left is swept behind the window once it is up, and the end of the run stops the sweep at its
+    // next step, before the bases close.
+    std::optional<account::LeftoverSweep> sweep;
+    QTimer::singleShot(0, &window, [&sweep] {
+        try {
+            sweep.emplace();
+        } catch (const std::exception&) {
+            // Without a thread for it, what a crash left waits for the next start.
+        }
+    });
     window.run();
     return ExitCode::Ok;
 }
@@ -113,7 +125,9 @@ Outcome logInAndWork(const StartOptions& options, const core::SimpleRecord& sett
         return {fail(ExitCode::LoginFailed, "Вход в систему не выполнен"_dos)};
     // Before anything lists or copies a key carrier: a password change that a stop cut short is settled first.
     account::settleKeyCarriers(contracts::kCertificateKeySection, contracts::kKeyPath);
-    account::sweepLeftovers();
+    // Nobody waits on a run without the main window, and it may end at once.
+    if (options.job.mode != StartMode::Interactive)
+        account::sweepLeftovers();
     if (auto* settleUpdates = core::getFunction(contracts::kLetterLibrary, contracts::kSettleUpdates))
         settleUpdates();
     if (auto* settleArchives = core::getFunction(contracts::kSessionLibrary, contracts::kSettleArchives))

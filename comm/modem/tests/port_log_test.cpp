@@ -3,17 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A modem on a pseudo-terminal that resets and then finds every number busy.
-class BusyModem {
+// A modem on a pseudo-terminal that resets and then gives every number the same answer, busy unless told otherwise.
+// `dialled` runs as the number has come, before the answer goes out.
+class FakeModem {
 public:
-    BusyModem() : master_(serial::SerialPort::openPseudoTerminal(line_))
+    explicit FakeModem(std::string reply = "\r\nBUSY\r\n", std::function<void()> dialled = {})
+        : answer_(std::move(reply)), dialled_(std::move(dialled)),
+          master_(serial::SerialPort::openPseudoTerminal(line_))
     {
         if (master_)
             answering_ = std::jthread([this](std::stop_token stop) { answer(stop); });
@@ -32,14 +38,18 @@ private:
             heard += static_cast<char>(*byte);
             if (heard.ends_with("ATZ\r"))
                 (void)master_->write("\r\nOK\r\n");
-            else if (heard.ends_with("\r") && heard.find("ATDT") != heard.npos)
-                (void)master_->write("\r\nBUSY\r\n");
-            else
+            else if (heard.ends_with("\r") && heard.find("ATDT") != heard.npos) {
+                if (dialled_)
+                    dialled_();
+                (void)master_->write(answer_);
+            } else
                 continue;
             heard.clear();
         }
     }
 
+    std::string answer_;
+    std::function<void()> dialled_;
     std::string line_;
     std::optional<serial::SerialPort> master_;
     std::jthread answering_;
@@ -52,7 +62,8 @@ protected:
 
     [[nodiscard]] tapi::DialResult dial(bool cancelledBefore = false)
     {
-        tapi::Modem modem([](tapi::CallStatus, std::string_view) {});
+        const platform::SystemTimer timer;
+        tapi::Modem modem([](tapi::CallStatus, std::string_view) {}, timer);
         if (cancelledBefore)
             modem.cancel();
         return modem.dial(fake_.line(), "123");
@@ -60,7 +71,7 @@ protected:
 
     test::TempFolder folder_;
     std::filesystem::path previous_;
-    BusyModem fake_;
+    FakeModem fake_;
 };
 
 TEST_F(PortLog, ACallRewritesThePortSettings)
@@ -88,6 +99,25 @@ TEST_F(PortLog, ACancelThatCameBeforeTheDialStopsIt)
 {
     ASSERT_FALSE(fake_.line().empty());
     EXPECT_EQ(dial(true), tapi::DialResult::Stopped);
+}
+
+// The wait for the answer runs on the session's timer: once its minute has passed there, a CONNECT that comes later
+// is no answer to this call.
+TEST_F(PortLog, TheAnswerIsAwaitedOnTheSessionsTimer)
+{
+    std::atomic<bool> late = false;
+    const platform::SystemTimer timer({.now = [&] {
+        return std::chrono::steady_clock::now() + (late ? std::chrono::minutes(2) : std::chrono::minutes(0));
+    }});
+    FakeModem slow("\r\nCONNECT 9600\r\n", [&] { late = true; });
+    ASSERT_FALSE(slow.line().empty());
+    std::vector<tapi::CallStatus> statuses;
+    tapi::Modem modem([&](tapi::CallStatus status, std::string_view) { statuses.push_back(status); }, timer);
+
+    EXPECT_EQ(modem.dial(slow.line(), "123"), tapi::DialResult::Failed);
+    EXPECT_TRUE(late);
+    EXPECT_EQ(std::ranges::count(statuses, tapi::CallStatus::Connected), 0);
+    EXPECT_EQ(std::ranges::count(statuses, tapi::CallStatus::Disconnected), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "kernel/data/values/characters.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "platform/os/text_wait.h"
 
 #include <algorithm>
 #include <map>
@@ -325,34 +326,34 @@ private:
         for (std::size_t i = 1; i < arguments; ++i)
             texts.insert(texts.begin(), popText(name));
         const std::int32_t seconds = popInt(name);
-        std::size_t longest = 0;
+        std::vector<std::string_view> awaited;
         for (const Text& text : texts)
-            longest = std::max(longest, text->size());
+            awaited.emplace_back(*text);
 
-        std::string window;
         transferSeen_ = false;
-        int seen = 0;
-        const auto deadline = channel_.timer().start(dialink::Centiseconds(std::int64_t{seconds} * 100));
-        while (!seen && !transferSeen_ && !deadline.expired() && lineCheck() == kNormal) {
-            const auto byte = line_.readByte(std::max(deadline.left(), std::chrono::milliseconds(1)));
-            if (!byte || *byte == 0xFF)
-                continue;
-            channel_.echo(*byte);
-            if (detecting_ && detect(static_cast<char>(*byte)))
-                break;
-            window += static_cast<char>(*byte);
-            for (std::size_t i = 0; i < texts.size() && !seen; ++i)
-                if (!texts[i]->empty() && window.find(*texts[i]) != window.npos)
-                    seen = static_cast<int>(i) + 1;
-            if (window.size() > longest + 2)
-                window.erase(0, 1);
-        }
+        const auto found =
+            platform::waitForText(channel_.timer(), dialink::Centiseconds(std::int64_t{seconds} * 100), awaited,
+                                  {.read = [this](std::chrono::milliseconds wait) { return line_.readByte(wait); },
+                                   .stopped = [this] { return lineCheck() != kNormal; },
+                                   .heard = [this](std::uint8_t byte) { return heard(byte); }});
+        const int seen = found ? static_cast<int>(*found) + 1 : 0;
         push({Type::Int, seen});
         if (detecting_ && transferSeen_) {
             exitValue_ = 0;
             return kExit;
         }
         return lineCheck();
+    }
+
+    /// A byte of a wait: shown, unless it is the line's filler; with detection on, the start of a transfer ends it.
+    platform::HeardByte heard(std::uint8_t byte)
+    {
+        if (byte == 0xFF)
+            return platform::HeardByte::Ignore;
+        channel_.echo(byte);
+        if (detecting_ && detect(static_cast<char>(byte)))
+            return platform::HeardByte::End;
+        return platform::HeardByte::Take;
     }
 
     /// True once "B00" has come, the end of the host's first transfer header.

@@ -10,11 +10,13 @@
 #include "kernel/data/binding/binding.h"
 #include "modules/acceptdesk/accept_request.h"
 #include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
 #include "platform/records/tests/power_cuts.h"
 #include "tests/support/exchange/exchange.h"
 #include "tests/support/file_faults/file_faults.h"
 #include "tests/support/folders.h"
 #include "tests/support/second_process.h"
+#include "tests/support/user/message_boxes.h"
 #include "view/messages.h"
 
 #include <gmock/gmock.h>
@@ -390,6 +392,25 @@ TEST_F(Decisions, ATextThatCarriesAReasonAlreadyIsGivenNoSecond)
         EXPECT_EQ(prepared().type(), kRefusalType);
         EXPECT_EQ(textOf(prepared()), refusedText);
     }
+}
+
+// A document that cannot be read is no empty one: the decision is not made, and the row and its file stay.
+TEST_F(Decisions, ADocumentThatCannotBeReadIsLeftAsItWas)
+{
+    prepare(false, false);
+    const account::QueueRow row = prepared();
+    const std::string path = account::getSendPath() + row.source();
+    ASSERT_TRUE(platform::removeFile(path));
+    std::filesystem::create_directories(platform::resolvePath(path) / "inside");
+    const std::set<std::string> sent = filesIn(account::getSendPath());
+    test::MessageBoxes boxes;
+
+    reverse();
+    EXPECT_THAT(boxes.errors, testing::ElementsAre("Ошибка чтения запроса"));
+    const account::QueueRow after = prepared();
+    EXPECT_EQ(std::tuple(after.source(), after.type(), after.status(), after.comment()),
+              std::tuple(row.source(), kAcceptanceType, row.status(), row.comment()));
+    EXPECT_EQ(filesIn(account::getSendPath()), sent);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(KeyFoldersDialog, ChoosesOnEnterWhereverTheFocusIs)
         {"radio", true, stored("keys")},
     };
     for (const auto& [focus, hardDisk, carrier] : cases) {
-        script.then([&](QWidget& dialog) {
+        script.then([&, focus = focus, hardDisk = hardDisk](QWidget& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Выбор директории ключей");
             if (hardDisk)
                 test::clickButton(dialog, "Каталог на жестком диске");
