@@ -155,29 +155,31 @@ void SerialPort::finish()
 
 bool SerialPort::fill(milliseconds wait, const std::function<bool()>& stop)
 {
+    // The buffer is made once: filling it anew for every read would cost more than the read.
+    if (input_.size() != kReadChunk)
+        input_.resize(kReadChunk);
     const auto deadline = Clock::now() + wait;
     while (!hungUp_) {
-        const auto left = std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
-        pollfd watch{descriptor_, POLLIN, 0};
-        if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count())) < 0 && errno != EINTR)
-            return false;
-        if (watch.revents & POLLIN) {
-            // The buffer is made once: filling it anew for every read would cost more than the read.
-            if (input_.size() != kReadChunk)
-                input_.resize(kReadChunk);
-            const ssize_t got = ::read(descriptor_, input_.data(), input_.size());
-            filled_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-            consumed_ = 0;
-            if (got > 0)
-                return true;
-            if (got == 0 || (errno != EAGAIN && errno != EINTR))
-                hungUp_ = true;
-        } else if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // What has come is taken at once; the line is watched only when nothing has, which saves a call for every
+        // block of a file that streams in.
+        const ssize_t got = ::read(descriptor_, input_.data(), input_.size());
+        filled_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+        consumed_ = 0;
+        if (got > 0)
+            return true;
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             hungUp_ = true;
+            break;
         }
         // What has come is read even after a stop.
         if ((stop && stop()) || Clock::now() >= deadline)
             return false;
+        const auto left = std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+        pollfd watch{descriptor_, POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(std::min(left, kStopPoll).count())) < 0 && errno != EINTR)
+            return false;
+        if ((watch.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(watch.revents & POLLIN))
+            hungUp_ = true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 #include "platform/os/byte_order.h"
 
 #include <algorithm>
+#include <zlib.h>
 
 namespace modemwire {
 namespace {
@@ -33,17 +34,6 @@ constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
         auto crc = static_cast<std::uint16_t>(byte << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = static_cast<std::uint16_t>(crc & 0x8000 ? crc << 1 ^ 0x1021 : crc << 1);
-        table[byte] = crc;
-    }
-    return table;
-}();
-
-constexpr std::array<std::uint32_t, 256> kCrc32Table = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t byte = 0; byte < 256; ++byte) {
-        std::uint32_t crc = byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? crc >> 1 ^ 0xEDB88320 : crc >> 1;
         table[byte] = crc;
     }
     return table;
@@ -91,9 +81,9 @@ std::uint16_t crc16(std::string_view bytes, std::uint16_t crc)
 
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
 {
-    for (const char character : bytes)
-        crc = kCrc32Table[(crc ^ static_cast<std::uint8_t>(character)) & 0xFF] ^ crc >> 8;
-    return crc;
+    // zlib's is the same check over several bytes at a time; it inverts the register before and after.
+    const uLong inverted = ::crc32_z(~crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    return static_cast<std::uint32_t>(~inverted);
 }
 
 std::uint32_t Header::lowFirst(std::size_t width) const
