@@ -2,6 +2,7 @@
 
 #include "comm/modem/exchange_line.h"
 #include "comm/modem/file_transfer.h"
+#include "comm/parcel/unqueued_note.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 #include "platform/os/encoding.h"
@@ -49,6 +50,15 @@ public:
     }
 
     ExchangeLine& line() { return line_; }
+
+    /// The files that came whole but whose lines the bank never sent to be queued: it was not told that they were
+    /// queued, so it sends them again, and these would be stray copies that no row names.
+    void dropUnasked()
+    {
+        for (const auto& [named, file] : stored_)
+            if (file.noted && !file.offered)
+                parcel::dropUnqueued(settings_.receiveFolder, file.name);
+    }
 
 private:
     void sendNumbered(Frame type, std::uint8_t flags, std::uint32_t number)
@@ -281,7 +291,7 @@ private:
     /// The file that the bank offered under this name, found as a path is: the exact name first, then the first
     /// offered name that differs from it only in letter case. A bank whose own folders do not tell case apart may
     /// spell a name in its line otherwise than in its offer.
-    StoredNames::const_iterator storedUnder(const std::string& named) const
+    StoredNames::iterator storedUnder(const std::string& named)
     {
         if (const auto exact = stored_.find(named); exact != stored_.end())
             return exact;
@@ -290,10 +300,10 @@ private:
                             [&](const auto& offered) { return platform::foldedName(offered.first) == folded; });
     }
 
-    /// The bank's line with the name under which its file was stored; nothing unless that file came whole in this
-    /// session and is in the receive folder: the bank takes the answer for delivered, and a row without its file
-    /// would lose it.
-    std::optional<std::string> withStoredName(std::string text) const
+    /// The bank's line with the name under which its file was stored, and that file; nothing unless it came whole
+    /// in this session and is in the receive folder: the bank takes the answer for delivered, and a row without its
+    /// file would lose it.
+    std::optional<std::pair<std::string, StoredFile*>> withStoredName(std::string text)
     {
         const std::size_t at =
             text.size() > kIdPosition && !core::is_digit(text[kIdPosition]) ? kNamePosition + 1 : kNamePosition;
@@ -301,14 +311,30 @@ private:
             return std::nullopt;
         const std::string named = core::stripRight(text.substr(at, kNameWidth));
         const auto stored = storedUnder(named);
-        if (stored == stored_.end() || !platform::isFile(settings_.receiveFolder + stored->second))
+        if (stored == stored_.end() || !platform::isFile(settings_.receiveFolder + stored->second.name))
             return std::nullopt;
-        if (stored->second != named) {
-            std::string field = stored->second;
+        if (stored->second.name != named) {
+            std::string field = stored->second.name;
             field.resize(kNameWidth, ' ');
             text.replace(at, kNameWidth, field);
         }
-        return text;
+        return std::pair(std::move(text), &stored->second);
+    }
+
+    /// Queues the bank's line. The note of its file is settled by the row; after a refusal the row may be there all
+    /// the same, so that note is left for the next start, which reads the rows.
+    bool appendReceived(const std::string& text)
+    {
+        const auto line = withStoredName(text);
+        if (!line || !block_.appendReceived)
+            return false;
+        StoredFile& file = *line->second;
+        file.offered = true;
+        if (block_.appendReceived(line->first) != QueueResult::Done)
+            return false;
+        parcel::settleUnqueued(settings_.receiveFolder, file.name);
+        file.noted = false;
+        return true;
     }
 
     Outcome query(std::uint32_t number, std::string_view data)
@@ -330,11 +356,9 @@ private:
         case kMarkSent:
             answer = block_.markSent && block_.markSent(text) == QueueResult::Done;
             break;
-        case kAppendReceived: {
-            const std::optional<std::string> line = withStoredName(text);
-            answer = line && block_.appendReceived && block_.appendReceived(*line) == QueueResult::Done;
+        case kAppendReceived:
+            answer = appendReceived(text);
             break;
-        }
         case kNoQuery:
             answer = 1;
             break;
@@ -443,6 +467,7 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
         lost = true;
     }
     driver.close();
+    exchange.dropUnasked();
     if (channel.stopRequested())
         return ExchangeResult::Stopped;
     if (lost)
