@@ -29,7 +29,8 @@ void settleUnqueued(std::string_view folder, std::string_view name)
 
 void dropUnqueued(std::string_view folder, std::string_view name)
 {
-    if (platform::removeFile(std::string(folder) + std::string(name)) || !platform::exists(std::string(folder) + std::string(name)))
+    if (platform::removeFile(std::string(folder) + std::string(name)) ||
+        !platform::exists(std::string(folder) + std::string(name)))
         platform::removeFile(notePath(folder, name));
 }
 

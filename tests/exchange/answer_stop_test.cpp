@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -129,21 +130,30 @@ protected:
     std::jthread line;
 };
 
-TEST_F(ModemAnswerStop, AStopBetweenTheAnswerAndItsRowLeavesOneCopyAndOneRow)
+/// The bank cuts the line at one step of the session, the steps between a file and the query that queues it among
+/// them; the next session has the answer again.
+class ModemAnswerCut : public ModemAnswerStop, public testing::WithParamInterface<int> {};
+
+TEST_P(ModemAnswerCut, LeavesOneCopyAndOneRow)
 {
     ASSERT_EQ(Exchange::runSession(), 0);  // the bank's first letter
     takeTheBanksNames();
-    const int points = test::runAtEachKillPoint({
-        .prepare =
-            [&] {
-                clearAnswers();
-                bank.queue(practicebank::letter("stopped", "a letter stored when the program stopped"));
-            },
-        .run = runKilledAfterTheAnswerCame,
-        .check = [&](bool) { expectOneAnswerAfterRestart([&] { return bank.waitingAnswers(); }); },
-    });
-    EXPECT_GT(points, 5);
+    clearAnswers();
+    bank.queue(practicebank::letter("cut", "a letter stored when the line was cut"));
+    options.cutAfterStep = GetParam();
+    std::ignore = Exchange::runSession();
+    options.cutAfterStep = 0;
+    if (Exchange::columnOf(QueueBase::Incoming, "SOURCE").empty()) {
+        EXPECT_THAT(storedAnswers(), IsEmpty()) << "the session's end takes what the bank did not have queued";
+    }
+    ASSERT_EQ(Exchange::runSession(), 0);
+
+    ASSERT_THAT(Exchange::columnOf(QueueBase::Incoming, "SOURCE"), SizeIs(1));
+    EXPECT_EQ(storedAnswers(), Exchange::columnOf(QueueBase::Incoming, "SOURCE"));
+    EXPECT_EQ(platform::readFile(account::getRecievePath() + std::string(kUnpacked)), kUnpackedText);
+    EXPECT_EQ(bank.waitingAnswers(), 0U);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(EachStep, ModemAnswerCut, testing::Range(1, 16));
 
+}  // namespace
