@@ -51,13 +51,14 @@ public:
 
     ExchangeLine& line() { return line_; }
 
-    /// The files that came whole but whose lines the bank never sent to be queued: it was not told that they were
-    /// queued, so it sends them again, and these would be stray copies that no row names.
-    void dropUnasked()
+    /// A bank that ends the session in good order may send files that it means to have no rows, as it does with
+    /// what its archives unpack: those keep no note. After a cut or a failure the notes stand, and the next session
+    /// removes what no row names, which the bank sends again.
+    void settleUnasked()
     {
         for (const auto& [named, file] : stored_)
             if (file.noted && !file.offered)
-                parcel::dropUnqueued(settings_.receiveFolder, file.name);
+                parcel::settleUnqueued(settings_.receiveFolder, file.name);
     }
 
 private:
@@ -467,7 +468,6 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
         lost = true;
     }
     driver.close();
-    exchange.dropUnasked();
     if (channel.stopRequested())
         return ExchangeResult::Stopped;
     if (lost)
@@ -477,6 +477,7 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
         channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", *failure));
         return ExchangeResult::Failed;
     }
+    exchange.settleUnasked();
     return ExchangeResult::Ended;
 }
 

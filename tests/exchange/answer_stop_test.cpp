@@ -23,7 +23,6 @@ namespace {
 using account::QueueBase;
 using test::Exchange;
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::SizeIs;
 
 /// A file that a received archive unpacked, which no row names, under a name of the receive folder's counter.
@@ -143,9 +142,6 @@ TEST_P(ModemAnswerCut, LeavesOneCopyAndOneRow)
     options.cutAfterStep = GetParam();
     std::ignore = Exchange::runSession();
     options.cutAfterStep = 0;
-    if (Exchange::columnOf(QueueBase::Incoming, "SOURCE").empty()) {
-        EXPECT_THAT(storedAnswers(), IsEmpty()) << "the session's end takes what the bank did not have queued";
-    }
     ASSERT_EQ(Exchange::runSession(), 0);
 
     ASSERT_THAT(Exchange::columnOf(QueueBase::Incoming, "SOURCE"), SizeIs(1));
