@@ -8,6 +8,7 @@
 #include "kernel/data/io/share.h"
 #include "kernel/data/tables/dbase/dbase_header.h"
 #include "kernel/data/taskfile/simple_task.h"
+#include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 #include "platform/certs/carrier_change.h"
 #include "platform/os/byte_order.h"
@@ -434,6 +435,44 @@ std::optional<Names> attachmentsOfLetters(const Listing& listing, const Names& s
     return attached;
 }
 
+/// The files that answers.log in the user folder holds in doubt, folded: the next session settles those lines by
+/// whether the file is still there (docs/formats/transport.md), so the sweep leaves such a file to that session.
+Names answersInDoubt(const std::string& userFolder)
+{
+    constexpr std::size_t kLineLength = 32, kNameAt = 19, kNameLength = 12;
+    constexpr char kInDoubt = '?';
+    Names names;
+    const std::string ledger = platform::readFile(userFolder + "answers.log").value_or(std::string());
+    for (std::string_view rest = ledger; rest.size() >= kLineLength; rest.remove_prefix(kLineLength))
+        if (rest.front() == kInDoubt)
+            names.insert(platform::foldedName(core::stripRight(rest.substr(kNameAt, kNameLength))));
+    return names;
+}
+
+/// The answers of the receive folder's notes (leftovers.h) that no row names, and then the notes. A note was listed
+/// with its folder before the bases were read, and its row, if any, was written after it: the reading has that row,
+/// unless the session is still under way, when the note is new by the folder's clock.
+int sweepUnqueuedAnswers(const Listing& receive, const Names& named, const std::string& userFolder)
+{
+    int removed = 0;
+    const Names inDoubt = answersInDoubt(userFolder);
+    for (const platform::FileInfo& note : receive.files) {
+        if (note.isFolder || !note.name.starts_with(kUnqueuedAnswerNote) || note.modified >= receive.before)
+            continue;
+        const std::string name = note.name.substr(kUnqueuedAnswerNote.size());
+        const std::string answer = receive.prefix + name;
+        if (inDoubt.contains(platform::foldedName(name)))
+            continue;
+        if (!named.contains(platform::foldedName(name)) && platform::exists(answer)) {
+            if (platform::isHeldOpen(answer) || !platform::removeFile(answer))
+                continue;
+            ++removed;
+        }
+        platform::removeFile(receive.prefix + note.name);
+    }
+    return removed;
+}
+
 int sweepIn(const Places& places, std::chrono::seconds age, const std::stop_token& stop)
 {
     std::vector<Listing> listings;
@@ -489,6 +528,8 @@ int sweepIn(const Places& places, std::chrono::seconds age, const std::stop_toke
                 return attached && !attached->contains(folded);
             },
             stop);
+        if (unpacked[i])
+            removed += sweepUnqueuedAnswers(listings[i], named.names, places.user);
     }
     return removed;
 }

@@ -31,11 +31,20 @@ namespace account {
 /// Files this much older than the folder's clock can be no part of a save or a move still under way.
 inline constexpr std::chrono::seconds kLeftoverAge = std::chrono::hours(1);
 
+/// A received answer's note in the receive folder, this and the answer's name: the answer is there under that name
+/// and its row is not yet written. A session writes it (synced) before the answer takes the name and removes it once
+/// a row names the answer. A stop in between leaves the note; the next session, or the sweep below, then removes the
+/// answer unless a row names it, for the bank sends again what it was never told of. The files that archives
+/// unpacked there, which no row names either, have no note. No name that the queues keep is as long as this one
+/// and a letter more.
+inline constexpr std::string_view kUnqueuedAnswerNote = ".~unqueued-";
+
 /// Removes from this user's send folder, and from the folders of its archives, the queue's own files (documents of
 /// the counter's names, signed copies and scratch files) that no row of any user's queues or archives names; from
 /// the receive folder, which also holds what the bank's archives unpacked, only the decoded copies and scratch
 /// files of documents that a row names; and the drafts of whole-file replacements there, in DATA and in the user
-/// folder, but for those of a key carrier, which only the carrier's own settling touches. Only what is older than
+/// folder, but for those of a key carrier, which only the carrier's own settling touches; and the answers of the
+/// receive folder's notes (see above) that no row names. Only what is older than
 /// `age` by each folder's clock goes (see above), and nothing when a base cannot be read whole. Call it after the
 /// login. Gives the number removed.
 int sweepLeftovers(std::chrono::seconds age = kLeftoverAge);

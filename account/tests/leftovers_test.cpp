@@ -240,6 +240,39 @@ TEST_F(Leftovers, TheSweepTakesOnlyOldFilesThatNoRowOfAnyUserNamesAndNobodyHolds
     EXPECT_TRUE(std::filesystem::exists(folder.path(kSend + ".~draft-10")));
 }
 
+// A session notes a received answer before it takes its name, and settles the note once the answer's row is written.
+TEST_F(Leftovers, AnAnswerThatAStopLeftWithoutItsRowGoesWithItsNote)
+{
+    logIn();
+    const QueueRow row = queue(QueueBase::Incoming).row();
+    row.clear();
+    row.setSource("c00003.req");
+    ASSERT_TRUE(row.table().insertRecord());
+    const std::string note(kUnqueuedAnswerNote);
+    const struct {
+        std::string_view answer;
+        bool hasNote, hasFile, stays;
+    } cases[] = {
+        {"c00002.req", true, true, false},   // stopped after the rename, before the row
+        {"c00003.req", true, true, true},    // stopped after the row, before the note went
+        {"c00004.req", true, false, false},  // stopped before the rename
+        {"c00005.req", false, true, true},   // unpacked from an archive
+    };
+    for (const auto& each : cases) {
+        if (each.hasFile)
+            makeOld(folder.write(kReceive + std::string(each.answer), "answer"));
+        if (each.hasNote)
+            makeOld(folder.write(kReceive + note + std::string(each.answer), std::string(each.answer)));
+    }
+    // A note of a moment ago is a session's under way, perhaps on another workstation.
+    folder.write(kReceive + "c00006.req", "answer");
+    folder.write(kReceive + note + "c00006.req", "c00006.req");
+
+    EXPECT_EQ(sweepLeftovers(), 1);
+    EXPECT_THAT(filesIn(kReceive), UnorderedElementsAreArray({std::string("c00003.req"), std::string("c00005.req"),
+                                                              std::string("c00006.req"), note + "c00006.req"}));
+}
+
 TEST_F(Leftovers, NothingLeavesTheExchangeFoldersWhileAMoveOfAnyUserIsPending)
 {
     // A move inserts the new row before it deletes the old one, and its file is named by neither for a moment.

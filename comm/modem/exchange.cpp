@@ -2,6 +2,7 @@
 
 #include "comm/modem/exchange_line.h"
 #include "comm/modem/file_transfer.h"
+#include "comm/parcel/unqueued_note.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 #include "platform/os/encoding.h"
@@ -49,6 +50,16 @@ public:
     }
 
     ExchangeLine& line() { return line_; }
+
+    /// A bank that ends the session in good order may send files that it means to have no rows, as it does with
+    /// what its archives unpack: those keep no note. After a cut or a failure the notes stand, and the next session
+    /// removes what no row names, which the bank sends again.
+    void settleUnasked()
+    {
+        for (const auto& [named, file] : stored_)
+            if (file.noted && !file.offered)
+                parcel::settleUnqueued(settings_.receiveFolder, file.name);
+    }
 
 private:
     void sendNumbered(Frame type, std::uint8_t flags, std::uint32_t number)
@@ -281,7 +292,7 @@ private:
     /// The file that the bank offered under this name, found as a path is: the exact name first, then the first
     /// offered name that differs from it only in letter case. A bank whose own folders do not tell case apart may
     /// spell a name in its line otherwise than in its offer.
-    StoredNames::const_iterator storedUnder(const std::string& named) const
+    StoredNames::iterator storedUnder(const std::string& named)
     {
         if (const auto exact = stored_.find(named); exact != stored_.end())
             return exact;
@@ -290,10 +301,10 @@ private:
                             [&](const auto& offered) { return platform::foldedName(offered.first) == folded; });
     }
 
-    /// The bank's line with the name under which its file was stored; nothing unless that file came whole in this
-    /// session and is in the receive folder: the bank takes the answer for delivered, and a row without its file
-    /// would lose it.
-    std::optional<std::string> withStoredName(std::string text) const
+    /// The bank's line with the name under which its file was stored, and that file; nothing unless it came whole
+    /// in this session and is in the receive folder: the bank takes the answer for delivered, and a row without its
+    /// file would lose it.
+    std::optional<std::pair<std::string, StoredFile*>> withStoredName(std::string text)
     {
         const std::size_t at =
             text.size() > kIdPosition && !core::is_digit(text[kIdPosition]) ? kNamePosition + 1 : kNamePosition;
@@ -301,14 +312,30 @@ private:
             return std::nullopt;
         const std::string named = core::stripRight(text.substr(at, kNameWidth));
         const auto stored = storedUnder(named);
-        if (stored == stored_.end() || !platform::isFile(settings_.receiveFolder + stored->second))
+        if (stored == stored_.end() || !platform::isFile(settings_.receiveFolder + stored->second.name))
             return std::nullopt;
-        if (stored->second != named) {
-            std::string field = stored->second;
+        if (stored->second.name != named) {
+            std::string field = stored->second.name;
             field.resize(kNameWidth, ' ');
             text.replace(at, kNameWidth, field);
         }
-        return text;
+        return std::pair(std::move(text), &stored->second);
+    }
+
+    /// Queues the bank's line. The note of its file is settled by the row; after a refusal the row may be there all
+    /// the same, so that note is left for the next start, which reads the rows.
+    bool appendReceived(const std::string& text)
+    {
+        const auto line = withStoredName(text);
+        if (!line || !block_.appendReceived)
+            return false;
+        StoredFile& file = *line->second;
+        file.offered = true;
+        if (block_.appendReceived(line->first) != QueueResult::Done)
+            return false;
+        parcel::settleUnqueued(settings_.receiveFolder, file.name);
+        file.noted = false;
+        return true;
     }
 
     Outcome query(std::uint32_t number, std::string_view data)
@@ -330,11 +357,9 @@ private:
         case kMarkSent:
             answer = block_.markSent && block_.markSent(text) == QueueResult::Done;
             break;
-        case kAppendReceived: {
-            const std::optional<std::string> line = withStoredName(text);
-            answer = line && block_.appendReceived && block_.appendReceived(*line) == QueueResult::Done;
+        case kAppendReceived:
+            answer = appendReceived(text);
             break;
-        }
         case kNoQuery:
             answer = 1;
             break;
@@ -452,6 +477,7 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
         channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", *failure));
         return ExchangeResult::Failed;
     }
+    exchange.settleUnasked();
     return ExchangeResult::Ended;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/os/format_text.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace dialink {
@@ -276,9 +277,10 @@ private:
     Transfer store(parcel::IncomingAnswer& file, const Announcement& announced, const TransferProgress& progress)
     {
         try {
-            // The file is synced under its final name before the bank hears of it.
-            const std::string line = file.store();
-            stored_[announced.name] = line.substr(0, line.find('|'));
+            // The file is synced under its final name before the bank hears of it, and it has no row until the bank
+            // asks for one with its line.
+            std::ignore = file.store();
+            stored_[announced.name] = {.name = file.storedName(), .noted = file.isNoted()};
         } catch (const parcel::Failure&) {
             refuse();
             return Transfer::FileError;

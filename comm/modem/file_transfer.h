@@ -18,8 +18,15 @@ enum class Transfer {
     Failed = -3,
 };
 
-/// The names under which received files were stored, by the names that the bank gave them.
-using StoredNames = std::map<std::string, std::string>;
+/// A received file in the receive folder.
+struct StoredFile {
+    std::string name;      ///< under which it was stored
+    bool noted = false;    ///< its note of no row yet stands (comm/parcel/unqueued_note.h)
+    bool offered = false;  ///< its line went to the queue
+};
+
+/// The received files, by the names that the bank gave them.
+using StoredNames = std::map<std::string, StoredFile>;
 
 /// Takes the files that the bank offers into the folder, which ends with a separator.
 Transfer receiveFiles(ExchangeLine& line, const std::string& folder, StoredNames& stored);

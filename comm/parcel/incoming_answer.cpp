@@ -1,5 +1,6 @@
 #include "comm/parcel/incoming_answer.h"
 
+#include "comm/parcel/unqueued_note.h"
 #include "comm/parcel/vocabulary.h"
 #include "contracts/transport.h"
 #include "kernel/data/io/paths.h"
@@ -65,7 +66,8 @@ IncomingAnswer::IncomingAnswer(const Header& announcement, const std::string& re
 std::string IncomingAnswer::store()
 {
     partial_.finish();
-    const std::string name = takeAnnouncedName() ? name_ : takeNewName();
+    stored_ = takeAnnouncedName() ? name_ : takeNewName();
+    const std::string& name = stored_;
 
     // The pairing key lands in DEST, and an ordinary row with DEST would count as decoded and verified.
     const std::string type = asField(announcement_.value(item::kType));
@@ -76,27 +78,50 @@ std::string IncomingAnswer::store()
                       announcement_.value(item::kSignOnly) == "true" ? kArchiveStatus : kCompanionStatus);
 }
 
-bool IncomingAnswer::takeAnnouncedName() const
+void IncomingAnswer::queued()
+{
+    // Also the note that an earlier session left of the same file, which this one took over.
+    noted_ = false;
+    if (!stored_.empty())
+        settleUnqueued(folder_, stored_);
+}
+
+bool IncomingAnswer::takeAnnouncedName()
 {
     if (!suitsQueue(name_))
         return false;
     const std::string path = folder_ + name_;
-    if (platform::renameFile(partial_.path(), path, platform::Overwrite::No))
+    if (!platform::exists(path) && renameNoted(name_))
         return true;
 
-    // The same bytes: an earlier session got this far, and the bank did not hear of it.
+    // The same bytes: an earlier session got this far, and the bank did not hear of it. That session's note, if a
+    // stop left one, stands until this one's row is written, and no other is made: the file may be one that a row
+    // names already, or that an archive unpacked.
     const auto there = platform::readFile(path);
     return there && there == platform::readFile(partial_.path()) && platform::removeFile(partial_.path());
 }
 
-std::string IncomingAnswer::takeNewName() const
+std::string IncomingAnswer::takeNewName()
 {
-    const auto path = core::makeCountedFile(folder_, [&](const std::string& target) {
-        return platform::renameFile(partial_.path(), target, platform::Overwrite::No);
-    });
+    const auto path = core::makeCountedFile(
+        folder_, [&](const std::string& target) { return renameNoted(core::getFileName(target)); });
     if (!path)
         throw Failure("recvFile write into file fail");
     return core::getFileName(*path);
+}
+
+/// The note goes on the disk before the file takes the name, so that a stop after the rename leaves it. Throws
+/// nothing, as the counter may be held.
+bool IncomingAnswer::renameNoted(const std::string& name)
+{
+    if (!noteUnqueued(folder_, name))
+        return false;
+    if (platform::renameFile(partial_.path(), folder_ + name, platform::Overwrite::No)) {
+        noted_ = true;
+        return true;
+    }
+    settleUnqueued(folder_, name);
+    return false;
 }
 
 }  // namespace parcel

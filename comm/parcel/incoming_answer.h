@@ -18,12 +18,24 @@ public:
 
     void write(std::int64_t offset, std::string_view bytes) { partial_.write(offset, bytes); }
 
-    /// Puts the whole file on the disk under its final name, and gives the line that queues it.
+    /// Puts the whole file on the disk under its final name, and gives the line that queues it. A file that takes a
+    /// name here is noted as having no row yet (unqueued_note.h) until queued(). A queue that refused the line may
+    /// still have written its row, so only the sweep at the next start, which reads the rows, settles that note.
     [[nodiscard]] std::string store();
 
+    /// The line that store() gave has its row.
+    void queued();
+
+    /// The name under which store() put the file; empty before.
+    [[nodiscard]] const std::string& storedName() const { return stored_; }
+
+    /// Whether store() noted the file, and nothing settled the note since.
+    [[nodiscard]] bool isNoted() const { return noted_; }
+
 private:
-    [[nodiscard]] bool takeAnnouncedName() const;
-    [[nodiscard]] std::string takeNewName() const;
+    [[nodiscard]] bool takeAnnouncedName();
+    [[nodiscard]] std::string takeNewName();
+    [[nodiscard]] bool renameNoted(const std::string& name);
 
     Header announcement_;
     std::string folder_;
@@ -31,6 +43,8 @@ private:
     std::int64_t size_;
     std::string comment_;
     PartialFile partial_;
+    std::string stored_;
+    bool noted_ = false;
 };
 
 }  // namespace parcel

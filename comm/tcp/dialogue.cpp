@@ -267,6 +267,7 @@ void Dialogue::queueAnswer()
     try {
         if (block_.appendReceived(answer_->store()) != QueueResult::Done)
             throw Failure("recvFile append query fail");
+        answer_->queued();
     } catch (const Failure&) {
         progress_.finish(Outcome::Failed);
         throw;

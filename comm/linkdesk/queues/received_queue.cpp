@@ -1,6 +1,7 @@
 #include "comm/linkdesk/queues/received_queue.h"
 
 #include "account/journal/journal.h"
+#include "account/leftovers.h"
 #include "account/query_table.h"
 #include "account/user.h"
 #include "comm/linkdesk/queues/received_line.h"
@@ -67,7 +68,27 @@ std::optional<AnswerLedger::Key> keyOf(const std::string& identity, std::string_
 bool ReceivedQueue::open()
 {
     ledger_ = AnswerLedger::open(std::bind_front(&ReceivedQueue::wasQueued, this));
-    return ledger_.has_value();
+    if (!ledger_)
+        return false;
+    dropUnqueued();
+    return true;
+}
+
+void ReceivedQueue::dropUnqueued()
+{
+    // The ledger has settled its lines in doubt by the files that are there, so none names these any more.
+    const std::string& folder = account::getRecievePath();
+    const std::string mask = std::string(account::kUnqueuedAnswerNote) + '*';
+    for (const platform::FileInfo& note : platform::listFolder(folder, mask)) {
+        const std::string name = note.name.substr(account::kUnqueuedAnswerNote.size());
+        if (platform::exists(folder + name)) {
+            if (!learnQueues())
+                return;
+            if (!queuedNames_.contains(platform::foldedName(name)) && !platform::removeFile(folder + name))
+                continue;
+        }
+        platform::removeFile(folder + note.name);
+    }
 }
 
 bool ReceivedQueue::wasQueued(AnswerLedger::Key key, const std::string& name)

@@ -39,6 +39,9 @@ private:
     std::optional<std::string> store(const account::QueueRow& row, LineForm form);
     [[nodiscard]] const Copy* findCopy(const account::QueueRow& row, LineForm form) const;
     bool wasQueued(AnswerLedger::Key key, const std::string& name);
+    /// Removes the answers that an interrupted session stored and queued no row for (account/leftovers.h), which
+    /// the bank sends again, and their notes.
+    void dropUnqueued();
     bool learnQueues();
     bool learnRows(core::DTable& table);
     void learn(const account::QueueRow& row);

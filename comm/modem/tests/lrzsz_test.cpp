@@ -146,7 +146,7 @@ TEST_F(Lrzsz, WeTakeWhatSzSendsWithEitherCheckAndWithEveryControlCharacterEscape
         EXPECT_EQ(platform::readFile(folder.path("receive/answer.ans")), bytes) << command;
         line.ports.cut();
         EXPECT_EQ(receiving.get(), dialink::Transfer::Done) << command;
-        EXPECT_EQ(stored.at("answer.ans"), "answer.ans") << command;
+        EXPECT_EQ(stored.at("answer.ans").name, "answer.ans") << command;
     }
 }
 

@@ -1,0 +1,155 @@
+// An answer that a session was storing when the program stopped, over either line, and the start and the session
+// after: the answer once, with one row, and what archives unpacked into the receive folder kept.
+
+#include "starter/modembank/bank_office.h"
+#include "tests/support/exchange/exchange.h"
+
+#include "account/leftovers.h"
+#include "account/query_table.h"
+#include "account/user.h"
+#include "contracts/queue_services.h"
+#include "kernel/data/binding/binding.h"
+#include "platform/os/file_system.h"
+#include "platform/os/format_text.h"
+#include "tests/support/file_faults/file_faults.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using account::QueueBase;
+using test::Exchange;
+using testing::ElementsAre;
+using testing::SizeIs;
+
+/// A file that a received archive unpacked, which no row names, under a name of the receive folder's counter.
+constexpr std::string_view kUnpacked = "c00001.req";
+constexpr std::string_view kUnpackedText = "unpacked from an archive";
+
+/// Every name that the bank's answers would take, taken by the user's own files, so that each answer is stored
+/// under a name of the counter, as it would be under a name that a row cannot hold.
+void takeTheBanksNames()
+{
+    constexpr int kNames = 200;
+    for (int number = 1; number <= kNames; ++number)
+        ASSERT_TRUE(platform::writeFile(account::getRecievePath() + formatText("B%06d.ANS", number), "taken"));
+    ASSERT_TRUE(platform::writeFile(account::getRecievePath() + std::string(kUnpacked), kUnpackedText));
+}
+
+/// The receive folder before a letter from the bank: no answer, and no row.
+void clearAnswers()
+{
+    account::QueryTable incoming(QueueBase::Incoming);
+    while (incoming.getFirst())
+        ASSERT_TRUE(incoming.deleteRecord());
+    for (const platform::FileInfo& file : platform::listFolder(account::getRecievePath())) {
+        if (file.name.starts_with("c0") && file.name != kUnpacked) {
+            ASSERT_TRUE(platform::removeFile(account::getRecievePath() + file.name));
+        }
+    }
+}
+
+/// The counted files of the receive folder but the unpacked one, and every note.
+std::vector<std::string> storedAnswers()
+{
+    std::vector<std::string> names;
+    for (const platform::FileInfo& file : platform::listFolder(account::getRecievePath()))
+        if ((file.name.starts_with("c0") && file.name != kUnpacked) || file.name.starts_with(".~"))
+            names.push_back(file.name);
+    return names;
+}
+
+/// The session, killed at the `killAt`th file event after the answer has come whole; it runs on by itself once the
+/// answer's note is settled, as the steps after that are no longer between the file and its row.
+bool runKilledAfterTheAnswerCame(int killAt)
+{
+    const test::FileEventWatch watch([killAt](const test::FileEvent& event, long result) {
+        if (event.call == test::FileCall::Sync && event.path.ends_with(".prt") && result >= 0)
+            test::dieAtFileEvent(killAt);
+        if (event.call == test::FileCall::Delete && event.path.find(account::kUnqueuedAnswerNote) != std::string::npos)
+            test::clearFileFaults();
+    });
+    return Exchange::runSession() == 0;
+}
+
+/// After the stop: the start, and the next session, which has the answer again from the bank.
+void expectOneAnswerAfterRestart(const std::function<std::size_t()>& waitingAnswers)
+{
+    account::initAllBase();
+    account::sweepLeftovers(std::chrono::seconds(-2));  // as a start much later would
+    ASSERT_EQ(Exchange::runSession(), 0);
+
+    const std::vector<std::string> rows = Exchange::columnOf(QueueBase::Incoming, "SOURCE");
+    ASSERT_THAT(rows, SizeIs(1));
+    EXPECT_EQ(storedAnswers(), rows);
+    EXPECT_EQ(platform::readFile(account::getRecievePath() + std::string(kUnpacked)), kUnpackedText);
+    EXPECT_EQ(waitingAnswers(), 0U);
+}
+
+TEST(AnswerStop, OverTcpIpAStopBetweenTheAnswerAndItsRowLeavesOneCopyAndOneRow)
+{
+    Exchange exchange;
+    ASSERT_EQ(Exchange::runSession(), 0);  // the bank's first letter
+    takeTheBanksNames();
+    const int points = test::runAtEachKillPoint({
+        .prepare =
+            [&] {
+                clearAnswers();
+                exchange.bank().queue(practicebank::letter("stopped", "a letter stored when the program stopped"));
+            },
+        .run = runKilledAfterTheAnswerCame,
+        .check = [&](bool) { expectOneAnswerAfterRestart([&] { return exchange.bank().waitingAnswers(); }); },
+    });
+    EXPECT_GT(points, 5);
+}
+
+/// The practice bank on the modem line.
+class ModemAnswerStop : public testing::Test {
+protected:
+    ModemAnswerStop()
+    {
+        practice.configure("SetMod", "SEANS_ID", "sModem");
+        person.emplace(practice);
+        EXPECT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
+        line = std::jthread([this](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
+        while (!platform::exists(linePath))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    const test::Practice practice;
+    practicebank::Bank bank{practice.storedPath("BANK")};
+    modembank::BankOffice office{bank};
+    modembank::HostOptions options;
+    std::string linePath = practice.storedPath("BANK/modem-line");
+    modembank::Line lineServer{linePath};
+    std::optional<test::LoggedIn> person;
+    std::jthread line;
+};
+
+/// The bank cuts the line at one step of the session, the steps between a file and the query that queues it among
+/// them; the next session has the answer again.
+class ModemAnswerCut : public ModemAnswerStop, public testing::WithParamInterface<int> {};
+
+TEST_P(ModemAnswerCut, LeavesOneCopyAndOneRow)
+{
+    ASSERT_EQ(Exchange::runSession(), 0);  // the bank's first letter
+    takeTheBanksNames();
+    clearAnswers();
+    bank.queue(practicebank::letter("cut", "a letter stored when the line was cut"));
+    options.cutAfterStep = GetParam();
+    std::ignore = Exchange::runSession();
+    options.cutAfterStep = 0;
+    ASSERT_EQ(Exchange::runSession(), 0);
+
+    ASSERT_THAT(Exchange::columnOf(QueueBase::Incoming, "SOURCE"), SizeIs(1));
+    EXPECT_EQ(storedAnswers(), Exchange::columnOf(QueueBase::Incoming, "SOURCE"));
+    EXPECT_EQ(platform::readFile(account::getRecievePath() + std::string(kUnpacked)), kUnpackedText);
+    EXPECT_EQ(bank.waitingAnswers(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, ModemAnswerCut, testing::Range(1, 16));
+
+}  // namespace
