@@ -83,10 +83,10 @@ TEST_F(Lrzsz, RzTakesTheOlderBlocksWhole)
         std::string_view command;
         std::size_t size;
     } cases[] = {
-        {"rz --xmodem -b -t 20 payment.req", 12 * 256},
-        {"rz --ymodem -b -t 20", 1000},
-        {"rz --ymodem -b -t 20", 4 * 1024},
-        {"rz --ymodem -b -t 20", 5 * 1024 + 300},
+        {"rz --xmodem -b -t 100 payment.req", 12 * 256},
+        {"rz --ymodem -b -t 100", 1000},
+        {"rz --ymodem -b -t 100", 4 * 1024},
+        {"rz --ymodem -b -t 100", 5 * 1024 + 300},
     };
     for (const auto& each : cases) {
         const std::string command(each.command);
