@@ -839,7 +839,8 @@ DynamicSymbols dynamicSymbolsOf(const fs::path& library)
             continue;
         const std::string& type = parts[parts.size() - 2];
         std::string name = parts.back().substr(0, parts.back().find('@'));
-        if (name.empty() || linkers.contains(name))
+        // The sanitizers give every instrumented global a marker of their own.
+        if (name.empty() || linkers.contains(name) || name.starts_with("__odr_asan"))
             continue;
         if (!name.starts_with("_Z"))
             symbols.plain.push_back(name);

@@ -12,6 +12,7 @@ namespace test {
 namespace {
 
 constexpr const char* kPreload = "LD_PRELOAD";
+constexpr const char* kSanitizerOptions = "ASAN_OPTIONS";
 // Shared with shifted_clock.cpp.
 constexpr const char* kSignalVariable = "FRONTDESK_TEST_CLOCK_JUMP";
 
@@ -29,12 +30,22 @@ ClockShift::ClockShift()
         throw std::runtime_error(library + " is not built");
     ::setenv(kPreload, library.c_str(), 1);
     ::setenv(kSignalVariable, signal_.c_str(), 1);
+    // A program built with the address sanitizer wants its runtime first among the libraries; this one asks nothing
+    // of the sanitizer and may come before it.
+    const char* sanitizer = std::getenv(kSanitizerOptions);
+    sanitizerOptions_ = sanitizer ? std::optional<std::string>(sanitizer) : std::nullopt;
+    const std::string options = sanitizerOptions_.value_or("") + ":verify_asan_link_order=0";
+    ::setenv(kSanitizerOptions, options.c_str(), 1);
 }
 
 ClockShift::~ClockShift()
 {
     ::unsetenv(kPreload);
     ::unsetenv(kSignalVariable);
+    if (sanitizerOptions_)
+        ::setenv(kSanitizerOptions, sanitizerOptions_->c_str(), 1);
+    else
+        ::unsetenv(kSanitizerOptions);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

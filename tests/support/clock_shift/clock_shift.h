@@ -12,6 +12,7 @@
 // wait) last the jump longer. Relative waits (poll, nanosleep, sleep_for) last what they ask.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace test {
@@ -33,6 +34,7 @@ public:
 private:
     std::string signal_;  ///< A file, absent until the jump, that holds the jump in seconds.
     std::string folder_;
+    std::optional<std::string> sanitizerOptions_;  ///< as they were before
 };
 
 }  // namespace test
