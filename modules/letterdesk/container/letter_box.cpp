@@ -72,6 +72,9 @@ public:
             if (line.empty() || !take(line.front(), line.substr(1), start))
                 return start;
         }
+        // The rest of a longer comment line is cut off: it is neither header nor the start of a block.
+        if (bytes[offset - 1] != '\n')
+            static_cast<void>(takeLine(bytes, offset));
         return offset;
     }
 

@@ -67,6 +67,12 @@ TEST(LetterBox, ReadsHeaderLinesInPiecesOf80)
         EXPECT_EQ(split.addresses.at(0).login, x78);
         EXPECT_EQ(split.updates.at(0).name, "evil.upg");
 
+        // Nor does the rest of a long comment begin a block, so it cannot stand in for a file's.
+        const LetterBox commented("#a 0" + end + ";" + x78 + "x" + "begin 644 a" + end + "`" + end + "end" + end +
+                                  "begin 644 a" + end + "#86)C" + end + "`" + end + "end" + end);
+        EXPECT_EQ(commented.header().comment, x78 + "x");
+        EXPECT_EQ(commented.extract(commented.header().attachments.at(0)), "abc");
+
         // The rest of a long name is no line of the header, so the letter is damaged and nothing is installed.
         for (const std::string& line : {"#" + most + "y" + end, "#" + std::string(300, 'a') + ".txt 8" + end})
             EXPECT_FALSE(LetterBox("@+bank" + end + "#ok19.txt 8" + end + line + ";" + end).header().isComplete)
