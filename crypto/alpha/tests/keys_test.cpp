@@ -100,6 +100,7 @@ TEST_F(Keys, OnTheDefaultFloppyBelongToTheirInstallation)
     test::ModalScript script;
     script.then([](QWidget& box) {
         EXPECT_TRUE(test::labelsOf(box).contains("Ключ K-other")) << test::labelsOf(box);
+        test::saveScreenshot(box, "ReplaceFloppyCarrier");
         test::pressKey(Qt::Key_Return);
     });
     EXPECT_EQ(entry(contracts::kMakeCarrierKey)(true, "", password).code, code(CertCode::CarrierExists));
