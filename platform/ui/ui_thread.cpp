@@ -1,10 +1,10 @@
 #include "platform/ui/ui_thread.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <deque>
 #include <future>
 #include <mutex>
+#include <thread>
 
 namespace ui {
 namespace {
@@ -30,13 +30,15 @@ public:
     {
         const std::lock_guard lock(mutex_);
         open_ = true;
-        uiThread_ = QCoreApplication::instance()->thread();
+        uiThread_ = std::this_thread::get_id();
     }
 
+    /// On the thread of the last application, whether or not it is still there, or in a process that has had none.
+    /// A thread id, not a QThread, since Qt may drop its object for the thread once the application has gone.
     [[nodiscard]] bool onUiThread()
     {
         const std::lock_guard lock(mutex_);
-        return QThread::currentThread() == uiThread_;
+        return uiThread_ == std::thread::id() || std::this_thread::get_id() == uiThread_;
     }
 
     /// Queues the work for the application's thread and gives its outcome; nothing once the loop has ended. The
@@ -44,7 +46,7 @@ public:
     std::optional<std::future<void>> add(const std::function<void()>& work)
     {
         const std::lock_guard lock(mutex_);
-        if (!open_)
+        if (!open_ || !QCoreApplication::instance())
             return std::nullopt;
         waiting_.push_back({&work, {}});
         QMetaObject::invokeMethod(QCoreApplication::instance(), &runFirstErrand, Qt::QueuedConnection);
@@ -85,7 +87,7 @@ public:
 private:
     std::mutex mutex_;
     bool open_ = true;
-    QThread* uiThread_ = nullptr;
+    std::thread::id uiThread_;
     std::deque<Errand> waiting_;
 } errands;
 
@@ -116,8 +118,9 @@ UiThreadEnded::UiThreadEnded() : std::runtime_error("the event loop of the windo
 
 bool isUiThread()
 {
-    // Not the application's own thread(): a worker may ask while the application goes.
-    return !QCoreApplication::instance() || errands.onUiThread();
+    // Not the application's own thread(): a worker may ask while the application goes, or after it has gone, and is
+    // then refused rather than given a call on its own thread.
+    return errands.onUiThread();
 }
 
 void detail::runOnUiThread(const std::function<void()>& work)

@@ -12,7 +12,7 @@ namespace detail {
 void runOnUiThread(const std::function<void()>& work);
 }
 
-/// True also in a process without windows.
+/// True also in a process that has had no application. Once one has gone, true only on the thread it ran on.
 [[nodiscard]] bool isUiThread();
 
 /// What a worker's errand gives once the application's event loop has ended, or the application has gone, before the
@@ -22,8 +22,9 @@ struct UiThreadEnded : std::runtime_error {
 };
 
 /// Does the work on the thread of the windows, waits, and hands back its result or its exception. That thread must
-/// be running an event loop, not waiting for the caller. On that thread, or without one, it is a plain call. Once the
-/// application's loop has ended, or while the application goes, it throws UiThreadEnded at once, whatever the work.
+/// be running an event loop, not waiting for the caller. On that thread, or in a process that has had no application,
+/// it is a plain call. Once the application's loop has ended, while the application goes, or once it has gone, a
+/// worker's call throws UiThreadEnded at once, whatever the work.
 template <class Work>
 auto runOnUiThread(Work&& work)
 {

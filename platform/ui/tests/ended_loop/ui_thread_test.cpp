@@ -54,10 +54,23 @@ TEST_F(EndedLoop, AWorkerAskingAfterTheEndIsAnsweredAtOnce)
     EXPECT_FALSE(ran);
 }
 
+TEST_F(EndedLoop, AWorkerAskingOnceTheApplicationHasGoneIsRefused)
+{
+    application.reset();
+
+    std::atomic<bool> ran = false;
+    std::jthread([&] { EXPECT_THROW(runOnUiThread([&] { ran = true; }), UiThreadEnded); }).join();
+    EXPECT_FALSE(ran);
+
+    // The thread the application ran on still does its own work, as it did before there was one.
+    EXPECT_EQ(runOnUiThread([] { return 7; }), 7);
+}
+
 /// Workers that each ask for their number just as the end comes. Every one of them comes back: with its number when
-/// its errand ran in time, or refused without the work having run.
+/// its errand ran in time, on the thread of the windows, or refused without the work having run.
 void expectEveryWorkerBack(const std::function<void(std::latch& asking)>& end)
 {
+    const std::thread::id windows = std::this_thread::get_id();
     constexpr int kWorkers = 8;
     std::latch asking(kWorkers + 1);
     std::atomic<int> ran = 0;
@@ -69,7 +82,11 @@ void expectEveryWorkerBack(const std::function<void(std::latch& asking)>& end)
             workers.emplace_back([&, number] {
                 asking.arrive_and_wait();
                 try {
-                    EXPECT_EQ(runOnUiThread([&] { return ++ran, number; }), number);
+                    EXPECT_EQ(runOnUiThread([&] {
+                                  EXPECT_EQ(std::this_thread::get_id(), windows);
+                                  return ++ran, number;
+                              }),
+                              number);
                     ++answered;
                 } catch (const UiThreadEnded&) {
                     ++refused;
