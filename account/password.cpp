@@ -38,14 +38,11 @@ std::uint8_t checkByte(std::span<const std::uint8_t> block)
 /// A last single digit is a high half. Empty when a character is no digit.
 std::vector<std::uint8_t> bytesOfHex(std::string_view hex)
 {
-    std::vector<std::uint8_t> bytes((hex.size() + 1) / 2);
-    for (std::size_t i = 0; i < hex.size(); ++i) {
-        const std::optional<unsigned> digit = platform::hexValue(hex[i], platform::HexCase::Upper);
-        if (!digit)
-            return {};
-        bytes[i / 2] |= i % 2 == 0 ? *digit << 4 : *digit;
-    }
-    return bytes;
+    std::string digits(hex);
+    if (digits.size() % 2 != 0)
+        digits += '0';
+    const std::string bytes = platform::bytesOfHex(digits, platform::HexCase::Upper).value_or("");
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include "kernel/data/taskfile/simple_section.h"
 #include "kernel/data/values/characters.h"
 #include "kernel/data/values/money.h"
+#include "platform/os/byte_order.h"
 #include "view/currencies.h"
 #include "view/field_references.h"
 #include "view/scanning.h"
-
-#include <charconv>
 
 namespace wxf {
 namespace {
@@ -16,11 +15,8 @@ namespace {
 std::uint32_t hexadecimal(std::string_view digits)
 {
     std::uint32_t number = 0;
-    for (const char& character : digits) {
-        std::uint32_t digit = 0;
-        std::from_chars(&character, &character + 1, digit, 16);
-        number = number << 4 | digit;
-    }
+    for (const char character : digits)
+        number = number << 4 | platform::hexValue(character).value_or(0);
     return number;
 }
 

@@ -1,5 +1,6 @@
 #include "contracts/touch_memory_driver.h"
 #include "drivers/touchmemory/board_link.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/export_guard.h"
 
 #include <array>
@@ -16,14 +17,15 @@ constexpr contracts::TmDriverInfo kInfo{"RB-450", kFeatures, kPortNames};
 
 BoardLink board{kBases.front()};
 
+/// The board takes addresses and lengths low byte first.
 std::uint8_t low(std::size_t word)
 {
-    return static_cast<std::uint8_t>(word);
+    return platform::byteAt(word, 0);
 }
 
 std::uint8_t high(std::size_t word)
 {
-    return static_cast<std::uint8_t>(word >> 8);
+    return platform::byteAt(word, 1);
 }
 
 int resultOf(bool done)

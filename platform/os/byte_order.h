@@ -53,13 +53,25 @@ namespace platform {
     return bytes;
 }
 
-/// The same written over the bytes at the offset, which grow to hold them.
-inline void putLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value, std::size_t width)
+/// The same written over the bytes at the offset, which grow to hold them; bytes beyond the eighth are 0.
+inline void putLittleEndian64(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_t width)
 {
     if (bytes.size() < offset + width)
         bytes.resize(offset + width);
     for (std::size_t index = 0; index < width; ++index, value >>= 8)
         bytes[offset + index] = static_cast<char>(value & 0xFF);
+}
+
+/// The same of a number of at most 4 bytes.
+inline void putLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value, std::size_t width)
+{
+    putLittleEndian64(bytes, offset, value, width);
+}
+
+/// The byte of the value at the place counted from its low end, 0 the lowest.
+[[nodiscard]] constexpr std::uint8_t byteAt(std::uint64_t value, std::size_t place)
+{
+    return place < 8 ? static_cast<std::uint8_t>(value >> (8 * place)) : 0;
 }
 
 /// The unsigned number in `width` bytes (at most 8) at the offset, high byte first, as SQLite's files and the
@@ -128,6 +140,35 @@ template <std::size_t N>
 {
     const auto upper = hexValue(digit, HexCase::Upper);
     return upper ? upper : hexValue(digit, HexCase::Lower);
+}
+
+/// The byte that two hexadecimal digits of either case spell, high digit first; nothing when either is no digit.
+[[nodiscard]] constexpr std::optional<std::uint8_t> hexByte(char high, char low)
+{
+    const auto highValue = hexValue(high);
+    const auto lowValue = hexValue(low);
+    if (!highValue || !lowValue)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*highValue << 4 | *lowValue);
+}
+
+/// The bytes that pairs of hexadecimal digits spell, high digit first, as hexText writes them: of the given case, or
+/// of either case when none is given. Nothing for an odd number of digits or any other character.
+[[nodiscard]] inline std::optional<std::string> bytesOfHex(std::string_view text, std::optional<HexCase> letters = {})
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    const auto value = [&](char digit) { return letters ? hexValue(digit, *letters) : hexValue(digit); };
+    std::string bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const auto high = value(text[at]);
+        const auto low = value(text[at + 1]);
+        if (!high || !low)
+            return std::nullopt;
+        bytes += static_cast<char>(*high << 4 | *low);
+    }
+    return bytes;
 }
 
 }  // namespace platform

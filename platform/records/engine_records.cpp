@@ -507,10 +507,7 @@ int Engine::assignAutoIncrements(Store& store, const FileSpec& spec, Call& call,
                 return statusOf(result);
         }
         std::string next;
-        platform::putLittleEndian(next, 0, static_cast<std::uint32_t>(highest + 1),
-                                  std::min<std::size_t>(field.size(), 4));
-        if (field.size() > 4)
-            platform::putLittleEndian(next, 4, static_cast<std::uint32_t>((highest + 1) >> 32), field.size() - 4);
+        platform::putLittleEndian64(next, 0, static_cast<std::uint64_t>(highest + 1), field.size());
         record.replace(static_cast<std::size_t>(segment.offset), field.size(), next);
         std::memcpy(call.data + segment.offset, next.data(), next.size());
     }

@@ -58,14 +58,10 @@ std::optional<std::uint32_t> parseNumber(std::string_view digits, int base)
         return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : digits) {
-        int digit = c >= '0' && c <= '9' ? c - '0' : -1;
-        if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0 || digit >= base)
+        const std::optional<unsigned> digit = hexValue(c);
+        if (!digit || *digit >= static_cast<unsigned>(base))
             return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        value = value * static_cast<std::uint64_t>(base) + *digit;
     }
     if (value > 0xFFFF'FFFFu)
         return std::nullopt;
@@ -132,10 +128,8 @@ Login Token::login(std::string_view password)
     const auto colon = stored->find(':');
     if (colon != 2 * kSaltSize)
         return Login::Refused;
-    std::string salt;
-    for (std::size_t at = 0; at < colon; at += 2)
-        salt += static_cast<char>(std::strtoul(stored->substr(at, 2).c_str(), nullptr, 16));
-    const auto hash = passwordHash(password, salt);
+    const std::optional<std::string> salt = bytesOfHex(std::string_view(*stored).substr(0, colon));
+    const auto hash = salt ? passwordHash(password, *salt) : std::nullopt;
     const bool accepted = hash && stored->substr(colon + 1, 2 * kHashSize) == hexText(*hash, HexCase::Lower);
     if (!isFile(passwordFile))
         return Login::Absent;  // taken out while the password was weighed: nothing to count on

@@ -1,6 +1,7 @@
 #include "shell/startup/instance_guard.h"
 
 #include "account/user.h"
+#include "platform/os/byte_order.h"
 #include "platform/os/file_name.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path_resolver.h"
@@ -20,7 +21,9 @@ std::string guardFile(std::string_view name)
     const QString place = QSysInfo::machineHostName() + '\n' + installation.canonicalFilePath() + '\n';
     const QByteArray hash = QCryptographicHash::hash(
         place.toUtf8() + QByteArray::fromStdString(platform::foldedName(name)), QCryptographicHash::Sha256);
-    return platform::storedPath(ui::configFolder().toStdString() + '/' + hash.toHex().left(32).toStdString() + ".lock");
+    constexpr qsizetype kNamedBytes = 16;
+    const std::string named = platform::hexText(hash.first(kNamedBytes).toStdString(), platform::HexCase::Lower);
+    return platform::storedPath(ui::configFolder().toStdString() + '/' + named + ".lock");
 }
 
 }  // namespace

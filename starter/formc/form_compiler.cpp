@@ -3,6 +3,7 @@
 #include "formplayer/file/component_stream.h"
 #include "formplayer/file/form_file.h"
 #include "formplayer/file/schema.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <cctype>
@@ -211,8 +212,14 @@ private:
     Binary binary()
     {
         Binary result;
-        while (!skip("}"))
-            result.bytes += static_cast<char>(digits<unsigned char>(rest_.substr(0, 2), 16));
+        while (!skip("}")) {
+            const std::optional<std::uint8_t> byte =
+                rest_.size() < 2 ? std::nullopt : platform::hexByte(rest_[0], rest_[1]);
+            if (!byte)
+                fail("a number expected");
+            result.bytes += static_cast<char>(*byte);
+            dropTo(2);
+        }
         return result;
     }
 

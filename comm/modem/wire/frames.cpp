@@ -272,11 +272,10 @@ Read FrameReader::readHexHeader(Header& header, int seconds)
         if (low < 0)
             return asRead(low);
         // Senders write lower-case digits, and some write upper-case ones.
-        const auto highValue = platform::hexValue(static_cast<char>(high));
-        const auto lowValue = platform::hexValue(static_cast<char>(low));
-        if (!highValue || !lowValue)
+        const auto byte = platform::hexByte(static_cast<char>(high), static_cast<char>(low));
+        if (!byte)
             return Read::Error;
-        bytes += static_cast<char>(*highValue << 4 | *lowValue);
+        bytes += static_cast<char>(*byte);
     }
     if (crc16(bytes) != 0)
         return Read::Error;

@@ -108,7 +108,10 @@ int setCentury(int century)
     return settings.century.exchange(century);
 }
 
-OdbDate::OdbDate(std::uint32_t stored) : OdbDate(stored & 0xFF, stored >> 8 & 0xFF, stored >> 16) {}
+OdbDate::OdbDate(std::uint32_t stored) : OdbDate(empty())
+{
+    _setData(platform::littleEndian(stored, kStoredSize));
+}
 
 OdbDate::OdbDate(int day, int month, int year)
     : year_(static_cast<std::int16_t>(year)), month_(static_cast<std::int8_t>(month)),

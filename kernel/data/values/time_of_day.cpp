@@ -1,6 +1,7 @@
 #include "kernel/data/values/time_of_day.h"
 
 #include "kernel/data/values/fixed_digits.h"
+#include "platform/os/byte_order.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +20,10 @@ int sinceMidnight(const OdbTime& time)
 
 }  // namespace
 
-OdbTime::OdbTime(std::uint32_t stored) : OdbTime(stored >> 24, stored >> 16 & 0xFF, stored >> 8 & 0xFF) {}
+OdbTime::OdbTime(std::uint32_t stored) : OdbTime(empty())
+{
+    _setData(platform::littleEndian(stored, kStoredSize));
+}
 
 OdbTime::OdbTime(int hour, int minute, int second)
     : hour_(static_cast<std::int8_t>(hour)), minute_(static_cast<std::int8_t>(minute)),
