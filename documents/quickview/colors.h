@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contracts/table_box.h"
-#include "kernel/data/binding/export.h"
+#include "documents/shared/color_exports.h"
 
 #include <QColor>
 
@@ -10,8 +10,8 @@ namespace docdesk {
 inline constexpr QColor kMarkedColor{158, 202, 193};
 inline constexpr QColor kMarkedFocusColor{68, 156, 156};
 
-EXPORTED contracts::Color _DOS_To_RGB(int number);
-EXPORTED contracts::Color _Make_RGB(int red, int green, int blue);
+using colors::_DOS_To_RGB;
+using colors::_Make_RGB;
 
 [[nodiscard]] QColor toQColor(contracts::Color color);
 [[nodiscard]] contracts::Color fromQColor(const QColor& color);

@@ -1,11 +1,9 @@
-// docdesk's two colour exports. linkdesk exports the same two, by the same names, and compiles this file in.
+#include "documents/shared/color_exports.h"
 
-#include "contracts/document_lists.h"
-#include "documents/quickview/colors.h"
 #include "platform/os/export_guard.h"
 #include "platform/ui/dos_colors.h"
 
-namespace docdesk {
+namespace colors {
 
 EXPORTED contracts::Color _Make_RGB(int red, int green, int blue)
 {
@@ -19,4 +17,4 @@ EXPORTED contracts::Color _DOS_To_RGB(int number)
 }
 CHECK_EXPORT(contracts::kDosToRgb, _DOS_To_RGB);
 
-}  // namespace docdesk
+}  // namespace colors
