@@ -10,7 +10,8 @@
 
 extern "C" std::size_t LLVMFuzzerMutate(char* data, std::size_t size, std::size_t capacity);
 
-/// No compiled file is kept as a seed: an input that is no program file is replaced by a fresh one.
+/// The seeds are what qolc made of scripts; one that a later compiler no longer writes, and any other input that is no
+/// program file, is replaced by a fresh one.
 extern "C" std::size_t LLVMFuzzerCustomMutator(char* data, std::size_t size, std::size_t capacity, unsigned /*seed*/)
 {
     static const std::string sample =
