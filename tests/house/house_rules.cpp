@@ -31,9 +31,10 @@ constexpr int kTopFloor = 5;
 /// The folders read besides the floors: the practice installation's script library is loaded by name too.
 const std::vector<std::string> kAlsoRead{"starter"};
 
-/// The folders whose libraries are loaded by name, and view/, whose exports serve the same by-name contracts.
-const std::vector<std::string> kExportingFolders{
-    "modules", "comm", "crypto", "enrol", "drivers", "documents", "formplayer", "view", "starter/practicelib"};
+/// The folders whose libraries are loaded by name, and view/ and the main program, whose exports serve the same
+/// by-name contracts.
+const std::vector<std::string> kExportingFolders{"modules",   "comm",       "crypto", "enrol", "drivers",
+                                                 "documents", "formplayer", "view",   "shell", "starter/practicelib"};
 
 /// The functions that enter the export guard themselves, with the namespace each is declared in.
 const std::map<std::string, std::string, std::less<>> kGuardEntries{
@@ -195,53 +196,6 @@ std::string withoutDirectives(std::string_view text)
         line = end + 1;
     }
     return kept;
-}
-
-struct Include {
-    std::string name;
-    bool quoted = false;
-};
-
-std::vector<Include> includesOf(std::string_view text)
-{
-    static const std::regex include(R"re(^\s*include\s*(["<])([^">]+)[">])re");
-    std::vector<Include> found;
-    forEachDirective(text, [&](std::string_view directive) {
-        std::match_results<std::string_view::const_iterator> match;
-        if (std::regex_search(directive.begin(), directive.end(), match, include))
-            found.push_back({.name = match[2], .quoted = match[1] == "\""});
-    });
-    return found;
-}
-
-/// What an include reaches, by its path below the root, as the compiler finds it: a quoted name beside the file
-/// first, then either form below the root, the one folder the build adds. A quoted name found nowhere keeps its
-/// name; a bracketed one found nowhere is the system's, and empty.
-std::string resolved(const Tree& tree, const std::string& from, const Include& include)
-{
-    const auto inTree = [&](const fs::path& relative) -> std::optional<std::string> {
-        const fs::path normal = relative.lexically_normal();
-        if (normal.empty() || *normal.begin() == "..")
-            return std::nullopt;
-        if (tree.sources.contains(normal.generic_string()) || fs::is_regular_file(tree.root / normal))
-            return normal.generic_string();
-        return std::nullopt;
-    };
-    if (include.quoted)
-        if (auto beside = inTree(fs::path(from).parent_path() / include.name))
-            return *beside;
-    if (auto below = inTree(include.name))
-        return *below;
-    return include.quoted ? include.name : std::string();
-}
-
-/// Each include of each source, as `take(from, to)`, with both paths below the root.
-void forEachInclude(const Tree& tree, const std::function<void(const std::string&, const std::string&)>& take)
-{
-    for (const auto& [path, text] : tree.sources)
-        for (const Include& include : includesOf(text))
-            if (std::string to = resolved(tree, path, include); !to.empty())
-                take(path, to);
 }
 
 /// The room of a path on the top floor: a shared folder, a host (shell, formplayer, documents) or one plug-in's folder;
@@ -449,29 +403,118 @@ std::string expanded(std::string_view text, const Macros& macros, std::set<std::
     return result;
 }
 
+/// A macro's expansion where a name is expected, as the preprocessor makes it for an include.
+std::string expandedName(std::string_view text, const Macros& macros)
+{
+    std::set<std::string> expanding;
+    return trimmed(expanded(text, macros, expanding));
+}
+
+struct Include {
+    std::string name;
+    bool quoted = false;
+};
+
+/// What names no header that the rules can read: an include whose name the macros it sees do not make.
+constexpr std::string_view kUnreadable = "<unreadable>/";
+
+/// The includes of a source, in both forms and both directives (`include_next` looks further along the same
+/// folders, which here are the root alone); a name that comes from a macro is expanded with the macros given.
+std::vector<Include> includesOf(std::string_view text, const Macros& macros)
+{
+    static const std::regex directive(R"(^\s*include(_next)?\b\s*([\s\S]*)$)");
+    static const std::regex named(R"re(^\s*(["<])([^">]+)[">]\s*$)re");
+    std::vector<Include> found;
+    forEachDirective(text, [&](std::string_view line) {
+        std::match_results<std::string_view::const_iterator> match;
+        if (!std::regex_search(line.begin(), line.end(), match, directive))
+            return;
+        std::string name = match[2];
+        std::smatch literal;
+        if (!std::regex_match(name, literal, named)) {
+            name = expandedName(name, macros);
+            if (!std::regex_match(name, literal, named)) {
+                found.push_back({.name = std::string(kUnreadable) + trimmed(match[2].str()), .quoted = false});
+                return;
+            }
+        }
+        found.push_back({.name = literal[2], .quoted = literal[1] == "\""});
+    });
+    return found;
+}
+
+/// Whether a source names an include through a macro, so that its includes depend on the macros it sees.
+bool includesThroughMacros(std::string_view text)
+{
+    static const std::regex byMacro(R"(^\s*include(_next)?\b\s*[^\s"<])");
+    bool through = false;
+    forEachDirective(text, [&](std::string_view line) {
+        through = through || std::regex_search(line.begin(), line.end(), byMacro);
+    });
+    return through;
+}
+
+/// What an include reaches, by its path below the root, as the compiler finds it: a quoted name beside the file
+/// first, then either form below the root, the one folder the build adds. A quoted name found nowhere keeps its
+/// name; a bracketed one found nowhere is the system's, and empty.
+std::string resolved(const Tree& tree, const std::string& from, const Include& include)
+{
+    const auto inTree = [&](const fs::path& relative) -> std::optional<std::string> {
+        const fs::path normal = relative.lexically_normal();
+        if (normal.empty() || *normal.begin() == "..")
+            return std::nullopt;
+        if (tree.sources.contains(normal.generic_string()) || fs::is_regular_file(tree.root / normal))
+            return normal.generic_string();
+        return std::nullopt;
+    };
+    if (include.name.starts_with(kUnreadable))
+        return include.name;
+    if (include.quoted)
+        if (auto beside = inTree(fs::path(from).parent_path() / include.name))
+            return *beside;
+    if (auto below = inTree(include.name))
+        return *below;
+    return include.quoted ? include.name : std::string();
+}
+
 /// What the rules look up again and again: each source's includes as the compiler finds them, and its macros.
 struct Index {
     std::map<std::string, std::vector<std::string>, std::less<>> includes;
     std::map<std::string, Macros, std::less<>> definitions;
 };
 
+Macros macrosSeenBy(const Index& index, const std::string& path);
+
+// The includes named through a macro are read once the includes named plainly have given each source the macros it
+// sees.
 Index indexOf(const Tree& tree)
 {
     Index index;
-    for (const auto& [path, text] : tree.sources) {
-        auto& reached = index.includes[path];
-        for (const Include& include : includesOf(text))
-            if (std::string to = resolved(tree, path, include); !to.empty())
-                reached.push_back(to);
+    for (const auto& [path, text] : tree.sources)
         if (text.find("define") != std::string::npos)
             if (Macros macros = definitionsOf(text); !macros.empty())
                 index.definitions[path] = std::move(macros);
+    const auto reachedBy = [&](const std::string& path, const std::string& text, const Macros& macros) {
+        std::vector<std::string> reached;
+        for (const Include& include : includesOf(text, macros))
+            if (std::string to = resolved(tree, path, include); !to.empty())
+                reached.push_back(to);
+        return reached;
+    };
+    const Macros none;
+    for (const auto& [path, text] : tree.sources) {
+        const auto own = index.definitions.find(path);
+        index.includes[path] = reachedBy(path, text, own == index.definitions.end() ? none : own->second);
     }
+    for (const auto& [path, text] : tree.sources)
+        if (includesThroughMacros(text))
+            index.includes[path] = reachedBy(path, text, macrosSeenBy(index, path));
     return index;
 }
 
 /// The macros a source sees: its own and those of every header of the tree that it includes, directly or not.
-Macros macrosSeenBy(const Index& index, const std::string& path)
+/// A source and every header of the tree that it includes, directly or not, nearest first.
+std::vector<std::string> reachedFrom(const Index& index, const std::string& path)
 {
     std::vector<std::string> reached{path};
     std::set<std::string, std::less<>> seen{path};
@@ -480,12 +523,27 @@ Macros macrosSeenBy(const Index& index, const std::string& path)
             for (const std::string& to : found->second)
                 if (seen.insert(to).second)
                     reached.push_back(to);
+    return reached;
+}
+
+Macros macrosSeenBy(const Index& index, const std::string& path)
+{
+    const std::vector<std::string> reached = reachedFrom(index, path);
     Macros macros;
     for (auto header = reached.rbegin(); header != reached.rend(); ++header)
         if (const auto found = index.definitions.find(*header); found != index.definitions.end())
             for (const auto& [name, macro] : found->second)
                 macros[name] = macro;
     return macros;
+}
+
+/// Each include of each source, as `take(from, to)`, with both paths below the root.
+void forEachInclude(const Tree& tree, const std::function<void(const std::string&, const std::string&)>& take)
+{
+    const Index index = indexOf(tree);
+    for (const auto& [path, reached] : index.includes)
+        for (const std::string& to : reached)
+            take(path, to);
 }
 
 // ---- Exports ----
@@ -557,6 +615,7 @@ struct Export {
     std::size_t at = 0;
     bool defined = false;
     std::string body;
+    std::string signature;
 };
 
 std::vector<Export> exportsOf(std::string_view text)
@@ -579,75 +638,151 @@ std::vector<Export> exportsOf(std::string_view text)
         const std::size_t close = closing(text, end);
         const std::string_view body =
             text.substr(end + 1, (close == std::string_view::npos ? text.size() : close) - end - 1);
-        found.push_back({.name = name[1], .at = at, .defined = true, .body = trimmed(body)});
+        found.push_back({.name = name[1], .at = at, .defined = true, .body = trimmed(body), .signature = signature});
     }
     return found;
 }
 
-/// What the tree declares of its own: the names of its types, and of its functions that give constants.
+/// What the tree declares of its own that the rules need: its enumerations and its aliases of pointers, whose values
+/// are copied without work; its structures of members alone, made empty without a constructor of their own; and the
+/// names under which it declares only constant functions, whose every declaration says constexpr or consteval.
 struct Declared {
-    std::set<std::string, std::less<>> types;
+    std::set<std::string, std::less<>> copiedFreely;
+    std::set<std::string, std::less<>> plainStructures;
+    /// The function names that each source declares, with constexpr or consteval and without.
+    std::map<std::string, std::set<std::string>, std::less<>> constantIn;
+    std::map<std::string, std::set<std::string>, std::less<>> otherIn;
+    /// The names of constant functions as one source sees them: declared constant in it or a header it includes,
+    /// and in none of those otherwise, so that a namesake elsewhere in the tree neither counts nor hides one.
     std::set<std::string, std::less<>> constantFunctions;
+
+    [[nodiscard]] Declared seenFrom(const std::vector<std::string>& sources) const
+    {
+        Declared seen{.copiedFreely = copiedFreely, .plainStructures = plainStructures};
+        std::set<std::string, std::less<>> others;
+        for (const std::string& source : sources) {
+            if (const auto found = constantIn.find(source); found != constantIn.end())
+                seen.constantFunctions.insert(found->second.begin(), found->second.end());
+            if (const auto found = otherIn.find(source); found != otherIn.end())
+                others.insert(found->second.begin(), found->second.end());
+        }
+        for (const std::string& name : others)
+            seen.constantFunctions.erase(name);
+        return seen;
+    }
 };
 
 Declared declaredIn(const Tree& tree)
 {
-    static const std::regex type(
-        R"(\b(?:struct|class|enum|union)\s+(?:class\s+|struct\s+)?(?:\[\[[^\]]*\]\]\s*)?(\w+)|\busing\s+(\w+)\s*=)");
-    static const std::regex constant(R"(\b(?:constexpr|consteval)\b[^;{}=()]*?\b(\w+)\s*\()");
-    Declared declared{.types = {"string", "string_view", "optional", "unique_ptr", "shared_ptr", "vector", "function",
-                                "pair", "tuple", "array", "map", "set"}};
+    static const std::regex enumeration(R"(\benum\s+(?:class\s+|struct\s+)?(\w+))");
+    static const std::regex pointerAlias(
+        R"(\busing\s+(\w+)\s*=\s*(?:[\w:\s]+\*|[\w:\s]+\*?\s*\(\s*\*\s*\)\s*\([^;{}]*\))\s*;)");
+    static const std::regex structure(R"(\bstruct\s+(\w+)\s*\{([^{}()=]*)\}\s*;)");
+    // A function's declaration or definition: what stands before its name since the last statement or block, and the
+    // name.
+    static const std::regex function(R"((^|[;{}])([^;{}()]*?[\w*&>\]])\s+((?:::)?(?:\w+::)*)(\w+)\s*\()");
+    static const std::regex constant(R"(\b(constexpr|consteval)\b)");
+    static const std::set<std::string, std::less<>> notTypes{"return", "co_return", "throw", "else", "case", "do",
+                                                             "new",    "delete",    "and",   "or",   "not"};
+    Declared declared;
     for (const auto& [path, text] : tree.sources) {
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), type); match != std::sregex_iterator();
+        for (const std::regex* kind : {&enumeration, &pointerAlias})
+            for (auto match = std::sregex_iterator(text.begin(), text.end(), *kind); match != std::sregex_iterator();
+                 ++match)
+                declared.copiedFreely.insert((*match)[1]);
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), structure); match != std::sregex_iterator();
              ++match)
-            declared.types.insert((*match)[1].matched ? (*match)[1] : (*match)[2]);
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), constant); match != std::sregex_iterator();
-             ++match)
-            declared.constantFunctions.insert((*match)[1]);
+            declared.plainStructures.insert((*match)[1]);
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), function); match != std::sregex_iterator();
+             ++match) {
+            const std::string before = trimmed((*match)[2].str());
+            const std::string lastWord = before.substr(before.find_last_of(" \t\n") + 1);
+            if (notTypes.contains(lastWord) || before.ends_with('='))
+                continue;
+            (std::regex_search(before, constant) ? declared.constantIn : declared.otherIn)[path].insert((*match)[4]);
+        }
     }
     return declared;
 }
 
+/// Whether a value of the type is copied without work that may throw: a number, a pointer, a view of text, or one of
+/// the tree's enumerations and pointer aliases.
+bool copiedWithoutWork(std::string_view type, const Declared& declared)
+{
+    static const std::regex scalar(
+        R"((const\s+)?((unsigned|signed|short|long)\s+)*(bool|char|char8_t|char16_t|char32_t|wchar_t|short|int|long|)"
+        R"(unsigned|float|double|(std::)?(u?int\d+_t|size_t|ptrdiff_t|byte)|std::(u8|u16|u32)?string_view)(\s+const)?)");
+    const std::string text = trimmed(type);
+    if (text.ends_with('*') || text.ends_with("* const") || std::regex_match(text, scalar))
+        return true;
+    std::string bare = text.starts_with("const ") ? trimmed(text.substr(6)) : text;
+    bare = bare.substr(bare.rfind(':') == std::string::npos ? 0 : bare.rfind(':') + 1);
+    return declared.copiedFreely.contains(bare);
+}
+
+/// The parameters of an export, by name, with their types, from its signature.
+std::map<std::string, std::string> parametersOf(std::string_view signature)
+{
+    static const std::regex named(R"((\w+)\s*\()");
+    static const std::regex parameter(R"(^([\s\S]*[^\w\s][\s]*|[\s\S]*\w\s+)(\w+)$)");
+    std::map<std::string, std::string> parameters;
+    const std::string text(signature);
+    std::smatch name;
+    if (!std::regex_search(text, name, named))
+        return parameters;
+    std::size_t close = 0;
+    for (const std::string& one : argumentsAt(text, name.position(0) + name.length(0) - 1, close)) {
+        const std::string declared = trimmed(one.substr(0, one.find('=')));
+        if (std::smatch part; std::regex_match(declared, part, parameter))
+            parameters[part[2]] = trimmed(part[1].str());
+    }
+    return parameters;
+}
+
 /// Whether an argument is a value that the guard's caller has before any work: a literal, a name, an address, a cast
-/// of one, a type's value made from such, or a constant function's result of such; no call of anything else.
+/// of one, a list of such in braces (the guard's own failure codes), an empty value of a standard type or of a
+/// structure of members alone, or a constant function's result of such. A call of anything else, or a value that a
+/// constructor makes, is work that would run before the guard.
 bool isPlain(std::string_view argument, const Declared& declared)
 {
     static const std::regex literal(
         R"(-?\s*(\d[\w.']*|true|false|nullptr|'([^'\\]|\\.)+'|("([^"\\]|\\.)*"\s*)+(_\w+)?))");
     static const std::regex name(R"([&-]?\s*(::)?(\w+\s*::\s*)*\w+)");
     static const std::regex cast(R"((static_cast|const_cast|reinterpret_cast)\s*<[^;{}]*>\s*\(([\s\S]*)\))");
-    static const std::regex made(R"(((?:::)?(?:\w+::)*)(\w+)\s*(<[^;{}()]*>)?\s*([({])([\s\S]*)[)}])");
+    static const std::regex codes(R"(((::)?platform\s*::\s*FailureCodes\s*(<[^;{}()]*>)?\s*)?\{([\s\S]*)\})");
+    static const std::regex made(R"(((?:::)?(?:\w+\s*::\s*)*)(\w+)\s*(\(([\s\S]*)\)|\{\s*\}))");
+    static const std::regex empty(
+        R"((std\s*::\s*(string|u16string|optional|vector|function|unique_ptr|shared_ptr)|QString|QByteArray)\s*)"
+        R"((<[^;{}()]*>)?\s*(\(\s*\)|\{\s*\}))");
     const std::string text = trimmed(argument);
-    if (std::regex_match(text, literal) || std::regex_match(text, name))
+    if (std::regex_match(text, literal) || std::regex_match(text, name) || std::regex_match(text, empty))
         return true;
     const auto allPlain = [&](const std::string& inner) {
         std::size_t close = 0;
-        const std::string wrapped = "(" + inner + ")";
-        for (const std::string& one : argumentsAt(wrapped, 0, close))
+        for (const std::string& one : argumentsAt("(" + inner + ")", 0, close))
             if (!trimmed(one).empty() && !isPlain(one, declared))
                 return false;
         return true;
     };
     std::smatch match;
     if (std::regex_match(text, match, cast))
-        return closing(text, text.find('(')) == text.size() - 1 && allPlain(match[2]);
-    if (text.starts_with('{'))
-        return closing(text, 0) == text.size() - 1 && allPlain(text.substr(1, text.size() - 2));
-    if (!std::regex_match(text, match, made) || closing(text, match.position(4)) != text.size() - 1)
+        return closing(text, text.find('(')) == text.size() - 1 && isPlain(match[2].str(), declared);
+    if (std::regex_match(text, match, codes))
+        return closing(text, text.find('{')) == text.size() - 1 && allPlain(match[4]);
+    if (!std::regex_match(text, match, made) || closing(text, match.position(3)) != text.size() - 1)
         return false;
-    // A type's value is made from nothing, or from plain values in braces; a constructor given arguments in
-    // parentheses may do anything.
-    const bool madeByType =
-        declared.types.contains(match[2].str()) && (trimmed(match[5].str()).empty() || match[4] == "{");
-    const bool givesConstant = declared.constantFunctions.contains(match[2].str()) && match[4] == "(";
-    return (madeByType || givesConstant) && allPlain(match[5]);
+    if (declared.plainStructures.contains(match[2].str()) && trimmed(match[4].str()).empty())
+        return true;
+    return match[3].str().starts_with('(') && declared.constantFunctions.contains(match[2].str()) && allPlain(match[4]);
 }
 
-/// Whether an argument is a lambda that captures without work: by reference, or by copy of a name, never a capture
-/// made from an expression.
-bool isPlainLambda(std::string_view argument)
+/// Whether an argument is a lambda whose making does no work: it captures by reference, or copies a parameter whose
+/// type copies without work; never everything by copy, nor a capture made from an expression.
+bool isPlainLambda(std::string_view argument, const std::map<std::string, std::string>& parameters,
+                   const Declared& declared)
 {
-    static const std::regex capture(R"(\s*(&|=|this|\*this|&?\s*\w+(\.\.\.)?)?\s*)");
+    static const std::regex byReference(R"(\s*&\s*(\w+(\.\.\.)?)?\s*)");
+    static const std::regex byCopy(R"(\s*(\w+)\s*)");
     const std::string text = trimmed(argument);
     if (!text.starts_with('['))
         return false;
@@ -655,15 +790,23 @@ bool isPlainLambda(std::string_view argument)
     if (captures == std::string::npos)
         return false;
     std::stringstream list(text.substr(1, captures - 1));
-    for (std::string one; std::getline(list, one, ',');)
-        if (!std::regex_match(one, capture))
+    for (std::string one; std::getline(list, one, ',');) {
+        if (std::regex_match(one, byReference))
+            continue;
+        std::smatch copied;
+        if (!std::regex_match(one, copied, byCopy))
             return false;
+        const auto parameter = parameters.find(copied[1]);
+        if (parameter == parameters.end() || !copiedWithoutWork(parameter->second, declared))
+            return false;
+    }
     const std::size_t body = text.find('{', captures);
     return body != std::string::npos && closing(text, body) == text.size() - 1;
 }
 
 /// The call that a statement makes first: `callee(arguments)` alone, given or stored.
 struct FirstCall {
+    std::string stored;
     std::string qualifier;
     std::string callee;
     std::vector<std::string> arguments;
@@ -684,7 +827,21 @@ std::optional<FirstCall> firstCallOf(std::string_view statement)
         return std::nullopt;
     if (arguments.size() == 1 && trimmed(arguments.front()).empty())
         arguments.clear();
-    return FirstCall{.qualifier = match[2], .callee = match[3], .arguments = std::move(arguments)};
+    return FirstCall{.stored = match[1], .qualifier = match[2], .callee = match[3], .arguments = std::move(arguments)};
+}
+
+/// Whether what the guard gives is given or stored without work: returned, or kept in a member or in a new name of a
+/// type that copies without work.
+bool storedWithoutWork(std::string_view stored, const Declared& declared)
+{
+    static const std::regex member(R"(\s*\w+(\s*(\.|->)\s*\w+)*\s*=\s*)");
+    static const std::regex kept(R"(\s*(const\s+)?([\w:\s*]+?)\s+\w+\s*=\s*)");
+    const std::string text(stored);
+    std::smatch match;
+    if (trimmed(text).empty() || trimmed(text) == "return" || std::regex_match(text, member))
+        return true;
+    return std::regex_match(text, match, kept) &&
+           (trimmed(match[2].str()) == "auto" || copiedWithoutWork(match[2].str(), declared));
 }
 
 /// Whether the call names the entry in its namespace: qualified with it, or unqualified where a using-declaration or
@@ -706,16 +863,29 @@ bool namesEntry(const FirstCall& call, std::string_view before)
     return std::regex_search(text, brought);
 }
 
-/// Whether what follows the guard's statement still calls anything, which would run unguarded: it may only give or
-/// store what the guard gave.
-bool callsAfterTheGuard(std::string_view rest)
+/// The first statement after the guard's that does more than give or store what the guard gave, with names,
+/// literals, addresses, comparisons and choices: no call, no made value, no throw, no branch. Empty when there is none.
+std::string workAfterTheGuard(std::string_view rest)
 {
-    static const std::regex call(R"(\b(?!if\b|return\b|while\b|for\b|switch\b|sizeof\b)\w+\s*\()");
-    const std::string text(rest);
-    return std::regex_search(text, call);
+    static const std::regex gives(R"(\s*(return\b)?[\w\s.:&|?!=<>*+-]*)");
+    static const std::regex forbidden(
+        R"(\b(return|throw|new|delete|if|else|while|for|do|switch|goto|try|catch|operator|co_await|co_yield|co_return|asm)\b)");
+    for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t end = statementEnd(rest.substr(at));
+        const std::string statement = trimmed(rest.substr(at, end));
+        at += end + 1;
+        if (statement.empty())
+            continue;
+        const std::string afterReturn = statement.starts_with("return") ? statement.substr(6) : statement;
+        if (end == rest.size() || !std::regex_match(statement, gives) || std::regex_search(afterReturn, forbidden))
+            return statement;
+    }
+    return {};
 }
 
-/// What keeps an export from being guarded; empty when its work runs through the guard.
+/// What keeps an export from being guarded; empty when its work runs through the guard. Its whole body is the guard's
+/// statement, which gives or stores what the guard gives, and at most statements that give or store that without
+/// work; or it gives a constant.
 std::string faultOf(const Export& one, const std::set<std::string>& fileExports, std::string_view before,
                     const Declared& declared)
 {
@@ -731,17 +901,22 @@ std::string faultOf(const Export& one, const std::set<std::string>& fileExports,
     const bool handsOver = !entry && call->qualifier.empty() && fileExports.contains(call->callee);
     if (!entry && !handsOver)
         return "calls " + call->qualifier + call->callee + ", which is not the guard";
+    if (!storedWithoutWork(call->stored, declared))
+        return "keeps the guard's result with work: " + trimmed(call->stored);
     // The guard's own arguments are evaluated before it is entered: values only, and the work as a lambda.
+    const auto parameters = parametersOf(one.signature);
     for (std::size_t index = 0; index < call->arguments.size(); ++index) {
         const std::string& argument = call->arguments[index];
         const bool work = entry && index + 1 == call->arguments.size();
-        if (work ? !(isPlainLambda(argument) || isPlain(argument, declared)) : !isPlain(argument, declared))
+        if (work ? !(isPlainLambda(argument, parameters, declared) || isPlain(argument, declared))
+                 : !isPlain(argument, declared))
             return "works in the guard's argument " + trimmed(argument);
     }
     if (entry && call->arguments.empty())
         return "gives the guard no work";
-    if (end < one.body.size() && callsAfterTheGuard(std::string_view(one.body).substr(end + 1)))
-        return "works on after its guard";
+    if (end < one.body.size())
+        if (const std::string after = workAfterTheGuard(std::string_view(one.body).substr(end + 1)); !after.empty())
+            return "works on after its guard: " + after;
     return {};
 }
 
@@ -766,6 +941,7 @@ std::vector<FoundExport> exportsIn(const Tree& tree, const std::function<bool(co
             continue;
         std::set<std::string> expanding;
         const std::string text = expanded(withoutDirectives(source), macrosSeenBy(index, path), expanding);
+        const Declared seen = declared.seenFrom(reachedFrom(index, path));
         // The directives are gone from the expanded text, so the pragma is looked for in the source.
         if (std::smatch other; std::regex_search(text, other, otherwise) || std::regex_search(source, other, pragma))
             found.push_back({.path = path, .fault = "exports with " + other.str() + " rather than EXPORTED"});
@@ -777,36 +953,143 @@ std::vector<FoundExport> exportsIn(const Tree& tree, const std::function<bool(co
             found.push_back({.path = path,
                              .name = one.name,
                              .defined = one.defined,
-                             .fault = one.defined
-                                          ? faultOf(one, names, std::string_view(text).substr(0, one.at), declared)
-                                          : std::string()});
+                             .fault = one.defined ? faultOf(one, names, std::string_view(text).substr(0, one.at), seen)
+                                                  : std::string()});
     }
     return found;
-}
-
-/// Functions that sources other than the guard's own declare under the name of one of its entries, in any namespace.
-std::vector<std::string> namesakesOfTheEntries(const Tree& tree)
-{
-    static const std::regex declaration(
-        R"((\w+)\s*[*&>]*\s+((?:::)?(?:\w+::)*)(guardExport|enterModule|enterModuleVoid|showSettings)\s*\()");
-    static const std::set<std::string, std::less<>> notTypes{"return", "co_return", "throw", "else", "case", "do",
-                                                             "new",    "delete",    "and",   "or",   "not"};
-    std::vector<std::string> namesakes;
-    for (const auto& [path, text] : tree.sources) {
-        if (kGuardOwners.contains(path))
-            continue;
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), declaration); match != std::sregex_iterator();
-             ++match)
-            if (!notTypes.contains((*match)[1].str()))
-                namesakes.push_back(path + ": declares " + (*match)[2].str() + (*match)[3].str() +
-                                    ", a namesake of the guard's entry");
-    }
-    return namesakes;
 }
 
 bool exporting(const std::string& path)
 {
     return withinAny(path, kExportingFolders);
+}
+
+/// Each place where a source other than the guard's own names one of its entries as anything but the entry itself:
+/// a declaration of a namesake, a variable, a macro's argument, a call through a qualifier that only ends like the
+/// entry's namespace, or an unqualified call where nothing brings that namespace in; and each namespace named like
+/// the entry's that is opened inside another or made an alias, through which a qualified call would reach something
+/// else. Read as written and with the tree's macros expanded, so that a macro neither hides a namesake nor makes one.
+std::vector<std::string> namesakesIn(const std::string& path, std::string_view text)
+{
+    std::vector<std::string> namesakes;
+    for (const auto& [entry, space] : kGuardEntries)
+        for (const std::size_t at : placesOf(text, entry)) {
+            // The qualifier runs back from the name through `word::` steps; what stands before it tells a call from
+            // a declaration.
+            std::string own;
+            std::size_t from = at;
+            for (;;) {
+                std::size_t colon = from;
+                while (colon > 0 && std::isspace(static_cast<unsigned char>(text[colon - 1])))
+                    --colon;
+                if (colon < 2 || text.substr(colon - 2, 2) != "::")
+                    break;
+                std::size_t word = colon - 2;
+                while (word > 0 && std::isspace(static_cast<unsigned char>(text[word - 1])))
+                    --word;
+                std::size_t begin = word;
+                while (begin > 0 && isIdentifierChar(text[begin - 1]))
+                    --begin;
+                own = std::string(text.substr(begin, word - begin)) + "::" + own;
+                from = begin;
+                if (begin == word)
+                    break;
+            }
+            while (from > 0 && std::isspace(static_cast<unsigned char>(text[from - 1])))
+                --from;
+            std::size_t begin = from;
+            while (begin > 0 && isIdentifierChar(text[begin - 1]))
+                --begin;
+            std::string before = begin < from ? std::string(text.substr(begin, from - begin))
+                                              : (from > 0 ? std::string(1, text[from - 1]) : std::string(";"));
+            if ((before == "&" || before == "|") && from > 1 && text[from - 2] == before[0])
+                before += before;
+            std::size_t next = at + entry.size();
+            while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])))
+                ++next;
+            const char after = next < text.size() ? text[next] : ';';
+            const bool called = after == '(' || after == '<';
+            const std::string name = own + entry;
+            const bool qualified = !own.empty();
+            if (qualified) {
+                const std::string bare = own.starts_with("::") ? own.substr(2) : own;
+                if (bare != space + "::")
+                    namesakes.push_back(path + ": names " + name + ", which is not the guard");
+                else if (!called && !(before == "using" && after == ';'))
+                    namesakes.push_back(path + ": takes " + name + " other than by calling it");
+                continue;
+            }
+            static const std::set<std::string, std::less<>> expressionStarts{"return", "(", ",", "=", "{",  "}",
+                                                                             ";",      "?", ":", "!", "&&", "||"};
+            const bool brought = std::regex_search(std::string(text.substr(0, at)),
+                                                   std::regex("\\busing\\s+(namespace\\s+(::)?" + space +
+                                                              "\\s*;|(::)?" + space + "\\s*::\\s*" + entry + "\\s*;)"));
+            if (!called || !expressionStarts.contains(before) || !brought)
+                namesakes.push_back(path + ": declares " + name + ", a namesake of the guard's entry");
+        }
+    // Namespaces named like the entries' own, opened below another or made an alias.
+    int depth = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t end = pastLiteral(text, at); end != at) {
+            at = end;
+            continue;
+        }
+        if (text[at] == '{' || text[at] == '}') {
+            depth += text[at] == '{' ? 1 : -1;
+            ++at;
+            continue;
+        }
+        if (!wordAt(text, at, "namespace")) {
+            ++at;
+            continue;
+        }
+        std::size_t back = at;
+        while (back > 0 && std::isspace(static_cast<unsigned char>(text[back - 1])))
+            --back;
+        const bool directive = back >= 5 && text.substr(back - 5, 5) == "using";
+        std::size_t end = at + 9;
+        while (end < text.size() &&
+               (isIdentifierChar(text[end]) || text[end] == ':' || std::isspace(static_cast<unsigned char>(text[end]))))
+            ++end;
+        std::string chain;
+        for (const char c : text.substr(at + 9, end - at - 9))
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                chain += c;
+        const std::string lastName = chain.substr(chain.rfind(':') == std::string::npos ? 0 : chain.rfind(':') + 1);
+        const bool alias = end < text.size() && text[end] == '=';
+        at = end;
+        if (directive)
+            continue;
+        for (const auto& [entry, space] : kGuardEntries)
+            if (lastName == space && (alias || depth > 0 || chain.find("::") != std::string::npos)) {
+                namesakes.push_back(path + ": opens a namespace " + chain + " where " + space + "::" + entry +
+                                    " may be something else");
+                break;
+            }
+    }
+    return namesakes;
+}
+
+std::vector<std::string> namesakesOfTheEntries(const Tree& tree)
+{
+    const Index index = indexOf(tree);
+    std::set<std::string> namesakes;
+    for (const auto& [path, text] : tree.sources) {
+        if (kGuardOwners.contains(path))
+            continue;
+        for (std::string& one : namesakesIn(path, text))
+            namesakes.insert(std::move(one));
+        bool mentions = false;
+        for (const auto& [entry, space] : kGuardEntries)
+            mentions = mentions || text.find(entry.substr(0, 5)) != std::string::npos;
+        if (!mentions && text.find("##") == std::string::npos && !exporting(path))
+            continue;
+        std::set<std::string> expanding;
+        const std::string expandedText = expanded(withoutDirectives(text), macrosSeenBy(index, path), expanding);
+        for (std::string& one : namesakesIn(path, expandedText))
+            namesakes.insert(std::move(one));
+    }
+    return {namesakes.begin(), namesakes.end()};
 }
 
 /// What a library's dynamic symbol table defines: under plain C names, and under C++ names with a strong binding.
@@ -816,9 +1099,20 @@ struct DynamicSymbols {
     std::vector<std::string> strongCxx;
 };
 
+std::string demangled(const std::string& name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? readable.get() : name;
+}
+
 DynamicSymbols dynamicSymbolsOf(const fs::path& library)
 {
-    static const std::set<std::string, std::less<>> linkers{"_init", "_fini", "_edata", "_end", "__bss_start"};
+    // What the linker and the C start of a program define in every library or program.
+    static const std::set<std::string, std::less<>> linkers{"_init",        "_fini",          "_edata", "_end",
+                                                            "__bss_start",  "_IO_stdin_used", "_start", "main",
+                                                            "__data_start", "data_start"};
     const std::string command = "nm -D --defined-only '" + library.string() + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     DynamicSymbols symbols;
@@ -842,20 +1136,13 @@ DynamicSymbols dynamicSymbolsOf(const fs::path& library)
         // The sanitizers give every instrumented global a marker of their own.
         if (name.empty() || linkers.contains(name) || name.starts_with("__odr_asan"))
             continue;
-        if (!name.starts_with("_Z"))
+        // A C name may begin like a C++ one (_ZBR_INFO); only a name that demangles is C++'s.
+        if (!name.starts_with("_Z") || demangled(name) == name)
             symbols.plain.push_back(name);
         else if (type.size() == 1 && std::isupper(static_cast<unsigned char>(type[0])) && type != "W" && type != "V")
             symbols.strongCxx.push_back(name);
     }
     return symbols;
-}
-
-std::string demangled(const std::string& name)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
-                                                    std::free);
-    return status == 0 && readable ? readable.get() : name;
 }
 
 }  // namespace
