@@ -1,6 +1,7 @@
 #include "platform/ui/ui_thread.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -30,15 +31,16 @@ public:
     {
         const std::lock_guard lock(mutex_);
         open_ = true;
-        uiThread_ = std::this_thread::get_id();
+        uiThread_ = QCoreApplication::instance()->thread();
     }
 
-    /// On the thread of the last application, whether or not it is still there, or in a process that has had none.
-    /// A thread id, not a QThread, since Qt may drop its object for the thread once the application has gone.
+    /// On the thread of the application, or of the last one once it has gone, or in a process that has had none.
     [[nodiscard]] bool onUiThread()
     {
         const std::lock_guard lock(mutex_);
-        return uiThread_ == std::thread::id() || std::this_thread::get_id() == uiThread_;
+        if (QCoreApplication::instance())
+            return QThread::currentThread() == uiThread_;
+        return endedOn_ == std::thread::id() || std::this_thread::get_id() == endedOn_;
     }
 
     /// Queues the work for the application's thread and gives its outcome; nothing once the loop has ended. The
@@ -72,12 +74,16 @@ public:
         }
     }
 
+    /// On the application's thread, as its loop ends or as it goes: Qt calls its post routines before the
+    /// application is gone.
     void close()
     {
         std::deque<Errand> unrun;
         {
             const std::lock_guard lock(mutex_);
             open_ = false;
+            // Not the QThread: Qt may drop its object for that thread once the application has gone.
+            endedOn_ = std::this_thread::get_id();
             unrun.swap(waiting_);
         }
         for (Errand& errand : unrun)
@@ -87,7 +93,8 @@ public:
 private:
     std::mutex mutex_;
     bool open_ = true;
-    std::thread::id uiThread_;
+    QThread* uiThread_ = nullptr;
+    std::thread::id endedOn_;
     std::deque<Errand> waiting_;
 } errands;
 
