@@ -124,6 +124,41 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
     EXPECT_EQ(appended.size(), 1u);
 }
 
+TEST_F(Exchange, GoesOnFromAllThatStreamedInWholeBeforeTheLineWasCut)
+{
+    // Nothing in the stream is acknowledged, yet all that came whole before the cut is kept.
+    std::string whole;
+    for (int i = 0; i < 3000; ++i)
+        whole += static_cast<char>(i * 11);
+    const modembank::Answer answer{
+        .number = 1, .name = "b00001.ans", .bytes = whole, .type = 17, .comment = "answer", .receiptId = "90000009"};
+    int calls = 0;
+    std::uint32_t askedAgainAt = 0;
+    std::uint32_t resumedAt = 0;
+    options.exchange = [&](modembank::Host& host) {
+        if (++calls == 2) {
+            host.deliver(answer);
+            resumedAt = host.resumedAt;
+            return;
+        }
+        EXPECT_EQ(offerFile(host, answer.name + '\0' + "3000 0 100644"), 0u);
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(whole.substr(0, 1000), modemwire::FrameEnd::ZCRCG);
+        host.sendSubpacket(whole.substr(1000, 1000), modemwire::FrameEnd::ZCRCG);
+        std::string damaged = modemwire::FrameWriter().subpacket(whole.substr(2000), modemwire::FrameEnd::ZCRCE);
+        damaged[500] ^= 0x01;
+        host.write(damaged);
+        askedAgainAt = host.expect({Frame::ZRPOS}).position();
+        throw std::runtime_error("the line is cut");
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(askedAgainAt, 2000u);
+    EXPECT_EQ(resumedAt, 2000u);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
+    EXPECT_EQ(appended.size(), 1u);
+}
+
 TEST_F(Exchange, AsksAgainFromWhereADamagedSubpacketBegan)
 {
     std::string whole;
