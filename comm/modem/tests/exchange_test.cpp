@@ -2,8 +2,13 @@
 #include "comm/modem/tests/line_fixture.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "tests/support/file_faults/file_faults.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <cerrno>
+#include <tuple>
 
 namespace {
 
@@ -157,6 +162,35 @@ TEST_F(Exchange, GoesOnFromAllThatStreamedInWholeBeforeTheLineWasCut)
     EXPECT_EQ(resumedAt, 2000u);
     EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
     EXPECT_EQ(appended.size(), 1u);
+}
+
+TEST_F(Exchange, AnAnswerThatTheDiskRefusesIsRefusedToTheBankWhichKeepsIt)
+{
+    const modembank::Answer answer{.number = 1,
+                                   .name = "b00001.ans",
+                                   .bytes = std::string(3000, 'x'),
+                                   .type = 17,
+                                   .comment = "answer",
+                                   .receiptId = "90000009"};
+    bool delivered = true;
+    // The watch sees the calls that were made: the refused one is not among them.
+    std::atomic<int> answerWrites = 0;
+    const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+        if (event.call == test::FileCall::Write && event.path.ends_with(".prt"))
+            ++answerWrites;
+    });
+    options.exchange = [&](modembank::Host& host) {
+        // The answer's first write is the next thing that either side does to a file.
+        test::failAtFileEvent(1, ENOSPC);
+        delivered = host.deliver(answer);
+        test::clearFileFaults();
+    };
+    startHost();
+    std::ignore = run();
+    EXPECT_EQ(answerWrites, 0);
+    EXPECT_FALSE(delivered);
+    EXPECT_TRUE(appended.empty());
+    EXPECT_FALSE(folder.exists(kReceive + "b00001.ans"));
 }
 
 TEST_F(Exchange, AsksAgainFromWhereADamagedSubpacketBegan)
