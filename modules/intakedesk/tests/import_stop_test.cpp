@@ -308,8 +308,8 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
     EXPECT_LT(syncs, kOrders * 3 / 2);
 
     // A stop at points spread over the whole run, the plug-in's and the documents' writing, and just after each write
-    // and sync of the batch file: of the batch itself, of each group, of its end, and of its removal. A stop costs
-    // about a second, so not every point is tried.
+    // and sync of the batch file: of the batch itself, of each group, of its end, and of its removal. Every one of
+    // its 7,300 points would take about an hour; the import of 130 orders above is stopped at each of its own.
     struct Point {
         int event = 0;  ///< of all
         int mark = 0;   ///< or of the batch file's
