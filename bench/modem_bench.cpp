@@ -23,8 +23,11 @@ constexpr std::size_t kFileSize = 1 << 20;
 /// Ten megabytes, as near as the bank's plain line can name a length: seven digits.
 constexpr std::size_t kSessionFileSize = 9'999'999;
 constexpr auto kSzSettles = std::chrono::milliseconds(50);
-/// Waits of 10 ms without a byte after sz has ended, when its "OO" did not come last.
-constexpr int kQuietAfterSz = 5;
+/// How often the relay sees whether sz has ended. The session waits up to that long for sz's "OO" behind the relay,
+/// while rz, which hangs up once it has them, ends the relay at once: a coarse look would be timed for one side only.
+constexpr auto kRelayLooks = std::chrono::milliseconds(1);
+/// Looks without a byte after sz has ended, when its "OO" did not come last: socat has passed on all it had by then.
+constexpr int kQuietAfterSz = 10;
 
 /// One end of the line, as the exchange drives it.
 struct End {
@@ -79,7 +82,7 @@ void relay(serial::SerialPort& receiver, serial::SerialPort& sz, Sent& sent)
             (void)receiver.write("OO");
             return;
         }
-        const auto ready = serial::SerialPort::awaitInput({&receiver, &sz}, std::chrono::milliseconds(10));
+        const auto ready = serial::SerialPort::awaitInput({&receiver, &sz}, kRelayLooks);
         quiet = ready ? 0 : quiet + 1;
         if (!ready)
             continue;
@@ -188,84 +191,98 @@ private:
 };
 
 /// The unattended session with the real modules takes a file from sz: the line driver, the exchange, the file on
-/// the disk and its row in the incoming queue. Only the file's way is timed, from sz's start to the row.
+/// the disk and its row in the incoming queue. Only the file's way is timed, from sz's start to the row. What is
+/// wrong, or nothing.
+const char* receiveInSession(benchmark::State& state)
+{
+    const test::Practice practice;
+    practice.configure("SetMod", "SEANS_ID", "sModem");
+    const test::LoggedIn person(practice);
+    if (!core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)())
+        return "no crypto module";
+    const test::TempFolder send;
+    send.write(std::string(SzLine::kFileName), platform::randomBytes(kSessionFileSize));
+
+    practicebank::Bank bank(practice.storedPath("BANK"));
+    modembank::BankOffice office(bank);
+    modembank::HostOptions options;
+    int calls = 0;
+    // Called on the host's thread; the state belongs to this one, which runs the session's events meanwhile.
+    options.exchange = SzHost(
+        send.path(),
+        [&](bool timing) { ui::runOnUiThread([&] { timing ? state.ResumeTiming() : state.PauseTiming(); }); }, calls);
+    const std::string linePath = practice.storedPath("BANK/modem-line");
+    modembank::Line lineServer{linePath};
+    std::jthread line([&](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
+    while (!platform::exists(linePath))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    const int result = test::Exchange::runSession();
+    line.request_stop();
+    line.join();
+    const auto received = platform::listFolder(account::getRecievePath());
+    const auto bytes =
+        received.size() == 1 ? platform::readFile(account::getRecievePath() + received.front().name) : std::nullopt;
+    if (calls != 1)
+        return "the file took more than one call";
+    if (result != 0 || lineServer.completedCalls() != 1 || !bytes || bytes->size() != kSessionFileSize ||
+        test::Exchange::columnOf(account::QueueBase::Incoming, "TYPE").size() != 1)
+        return "the file did not arrive";
+    return nullptr;
+}
+
+/// rz takes the same file from sz over the same way: sz's pseudo-terminal, the relay, and a pseudo-terminal whose
+/// far end rz has, as the client has the bank's. Timed from sz's start to its end.
+const char* receiveByRz(benchmark::State& state, Transfer& transfer)
+{
+    std::string device;
+    auto bankEnd = serial::SerialPort::openPseudoTerminal(device);
+    if (!bankEnd)
+        return "no pseudo-terminal";
+    auto rz = std::async(std::launch::async, [&] {
+        return platform::runProcess(platform::shellCommand("cd " + transfer.folder.path("receive") + " && rz -b -y <" +
+                                                           device + " >" + device));
+    });
+    SzLine sz(transfer.folder.path("send"));
+    // sz throws away what came before it started, and rz would wait ten seconds to offer again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    state.ResumeTiming();
+
+    sz.start();
+    const bool sent = sz.relayTo(*bankEnd);
+
+    // rz has the file once sz is done.
+    state.PauseTiming();
+    const bool arrived = transfer.received();
+    bankEnd.reset();
+    (void)rz.get();
+    return sent && arrived ? nullptr : "the file did not arrive";
+}
+
+// Each run's setting up and clearing away goes untimed on both sides: a run's line, files and folders end before the
+// clock goes on again.
+
 bench::Measurement sessionReceiving()
 {
     return [](benchmark::State& state) {
         const bench::Application application;
         for (auto _ : state) {
             state.PauseTiming();
-            const test::Practice practice;
-            practice.configure("SetMod", "SEANS_ID", "sModem");
-            const test::LoggedIn person(practice);
-            if (!core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)())
-                return state.SkipWithError("no crypto module");
-            const test::TempFolder send;
-            send.write(std::string(SzLine::kFileName), platform::randomBytes(kSessionFileSize));
-
-            practicebank::Bank bank(practice.storedPath("BANK"));
-            modembank::BankOffice office(bank);
-            modembank::HostOptions options;
-            int calls = 0;
-            // Called on the host's thread; the state belongs to this one, which runs the session's events meanwhile.
-            options.exchange = SzHost(
-                send.path(),
-                [&](bool timing) { ui::runOnUiThread([&] { timing ? state.ResumeTiming() : state.PauseTiming(); }); },
-                calls);
-            const std::string linePath = practice.storedPath("BANK/modem-line");
-            modembank::Line lineServer{linePath};
-            std::jthread line([&](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
-            while (!platform::exists(linePath))
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-
-            const int result = test::Exchange::runSession();
-            line.request_stop();
-            line.join();
-            const auto received = platform::listFolder(account::getRecievePath());
-            const auto bytes = received.size() == 1
-                                   ? platform::readFile(account::getRecievePath() + received.front().name)
-                                   : std::nullopt;
-            if (calls != 1)
-                return state.SkipWithError("the file took more than one call");
-            if (result != 0 || lineServer.completedCalls() != 1 || !bytes || bytes->size() != kSessionFileSize ||
-                test::Exchange::columnOf(account::QueueBase::Incoming, "TYPE").size() != 1)
-                return state.SkipWithError("the file did not arrive");
+            if (const char* wrong = receiveInSession(state))
+                return state.SkipWithError(wrong);
             state.ResumeTiming();
         }
     };
 }
 
-/// rz takes the same file from sz over the same way: sz's pseudo-terminal, the relay, and a pseudo-terminal whose
-/// far end rz has, as the client has the bank's.
 bench::Measurement rzReceiving()
 {
     return [](benchmark::State& state) {
         Transfer transfer(kSessionFileSize);
         for (auto _ : state) {
             state.PauseTiming();
-            std::string device;
-            auto bankEnd = serial::SerialPort::openPseudoTerminal(device);
-            if (!bankEnd)
-                return state.SkipWithError("no pseudo-terminal");
-            auto rz = std::async(std::launch::async, [&] {
-                return platform::runProcess(platform::shellCommand("cd " + transfer.folder.path("receive") +
-                                                                   " && rz -b -y <" + device + " >" + device));
-            });
-            SzLine sz(transfer.folder.path("send"));
-            // sz throws away what came before it started, and rz would wait ten seconds to offer again.
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            state.ResumeTiming();
-
-            sz.start();
-            const bool sent = sz.relayTo(*bankEnd);
-
-            // rz has the file once sz is done.
-            state.PauseTiming();
-            const bool arrived = transfer.received();
-            bankEnd.reset();
-            (void)rz.get();
-            if (!sent || !arrived)
-                return state.SkipWithError("the file did not arrive");
+            if (const char* wrong = receiveByRz(state, transfer))
+                return state.SkipWithError(wrong);
             state.ResumeTiming();
         }
     };

@@ -29,6 +29,8 @@ constexpr int kErrorsAfterGood = 10;
 constexpr int kFinishWait = 100;
 constexpr int kFinishTail = 1;
 constexpr std::size_t kLongestShownName = 64;
+/// A streamed file goes to the disk in runs of this much: a write for each subpacket costs more than its reading.
+constexpr std::size_t kWriteRun = std::size_t{1} << 16;
 
 /// How an offer was answered.
 enum class Offer { File, Finished, FileError, Failed, Unanswered };
@@ -51,6 +53,53 @@ Announcement parseInformation(std::string_view information)
     announcement.name = announcement.name.substr(announcement.name.find_last_of("/\\:") + 1);
     return announcement;
 }
+
+/// The checked data of a file on its way to the disk. It is handed on in runs, at the end of each frame and before
+/// each acknowledgement; what it holds when it goes, on a cut or a skip too, is handed on then, so that a later
+/// session goes on from all that came whole. Everything but the destructor throws parcel::Failure.
+class PendingData {
+public:
+    explicit PendingData(parcel::IncomingAnswer& file) : file_(file) {}
+    PendingData(const PendingData&) = delete;
+    PendingData& operator=(const PendingData&) = delete;
+
+    ~PendingData()
+    {
+        try {
+            flush();
+        } catch (...) {
+            // The file keeps what had gone before: a later session asks for the rest from there.
+        }
+    }
+
+    void add(std::uint32_t position, std::string_view bytes)
+    {
+        if (pending_.empty())
+            start_ = position;
+        pending_ += bytes;
+        if (pending_.size() >= kWriteRun)
+            flush();
+    }
+
+    void flush()
+    {
+        if (pending_.empty())
+            return;
+        try {
+            file_.write(start_, pending_);
+        } catch (...) {
+            // What the file refused is not tried again when this goes.
+            pending_.clear();
+            throw;
+        }
+        pending_.clear();
+    }
+
+private:
+    parcel::IncomingAnswer& file_;
+    std::uint32_t start_ = 0;
+    std::string pending_;
+};
 
 class Receiver {
 public:
@@ -211,6 +260,7 @@ private:
 
         TransferProgress progress(line_.channel(), announced.name, announced.length);
         auto position = static_cast<std::uint32_t>(file->receivedSize());
+        PendingData pending(*file);
         sendPosition(Frame::ZRPOS, position);
         for (int errors = kErrorsAtStart; errors > 0;) {
             modemwire::Header header;
@@ -246,8 +296,11 @@ private:
                         askFor(position);
                         break;
                     }
+                    const bool answered = end == FrameEnd::ZCRCQ || end == FrameEnd::ZCRCW;
                     try {
-                        file->write(position, subpacket_);
+                        pending.add(position, subpacket_);
+                        if (answered || end == FrameEnd::ZCRCE)
+                            pending.flush();
                     } catch (const parcel::Failure&) {
                         refuse();
                         return Transfer::FileError;
@@ -256,13 +309,19 @@ private:
                     errors = kErrorsAfterGood;
                     progress.show(position);
                     more = end == FrameEnd::ZCRCG || end == FrameEnd::ZCRCQ;
-                    if (end == FrameEnd::ZCRCQ || end == FrameEnd::ZCRCW)
+                    if (answered)
                         sendPosition(Frame::ZACK, position);
                 }
                 break;
             case Frame::ZEOF:
                 if (header.position() != position)
                     break;
+                try {
+                    pending.flush();
+                } catch (const parcel::Failure&) {
+                    refuse();
+                    return Transfer::FileError;
+                }
                 return store(*file, announced, progress);
             case Frame::ZFERR:
                 line_.sendHex(Frame::ZABORT);

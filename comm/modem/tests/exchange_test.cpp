@@ -2,8 +2,13 @@
 #include "comm/modem/tests/line_fixture.h"
 #include "platform/os/file_system.h"
 #include "platform/os/format_text.h"
+#include "tests/support/file_faults/file_faults.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <cerrno>
+#include <tuple>
 
 namespace {
 
@@ -122,6 +127,70 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
     EXPECT_EQ(resumedAt, 1000u);
     EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
     EXPECT_EQ(appended.size(), 1u);
+}
+
+TEST_F(Exchange, GoesOnFromAllThatStreamedInWholeBeforeTheLineWasCut)
+{
+    // Nothing in the stream is acknowledged, yet all that came whole before the cut is kept.
+    std::string whole;
+    for (int i = 0; i < 3000; ++i)
+        whole += static_cast<char>(i * 11);
+    const modembank::Answer answer{
+        .number = 1, .name = "b00001.ans", .bytes = whole, .type = 17, .comment = "answer", .receiptId = "90000009"};
+    int calls = 0;
+    std::uint32_t askedAgainAt = 0;
+    std::uint32_t resumedAt = 0;
+    options.exchange = [&](modembank::Host& host) {
+        if (++calls == 2) {
+            host.deliver(answer);
+            resumedAt = host.resumedAt;
+            return;
+        }
+        EXPECT_EQ(offerFile(host, answer.name + '\0' + "3000 0 100644"), 0u);
+        host.sendBinary(Frame::ZDATA, 0);
+        host.sendSubpacket(whole.substr(0, 1000), modemwire::FrameEnd::ZCRCG);
+        host.sendSubpacket(whole.substr(1000, 1000), modemwire::FrameEnd::ZCRCG);
+        std::string damaged = modemwire::FrameWriter().subpacket(whole.substr(2000), modemwire::FrameEnd::ZCRCE);
+        damaged[500] ^= 0x01;
+        host.write(damaged);
+        askedAgainAt = host.expect({Frame::ZRPOS}).position();
+        throw std::runtime_error("the line is cut");
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(askedAgainAt, 2000u);
+    EXPECT_EQ(resumedAt, 2000u);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
+    EXPECT_EQ(appended.size(), 1u);
+}
+
+TEST_F(Exchange, AnAnswerThatTheDiskRefusesIsRefusedToTheBankWhichKeepsIt)
+{
+    const modembank::Answer answer{.number = 1,
+                                   .name = "b00001.ans",
+                                   .bytes = std::string(3000, 'x'),
+                                   .type = 17,
+                                   .comment = "answer",
+                                   .receiptId = "90000009"};
+    bool delivered = true;
+    // The watch sees the calls that were made: the refused one is not among them.
+    std::atomic<int> answerWrites = 0;
+    const test::FileEventWatch watch([&](const test::FileEvent& event, long) {
+        if (event.call == test::FileCall::Write && event.path.ends_with(".prt"))
+            ++answerWrites;
+    });
+    options.exchange = [&](modembank::Host& host) {
+        // The answer's first write is the next thing that either side does to a file.
+        test::failAtFileEvent(1, ENOSPC);
+        delivered = host.deliver(answer);
+        test::clearFileFaults();
+    };
+    startHost();
+    std::ignore = run();
+    EXPECT_EQ(answerWrites, 0);
+    EXPECT_FALSE(delivered);
+    EXPECT_TRUE(appended.empty());
+    EXPECT_FALSE(folder.exists(kReceive + "b00001.ans"));
 }
 
 TEST_F(Exchange, AsksAgainFromWhereADamagedSubpacketBegan)

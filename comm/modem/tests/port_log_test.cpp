@@ -106,10 +106,19 @@ TEST_F(PortLog, ACancelThatCameBeforeTheDialStopsIt)
 TEST_F(PortLog, TheAnswerIsAwaitedOnTheSessionsTimer)
 {
     std::atomic<bool> late = false;
+    std::atomic<int> lateReadings = 0;
     const platform::SystemTimer timer({.now = [&] {
-        return std::chrono::steady_clock::now() + (late ? std::chrono::minutes(2) : std::chrono::minutes(0));
+        if (!late)
+            return std::chrono::steady_clock::now();
+        ++lateReadings;
+        return std::chrono::steady_clock::now() + std::chrono::minutes(2);
     }});
-    FakeModem slow("\r\nCONNECT 9600\r\n", [&] { late = true; });
+    // The answer comes once the call has seen its minute pass, however busy the machine.
+    FakeModem slow("\r\nCONNECT 9600\r\n", [&] {
+        late = true;
+        for (int i = 0; i < 1000 && lateReadings == 0; ++i)
+            std::this_thread::sleep_for(10ms);
+    });
     ASSERT_FALSE(slow.line().empty());
     std::vector<tapi::CallStatus> statuses;
     tapi::Modem modem([&](tapi::CallStatus status, std::string_view) { statuses.push_back(status); }, timer);

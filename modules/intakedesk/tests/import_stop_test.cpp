@@ -3,13 +3,17 @@
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "kernel/data/tables/database/database.h"
+#include "kernel/report/compiled_form.h"
 #include "modules/intakedesk/import_batch.h"
 #include "modules/intakedesk/importer.h"
 #include "platform/os/file_system.h"
+#include "platform/os/path_resolver.h"
 #include "platform/records/tests/power_cuts.h"
 #include "tests/support/file_faults/file_faults.h"
+#include "tests/support/folders.h"
 #include "tests/support/second_process.h"
 #include "tests/support/user/user_folder.h"
+#include "tools/stencilc/compiler.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -26,6 +30,7 @@ namespace {
 using test::UserFolder;
 
 constexpr int kDeletesFile = 1;
+constexpr int kImportAgainEach = 25;
 constexpr int kDocumentForEach = 2;
 
 class ImportStop : public testing::Test, protected UserFolder {
@@ -36,15 +41,30 @@ protected:
             int main(pointer settings, string source, string result, string& comment, string& keys) {
               pointer file = openText(source);
               string line;
+              keys = "no file";
               if (!file) return 0;
               int written = 1;
               while (written && readLine(file, line)) written = appendText(result, line + "\r\n");
               closeText(file);
               return written;
             })");
+        // The control writes the import log as the practice one does, so that the report is made from it at the end.
         setSetting(kImportSection, "controlPP", "1");
         writeScript(kData + "ctrl_imp.plg", R"(#use_dll "practicelib.zbl"
-            int main(int kind, pointer document) { return valueIn(currentRecord(document), "BAD") == ""; })");
+            #use_dll "acctlib5.zbl"
+            int main(int kind, pointer document) {
+              int passes = valueIn(currentRecord(document), "BAD") == "";
+              string log = "Поручение N " + valueIn(currentRecord(document), "N") + " на сумму 1.00\r\n";
+              if (passes) log = log + "Документ импортирован\r\n";
+              else log = log + "Ошибка при импорте 'Отмечено как плохое\r\nОшибки при импорте\r\n";
+              appendText(relPath("import.log"), log);
+              return passes;
+            })");
+        const auto form =
+            platform::readFile(platform::storedPath(test::sourcePath("starter/installation/DATA/imp_log.stencil")));
+        EXPECT_TRUE(form);
+        folder.write(kData + "imp_log.sds",
+                     core::sds::encode(stencilc::compileScript(platform::dosFromUtf8(form.value_or("")))));
     }
 
     void prepare(int orders)
@@ -67,56 +87,67 @@ protected:
         importByHand(plugin);
     }
 
-    /// The next start, as another process: it settles what the stop left.
-    void restart()
-    {
-        test::SecondProcess start([&](test::Peer&) {
-            logIn();
-            const auto unsettled = settleImport();
-            EXPECT_EQ(unsettled, std::nullopt);
-            return true;
-        });
-        EXPECT_TRUE(start.finish());
-    }
-
-    /// What a third process reads of the queue: the numbers of the orders, and how many files the send folder holds.
+    /// What a process reads of the queue: the numbers of the orders, those of them that are to be signed, and how many
+    /// files the send folder holds.
     struct Queue {
         std::multiset<int> orders;
+        std::size_t toSign = 0;
         std::size_t files = 0;
         std::size_t rows = 0;
     };
 
-    Queue readQueue()
+    /// The next start, as another process: it settles what the stop left, and then reads the queue.
+    Queue restart() { return readQueue(true); }
+
+    Queue readQueue(bool settlingFirst = false)
     {
         Queue seen;
         const std::string list = folder.path("queue.txt");
         test::SecondProcess reader([&](test::Peer&) {
             logIn();
+            if (settlingFirst) {
+                const auto unsettled = settleImport();
+                EXPECT_EQ(unsettled, std::nullopt);
+            }
             std::string text;
             const test::Texts sources = columnOf("SOURCE");
+            const test::Texts statuses = columnOf("STAT");
             text += std::to_string(sources.size()) + "\n";
-            for (const std::string& name : sources) {
-                for (const auto& section : core::SimpleTask::fromText(readText(kSend + name)))
+            for (std::size_t row = 0; row < sources.size(); ++row) {
+                for (const auto& section : core::SimpleTask::fromText(readText(kSend + sources[row])))
                     for (const auto& record : section)
-                        text += record.asString("N") + "\n";
+                        text += record.asString("N") + " " + statuses[row] + "\n";
             }
             return platform::writeFile(list, text);
         });
         EXPECT_TRUE(reader.finish());
         std::istringstream lines(readText("queue.txt"));
         lines >> seen.rows;
-        for (int number = 0; lines >> number;)
+        int number = 0;
+        for (std::string status; lines >> number >> status;) {
             seen.orders.insert(number);
+            seen.toSign += status != "100";
+        }
         for (const auto& file : std::filesystem::directory_iterator(folder.path(kSend)))
             seen.files += file.path().extension() == ".req";
         return seen;
     }
 
-    /// After the restart the file is in the queue whole, and gone when it was to go; or not at all, and still there.
-    /// Importing it once more then queues each order once.
-    void expectWholeOrNothing(int orders, int flags, const std::string& point, bool importAgain = true)
+    /// Each order once, and those that passed the control (all but each tenth) to be signed.
+    static void expectEachOnce(const Queue& seen, int orders, const std::string& point)
     {
-        const Queue seen = readQueue();
+        EXPECT_EQ(seen.orders.size(), std::size_t(orders)) << point;
+        EXPECT_EQ(std::set<int>(seen.orders.begin(), seen.orders.end()).size(), std::size_t(orders)) << point;
+        EXPECT_EQ(seen.toSign, std::size_t(orders - orders / 10)) << point;
+        EXPECT_EQ(seen.files, seen.rows) << point;
+    }
+
+    /// After the restart the file is in the queue whole, and gone when it was to go; or not at all, and still there.
+    /// Importing it once more then queues each order once, or is refused, as the file is gone.
+    void expectWholeOrNothing(const Queue& seen, int orders, int flags, const std::string& point,
+                              bool importAgain = true)
+    {
+        EXPECT_FALSE(folder.exists(kUser + "import.job")) << point;
         if (seen.orders.empty()) {
             EXPECT_TRUE(folder.exists("in.txt")) << point;
             EXPECT_EQ(seen.files, 0U) << point;
@@ -125,48 +156,64 @@ protected:
                 return;
             logIn();
             import(flags);
-            logIn();
-            const Queue again = readQueue();
-            EXPECT_EQ(again.orders.size(), std::size_t(orders)) << point;
+            EXPECT_FALSE(folder.exists("in.txt") && (flags & kDeletesFile)) << point;
+            expectEachOnce(readQueue(), orders, point + ", imported again");
             return;
         }
-        EXPECT_EQ(seen.orders.size(), std::size_t(orders)) << point;
-        EXPECT_EQ(std::set<int>(seen.orders.begin(), seen.orders.end()).size(), std::size_t(orders)) << point;
-        EXPECT_EQ(seen.files, seen.rows) << point;
+        expectEachOnce(seen, orders, point);
         EXPECT_EQ(folder.exists("in.txt"), (flags & kDeletesFile) == 0) << point;
-        EXPECT_FALSE(folder.exists(kUser + "import.job")) << point;
+        if (flags & kDeletesFile) {
+            logIn();
+            boxes.clear();
+            import(flags);
+            EXPECT_THAT(boxes.errors, testing::ElementsAre("no file")) << point;
+            EXPECT_EQ(readQueue().orders, seen.orders) << point << ", imported again";
+        }
     }
 };
 
 // Enough orders for several groups of documents, each written with one wait for the disk.
 constexpr int kFewDozen = 36;
 
-TEST_F(ImportStop, AStopAtAnyPointOfASmallImportLeavesItWholeOrUndoneAfterTheRestart)
+// More orders than the largest group holds (128): the groups of 1, 2, 4 ... 64 and one more.
+constexpr int kPastTheLargestGroup = 130;
+
+// Every write, sync, rename and deletion of the whole import: the plug-in's, the batch file's, each group's files and
+// rows, the import log that the control writes, the removal of the imported file and of the batch file, and the
+// report. After each stop and the restart, the file is queued whole or not at all, and importing it again queues it
+// once, or is refused when the file went.
+TEST_F(ImportStop, AStopAtAnyPointOfAnImportLeavesItWholeOrUndoneAfterTheRestart)
 {
     // Without the delete flag only the end differs, so a few orders do.
     const struct {
         int flags, orders;
-    } runs[] = {{kDocumentForEach | kDeletesFile, kFewDozen}, {kDocumentForEach, 3}};
+    } runs[] = {{kDocumentForEach | kDeletesFile, kPastTheLargestGroup}, {kDocumentForEach, 3}};
     for (const auto& each : runs) {
         // Named apart, as a lambda cannot capture a structured binding in every compiler.
         const int flags = each.flags;
         const int orders = each.orders;
+        const std::string report = fmt::format("Проверено документов: {}", orders);
+        int stops = 0;
         const int points = test::runAtEachKillPoint({
             .prepare = [&] { prepare(orders); },
             .run =
                 [&](int killAt) {
                     logIn();
+                    boxes.clear();
                     test::dieAtFileEvent(killAt);
                     import(flags);
-                    return boxes.errors.empty();
+                    return boxes.errors.empty() && boxes.viewedFiles.size() == 1 &&
+                           boxes.viewedFiles.front().find(report) != std::string::npos;
                 },
             .check =
                 [&](bool) {
-                    restart();
-                    expectWholeOrNothing(orders, flags, "flags " + std::to_string(flags));
+                    // An import that was taken back is imported again at some points only: it is the first import
+                    // over, and each costs as much as the whole.
+                    expectWholeOrNothing(restart(), orders, flags, fmt::format("flags {}", flags),
+                                         ++stops % kImportAgainEach == 1);
                 },
         });
-        EXPECT_GT(points, 4 * orders);
+        EXPECT_GT(points, 6 * orders);
     }
 }
 
@@ -188,9 +235,8 @@ TEST_F(ImportStop, APowerCutAnywhereLeavesTheFileWholeOrUndoneAfterTheRestart)
                 import(flags);
             },
             [&](const std::string& where) {
-                restart();
                 // Importing again after every kind of cut would only repeat what the synced one shows.
-                expectWholeOrNothing(3, flags, fmt::format("flags {}, {}", flags, where),
+                expectWholeOrNothing(restart(), 3, flags, fmt::format("flags {}, {}", flags, where),
                                      where.starts_with("a cut that leaves 0 "));
             });
         EXPECT_GT(calls, 20U);
@@ -206,6 +252,7 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
             .run =
                 [&](int failAt, int failure) {
                     logIn();
+                    boxes.clear();
                     test::failAtFileEvent(failAt, failure);
                     import(kDocumentForEach | kDeletesFile);
                     return boxes.errors.empty();
@@ -214,9 +261,8 @@ TEST_F(ImportStop, AFailedWriteAnywhereLeavesTheFileWholeOrUndone)
                 [&](int failAt, bool succeeded) {
                     const std::string point = "failed at " + std::to_string(failAt);
                     // The user was told of any failure; what the import could not settle itself, the next one does.
-                    if (!succeeded)
-                        restart();
-                    expectWholeOrNothing(kFewDozen / 2, kDocumentForEach | kDeletesFile, point, false);
+                    expectWholeOrNothing(succeeded ? readQueue() : restart(), kFewDozen / 2,
+                                         kDocumentForEach | kDeletesFile, point, false);
                 },
         });
         EXPECT_GT(points, kFewDozen);
@@ -262,8 +308,8 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
     EXPECT_LT(syncs, kOrders * 3 / 2);
 
     // A stop at points spread over the whole run, the plug-in's and the documents' writing, and just after each write
-    // and sync of the batch file: of the batch itself, of each group, of its end, and of its removal. A stop costs
-    // about a second, so not every point is tried.
+    // and sync of the batch file: of the batch itself, of each group, of its end, and of its removal. Every one of
+    // its 7,300 points would take about an hour; the import of 130 orders above is stopped at each of its own.
     struct Point {
         int event = 0;  ///< of all
         int mark = 0;   ///< or of the batch file's
@@ -290,11 +336,10 @@ TEST_F(ImportStop, AStopAnywhereInAThousandOrdersQueuesThemOnceAfterTheRestart)
             return true;
         });
         static_cast<void>(killed.finish());
-        restart();
         // Halfway the file is imported again, as the user, or the start, would on finding nothing of it.
         const std::string where = point.mark ? fmt::format("after call {} of {} on the batch file", point.mark, marks)
                                              : fmt::format("at point {} of {}", point.event, events);
-        expectWholeOrNothing(kOrders, kFlags, where, point.mark == middle);
+        expectWholeOrNothing(restart(), kOrders, kFlags, where, point.mark == middle);
     }
 }
 

@@ -36,7 +36,8 @@ std::shared_ptr<account::QueryTable> openWorkingArchive()
 // 2. a kept answer is done; otherwise a note of the outcome, synced;   from here on the handler is not run again:
 //    the next processing finishes the outcome
 // 3. to the archive: the move's note, the archive's row (the commit point), the answers row, the notes;
-//    consumed: the answers row, its files, the note
+//    consumed: the answers row, its files, the note;   a stop after the row leaves a note that matches no row: the
+//    next processing removes it before it begins
 // (docs/formats/queue-screens.md)
 
 enum class Outcome { Archive, Consume };
@@ -47,7 +48,7 @@ enum class Outcome { Archive, Consume };
 class HandlerNote {
 public:
     explicit HandlerNote(const QueueRow& row)
-        : path_(account::getUserPath() + row.source() + ".prc"),
+        : path_(account::getUserPath() + row.source() + std::string(kExtension)),
           answer_(row.source() + '\n' + row.dest() + '\n' + row.bankId() + '\n')
     {}
 
@@ -66,10 +67,27 @@ public:
                                    platform::Durability::Lasting);
     }
 
-    /// A note left behind by a stop after its answer's row went is harmless: it matches no row.
+    /// A note left behind by a stop after its answer's row went matches no row.
     void remove() const { platform::removeFile(path_); }
 
+    /// Removes the notes that match no row of the answers queue: a stop left them after their rows went. Under the
+    /// processing lock, as nobody else writes a note then.
+    static void sweep(account::QueryTable& answers)
+    {
+        const std::string folder = account::getUserPath();
+        for (const platform::FileInfo& file : platform::listFolder(folder, "*" + std::string(kExtension))) {
+            const std::string source = file.name.substr(0, file.name.size() - kExtension.size());
+            if (answers.findSource(source)) {
+                if (const HandlerNote note{QueueRow(answers)}; !note.left())
+                    note.remove();
+            } else if (answers.status() == core::TableStatus::KeyNotFound) {
+                platform::removeFile(folder + file.name);
+            }
+        }
+    }
+
 private:
+    static constexpr std::string_view kExtension = ".prc";
     static constexpr std::string_view kArchived = "archive\n";
     static constexpr std::string_view kConsumed = "consume\n";
 
@@ -207,10 +225,18 @@ bool checkProcessable(const QueueRow& row)
     return false;
 }
 
+/// What a stop left of earlier processing, before any answer is processed.
+void settleEarlierProcessing()
+{
+    account::settleMoves();
+    if (account::QueryTable* answers = account::openBase(QueueBase::Incoming))
+        HandlerNote::sweep(*answers);
+}
+
 /// True when a document went to the archive.
 bool processSelection(contracts::DocumentList& list)
 {
-    account::settleMoves();
+    settleEarlierProcessing();
     const auto archive = openWorkingArchive();
     if (!archive) {
         wxf::errMsg(wxf::ErrorText::OpenQueue);
@@ -285,7 +311,7 @@ void processAutomatically()
     if (!lock || types.empty())
         return;
 
-    account::settleMoves();
+    settleEarlierProcessing();
     core::DTable* answers = account::openBase(QueueBase::Incoming);
     if (const auto archive = openWorkingArchive(); answers && archive && archive->lockWrite())
         processRowsOfTypes(types, *answers, *archive);

@@ -3,7 +3,13 @@
 #include "account/queue_bases.h"
 #include "account/user.h"
 #include "account/user_lock.h"
+#include "contracts/letter_updates.h"
+#include "contracts/shell_services.h"
+#include "kernel/data/binding/binding.h"
+#include "kernel/data/io/memory_device.h"
+#include "kernel/data/io/uuencode.h"
 #include "kernel/data/tables/database/database.h"
+#include "kernel/data/taskfile/simple_task.h"
 #include "modules/queuedesk/coding/key_choice.h"
 #include "modules/queuedesk/processing/processing.h"
 #include "modules/queuedesk/tests/screens_fixture.h"
@@ -15,7 +21,11 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/second_process.h"
 
+#include <QApplication>
+
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 namespace queuedesk {
 namespace {
@@ -411,6 +421,173 @@ TEST_F(Answers, APowerCutAnywhereInTheProcessingArchivesTheAnswerOnce)
             EXPECT_TRUE(next.finish()) << where;
         });
     EXPECT_GT(calls, 5U);
+}
+
+/// The answers that a user selects and processes: one that its handler keeps, one that it consumes, one that it files,
+/// and a letter from the bank whose processing installs an update script, which takes one record out of t.ini each time
+/// it runs at a start.
+class SelectedAnswers : public Answers {
+protected:
+    static constexpr int kLetterType = 31;
+
+    SelectedAnswers()
+    {
+        addType({{"TYPE", "31"}, {"TNAME", "PostMessage"}, {"MENU", "50"}, {"PDLL", "letterdesk.dll"}});
+        // The next start processes what is left through the same steps as the user would.
+        writeText(kUser + "autoproc.ini", "[AutoProc]\nType = 21\n[AutoProc]\nType = 31\n");
+        core::MemoryDevice blocks;
+        std::string header = "@+bank\n";
+        for (const auto& [name, content] : {
+                 std::pair<std::string, std::string>{"a.upg",
+                                                     "UPGRADE-SCRIPT \"t\"\r\nDATA\\t.ini - DATA\\drop.ini (S:K)\r\n"},
+                 {"drop.ini", "[S]\r\nK = 1\r\n"},
+             }) {
+            header += "#" + name + " 8\n";
+            EXPECT_TRUE(core::uu_encodeBytes(blocks, content, name));
+        }
+        letter_ = header + ";\n" + blocks.bytes();
+    }
+
+    /// The four answers, decoded and selected on the answers screen of a program started afresh.
+    void prepare()
+    {
+        leave();
+        shell.reset();
+        logIn();
+        for (const QueueBase base : {QueueBase::Incoming, QueueBase::IncomingArchive}) {
+            for (bool on = queue(base).getFirst(); on; on = queue(base).getFirst())
+                ASSERT_TRUE(queue(base).deleteRecord());
+        }
+        for (const std::string& place : {kUser, kReceive, kData}) {
+            for (const char* mask : {"*.mov", "*.prc", "handled.txt", "*.ans", "u*.jnl", "u*.n*", "u*.o*", "*.upg",
+                                     "*.started", "drop.ini"}) {
+                for (const auto& file : platform::listFolder(folder.path(place), mask))
+                    platform::removeFile(folder.path(place + file.name));
+            }
+        }
+        writeText(kData + "t.ini", "[S]\nK = 1\n[S]\nK = 1\n[S]\nK = 1\n");
+        receiveDecoded("kept.ans", kLibraryType, "2");
+        receiveDecoded("eaten.ans", kLibraryType, "1");
+        receiveDecoded("filed.ans", kLibraryType, "0");
+        receiveDecoded("letter.ans", kLetterType);
+        folder.write(kReceive + "_letter.ans", letter_);
+        account::QueueRow(queue(QueueBase::Incoming)).setDestLength(std::ssize(letter_));
+        ASSERT_TRUE(queue(QueueBase::Incoming).updateRecord());
+        select("CODE");
+        markAll();
+    }
+
+    /// A forked process has none of the painter's threads, so it must paint nothing.
+    static void paintNothing()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+    }
+
+    /// As another workstation that shares the screen's memory but not its files.
+    static void takeOverTheScreen()
+    {
+        paintNothing();
+        for (int base = 0; base <= static_cast<int>(QueueBase::Auxiliary); ++base)
+            account::closeBase(QueueBase{base});
+        account::closeArchBase();
+        account::closeRiBase();
+        ASSERT_TRUE(account::openBase(QueueBase::Incoming));
+    }
+
+    /// The next start, as the program makes it: it settles the installs cut short, runs the update scripts and settles
+    /// the moves cut short.
+    void startAfresh()
+    {
+        paintNothing();
+        logIn();
+        (*core::getFunction(contracts::kLetterLibrary, contracts::kSettleUpdates))();
+        runUpdateScripts();
+        account::settleMoves();
+    }
+
+    static void runUpdateScripts()
+    {
+        (*core::getFunction(contracts::kSettingsLibrary, contracts::kSilentUpdate))("", "");
+    }
+
+    static int records() { return core::readTask(account::remakePath(kData + "t.ini")).section("S").getCount(); }
+
+    /// The answers whose handler has run, in the order it ran.
+    [[nodiscard]] test::Texts handled() const
+    {
+        test::Texts names;
+        std::istringstream lines(platform::readFile(folder.path(kUser + "handled.txt")).value_or(""));
+        for (std::string name; std::getline(lines, name);)
+            names.push_back(name);
+        return names;
+    }
+
+    /// Nowhere twice, and every archived answer with its files.
+    void expectEachOnceAtMost(const std::string& when)
+    {
+        const test::Texts queued = waiting();
+        const test::Texts filed = archived();
+        for (const char* name : {"kept.ans", "eaten.ans", "filed.ans", "letter.ans"}) {
+            EXPECT_LE(std::ranges::count(queued, name) + std::ranges::count(filed, name), 1) << name << when;
+            if (std::ranges::count(filed, name)) {
+                EXPECT_TRUE(folder.exists(kReceive + name) && folder.exists(kReceive + "_" + name)) << name << when;
+            }
+        }
+        const test::Texts ran = handled();
+        EXPECT_EQ(std::set<std::string>(ran.begin(), ran.end()).size(), ran.size()) << when;
+        EXPECT_GE(records(), 2) << when;
+    }
+
+    std::string letter_;
+};
+
+// Processing stopped at any write, rename or deletion, then the next start and the processing again: each handler's
+// effect is there once, and each answer where its handler put it, once, with its files.
+TEST_F(SelectedAnswers, ProcessingTheSelectedAnswersThatStopsAnywhereTakesEffectOnce)
+{
+    const int points = test::runAtEachKillPoint({
+        .prepare = [&] { prepare(); },
+        .run =
+            [&](int killAt) {
+                takeOverTheScreen();
+                test::dieAtFileEvent(killAt);
+                processSelected(list());
+                test::clearFileFaults();
+                EXPECT_EQ(waiting(), test::Texts{"kept.ans"});
+                EXPECT_THAT(archived(), testing::UnorderedElementsAre("filed.ans", "letter.ans"));
+                return true;
+            },
+        .check =
+            [&](bool) {
+                test::SecondProcess next([&](test::Peer&) {
+                    startAfresh();
+                    expectEachOnceAtMost(", after the start");
+                    processAutomatically();
+                    // What the processing installed runs at the start after it.
+                    runUpdateScripts();
+                    expectEachOnceAtMost(", after the processing");
+
+                    EXPECT_EQ(handled(), (test::Texts{"kept.ans", "eaten.ans", "filed.ans"}));
+                    EXPECT_EQ(records(), 2);
+                    EXPECT_EQ(readText(kData + "drop.ini"), "[S]\nK = 1\n");
+                    EXPECT_FALSE(folder.exists(kData + "a.upg"));
+                    const test::Texts queued = waiting();
+                    const test::Texts filed = archived();
+                    EXPECT_EQ(std::ranges::count(queued, "kept.ans"), 1);
+                    EXPECT_EQ(std::ranges::count(filed, "filed.ans"), 1);
+                    EXPECT_EQ(std::ranges::count(queued, "eaten.ans") + std::ranges::count(filed, "eaten.ans"), 0);
+                    // A letter whose updates were installed before its outcome was noted is one whose updates are in
+                    // already, as after a quick view: it stays among the answers.
+                    EXPECT_EQ(std::ranges::count(queued, "letter.ans") + std::ranges::count(filed, "letter.ans"), 1);
+                    EXPECT_THAT(platform::listFolder(folder.path(kUser), "*.prc"), IsEmpty());
+                    EXPECT_THAT(platform::listFolder(folder.path(kUser), "*.mov"), IsEmpty());
+                    return true;
+                });
+                EXPECT_TRUE(next.finish());
+            },
+    });
+    EXPECT_GT(points, 20);
 }
 
 }  // namespace
