@@ -264,12 +264,23 @@ TEST_P(ModemAnswerKill, LeavesTheFileOnceWithOneRow)
             },
         .check =
             [&](bool) {
+                // The file under its name, if the kill came after the rename: the bank may have it for delivered.
+                std::optional<std::string> whole;
+                for (const auto& [name, bytes] : receivedFiles())
+                    if (bytes == answer && !name.ends_with(".prt"))
+                        whole = name;
                 account::initAllBase();
                 account::sweepLeftovers(std::chrono::seconds(-2));
+                if (whole) {
+                    EXPECT_TRUE(receivedFiles()[*whole] == answer) << *whole << " is gone after the start";
+                }
                 ASSERT_EQ(Exchange::runSession(), 0);
 
                 const std::vector<std::string> rows = Exchange::columnOf(QueueBase::Incoming, "SOURCE");
                 ASSERT_THAT(rows, SizeIs(1));
+                if (whole) {
+                    EXPECT_EQ(rows[0], *whole);
+                }
                 std::map<std::string, std::string> added;
                 for (const auto& [name, bytes] : receivedFiles())
                     if (!before.contains(name) && !name.starts_with(".~kept-"))
