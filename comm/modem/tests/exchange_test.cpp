@@ -131,11 +131,15 @@ TEST_F(Exchange, StoresAnAnswerWhosePiecesAllCameBeforeTheCutAtTheNextEndOfFile)
     int calls = 0;
     std::uint32_t resumedAt = 0;
     options.exchange = [&](modembank::Host& host) {
-        if (++calls == 2) {
+        if (++calls > 1) {
             // A sender that the client asks for the end of the file goes straight to ZEOF.
             resumedAt = offerFile(host, information);
             host.sendBinary(Frame::ZEOF, resumedAt);
             (void)host.expect({Frame::ZRINIT});
+            host.sendHex(Frame::ZFIN, 0, 0);
+            (void)host.expect({Frame::ZFIN});
+            host.write("OO");
+            (void)host.expect({Frame::ZACK});
             return;
         }
         EXPECT_EQ(offerFile(host, information), 0u);
