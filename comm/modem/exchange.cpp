@@ -2,7 +2,6 @@
 
 #include "comm/modem/exchange_line.h"
 #include "comm/modem/file_transfer.h"
-#include "comm/parcel/unqueued_note.h"
 #include "kernel/data/text/text.h"
 #include "kernel/data/values/characters.h"
 #include "platform/os/encoding.h"
@@ -50,16 +49,6 @@ public:
     }
 
     ExchangeLine& line() { return line_; }
-
-    /// A bank that ends the session in good order may send files that it means to have no rows, as it does with
-    /// what its archives unpack: those keep no note. After a cut or a failure the notes stand, and the next session
-    /// removes what no row names, which the bank sends again.
-    void settleUnasked()
-    {
-        for (const auto& [named, file] : stored_)
-            if (file.noted && !file.offered)
-                parcel::settleUnqueued(settings_.receiveFolder, file.name);
-    }
 
 private:
     void sendNumbered(Frame type, std::uint8_t flags, std::uint32_t number)
@@ -322,19 +311,15 @@ private:
         return std::pair(std::move(text), &stored->second);
     }
 
-    /// Queues the bank's line. The note of its file is settled by the row; after a refusal the row may be there all
-    /// the same, so that note is left for the next start, which reads the rows.
+    /// Queues the bank's line. Once a row names the file, a resend is known by the row, and the record of its name
+    /// may go.
     bool appendReceived(const std::string& text)
     {
         const auto line = withStoredName(text);
-        if (!line || !block_.appendReceived)
+        if (!line || !block_.appendReceived || block_.appendReceived(line->first) != QueueResult::Done)
             return false;
-        StoredFile& file = *line->second;
-        file.offered = true;
-        if (block_.appendReceived(line->first) != QueueResult::Done)
-            return false;
-        parcel::settleUnqueued(settings_.receiveFolder, file.name);
-        file.noted = false;
+        if (std::string& record = line->second->nameRecord; !record.empty() && platform::removeFile(record))
+            record.clear();
         return true;
     }
 
@@ -477,7 +462,6 @@ ExchangeResult lineExchange(LineDriver& driver, const LineSettings& settings)
         channel.print(formatText("\r\n\033[1m%s\033[0m\r\n", *failure));
         return ExchangeResult::Failed;
     }
-    exchange.settleUnasked();
     return ExchangeResult::Ended;
 }
 

@@ -252,7 +252,7 @@ private:
             file.emplace(parcel::Header()
                              .add(parcel::item::kFile, announced.name)
                              .add(parcel::item::kBinLength, announced.length),
-                         folder_);
+                         folder_, parcel::Delivery::WhenWhole);
         } catch (const parcel::Failure&) {
             refuse();
             return Transfer::Failed;
@@ -333,13 +333,27 @@ private:
         return Transfer::Failed;
     }
 
+    /// The bank takes a file for delivered once it hears the next offer, and it may send files that it never asks
+    /// a row for (what its archives unpack has none). So a file is on the disk for good before that offer, and nothing
+    /// takes it away for want of a row. Storing a file, in this order:
+    /// 1. its bytes, under the partial file's name;   a stop here leaves it partial: the next call goes on where it
+    ///                                                stopped
+    /// 2. the partial file synced;                    a stop here too
+    /// 3. for a name of the folder's counter only (the bank's name is taken by other bytes, or unfit for a row):
+    ///    that name recorded, synced;                 a stop here leaves a record of a name that holds other bytes,
+    ///                                                or none: the resend draws a name anew
+    /// 4. the rename to its name, folder synced;      the file is there for good, and the resend that a stop before
+    ///                                                the offer brings meets the same bytes under that name: its
+    ///                                                partial copy goes, and the file is taken as it is
+    /// 5. the offer: the bank has the file for delivered, and asks for its row with query 3, or never
+    /// 6. at query 3 the row (exchange.cpp), then the record of step 3 removed;   a stop before the row leaves the
+    ///                                                file without one, which a later query 3 of the same file, after
+    ///                                                its resend, queues once
     Transfer store(parcel::IncomingAnswer& file, const Announcement& announced, const TransferProgress& progress)
     {
         try {
-            // The file is synced under its final name before the bank hears of it, and it has no row until the bank
-            // asks for one with its line.
             std::ignore = file.store();
-            stored_[announced.name] = {.name = file.storedName(), .noted = file.isNoted()};
+            stored_[announced.name] = {.name = file.storedName(), .nameRecord = file.nameRecord()};
         } catch (const parcel::Failure&) {
             refuse();
             return Transfer::FileError;

@@ -20,9 +20,8 @@ enum class Transfer {
 
 /// A received file in the receive folder.
 struct StoredFile {
-    std::string name;      ///< under which it was stored
-    bool noted = false;    ///< its note of no row yet stands (comm/parcel/unqueued_note.h)
-    bool offered = false;  ///< its line went to the queue
+    std::string name;        ///< under which it was stored
+    std::string nameRecord;  ///< the record of a name of the folder's counter, which the row makes needless
 };
 
 /// The received files, by the names that the bank gave them.

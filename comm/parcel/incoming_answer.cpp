@@ -18,6 +18,10 @@ namespace {
 /// A queue row holds 12 characters, and the decoded file is named "_" + name.
 constexpr std::size_t kLongestName = 11;
 
+/// Beside a file that came over a line which delivers it once it is whole, under a name of the folder's counter: that
+/// name, so that a resend of the same file takes it again. This, then the partial file's name without its extension.
+constexpr std::string_view kKeptNameRecord = ".~kept-";
+
 constexpr std::string_view kCompanionStatus = "1";
 constexpr std::string_view kArchiveStatus = "2";
 
@@ -56,8 +60,8 @@ std::string asField(std::string value, std::string_view whenEmpty = {})
 
 }  // namespace
 
-IncomingAnswer::IncomingAnswer(const Header& announcement, const std::string& receiveFolder)
-    : announcement_(announcement), folder_(receiveFolder), name_(announcedName(announcement)),
+IncomingAnswer::IncomingAnswer(const Header& announcement, const std::string& receiveFolder, Delivery delivery)
+    : announcement_(announcement), folder_(receiveFolder), delivery_(delivery), name_(announcedName(announcement)),
       size_(sizeOf(announcement)),
       comment_(asField(WIN2DOS(WinText::fromBytes(announcement.value(item::kComment))), contracts::kNoValue)),
       partial_(folder_, name_ + '|' + announcement.value(item::kGuid), size_)
@@ -81,7 +85,6 @@ std::string IncomingAnswer::store()
 void IncomingAnswer::queued()
 {
     // Also the note that an earlier session left of the same file, which this one took over.
-    noted_ = false;
     if (!stored_.empty())
         settleUnqueued(folder_, stored_);
 }
@@ -90,38 +93,66 @@ bool IncomingAnswer::takeAnnouncedName()
 {
     if (!suitsQueue(name_))
         return false;
-    const std::string path = folder_ + name_;
-    if (!platform::exists(path) && renameNoted(name_))
+    if (!platform::exists(folder_ + name_) && takeName(name_))
         return true;
 
     // The same bytes: an earlier session got this far, and the bank did not hear of it. That session's note, if a
     // stop left one, stands until this one's row is written, and no other is made: the file may be one that a row
     // names already, or that an archive unpacked.
-    const auto there = platform::readFile(path);
-    return there && there == platform::readFile(partial_.path()) && platform::removeFile(partial_.path());
+    return holdsTheSameBytes(name_) && platform::removeFile(partial_.path());
 }
 
 std::string IncomingAnswer::takeNewName()
 {
-    const auto path = core::makeCountedFile(
-        folder_, [&](const std::string& target) { return renameNoted(core::getFileName(target)); });
+    if (delivery_ == Delivery::WhenWhole) {
+        const std::string partial = core::getFileName(partial_.path());
+        nameRecord_ = folder_ + std::string(kKeptNameRecord) + partial.substr(0, partial.rfind('.'));
+        if (auto recorded = takeRecordedName())
+            return std::move(*recorded);
+    }
+    const auto path = core::makeCountedFile(folder_, [&](const std::string& target) {
+        const std::string name = core::getFileName(target);
+        // The record first: a stop after the rename leaves a file that no row names, which the resend must find.
+        return (nameRecord_.empty() || platform::writeFile(nameRecord_, name)) && takeName(name);
+    });
     if (!path)
         throw Failure("recvFile write into file fail");
     return core::getFileName(*path);
 }
 
-/// The note goes on the disk before the file takes the name, so that a stop after the rename leaves it. Throws
-/// nothing, as the counter may be held.
+/// The name that an earlier session stored this file under, when that name holds it still.
+std::optional<std::string> IncomingAnswer::takeRecordedName()
+{
+    auto recorded = platform::readFile(nameRecord_);
+    if (!recorded || !platform::isPlainFileName(*recorded) || !holdsTheSameBytes(*recorded) ||
+        !platform::removeFile(partial_.path()))
+        return std::nullopt;
+    return recorded;
+}
+
+/// Throws nothing, as the counter may be held.
+bool IncomingAnswer::takeName(const std::string& name)
+{
+    if (delivery_ == Delivery::WithRow)
+        return renameNoted(name);
+    return platform::renameFile(partial_.path(), folder_ + name, platform::Overwrite::No);
+}
+
+/// The note goes on the disk before the file takes the name, so that a stop after the rename leaves it.
 bool IncomingAnswer::renameNoted(const std::string& name)
 {
     if (!noteUnqueued(folder_, name))
         return false;
-    if (platform::renameFile(partial_.path(), folder_ + name, platform::Overwrite::No)) {
-        noted_ = true;
+    if (platform::renameFile(partial_.path(), folder_ + name, platform::Overwrite::No))
         return true;
-    }
     settleUnqueued(folder_, name);
     return false;
+}
+
+bool IncomingAnswer::holdsTheSameBytes(const std::string& name) const
+{
+    const auto there = platform::readFile(folder_ + name);
+    return there && there == platform::readFile(partial_.path());
 }
 
 }  // namespace parcel

@@ -30,6 +30,9 @@ void PartialFile::write(std::int64_t offset, std::string_view bytes)
 
 void PartialFile::finish()
 {
+    // Every piece may have come in an earlier session, which stopped before the end: the sender goes straight to it.
+    if (!file_ && size_ == wholeSize_)
+        file_ = platform::File::open(path_, {platform::Access::ReadWrite});
     if (!file_ || file_->size() != wholeSize_)
         throw Failure(formatText("recvFile size %d, announced %d", size_, wholeSize_));
     const bool synced = file_->sync();

@@ -10,6 +10,8 @@
 // 4. the note removed;                      a stop here leaves a note of a file that a row names: the next session
 //                                           keeps the file and removes the note
 // The start's sweep does the same for old notes, but for an answer that the session's ledger holds in doubt.
+// This is for a bank that forgets an answer only once its row is written, as over TCP/IP. A modem line's bank has a
+// file for delivered once it is whole, so its files take no note (comm/modem/file_receiver.cpp).
 
 #include <string_view>
 

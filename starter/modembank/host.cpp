@@ -273,7 +273,8 @@ bool Host::deliver(const Answer& answer, const std::function<void()>& afterFirst
         }
         if (heard)
             write(writer_.subpacket({}, FrameEnd::ZCRCE));
-        if (answer.bytes.empty())
+        // A ZDATA has a subpacket even with nothing left to send: an empty file, or one that the client has whole.
+        if (position >= answer.bytes.size())
             write(writer_.subpacket({}, FrameEnd::ZCRCE));
         if (!heard)
             sentUntil = static_cast<std::uint32_t>(answer.bytes.size());

@@ -193,6 +193,38 @@ TEST_F(Exchange, AnAnswerThatTheDiskRefusesIsRefusedToTheBankWhichKeepsIt)
     EXPECT_FALSE(folder.exists(kReceive + "b00001.ans"));
 }
 
+TEST_F(Exchange, StoresAnAnswerWhosePiecesAllCameBeforeTheCutAtTheNextEndOfFile)
+{
+    const std::string whole(3000, 'w');
+    const std::string information = "b00001.ans" + std::string(1, '\0') + "3000 0 100644";
+    int calls = 0;
+    std::uint32_t resumedAt = 0;
+    options.exchange = [&](modembank::Host& host) {
+        if (++calls > 1) {
+            // A sender that the client asks for the end of the file goes straight to ZEOF.
+            resumedAt = offerFile(host, information);
+            host.sendBinary(Frame::ZEOF, resumedAt);
+            (void)host.expect({Frame::ZRINIT});
+            host.sendHex(Frame::ZFIN, 0, 0);
+            (void)host.expect({Frame::ZFIN});
+            host.write("OO");
+            (void)host.expect({Frame::ZACK});
+            return;
+        }
+        EXPECT_EQ(offerFile(host, information), 0u);
+        host.sendBinary(Frame::ZDATA, 0);
+        for (const auto end : {modemwire::FrameEnd::ZCRCG, modemwire::FrameEnd::ZCRCG, modemwire::FrameEnd::ZCRCW})
+            host.sendSubpacket(whole.substr(0, 1000), end);
+        EXPECT_EQ(host.expect({Frame::ZACK}).position(), 3000u);
+        throw std::runtime_error("the line is cut");
+    };
+    startHost();
+    EXPECT_EQ(run(), RunResult::Completed);
+    EXPECT_EQ(resumedAt, 3000u);
+    EXPECT_EQ(platform::readFile(folder.path(kReceive + "b00001.ans")), whole);
+    EXPECT_THAT(platform::listFolder(folder.path(kReceive)), testing::SizeIs(1));
+}
+
 TEST_F(Exchange, AsksAgainFromWhereADamagedSubpacketBegan)
 {
     std::string whole;
