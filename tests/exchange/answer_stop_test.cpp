@@ -2,7 +2,7 @@
 // after: the answer once, with one row, and what archives unpacked into the receive folder kept. Over the modem line
 // the bank has a file for delivered once it is whole, and may never ask for its row: such a file stays.
 
-#include "starter/modembank/bank_office.h"
+#include "tests/exchange/bank_line.h"
 #include "tests/support/exchange/exchange.h"
 
 #include "account/leftovers.h"
@@ -112,31 +112,15 @@ TEST(AnswerStop, OverTcpIpAStopBetweenTheAnswerAndItsRowLeavesOneCopyAndOneRow)
 }
 
 /// The practice bank on the modem line.
-class ModemAnswerStop : public testing::Test {
+class ModemAnswerStop : public test::BankLine {
 protected:
     ModemAnswerStop()
     {
-        practice.configure("SetMod", "SEANS_ID", "sModem");
         person.emplace(practice);
         EXPECT_TRUE(core::getFunction(contracts::kQueueLibrary, contracts::kLoadCryptoDll)());
     }
 
-    /// Each call takes the options as they are when the one before it has ended.
-    void startLine()
-    {
-        line = std::jthread([this](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
-        while (!platform::exists(linePath))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-
-    const test::Practice practice;
-    practicebank::Bank bank{practice.storedPath("BANK")};
-    modembank::BankOffice office{bank};
-    modembank::HostOptions options;
-    std::string linePath = practice.storedPath("BANK/modem-line");
-    modembank::Line lineServer{linePath};
     std::optional<test::LoggedIn> person;
-    std::jthread line;
 };
 
 /// The bank cuts the line at one step of the session, the steps between a file and the query that queues it among

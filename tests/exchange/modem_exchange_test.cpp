@@ -1,8 +1,7 @@
 // The modem channel with the real modules, as an unattended session runs it, against the practice bank's modem line.
 
-#include "starter/modembank/bank_office.h"
+#include "tests/exchange/bank_line.h"
 #include "tests/support/clock_shift/clock_shift.h"
-#include "tests/support/exchange/exchange.h"
 #include "tests/support/qt/windows.h"
 
 #include "account/user.h"
@@ -27,37 +26,7 @@ using testing::HasSubstr;
 
 const std::string kOrder = "[PAYMENT]\r\nDOC_NUM = 9\r\nSUM = 54321\r\n";
 
-/// A practice installation whose channel is the modem, with the practice bank at the other end of the line.
-class BankLine : public testing::Test {
-protected:
-    BankLine() { practice.configure("SetMod", "SEANS_ID", "sModem"); }
-
-    ~BankLine() override { stopLine(); }
-
-    void startLine()
-    {
-        line = std::jthread([this](const std::stop_token& stop) { lineServer.serve(office, options, stop); });
-        while (!platform::exists(linePath))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-
-    /// What the bank did is all there once its line is down.
-    void stopLine()
-    {
-        if (line.joinable()) {
-            line.request_stop();
-            line.join();
-        }
-    }
-
-    const test::Practice practice;
-    practicebank::Bank bank{practice.storedPath("BANK")};
-    modembank::BankOffice office{bank};
-    modembank::HostOptions options;
-    std::string linePath = practice.storedPath("BANK/modem-line");
-    modembank::Line lineServer{linePath};
-    std::jthread line;
-};
+using test::BankLine;
 
 /// The session with the real modules, in this process, as an unattended start runs it.
 class ModemExchange : public BankLine {

@@ -47,6 +47,26 @@ protected:
     {
         return std::string{static_cast<char>(text.size() + 2), static_cast<char>(code), '\0'} + std::string(text);
     }
+
+    /// The bank's first answer, with these bytes.
+    static modembank::Answer answerOf(std::string bytes)
+    {
+        return {.number = 1,
+                .name = "b00001.ans",
+                .bytes = std::move(bytes),
+                .type = 17,
+                .comment = "answer",
+                .receiptId = "90000009"};
+    }
+
+    /// Bytes of every value, in a run of this many.
+    static std::string varied(int length, int step)
+    {
+        std::string bytes;
+        for (int i = 0; i < length; ++i)
+            bytes += static_cast<char>(i * step);
+        return bytes;
+    }
 };
 
 TEST_F(Exchange, FollowsTheBanksCommandsInTheirOrder)
@@ -102,11 +122,8 @@ TEST_F(Exchange, FollowsTheBanksCommandsInTheirOrder)
 
 TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
 {
-    std::string whole;
-    for (int i = 0; i < 3000; ++i)
-        whole += static_cast<char>(i * 7);
-    const modembank::Answer answer{
-        .number = 1, .name = "b00001.ans", .bytes = whole, .type = 17, .comment = "answer", .receiptId = "90000009"};
+    const std::string whole = varied(3000, 7);
+    const modembank::Answer answer = answerOf(whole);
     int calls = 0;
     std::uint32_t resumedAt = 0;
     options.exchange = [&](modembank::Host& host) {
@@ -132,11 +149,8 @@ TEST_F(Exchange, GoesOnWithAnAnswerWhereTheCutLineLeftIt)
 TEST_F(Exchange, GoesOnFromAllThatStreamedInWholeBeforeTheLineWasCut)
 {
     // Nothing in the stream is acknowledged, yet all that came whole before the cut is kept.
-    std::string whole;
-    for (int i = 0; i < 3000; ++i)
-        whole += static_cast<char>(i * 11);
-    const modembank::Answer answer{
-        .number = 1, .name = "b00001.ans", .bytes = whole, .type = 17, .comment = "answer", .receiptId = "90000009"};
+    const std::string whole = varied(3000, 11);
+    const modembank::Answer answer = answerOf(whole);
     int calls = 0;
     std::uint32_t askedAgainAt = 0;
     std::uint32_t resumedAt = 0;
@@ -166,12 +180,7 @@ TEST_F(Exchange, GoesOnFromAllThatStreamedInWholeBeforeTheLineWasCut)
 
 TEST_F(Exchange, AnAnswerThatTheDiskRefusesIsRefusedToTheBankWhichKeepsIt)
 {
-    const modembank::Answer answer{.number = 1,
-                                   .name = "b00001.ans",
-                                   .bytes = std::string(3000, 'x'),
-                                   .type = 17,
-                                   .comment = "answer",
-                                   .receiptId = "90000009"};
+    const modembank::Answer answer = answerOf(std::string(3000, 'x'));
     bool delivered = true;
     // The watch sees the calls that were made: the refused one is not among them.
     std::atomic<int> answerWrites = 0;
@@ -258,12 +267,7 @@ TEST_F(Exchange, AsksAgainFromWhereADamagedSubpacketBegan)
 
 TEST_F(Exchange, ASkippedAnswerIsRefusedAndKeptAsFarAsItCame)
 {
-    const modembank::Answer answer{.number = 1,
-                                   .name = "b00001.ans",
-                                   .bytes = std::string(5000, 'x'),
-                                   .type = 17,
-                                   .comment = "answer",
-                                   .receiptId = "90000009"};
+    const modembank::Answer answer = answerOf(std::string(5000, 'x'));
     Header refusal;
     options.exchange = [&](modembank::Host& host) {
         const std::string information = answer.name + '\0' + "5000";
@@ -315,12 +319,7 @@ TEST_F(Exchange, QueuesOnlyTheLineOfAFileThatCameWholeInThisSession)
 TEST_F(Exchange, TheBankStopsAnAnswerThatTheUserSkipsWhenItHearsSo)
 {
     constexpr std::size_t kLength = 4 << 20;
-    const modembank::Answer answer{.number = 1,
-                                   .name = "b00001.ans",
-                                   .bytes = std::string(kLength, 'x'),
-                                   .type = 17,
-                                   .comment = "answer",
-                                   .receiptId = "90000009"};
+    const modembank::Answer answer = answerOf(std::string(kLength, 'x'));
     onPrint = [this](std::string_view text) {
         if (text.find("b00001.ans") != text.npos)
             skip = true;
