@@ -1136,8 +1136,12 @@ DynamicSymbols dynamicSymbolsOf(const fs::path& library)
         // The sanitizers give every instrumented global a marker of their own.
         if (name.empty() || linkers.contains(name) || name.starts_with("__odr_asan"))
             continue;
-        // A C name may begin like a C++ one (_ZBR_INFO); only a name that demangles is C++'s.
-        if (!name.starts_with("_Z") || demangled(name) == name)
+        // A C name may begin like a C++ one (_ZBR_INFO); a C++ name goes on as the mangling has it, though the
+        // demangler may not read every one of a template's.
+        const bool isCxx = name.starts_with("_Z") &&
+                           (demangled(name) != name ||
+                            (name.size() > 2 && std::string_view("NSTZGL").find(name[2]) != std::string_view::npos));
+        if (!isCxx)
             symbols.plain.push_back(name);
         else if (type.size() == 1 && std::isupper(static_cast<unsigned char>(type[0])) && type != "W" && type != "V")
             symbols.strongCxx.push_back(name);
@@ -1243,6 +1247,18 @@ std::vector<std::string> unguardedExports(const Tree& tree)
     return bypassing;
 }
 
+namespace {
+
+/// A member of a class that another library exports keeps that library's visibility when a template of it is made
+/// here, as an unoptimised build may leave it: that is no function of ours made visible.
+bool isOfAnotherLibrary(const std::string& demangledName)
+{
+    static const std::regex others(R"(^(std::|__gnu_cxx::|fmt::|Q[A-Za-z]*::))");
+    return std::regex_search(demangledName, others);
+}
+
+}  // namespace
+
 std::vector<std::string> unguardedSymbols(const Tree& tree, const std::vector<Library>& libraries)
 {
     std::set<std::string> read;
@@ -1273,7 +1289,8 @@ std::vector<std::string> unguardedSymbols(const Tree& tree, const std::vector<Li
         // A library that hides its code shows a C++ function only when something made it visible past the guard.
         if (library.hidden)
             for (const std::string& symbol : symbols.strongCxx)
-                unguarded.push_back(name + " exports " + demangled(symbol) + ", a C++ function made visible");
+                if (const std::string shown = demangled(symbol); !isOfAnotherLibrary(shown))
+                    unguarded.push_back(name + " exports " + shown + ", a C++ function made visible");
         for (const std::string& symbol : symbols.plain) {
             if (guarded.contains(symbol))
                 continue;

@@ -32,6 +32,12 @@ using test::UserFolder;
 constexpr int kDeletesFile = 1;
 constexpr int kImportAgainEach = 25;
 constexpr int kDocumentForEach = 2;
+// Under the sanitizers each run takes several times as long: there the stops come at every fourth point.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPointStride = 4;
+#else
+constexpr int kPointStride = 1;
+#endif
 
 class ImportStop : public testing::Test, protected UserFolder {
 protected:
@@ -200,7 +206,7 @@ TEST_F(ImportStop, AStopAtAnyPointOfAnImportLeavesItWholeOrUndoneAfterTheRestart
                 [&](int killAt) {
                     logIn();
                     boxes.clear();
-                    test::dieAtFileEvent(killAt);
+                    test::dieAtFileEvent(killAt * kPointStride);
                     import(flags);
                     return boxes.errors.empty() && boxes.viewedFiles.size() == 1 &&
                            boxes.viewedFiles.front().find(report) != std::string::npos;
@@ -213,7 +219,7 @@ TEST_F(ImportStop, AStopAtAnyPointOfAnImportLeavesItWholeOrUndoneAfterTheRestart
                                          ++stops % kImportAgainEach == 1);
                 },
         });
-        EXPECT_GT(points, 6 * orders);
+        EXPECT_GT(points, 6 * orders / kPointStride);
     }
 }
 
